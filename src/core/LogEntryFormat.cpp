@@ -1,0 +1,52 @@
+#include "LogEntryFormat.h"
+
+std::string_view logLevelWord(LogLevel level) {
+    switch (level) {
+    case LogLevel::verbose:
+        return "VERBOSE";
+    case LogLevel::debug:
+        return "DEBUG";
+    case LogLevel::info:
+        return "INFO";
+    case LogLevel::warning:
+        return "WARNING";
+    case LogLevel::error:
+        return "ERROR";
+    case LogLevel::critical:
+        return "CRITICAL";
+    case LogLevel::fault:
+        return "FAULT";
+    }
+    return "INFO";
+}
+
+std::string_view sourceFileBaseName(std::string_view path) {
+    if (const auto slash = path.find_last_of('/'); slash != std::string_view::npos) {
+        path.remove_prefix(slash + 1);
+    }
+    if (const auto dot = path.find_last_of('.'); dot != std::string_view::npos && dot > 0) {
+        path = path.substr(0, dot);
+    }
+    return path;
+}
+
+std::string formatLogFileEntry(const QDateTime& localTime, LogLevel level, std::string_view sourceFile, int line,
+                               std::string_view message) {
+    const QByteArray stamp = localTime.toString(QStringLiteral("yyyy-MM-dd @ HH:mm:ss.zzz")).toUtf8();
+    std::string entry;
+    entry.reserve(64 + message.size());
+    entry += '\n';
+    entry.append(stamp.constData(), size_t(stamp.size()));
+    entry += ' ';
+    entry += logLevelWord(level);
+    entry += ' ';
+    entry += sourceFileBaseName(sourceFile);
+    entry += ':';
+    entry += std::to_string(line);
+    entry += '\n';
+    entry += message;
+    const auto end = entry.find_last_not_of(" \t\r\n\v\f");
+    entry.resize(end == std::string::npos ? 0 : end + 1);
+    entry += '\n';
+    return entry;
+}

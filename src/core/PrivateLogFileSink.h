@@ -1,0 +1,31 @@
+#pragma once
+
+#include <spdlog/sinks/base_sink.h>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+// The log file: readable and writable by the user alone (0600), appended to, and rotated
+// when it passes its size limit, keeping one previous file ("<name>.1") so it never grows
+// without bound. Entries are laid out by LogFileFormatter.
+class PrivateLogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    PrivateLogFileSink(std::string path, std::uintmax_t maxBytes);
+    ~PrivateLogFileSink() override;
+
+    const std::string& path() const { return path_; }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override;
+    void flush_() override {}
+
+private:
+    void open();
+    void rotate();
+
+    std::string path_;
+    std::uintmax_t maxBytes_;
+    std::uintmax_t size_ = 0;
+    int fd_ = -1;
+};

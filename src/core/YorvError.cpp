@@ -1,0 +1,15 @@
+#include "YorvError.h"
+
+const char* YorvError::what() const noexcept {
+    if (what_.isEmpty()) {
+        what_ = localizedErrorMessage().toUtf8();
+    }
+    return what_.constData();
+}
+
+QString displayMessage(const std::exception& error) {
+    if (const auto* own = dynamic_cast<const YorvError*>(&error)) {
+        return own->localizedErrorMessage();
+    }
+    return QString::fromUtf8(error.what());
+}

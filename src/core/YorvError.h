@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+// The system's own errors: a message for the user and whether the error is critical.
+class YorvError : public std::exception {
+public:
+    virtual QString localizedErrorMessage() const = 0;
+    virtual bool isCritical() const = 0;
+    const char* what() const noexcept override;
+
+private:
+    mutable QByteArray what_;
+};
+
+// The text shown for any error: a YorvError's message, otherwise the exception's own text.
+QString displayMessage(const std::exception& error);
