@@ -87,7 +87,8 @@ DebugManager::DebugManager() {
     qInstallMessageHandler(qtMessageHandler);
 }
 
-void DebugManager::write(LogLevel level, const QString& message, const char* file, int line, const char* function) {
+void DebugManager::write(LogLevel level, const QString& message, const char* file, int line,
+                         const char* function) {
     const QByteArray text = message.toUtf8();
     const std::string_view word = logLevelWord(level);
     const spdlog::details::log_msg msg(spdlog::source_loc{file, line, function},

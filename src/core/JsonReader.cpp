@@ -17,7 +17,8 @@ QJsonDocument parseDocument(const QByteArray& bytes) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
-        throw JsonDecodeError(QStringLiteral("malformed JSON at offset %1: %2").arg(error.offset).arg(error.errorString()));
+        throw JsonDecodeError(
+            QStringLiteral("malformed JSON at offset %1: %2").arg(error.offset).arg(error.errorString()));
     }
     return document;
 }
@@ -43,7 +44,8 @@ QString typeName(const QJsonValue& value) {
 }
 
 [[noreturn]] void wrongType(const QJsonValue& value, const QString& path, const char* expected) {
-    throw JsonDecodeError(QStringLiteral("%1: expected %2, found %3").arg(path, QLatin1String(expected), typeName(value)));
+    throw JsonDecodeError(
+        QStringLiteral("%1: expected %2, found %3").arg(path, QLatin1String(expected), typeName(value)));
 }
 } // namespace
 

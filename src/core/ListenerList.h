@@ -15,16 +15,14 @@ public:
 };
 
 // One registration: the observer's identity and what to call for each update.
-template <typename Update>
-struct ListenerRecord {
+template <typename Update> struct ListenerRecord {
     ListenerId id = nullptr;
     std::function<void(const Update&)> callback;
 };
 
 // The ordered listener records of one service. Publishing calls every record, in order,
 // synchronously; records added or removed by a callback take effect from the next update.
-template <typename Update>
-class ListenerList {
+template <typename Update> class ListenerList {
 public:
     using Record = ListenerRecord<Update>;
 

@@ -30,8 +30,8 @@ std::string_view sourceFileBaseName(std::string_view path) {
     return path;
 }
 
-std::string formatLogFileEntry(const QDateTime& localTime, LogLevel level, std::string_view sourceFile, int line,
-                               std::string_view message) {
+std::string formatLogFileEntry(const QDateTime& localTime, LogLevel level, std::string_view sourceFile,
+                               int line, std::string_view message) {
     const QByteArray stamp = localTime.toString(QStringLiteral("yyyy-MM-dd @ HH:mm:ss.zzz")).toUtf8();
     std::string entry;
     entry.reserve(64 + message.size());

@@ -10,8 +10,8 @@
 // One entry of the log file: an empty line, the header line
 // "yyyy-MM-dd @ HH:mm:ss.SSS LEVEL File:line" and the message on the lines after it,
 // with all trailing white space removed and exactly one newline at the end.
-std::string formatLogFileEntry(const QDateTime& localTime, LogLevel level, std::string_view sourceFile, int line,
-                               std::string_view message);
+std::string formatLogFileEntry(const QDateTime& localTime, LogLevel level, std::string_view sourceFile,
+                               int line, std::string_view message);
 
 // The source file's name without folder and extension ("src/api/APIClient.cpp" -> "APIClient").
 std::string_view sourceFileBaseName(std::string_view path);

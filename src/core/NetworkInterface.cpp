@@ -6,7 +6,8 @@
 #include <QJsonDocument>
 
 QByteArray NetworkInterface::toJson() const {
-    QJsonObject object{{QStringLiteral("interfaceName"), interfaceName}, {QStringLiteral("isEnabled"), isEnabled}};
+    QJsonObject object{{QStringLiteral("interfaceName"), interfaceName},
+                       {QStringLiteral("isEnabled"), isEnabled}};
     if (routerIp) {
         object.insert(QStringLiteral("routerIp"), *routerIp);
     }
@@ -23,5 +24,6 @@ NetworkInterface NetworkInterface::fromJson(const QByteArray& json) {
 }
 
 size_t qHash(const NetworkInterface& interface, size_t seed) {
-    return qHashMulti(seed, interface.interfaceName, interface.routerIp.value_or(QString()), interface.routerIp.has_value());
+    return qHashMulti(seed, interface.interfaceName, interface.routerIp.value_or(QString()),
+                      interface.routerIp.has_value());
 }

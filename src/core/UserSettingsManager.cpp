@@ -11,7 +11,8 @@ const QString systemWifiManagementKey = QStringLiteral("systemWifiManagement");
 const QString autofillPasswordKey = QStringLiteral("autofillPassword");
 const QString autofillPasswordWarningKey = QStringLiteral("autofillPasswordWarning");
 const QString geocodeBlockedIPAddressesKey = QStringLiteral("geocodeBlockedIPAddresses");
-const QString showWifiNetworksWhenEthernetConnectedKey = QStringLiteral("showWifiNetworksWhenEthernetConnected");
+const QString showWifiNetworksWhenEthernetConnectedKey =
+    QStringLiteral("showWifiNetworksWhenEthernetConnected");
 const QString deviceInterfaceKey = QStringLiteral("deviceInterface");
 const QString orbelCertificateFingerprintsKey = QStringLiteral("orbelCertificateFingerprints");
 const QString orbelDefaultAddressKey = QStringLiteral("orbelDefaultAddress");

@@ -12,8 +12,11 @@ struct Sample {
     QList<qint64> sizes;
 
     static Sample decode(const JsonReader& r) {
-        Sample s{r.string(QStringLiteral("name")), r.optionalString(QStringLiteral("note")),
-                 r.boolean(QStringLiteral("flag")), r.optionalInteger(QStringLiteral("count")), {}};
+        Sample s{r.string(QStringLiteral("name")),
+                 r.optionalString(QStringLiteral("note")),
+                 r.boolean(QStringLiteral("flag")),
+                 r.optionalInteger(QStringLiteral("count")),
+                 {}};
         for (const auto& v : r.array(QStringLiteral("sizes"))) {
             s.sizes.append(JsonReader::toInteger(v, QStringLiteral("sizes[]")));
         }
@@ -28,20 +31,30 @@ private slots:
     void decoding_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("decodes");
-        QTest::newRow("all fields") << QByteArray(R"({"name":"a","note":"n","flag":true,"count":3,"sizes":[1,2]})") << true;
+        QTest::newRow("all fields") << QByteArray(
+                                           R"({"name":"a","note":"n","flag":true,"count":3,"sizes":[1,2]})")
+                                    << true;
         QTest::newRow("optional absent") << QByteArray(R"({"name":"a","flag":false,"sizes":[]})") << true;
-        QTest::newRow("optional null") << QByteArray(R"({"name":"a","note":null,"flag":false,"count":null,"sizes":[]})") << true;
-        QTest::newRow("unknown keys ignored") << QByteArray(R"({"name":"a","flag":false,"sizes":[],"extra":{"x":1}})") << true;
+        QTest::newRow("optional null")
+            << QByteArray(R"({"name":"a","note":null,"flag":false,"count":null,"sizes":[]})") << true;
+        QTest::newRow("unknown keys ignored")
+            << QByteArray(R"({"name":"a","flag":false,"sizes":[],"extra":{"x":1}})") << true;
         QTest::newRow("required missing") << QByteArray(R"({"flag":false,"sizes":[]})") << false;
         QTest::newRow("required null") << QByteArray(R"({"name":null,"flag":false,"sizes":[]})") << false;
         QTest::newRow("wrong type required") << QByteArray(R"({"name":5,"flag":false,"sizes":[]})") << false;
-        QTest::newRow("wrong type optional") << QByteArray(R"({"name":"a","note":1,"flag":false,"sizes":[]})") << false;
+        QTest::newRow("wrong type optional")
+            << QByteArray(R"({"name":"a","note":1,"flag":false,"sizes":[]})") << false;
         QTest::newRow("1 is not a boolean") << QByteArray(R"({"name":"a","flag":1,"sizes":[]})") << false;
-        QTest::newRow("\"true\" is not a boolean") << QByteArray(R"({"name":"a","flag":"true","sizes":[]})") << false;
-        QTest::newRow("fraction is not an integer") << QByteArray(R"({"name":"a","flag":true,"count":1.5,"sizes":[]})") << false;
-        QTest::newRow("beyond 64 bits") << QByteArray(R"({"name":"a","flag":true,"count":18446744073709551616,"sizes":[]})") << false;
-        QTest::newRow("2^63 is out of range") << QByteArray(R"({"name":"a","flag":true,"count":9223372036854775808,"sizes":[]})") << false;
-        QTest::newRow("bad element fails the record") << QByteArray(R"({"name":"a","flag":true,"sizes":[1,"2"]})") << false;
+        QTest::newRow("\"true\" is not a boolean")
+            << QByteArray(R"({"name":"a","flag":"true","sizes":[]})") << false;
+        QTest::newRow("fraction is not an integer")
+            << QByteArray(R"({"name":"a","flag":true,"count":1.5,"sizes":[]})") << false;
+        QTest::newRow("beyond 64 bits")
+            << QByteArray(R"({"name":"a","flag":true,"count":18446744073709551616,"sizes":[]})") << false;
+        QTest::newRow("2^63 is out of range")
+            << QByteArray(R"({"name":"a","flag":true,"count":9223372036854775808,"sizes":[]})") << false;
+        QTest::newRow("bad element fails the record")
+            << QByteArray(R"({"name":"a","flag":true,"sizes":[1,"2"]})") << false;
         QTest::newRow("malformed") << QByteArray(R"({"name":"a",)") << false;
         QTest::newRow("not an object") << QByteArray(R"(["name"])") << false;
         QTest::newRow("empty") << QByteArray() << false;
@@ -59,7 +72,8 @@ private slots:
     }
 
     void integersKeepTheirValue() {
-        const auto r = JsonReader::parse(R"({"max":9223372036854775807,"min":-9223372036854775808,"exp":1e3})");
+        const auto r =
+            JsonReader::parse(R"({"max":9223372036854775807,"min":-9223372036854775808,"exp":1e3})");
         QCOMPARE(r.integer(QStringLiteral("max")), std::numeric_limits<qint64>::max());
         QCOMPARE(r.integer(QStringLiteral("min")), std::numeric_limits<qint64>::min());
         QCOMPARE(r.integer(QStringLiteral("exp")), 1000);
@@ -69,7 +83,8 @@ private slots:
         try {
             JsonReader::parse(R"({"inner":{"ok":true,"list":[{"x":"1"}]}})")
                 .object(QStringLiteral("inner"))
-                .objects<qint64>(QStringLiteral("list"), [](const JsonReader& r) { return r.integer(QStringLiteral("x")); });
+                .objects<qint64>(QStringLiteral("list"),
+                                 [](const JsonReader& r) { return r.integer(QStringLiteral("x")); });
             QFAIL("decoded");
         } catch (const JsonDecodeError& e) {
             QVERIFY2(e.message().startsWith(QStringLiteral("$.inner.list[0].x:")), qPrintable(e.message()));
@@ -77,7 +92,8 @@ private slots:
     }
 
     void networkInterfaceEquality() {
-        const NetworkInterface a{QStringLiteral("Ethernet"), QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.5"), true};
+        const NetworkInterface a{QStringLiteral("Ethernet"), QStringLiteral("10.0.0.1"),
+                                 QStringLiteral("10.0.0.5"), true};
         NetworkInterface b = a;
         b.ipAddress = QStringLiteral("10.0.0.6");
         b.isEnabled = false;

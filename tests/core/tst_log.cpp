@@ -23,42 +23,50 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("expected");
         const QString header = QStringLiteral("\n2024-05-01 @ 13:45:12.123 ERROR PlatformHelpers:26");
-        QTest::newRow("plain") << QStringLiteral("Could not open URL: x") << header + QStringLiteral("\nCould not open URL: x\n");
+        QTest::newRow("plain") << QStringLiteral("Could not open URL: x")
+                               << header + QStringLiteral("\nCould not open URL: x\n");
         QTest::newRow("trailing blanks") << QStringLiteral("text   ") << header + QStringLiteral("\ntext\n");
-        QTest::newRow("trailing newlines") << QStringLiteral("text\n\n\t \n") << header + QStringLiteral("\ntext\n");
-        QTest::newRow("inner lines kept") << QStringLiteral("a\n\n  b  ") << header + QStringLiteral("\na\n\n  b\n");
+        QTest::newRow("trailing newlines")
+            << QStringLiteral("text\n\n\t \n") << header + QStringLiteral("\ntext\n");
+        QTest::newRow("inner lines kept")
+            << QStringLiteral("a\n\n  b  ") << header + QStringLiteral("\na\n\n  b\n");
         QTest::newRow("leading blanks kept") << QStringLiteral("  a") << header + QStringLiteral("\n  a\n");
         QTest::newRow("empty message") << QString() << header + QStringLiteral("\n");
         QTest::newRow("only white space") << QStringLiteral(" \n ") << header + QStringLiteral("\n");
-        QTest::newRow("unicode") << QStringLiteral("Café «Wi‑Fi» 📶") << header + QStringLiteral("\nCafé «Wi‑Fi» 📶\n");
+        QTest::newRow("unicode") << QStringLiteral("Café «Wi‑Fi» 📶")
+                                 << header + QStringLiteral("\nCafé «Wi‑Fi» 📶\n");
     }
     void entryLayout() {
         QFETCH(QString, message);
         QFETCH(QString, expected);
         const QDateTime when(QDate(2024, 5, 1), QTime(13, 45, 12, 123));
         const QByteArray text = message.toUtf8();
-        const std::string entry = formatLogFileEntry(when, LogLevel::error, "/src/core/PlatformHelpers.cpp", 26,
-                                                     {text.constData(), size_t(text.size())});
+        const std::string entry = formatLogFileEntry(when, LogLevel::error, "/src/core/PlatformHelpers.cpp",
+                                                     26, {text.constData(), size_t(text.size())});
         QCOMPARE(QString::fromStdString(entry), expected);
     }
 
     void levelWords() {
-        const QStringList words{QStringLiteral("VERBOSE"), QStringLiteral("DEBUG"),    QStringLiteral("INFO"),
-                                QStringLiteral("WARNING"), QStringLiteral("ERROR"),    QStringLiteral("CRITICAL"),
+        const QStringList words{QStringLiteral("VERBOSE"), QStringLiteral("DEBUG"),
+                                QStringLiteral("INFO"),    QStringLiteral("WARNING"),
+                                QStringLiteral("ERROR"),   QStringLiteral("CRITICAL"),
                                 QStringLiteral("FAULT")};
         int i = 0;
-        for (auto level : {LogLevel::verbose, LogLevel::debug, LogLevel::info, LogLevel::warning, LogLevel::error,
-                           LogLevel::critical, LogLevel::fault}) {
-            QCOMPARE(QString::fromLatin1(logLevelWord(level).data(), qsizetype(logLevelWord(level).size())), words.at(i++));
+        for (auto level : {LogLevel::verbose, LogLevel::debug, LogLevel::info, LogLevel::warning,
+                           LogLevel::error, LogLevel::critical, LogLevel::fault}) {
+            QCOMPARE(QString::fromLatin1(logLevelWord(level).data(), qsizetype(logLevelWord(level).size())),
+                     words.at(i++));
         }
     }
 
     void fileLivesInCacheFolderPrivately() {
         const QString path = DebugManager::shared().file();
         QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("YorvClientLogs.log"));
-        QCOMPARE(QFileInfo(path).absolutePath(), QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+        QCOMPARE(QFileInfo(path).absolutePath(),
+                 QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
         Log::info(QStringLiteral("first line"));
-        QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+        QCOMPARE(QFileInfo(path).permissions() &
+                     (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
                  QFile::Permissions());
     }
 
@@ -66,7 +74,10 @@ private slots:
         const int line = __LINE__ + 1;
         Log::warning(QStringLiteral("marker one  \n"));
         const QString text = readLogFile();
-        const QRegularExpression entry(QStringLiteral("\n\\d{4}-\\d\\d-\\d\\d @ \\d\\d:\\d\\d:\\d\\d\\.\\d{3} WARNING tst_log:%1\nmarker one\n$").arg(line));
+        const QRegularExpression entry(
+            QStringLiteral(
+                "\n\\d{4}-\\d\\d-\\d\\d @ \\d\\d:\\d\\d:\\d\\d\\.\\d{3} WARNING tst_log:%1\nmarker one\n$")
+                .arg(line));
         QVERIFY2(entry.match(text).hasMatch(), qPrintable(text.right(200)));
     }
 
@@ -74,8 +85,11 @@ private slots:
         Log::fault(QStringLiteral("fault marker"));
         Log::critical(QStringLiteral("critical marker"));
         const QString text = readLogFile();
-        QVERIFY(QRegularExpression(QStringLiteral(" FAULT tst_log:\\d+\nfault marker\n")).match(text).hasMatch());
-        QVERIFY(QRegularExpression(QStringLiteral(" CRITICAL tst_log:\\d+\ncritical marker\n")).match(text).hasMatch());
+        QVERIFY(
+            QRegularExpression(QStringLiteral(" FAULT tst_log:\\d+\nfault marker\n")).match(text).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral(" CRITICAL tst_log:\\d+\ncritical marker\n"))
+                    .match(text)
+                    .hasMatch());
     }
 
     void qtMessagesReachTheLog() {
@@ -90,7 +104,8 @@ private slots:
         PrivateLogFileSink sink(path, 300);
         for (int i = 0; i < 20; ++i) {
             const std::string text = "message number " + std::to_string(i);
-            sink.log(spdlog::details::log_msg(spdlog::source_loc{"a.cpp", 1, "f"}, "INFO", spdlog::level::info, text));
+            sink.log(spdlog::details::log_msg(spdlog::source_loc{"a.cpp", 1, "f"}, "INFO",
+                                              spdlog::level::info, text));
         }
         const QFileInfo current(QString::fromStdString(path));
         const QFileInfo previous(QString::fromStdString(path + ".1"));

@@ -43,7 +43,8 @@ private slots:
         const QString tail = QString::fromUtf8(log.readAll()).right(200);
         // The entry's trailing blanks are trimmed, so the empty address leaves "Could not open URL:".
         const QString message = (QStringLiteral("Could not open URL: ") + address).trimmed();
-        const QRegularExpression entry(QStringLiteral(" ERROR PlatformHelpers:\\d+\n%1\n$").arg(QRegularExpression::escape(message)));
+        const QRegularExpression entry(
+            QStringLiteral(" ERROR PlatformHelpers:\\d+\n%1\n$").arg(QRegularExpression::escape(message)));
         QVERIFY2(entry.match(tail).hasMatch(), qPrintable(tail));
     }
 

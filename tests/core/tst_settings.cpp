@@ -91,15 +91,19 @@ private slots:
         QTest::newRow("slash opens no group") << QStringLiteral("USB/LAN") << QStringLiteral("USB");
         QTest::newRow("slash and backslash") << QStringLiteral("a/b") << QStringLiteral("a\\b");
         QTest::newRow("escaped look-alike") << QStringLiteral("a/b") << QStringLiteral("a%2Fb");
-        QTest::newRow("quotes and shell text") << QStringLiteral("Bob's \"LAN\" $(rm -rf ~)") << QStringLiteral("Bob's");
-        QTest::newRow("blanks matter") << QStringLiteral("Thunderbolt Bridge") << QStringLiteral("Thunderbolt  Bridge");
+        QTest::newRow("quotes and shell text")
+            << QStringLiteral("Bob's \"LAN\" $(rm -rf ~)") << QStringLiteral("Bob's");
+        QTest::newRow("blanks matter")
+            << QStringLiteral("Thunderbolt Bridge") << QStringLiteral("Thunderbolt  Bridge");
     }
     void servicesKeepSeparateKeys() {
         QFETCH(QString, first);
         QFETCH(QString, second);
-        QVERIFY(UserSettingsManager::interfacePreferencesKey(first) != UserSettingsManager::interfacePreferencesKey(second));
+        QVERIFY(UserSettingsManager::interfacePreferencesKey(first) !=
+                UserSettingsManager::interfacePreferencesKey(second));
 
-        const NetworkInterfacePreferences off{false, {QStringLiteral("10.0.0.1")}, {QStringLiteral("10.0.0.2")}};
+        const NetworkInterfacePreferences off{
+            false, {QStringLiteral("10.0.0.1")}, {QStringLiteral("10.0.0.2")}};
         const NetworkInterfacePreferences on{true, {}, {QStringLiteral("::1")}};
         settings.setInterfacePreferences(off, first);
         settings.setInterfacePreferences(on, second);

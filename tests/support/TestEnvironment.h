@@ -15,7 +15,8 @@ public:
         for (const char* name : {"config", "cache", "data", "runtime"}) {
             QDir(root).mkpath(QString::fromLatin1(name));
         }
-        QFile::setPermissions(root + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(root + QStringLiteral("/runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("HOME", root.toUtf8());
         qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toUtf8());
         qputenv("XDG_CACHE_HOME", (root + QStringLiteral("/cache")).toUtf8());
@@ -33,14 +34,14 @@ private:
 };
 
 // Like QTEST_MAIN / QTEST_GUILESS_MAIN, inside a private TestEnvironment.
-#define ORBEL_TEST_MAIN_WITH(AppClass, TestObject)                                                                  \
-    int main(int argc, char* argv[]) {                                                                              \
-        TestEnvironment environment;                                                                                \
-        AppClass app(argc, argv);                                                                                   \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                    \
-        TestObject tc;                                                                                              \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                                  \
-        return QTest::qExec(&tc, argc, argv);                                                                       \
+#define ORBEL_TEST_MAIN_WITH(AppClass, TestObject)                                                           \
+    int main(int argc, char* argv[]) {                                                                       \
+        TestEnvironment environment;                                                                         \
+        AppClass app(argc, argv);                                                                            \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
+        TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
     }
 
 #define ORBEL_TEST_MAIN(TestObject) ORBEL_TEST_MAIN_WITH(QCoreApplication, TestObject)
