@@ -1,0 +1,74 @@
+#pragma once
+
+#include "EngineIoHandshake.h"
+#include "SocketIoOptions.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+class QNetworkAccessManager;
+class PollingTransport;
+class WebSocketTransport;
+struct EngineIoPacket;
+
+// One Engine.IO (revision 4) session: the handshake over HTTPS long-polling, the upgrade to a
+// WebSocket ("2probe" -> "3probe", polling paused and drained, then "5"), the heartbeat (each
+// server ping "2" answered with pong "3"; no ping within pingInterval + pingTimeout ends the
+// session) and the message packets both ways. Malformed packets are logged and dropped.
+//
+// States: closed -> opening (handshake) -> open [polling, then possibly upgrading -> websocket]
+// -> closed. A session is used once; closed() is emitted once when it ends by itself (failed
+// handshake, transport error, server close, heartbeat loss), never after close().
+class EngineIoSession : public QObject {
+    Q_OBJECT
+public:
+    enum class State { closed, opening, open };
+    enum class Upgrade { none, probing, pausing, done };
+
+    EngineIoSession(const SocketIoOptions& options, QNetworkAccessManager* network,
+                    QObject* parent = nullptr);
+    ~EngineIoSession() override;
+
+    void open();
+    // Ends the session, telling the server when it is open. Emits nothing.
+    void close();
+    // Sends one message packet ("4" + text); held back while the transports are being swapped.
+    void send(const QString& message);
+
+    State state() const { return state_; }
+    Upgrade upgrade() const { return upgrade_; }
+    const EngineIoHandshake& handshake() const { return handshake_; }
+
+signals:
+    void opened();
+    void messageReceived(const QString& message);
+    void pingReceived();
+    void upgraded();
+    void closed(const QString& reason);
+
+private:
+    QUrl endpoint(const QString& scheme) const;
+    void onPacket(const QString& encoded);
+    void handle(const EngineIoPacket& packet);
+    void onHandshake(const QString& data);
+    void onPollFinished();
+    void write(const QString& encodedPacket);
+    void startProbe();
+    void onProbePacket(const QString& encoded);
+    void finishUpgrade();
+    void abandonProbe(const QString& reason);
+    void fail(const QString& reason);
+    void teardown(bool tellServer);
+
+    SocketIoOptions options_;
+    QNetworkAccessManager* network_;
+    State state_ = State::closed;
+    Upgrade upgrade_ = Upgrade::none;
+    EngineIoHandshake handshake_;
+    QPointer<PollingTransport> polling_;
+    QPointer<WebSocketTransport> webSocket_;
+    QStringList heldBack_;
+    QTimer heartbeat_;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "ReconnectBackoff.h"
+#include "SocketIoOptions.h"
+
+#include <QJsonArray>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class EngineIoSession;
+class QNetworkAccessManager;
+struct SocketIoPacket;
+
+// A Socket.IO client of the default namespace "/" over one Engine.IO session at a time.
+//
+// open() starts a session and sends the namespace connect "40"; the server's "40{sid}" makes the
+// client connected. Server events "42[name, items...]" arrive as event(). A lost session (transport
+// error, server close, heartbeat loss) emits disconnected() and reconnects with exponential
+// back-off until the attempts are used up (reconnectFailed()). close() and a server-side
+// disconnect ("41") end the channel without reconnecting. A refused namespace ("44") emits error().
+//
+// Besides the named signals, every event (the server's and the client's own "connect",
+// "disconnect", "error", "reconnectAttempt", "reconnectFailed" and "ping") is also emitted as
+// anyEvent(name, items), in that order, for logging.
+class SocketIoClient : public QObject {
+    Q_OBJECT
+public:
+    enum class Status { notConnected, connecting, connected, disconnected };
+
+    explicit SocketIoClient(SocketIoOptions options, QObject* parent = nullptr);
+    ~SocketIoClient() override;
+
+    // Opens the channel unless it is connecting or connected.
+    void open();
+    // Closes the channel for good: no reconnection. Emits disconnected() (synchronously) when
+    // the namespace was connected.
+    void close();
+    // Sends "42[name, items...]" when connected; returns whether it was sent.
+    bool send(const QString& name, const QJsonArray& items = {});
+
+    Status status() const { return status_; }
+    bool isConnected() const { return status_ == Status::connected; }
+    // Whether the current session has moved to the WebSocket transport.
+    bool isUpgraded() const;
+    const SocketIoOptions& options() const { return options_; }
+
+signals:
+    void connected();
+    void disconnected(const QString& reason);
+    void error(const QString& message);
+    void event(const QString& name, const QJsonArray& items);
+    void anyEvent(const QString& name, const QJsonArray& items);
+    void reconnectAttempt(int attempt);
+    void reconnectFailed();
+    void upgraded();
+
+private:
+    void startSession();
+    void onSessionOpened();
+    void onMessage(const QString& message);
+    void handle(const SocketIoPacket& packet);
+    void onSessionClosed(const QString& reason);
+    void onOpenTimeout();
+    void endSession();
+    void scheduleReconnect();
+    void clientEvent(const QString& name, const QJsonArray& items);
+
+    SocketIoOptions options_;
+    QNetworkAccessManager* network_;
+    QPointer<EngineIoSession> session_;
+    Status status_ = Status::notConnected;
+    ReconnectBackoff backoff_;
+    QTimer reconnectTimer_;
+    QTimer openTimer_;
+};

@@ -1,0 +1,120 @@
+#include "SocketIoPacket.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+std::optional<QJsonValue> parseJsonValue(const QString& text) {
+    // Wrapping the text in an array lets any JSON value (also a bare string) be read.
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray("[") + text.toUtf8() + ']', &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1) {
+        return std::nullopt;
+    }
+    return document.array().first();
+}
+
+bool isValidData(SocketIoPacket::Type type, const QJsonValue& data) {
+    using Type = SocketIoPacket::Type;
+    switch (type) {
+    case Type::connect:
+        return data.isUndefined() || data.isObject();
+    case Type::disconnect:
+        return data.isUndefined();
+    case Type::event: {
+        const QJsonArray array = data.toArray();
+        return data.isArray() && !array.isEmpty() && array.first().isString();
+    }
+    case Type::ack:
+        return data.isArray();
+    case Type::connectError:
+        return data.isObject() || data.isString();
+    case Type::binaryEvent:
+    case Type::binaryAck:
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<SocketIoPacket> SocketIoPacket::parse(const QString& text) {
+    if (text.isEmpty() || text.front() < u'0' || text.front() > u'6') {
+        return std::nullopt;
+    }
+    SocketIoPacket packet;
+    packet.type = Type(text.front().unicode() - u'0');
+    qsizetype position = 1;
+
+    if (position < text.size() && text.at(position) == u'/') {
+        const qsizetype comma = text.indexOf(u',', position);
+        if (comma < 0) {
+            packet.nsp = text.mid(position);
+            position = text.size();
+        } else {
+            packet.nsp = text.mid(position, comma - position);
+            position = comma + 1;
+        }
+    }
+
+    const qsizetype idStart = position;
+    while (position < text.size() && text.at(position).isDigit() && text.at(position).unicode() < 128) {
+        ++position;
+    }
+    if (position > idStart) {
+        bool ok = false;
+        const qint64 id = text.mid(idStart, position - idStart).toLongLong(&ok);
+        if (!ok) {
+            return std::nullopt;
+        }
+        packet.id = id;
+    }
+
+    if (position < text.size()) {
+        const auto data = parseJsonValue(text.mid(position));
+        if (!data) {
+            return std::nullopt;
+        }
+        packet.data = *data;
+    }
+    if (!isValidData(packet.type, packet.data)) {
+        return std::nullopt;
+    }
+    return packet;
+}
+
+SocketIoPacket SocketIoPacket::of(Type type, QJsonValue data) {
+    SocketIoPacket packet;
+    packet.type = type;
+    packet.data = std::move(data);
+    return packet;
+}
+
+QString SocketIoPacket::encode() const {
+    QString text = QString::number(int(type));
+    if (nsp != u"/") {
+        text += nsp + u',';
+    }
+    if (id) {
+        text += QString::number(*id);
+    }
+    if (data.isArray()) {
+        text += QString::fromUtf8(QJsonDocument(data.toArray()).toJson(QJsonDocument::Compact));
+    } else if (data.isObject()) {
+        text += QString::fromUtf8(QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact));
+    }
+    return text;
+}
+
+QString SocketIoPacket::eventName() const {
+    return data.toArray().first().toString();
+}
+
+QJsonArray SocketIoPacket::eventItems() const {
+    QJsonArray items = data.toArray();
+    if (!items.isEmpty()) {
+        items.removeFirst();
+    }
+    return items;
+}

@@ -1,0 +1,76 @@
+#include "WebSocketTransport.h"
+
+#include "DebugManager.h"
+
+#include <QNetworkRequest>
+#include <QWebSocket>
+
+namespace {
+QString originOf(const QList<QPair<QByteArray, QByteArray>>& headers) {
+    for (const auto& [name, value] : headers) {
+        if (name.compare("origin", Qt::CaseInsensitive) == 0) {
+            return QString::fromUtf8(value);
+        }
+    }
+    return {};
+}
+} // namespace
+
+WebSocketTransport::WebSocketTransport(QUrl url, QList<QPair<QByteArray, QByteArray>> headers,
+                                       TransportSecurity security, QObject* parent)
+    : QObject(parent)
+    , url_(std::move(url))
+    , headers_(std::move(headers))
+    , security_(std::move(security))
+    , socket_(new QWebSocket(originOf(headers_), QWebSocketProtocol::VersionLatest, this)) {
+    connect(socket_, &QWebSocket::connected, this, &WebSocketTransport::opened);
+    connect(socket_, &QWebSocket::textMessageReceived, this, &WebSocketTransport::packetReceived);
+    connect(socket_, &QWebSocket::binaryMessageReceived, this, [](const QByteArray& message) {
+        Log::warning(QStringLiteral("Socket.IO: dropped a binary frame of %1 bytes").arg(message.size()));
+    });
+    connect(socket_, &QWebSocket::disconnected, this, [this] {
+        if (!closed_) {
+            closed_ = true;
+            emit failed(QStringLiteral("websocket closed"));
+        }
+    });
+    connect(socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this] {
+        if (!closed_) {
+            closed_ = true;
+            emit failed(QStringLiteral("websocket error: ") + socket_->errorString());
+        }
+    });
+    if (security_.applyToWebSocket) {
+        security_.applyToWebSocket(socket_);
+    }
+}
+
+WebSocketTransport::~WebSocketTransport() {
+    close();
+}
+
+void WebSocketTransport::open() {
+    QNetworkRequest request(url_);
+    for (const auto& [name, value] : headers_) {
+        // The origin travels as the socket's own origin field.
+        if (name.compare("origin", Qt::CaseInsensitive) != 0) {
+            request.setRawHeader(name, value);
+        }
+    }
+    socket_->open(request);
+}
+
+void WebSocketTransport::send(const QString& encodedPacket) {
+    if (!closed_) {
+        socket_->sendTextMessage(encodedPacket);
+    }
+}
+
+void WebSocketTransport::close() {
+    if (closed_) {
+        return;
+    }
+    closed_ = true;
+    socket_->disconnect(this);
+    socket_->close();
+}
