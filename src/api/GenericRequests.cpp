@@ -1,0 +1,217 @@
+#include "GenericRequests.h"
+
+#include "DebugManager.h"
+#include "NetworkingError.h"
+#include "OrbelTrust.h"
+#include "TaskCancelledError.h"
+#include "URLLoadingError.h"
+
+#include <QCoreApplication>
+#include <QCoroNetworkReply>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+using GenericRequestsDetail::FetchKind;
+using GenericRequestsDetail::RawReply;
+
+void log(LogLevel level, const QString& message, const char* operation, int line) {
+    DebugManager::shared().write(level, message, "GenericRequests.cpp", line, operation);
+}
+
+const char* operationName(FetchKind kind) {
+    return kind == FetchKind::typed ? "fetch" : "fetchEmpty";
+}
+
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+using ReplyPointer = std::unique_ptr<QNetworkReply, DeleteLater>;
+
+// Network-layer failures (connection and proxy errors); higher codes come with an HTTP status.
+bool isTransportError(QNetworkReply::NetworkError error) {
+    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
+
+QNetworkReply* start(QNetworkAccessManager& manager, const QNetworkRequest& request, const QByteArray& method,
+                     const std::optional<QByteArray>& body) {
+    if (!body) {
+        if (method == "GET") {
+            return manager.get(request);
+        }
+        if (method == "HEAD") {
+            return manager.head(request);
+        }
+        if (method == "DELETE") {
+            return manager.deleteResource(request);
+        }
+    }
+    if (method == "POST") {
+        return manager.post(request, body.value_or(QByteArray()));
+    }
+    if (method == "PUT") {
+        return manager.put(request, body.value_or(QByteArray()));
+    }
+    return body ? manager.sendCustomRequest(request, method, *body)
+                : manager.sendCustomRequest(request, method);
+}
+
+QNetworkRequest networkRequestFor(const URLRequest& request) {
+    QNetworkRequest networkRequest = request.request;
+    switch (request.destination) {
+    case URLRequest::Destination::orbel:
+        OrbelTrust::prepare(networkRequest);
+        break;
+    case URLRequest::Destination::publicService:
+        networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        break;
+    }
+    return networkRequest;
+}
+
+// One transfer: sends, waits for the whole reply under the request's time-out (restarted by
+// progress) and sorts the outcome. Throws URLLoadingError or NetworkingError.
+QCoro::Task<RawReply> transfer(URLRequest request, FetchKind kind) {
+    QElapsedTimer clock;
+    clock.start();
+    ReplyPointer reply(
+        start(sharedNetworkAccessManager(), networkRequestFor(request), request.method, request.body));
+    if (request.destination == URLRequest::Destination::orbel) {
+        OrbelTrust::apply(reply.get());
+    }
+    bool timedOut = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setInterval(std::chrono::milliseconds(qint64(request.timeoutInterval * 1000)));
+    QObject::connect(&timer, &QTimer::timeout, reply.get(), [&timedOut, raw = reply.get()] {
+        timedOut = true;
+        raw->abort();
+    });
+    const auto restart = [&timer] { timer.start(); };
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &timer, restart);
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &timer, restart);
+    timer.start();
+    co_await reply.get();
+    timer.stop();
+
+    if (timedOut) {
+        throw URLLoadingError(QNetworkReply::TimeoutError, QStringLiteral("The request timed out."));
+    }
+    if (reply->property(OrbelTrust::refusedProperty).toBool()) {
+        throw URLLoadingError(QNetworkReply::SslHandshakeFailedError,
+                              QStringLiteral("The Orbel's certificate is not trusted."));
+    }
+    if (isTransportError(reply->error())) {
+        throw URLLoadingError(reply->error(), reply->errorString());
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        const QString message = QStringLiteral("Unknown http response: ") + reply->errorString() +
+                                QStringLiteral(" for request: ") + request.description();
+        if (kind == FetchKind::typed) {
+            log(LogLevel::warning, message, operationName(kind), __LINE__);
+            throw NetworkingError::unknown(
+                QStringLiteral("An error has occurred. An unknown HTTP response was provided by the device"));
+        }
+        log(LogLevel::info, message, operationName(kind), __LINE__);
+        throw NetworkingError::unknown(
+            QStringLiteral("An error has occurred: Unknown HTTP response was provided by the device"));
+    }
+    if (status.toInt() == 401) {
+        throw NetworkingError::unauthorized();
+    }
+    RawReply raw;
+    raw.body = reply->readAll();
+    raw.duration = double(clock.nsecsElapsed()) / 1e9;
+    raw.response.statusCode = status.toInt();
+    raw.response.headerFields = reply->rawHeaderPairs();
+    raw.requestMethod =
+        request.method.isEmpty() ? QStringLiteral("Unknown") : QString::fromLatin1(request.method);
+    raw.url = request.request.url().isEmpty() ? QStringLiteral("Unknown")
+                                              : request.request.url().toString(QUrl::FullyEncoded);
+    co_return raw;
+}
+} // namespace
+
+QNetworkAccessManager& sharedNetworkAccessManager() {
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        // Owned by the application; its default cookie jar keeps the Orbel's session in memory only.
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    }
+    return *manager;
+}
+
+std::exception_ptr handleRequestError(const std::exception_ptr& error, const URLRequest& request) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const URLLoadingError& loadingError) {
+        log(LogLevel::error,
+            QStringLiteral("Failed request ") + request.description() + QStringLiteral(": ") +
+                QString::fromUtf8(loadingError.what()),
+            "handleRequestError", __LINE__);
+        switch (loadingError.code()) {
+        case QNetworkReply::TimeoutError:
+            return std::make_exception_ptr(NetworkingError::timedOut());
+        case QNetworkReply::ConnectionRefusedError:
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::UnknownNetworkError:
+            return std::make_exception_ptr(NetworkingError::unreachable());
+        case QNetworkReply::OperationCanceledError:
+            return std::make_exception_ptr(TaskCancelledError());
+        default:
+            return std::make_exception_ptr(NetworkingError::unknown(
+                QStringLiteral("An unknown error has occurred: ") + loadingError.errorString()));
+        }
+    } catch (const std::exception& other) {
+        log(LogLevel::error,
+            QStringLiteral("Failed request ") + request.description() + QStringLiteral(": ") +
+                QString::fromUtf8(other.what()),
+            "handleRequestError", __LINE__);
+    } catch (...) {
+        log(LogLevel::error,
+            QStringLiteral("Failed request ") + request.description() + QStringLiteral(": unknown"),
+            "handleRequestError", __LINE__);
+    }
+    return error;
+}
+
+namespace GenericRequestsDetail {
+QCoro::Task<RawReply> send(URLRequest request, FetchKind kind) {
+    std::exception_ptr failure;
+    try {
+        co_return co_await transfer(request, kind);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    std::rethrow_exception(handleRequestError(failure, request));
+}
+
+void logResponse(const QString& description, FetchKind kind) {
+    log(LogLevel::info, description, operationName(kind), __LINE__);
+}
+
+QString describeDecodingFailure(const std::exception& error) {
+    return QStringLiteral("Decoding failed: ") + QString::fromUtf8(error.what());
+}
+} // namespace GenericRequestsDetail
+
+QCoro::Task<APIResponse<int>> fetchEmpty(URLRequest request) {
+    using namespace GenericRequestsDetail;
+    const RawReply raw = co_await send(std::move(request), FetchKind::empty);
+    const bool success = successStatusCodes.contains(raw.response.statusCode);
+    APIResponse<int> response{
+        raw.requestMethod, raw.duration,
+        raw.url,           success ? APIResponseResult<int>::success(1) : APIResponseResult<int>::failure(),
+        raw.response,      QStringLiteral("1")};
+    logResponse(response.logDescription(), FetchKind::empty);
+    co_return response;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+// The request layer's errors. Not a YorvError: it has no message for the user of its own.
+class NetworkingError : public std::exception {
+public:
+    enum class Kind {
+        unknown,      // a reply that is not an HTTP reply, or another transport failure
+        unauthorized, // HTTP 401
+        timedOut,
+        unreachable, // no network, the connection refused or lost
+        cancelled,
+    };
+
+    static NetworkingError unknown(const QString& message) { return NetworkingError(Kind::unknown, message); }
+    static NetworkingError unauthorized() { return NetworkingError(Kind::unauthorized); }
+    static NetworkingError timedOut() { return NetworkingError(Kind::timedOut); }
+    static NetworkingError unreachable() { return NetworkingError(Kind::unreachable); }
+    static NetworkingError cancelled() { return NetworkingError(Kind::cancelled); }
+
+    Kind kind() const { return kind_; }
+    // The message of `unknown`; empty for the other cases.
+    const QString& message() const { return message_; }
+
+    // The error's textual form for log lines, e.g. "NetworkingError.timedOut" or
+    // "NetworkingError.unknown(message)".
+    QString description() const;
+    const char* what() const noexcept override { return what_.constData(); }
+
+    // Same case and, for `unknown`, the same message.
+    friend bool operator==(const NetworkingError& a, const NetworkingError& b) {
+        return a.kind_ == b.kind_ && a.message_ == b.message_;
+    }
+
+private:
+    explicit NetworkingError(Kind kind, QString message = {});
+
+    Kind kind_;
+    QString message_;
+    QByteArray what_;
+};

@@ -1,0 +1,13 @@
+#include "URLRequest.h"
+
+void URLRequest::addValue(const QByteArray& value, const QByteArray& name) {
+    if (request.hasRawHeader(name)) {
+        request.setRawHeader(name, request.rawHeader(name) + ',' + value);
+    } else {
+        request.setRawHeader(name, value);
+    }
+}
+
+QString URLRequest::description() const {
+    return QString::fromLatin1(method) + u' ' + request.url().toString(QUrl::FullyEncoded);
+}
