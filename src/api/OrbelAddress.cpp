@@ -31,3 +31,24 @@ QString apiBaseURL() {
 QString socketURL() {
     return QStringLiteral("https://") + hostForURL(orbelDeviceAddress()) + QStringLiteral("/ws");
 }
+
+std::optional<QUrl> urlAtAddress(const QString& address, const QString& encodedPath) {
+    const QUrl base(QStringLiteral("https://") + hostForURL(address), QUrl::StrictMode);
+    if (!base.isValid() || base.host().isEmpty() || !base.path().isEmpty() || base.hasQuery() ||
+        base.hasFragment() || !base.userInfo().isEmpty()) {
+        return std::nullopt;
+    }
+    const QUrl url(base.toString(QUrl::FullyEncoded) + encodedPath, QUrl::StrictMode);
+    if (!url.isValid()) {
+        return std::nullopt;
+    }
+    return url;
+}
+
+std::optional<QUrl> apiURL(const QString& encodedPath) {
+    return urlAtAddress(orbelDeviceAddress(), QStringLiteral("/api/v1") + encodedPath);
+}
+
+QString pathSegment(const QString& text) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
