@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Credential.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+// The device user's credentials for each Orbel, keyed by the Orbel's identifier (its serial
+// number, or "Unknown Device" when none is known). One credential per Orbel.
+class IKeychainManager {
+public:
+    virtual ~IKeychainManager() = default;
+    // Keeps user and password for the Orbel, replacing what was kept for it. False when the store
+    // could not keep them (the reason is logged; nothing is written anywhere else).
+    virtual QCoro::Task<bool> saveCredential(QString identifier, QString user, QString password) = 0;
+    // Throws KeychainError (noLocalCredentialsFound) when nothing readable is kept for the Orbel.
+    virtual QCoro::Task<Credential> retrieveCredential(QString identifier) = 0;
+    // Forgets the Orbel's credential; forgetting what is not kept is not an error.
+    virtual QCoro::Task<void> deleteCredential(QString identifier) = 0;
+};
