@@ -40,6 +40,9 @@ QNetworkRequest PollingTransport::request() const {
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (security_.prepareRequest) {
+        security_.prepareRequest(request);
+    }
     return request;
 }
 

@@ -3,12 +3,16 @@
 #include <functional>
 
 class QNetworkReply;
+class QNetworkRequest;
 class QWebSocket;
 
-// The certificate check of both transports, supplied by the owner of the client. Each function
-// is called on a reply or a WebSocket before any data flows, so it can connect to sslErrors and
-// decide. An empty function leaves Qt's default verification against the system's authorities.
+// The certificate check of both transports, supplied by the owner of the client. prepareRequest
+// is called on every polling request before it is sent, applyToReply on its reply and
+// applyToWebSocket on the WebSocket before it opens, so they can set the TLS configuration,
+// connect to sslErrors and decide. Empty functions leave Qt's default verification against the
+// system's authorities.
 struct TransportSecurity {
+    std::function<void(QNetworkRequest&)> prepareRequest;
     std::function<void(QNetworkReply*)> applyToReply;
     std::function<void(QWebSocket*)> applyToWebSocket;
 };

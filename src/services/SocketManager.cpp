@@ -1,0 +1,244 @@
+#include "SocketManager.h"
+
+#include "APIConnection.h"
+#include "APIScanResult.h"
+#include "DebugManager.h"
+#include "OrbelAddress.h"
+#include "OrbelTrust.h"
+#include "SocketAlert.h"
+#include "SocketCloudState.h"
+#include "SocketEventText.h"
+#include "SocketIoClient.h"
+
+#include <QHostAddress>
+#include <QNetworkRequest>
+#include <QTextStream>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+
+TransportSecurity orbelTrust() {
+    return TransportSecurity{
+        [](QNetworkRequest& request) { OrbelTrust::prepare(request); },
+        [](QNetworkReply* reply) { OrbelTrust::apply(reply); },
+        [](QWebSocket* socket) { OrbelTrust::apply(socket); },
+    };
+}
+
+void printToStandardOutput(const QString& line) {
+    QTextStream out(stdout);
+    out << line << Qt::endl;
+}
+
+} // namespace
+
+SocketManager::SocketManager(Environment environment)
+    : environment_(std::move(environment)) {
+    if (!environment_.channelAddress) {
+        environment_.channelAddress = [] { return socketURL(); };
+    }
+    if (!environment_.makeSecurity) {
+        environment_.makeSecurity = orbelTrust;
+    }
+    if (!environment_.printLine) {
+        environment_.printLine = printToStandardOutput;
+    }
+}
+
+SocketManager::~SocketManager() {
+    // Nothing the closing client reports reaches the listeners any more.
+    ++generation_;
+    if (socket_) {
+        socket_->close();
+        delete socket_;
+    }
+}
+
+std::optional<SocketIoOptions> SocketManager::channelOptions(const QString& channelAddress) {
+    const QUrl url(channelAddress);
+    const QHostAddress address(url.host());
+    if (!url.isValid() || address.isNull()) {
+        return std::nullopt;
+    }
+    const QString host =
+        address.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + url.host() + u']' : url.host();
+    SocketIoOptions options;
+    options.url = url;
+    options.path = QStringLiteral("/socket.io/");
+    options.extraHeaders = {
+        {QByteArrayLiteral("Host"), host.toUtf8()},
+        {QByteArrayLiteral("Origin"), QStringLiteral("https://%1").arg(host).toUtf8()},
+    };
+    options.reconnection = true;
+    options.reconnectionDelay = std::chrono::seconds(1);
+    options.reconnectionAttempts = 10;
+    options.reconnectionDelayMax = std::chrono::seconds(30);
+    options.randomizationFactor = 0.5;
+    return options;
+}
+
+void SocketManager::connect() {
+    if (socketConnected_ && socket_) {
+        socket_->close();
+    }
+    configureSocket();
+    if (socket_) {
+        socket_->open();
+    }
+}
+
+void SocketManager::dropClient() {
+    ++generation_;
+    if (socket_) {
+        SocketIoClient* old = socket_;
+        socket_.clear();
+        old->close();
+        old->deleteLater();
+    }
+}
+
+void SocketManager::configureSocket() {
+    dropClient();
+    const QString address = environment_.channelAddress();
+    auto options = channelOptions(address);
+    if (!options) {
+        Log::error(QStringLiteral("The event channel's address is not valid: %1").arg(address));
+        return;
+    }
+    options->security = environment_.makeSecurity();
+    if (environment_.adjustOptions) {
+        environment_.adjustOptions(*options);
+    }
+
+    auto* client = new SocketIoClient(*options);
+    socket_ = client;
+    const quint64 generation = generation_;
+    auto current = [this, generation] { return generation == generation_; };
+
+    QObject::connect(client, &SocketIoClient::anyEvent, client,
+                     [this, current](const QString& name, const QJsonArray& items) {
+                         if (current()) {
+                             onAnyEvent(name, items);
+                         }
+                     });
+    QObject::connect(client, &SocketIoClient::connected, client, [this, current] {
+        if (current()) {
+            onConnected();
+        }
+    });
+    QObject::connect(client, &SocketIoClient::disconnected, client, [this, current] {
+        if (current()) {
+            onDisconnected();
+        }
+    });
+    QObject::connect(client, &SocketIoClient::error, client, [this, current] {
+        if (current()) {
+            onDisconnected();
+        }
+    });
+    QObject::connect(client, &SocketIoClient::event, client,
+                     [this, current](const QString& name, const QJsonArray& items) {
+                         if (current()) {
+                             onEvent(name, items);
+                         }
+                     });
+}
+
+void SocketManager::onAnyEvent(const QString& name, const QJsonArray& items) {
+    const QString text = name + QStringLiteral(" items: ") + SocketEventText::items(items);
+    if (!text.contains(u"ping items")) {
+        Log::info(text);
+    }
+}
+
+void SocketManager::onEvent(const QString& name, const QJsonArray& items) {
+    if (name == u"scan_result") {
+        decodeSocketData<APIScanResult>(items, name, QStringLiteral("APIScanResult"),
+                                        &SocketManager::onScanResult);
+    } else if (name == u"current_connection") {
+        decodeSocketData<APIConnection>(items, name, QStringLiteral("APIConnection"),
+                                        &SocketManager::onCurrentConnection);
+    } else if (name == u"alert") {
+        decodeSocketData<SocketAlert>(items, name, QStringLiteral("SocketAlert"), &SocketManager::onAlert);
+    } else if (name == u"network_configuration") {
+        decodeSocketData<SocketNetworkConfiguration>(items, name,
+                                                     QStringLiteral("SocketNetworkConfiguration"),
+                                                     &SocketManager::onNetworkConfiguration);
+    } else if (name == u"cloud_state") {
+        decodeSocketData<SocketCloudState>(items, name, QStringLiteral("SocketCloudState"),
+                                           &SocketManager::onCloudState);
+    } else if (name == u"captive_portal_mode") {
+        decodeSocketData<SocketCaptivePortalMode>(items, name, QStringLiteral("SocketCaptivePortalMode"),
+                                                  &SocketManager::onCaptivePortalMode);
+    }
+}
+
+template <typename Record>
+void SocketManager::decodeSocketData(const QJsonArray& items, const QString& event, const QString& recordName,
+                                     void (SocketManager::*handler)(const Record&)) {
+    if (items.isEmpty()) {
+        environment_.printLine(QStringLiteral("[SocketIO] ") + event + QStringLiteral(" data empty"));
+        return;
+    }
+    std::optional<Record> record;
+    try {
+        record = Record::decode(JsonReader::toObject(items.first(), QStringLiteral("$")));
+    } catch (const JsonDecodeError&) {
+        environment_.printLine(QStringLiteral("[SocketIO] ") + event + QStringLiteral(" data ") +
+                               SocketEventText::items(items) + QStringLiteral(" cannot be decoded to ") +
+                               recordName);
+        return;
+    }
+    (this->*handler)(*record);
+}
+
+void SocketManager::onConnected() {
+    if (socketConnected_) {
+        return;
+    }
+    Log::info(QStringLiteral("Websocket Connected"));
+    socketConnected_ = true;
+    publish(SocketUpdate::connected());
+}
+
+void SocketManager::onDisconnected() {
+    if (!socketConnected_) {
+        return;
+    }
+    Log::warning(QStringLiteral("Websocket Disconnected"));
+    socketConnected_ = false;
+    publish(SocketUpdate::disconnected());
+}
+
+void SocketManager::onScanResult(const APIScanResult& result) {
+    QList<AccessPoint> accessPoints;
+    accessPoints.reserve(result.accessPoints.size());
+    for (const APIAccessPoint& accessPoint : result.accessPoints) {
+        accessPoints.append(AccessPoint::fromAPIAccessPoint(accessPoint));
+    }
+    publish(SocketUpdate::scanResults(std::move(accessPoints)));
+}
+
+void SocketManager::onCurrentConnection(const APIConnection& connection) {
+    publish(SocketUpdate::connection(Connection::fromAPIConnection(connection)));
+}
+
+void SocketManager::onAlert(const SocketAlert& alert) {
+    if (auto deviceAlert = DeviceAlert::fromSocketAlert(alert)) {
+        publish(SocketUpdate::alert(std::move(*deviceAlert)));
+    }
+}
+
+void SocketManager::onNetworkConfiguration(const SocketNetworkConfiguration& configuration) {
+    publish(SocketUpdate::networkConfiguration(configuration));
+}
+
+void SocketManager::onCloudState(const SocketCloudState& state) {
+    publish(SocketUpdate::cloudStatus(OrbelCloudStatus{state.state.connected}));
+}
+
+void SocketManager::onCaptivePortalMode(const SocketCaptivePortalMode& mode) {
+    publish(SocketUpdate::captivePortalMode(mode));
+}

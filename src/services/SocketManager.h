@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ISocketManager.h"
+#include "SocketIoOptions.h"
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class SocketIoClient;
+struct APIConnection;
+struct APIScanResult;
+struct SocketAlert;
+struct SocketCloudState;
+
+// Holds the one event channel to the attached Orbel: configures and opens it, decodes the
+// payload of each named event strictly into its record, turns it into a SocketUpdate and hands
+// that synchronously to every listener, in order.
+//
+// Each client the manager builds gets a generation; anything a replaced client still reports
+// (an event, a connect or a disconnect) is dropped, so it can neither reach the listeners nor
+// change socketConnected.
+class SocketManager : public ISocketManager {
+public:
+    // What the manager takes from its surroundings; tests replace parts of it.
+    struct Environment {
+        // The channel's address ("https://", the device address, "/ws"). Default: socketURL().
+        std::function<QString()> channelAddress;
+        // The certificate check of a new client's transports. Default: the pinned Orbel trust.
+        std::function<TransportSecurity()> makeSecurity;
+        // Last say on a new client's options (tests shorten the intervals).
+        std::function<void(SocketIoOptions&)> adjustOptions;
+        // Where the lines about undecodable payloads go. Default: standard output.
+        std::function<void(const QString&)> printLine;
+    };
+
+    explicit SocketManager(Environment environment = {});
+    ~SocketManager() override;
+
+    SocketManager(const SocketManager&) = delete;
+    SocketManager& operator=(const SocketManager&) = delete;
+
+    ListenerList<SocketUpdate>& listeners() override { return listeners_; }
+    SocketIoClient* socket() const override { return socket_; }
+    bool socketConnected() const override { return socketConnected_; }
+
+    // Closes a connected channel first, builds a new client and opens it.
+    void connect() override;
+    // Closes the current client (if any) and builds a new one with its handlers, not yet open.
+    void configureSocket();
+
+    // The options the next client gets for a channel address; none when the address does not
+    // hold a valid IP address.
+    static std::optional<SocketIoOptions> channelOptions(const QString& channelAddress);
+
+private:
+    void onAnyEvent(const QString& name, const QJsonArray& items);
+    void onEvent(const QString& name, const QJsonArray& items);
+    void onConnected();
+    void onDisconnected();
+    template <typename Record>
+    void decodeSocketData(const QJsonArray& items, const QString& event, const QString& recordName,
+                          void (SocketManager::*handler)(const Record&));
+    void onScanResult(const APIScanResult& result);
+    void onCurrentConnection(const APIConnection& connection);
+    void onAlert(const SocketAlert& alert);
+    void onNetworkConfiguration(const SocketNetworkConfiguration& configuration);
+    void onCloudState(const SocketCloudState& state);
+    void onCaptivePortalMode(const SocketCaptivePortalMode& mode);
+    void publish(const SocketUpdate& update) { listeners_.publish(update); }
+    void dropClient();
+
+    Environment environment_;
+    ListenerList<SocketUpdate> listeners_;
+    QPointer<SocketIoClient> socket_;
+    bool socketConnected_ = false;
+    quint64 generation_ = 0;
+};
