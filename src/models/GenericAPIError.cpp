@@ -1,0 +1,4 @@
+#include "GenericAPIError.h"
+
+GenericAPIError::GenericAPIError(QString message)
+    : message_(std::move(message)) {}

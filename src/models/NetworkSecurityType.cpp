@@ -1,0 +1,26 @@
+#include "NetworkSecurityType.h"
+
+QString rawValue(NetworkSecurityType type) {
+    switch (type) {
+    case NetworkSecurityType::noSecurity:
+        return QStringLiteral("None");
+    case NetworkSecurityType::wpa:
+        return QStringLiteral("WPA/WPA2");
+    case NetworkSecurityType::wpa2:
+        break;
+    }
+    return QStringLiteral("WPA2/WPA3");
+}
+
+QList<NetworkSecurityType> allNetworkSecurityTypes() {
+    return {NetworkSecurityType::noSecurity, NetworkSecurityType::wpa, NetworkSecurityType::wpa2};
+}
+
+std::optional<NetworkSecurityType> networkSecurityTypeFromRawValue(const QString& text) {
+    for (const NetworkSecurityType type : allNetworkSecurityTypes()) {
+        if (rawValue(type) == text) {
+            return type;
+        }
+    }
+    return std::nullopt;
+}

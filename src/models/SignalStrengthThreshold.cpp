@@ -1,0 +1,42 @@
+#include "SignalStrengthThreshold.h"
+
+QString rawValue(SignalStrengthThreshold threshold) {
+    switch (threshold) {
+    case SignalStrengthThreshold::excellent:
+        return QStringLiteral("Excellent");
+    case SignalStrengthThreshold::good:
+        return QStringLiteral("Good");
+    case SignalStrengthThreshold::poor:
+        return QStringLiteral("Poor");
+    case SignalStrengthThreshold::terrible:
+        break;
+    }
+    return QStringLiteral("Terrible");
+}
+
+QList<SignalStrengthThreshold> allSignalStrengthThresholds() {
+    return {SignalStrengthThreshold::excellent, SignalStrengthThreshold::good, SignalStrengthThreshold::poor,
+            SignalStrengthThreshold::terrible};
+}
+
+std::optional<SignalStrengthThreshold> signalStrengthThresholdFromRawValue(const QString& text) {
+    for (const SignalStrengthThreshold threshold : allSignalStrengthThresholds()) {
+        if (rawValue(threshold) == text) {
+            return threshold;
+        }
+    }
+    return std::nullopt;
+}
+
+SignalStrengthThreshold signalStrengthThreshold(qint64 level) {
+    if (level >= 66) {
+        return SignalStrengthThreshold::excellent;
+    }
+    if (level > 49) {
+        return SignalStrengthThreshold::good;
+    }
+    if (level >= 30) {
+        return SignalStrengthThreshold::poor;
+    }
+    return SignalStrengthThreshold::terrible;
+}
