@@ -1,0 +1,556 @@
+#include "NetworkManager.h"
+
+#include "DebugManager.h"
+#include "NetworkManagerError.h"
+#include "NetworkStateDescription.h"
+#include "YorvError.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+constexpr qsizetype minimumPasswordLength = 8;
+
+// Characters as the user sees them (extended grapheme clusters), not code units.
+qsizetype visibleCharacterCount(const QString& text) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() != -1) {
+        ++count;
+    }
+    return count;
+}
+
+// The text shown for the error in flight (a YorvError's message, else the exception's text).
+QString messageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        return displayMessage(exception);
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+bool hasUplink(const Connection& connection) {
+    return connection.wifi || connection.ethernet;
+}
+
+std::invalid_argument unsavedNetwork(const char* operation) {
+    return std::invalid_argument(std::string(operation) + ": the network has no saved id");
+}
+} // namespace
+
+NetworkManager::NetworkManager(std::shared_ptr<IAPIClient> apiClient,
+                               std::shared_ptr<ISocketManager> socketManager, NetworkManagerTimings timings)
+    : apiClient_(std::move(apiClient))
+    , socketManager_(std::move(socketManager))
+    , timings_(std::move(timings))
+    , sessionStartDate_(timings_.now()) {
+    QPointer<NetworkManager> self(this);
+    socketManager_->listeners().add(*this, [self](const SocketUpdate& update) {
+        if (self) {
+            self->handleSocketUpdate(update);
+        }
+    });
+}
+
+NetworkManager::~NetworkManager() {
+    reset();
+    socketManager_->listeners().remove(*this);
+}
+
+// MARK: - Observed assignments
+
+void NetworkManager::setNetworkState(NetworkState state) {
+    const NetworkState old = std::exchange(networkState_, std::move(state));
+    if (networkState_.kind() != NetworkState::Kind::connected) {
+        setCaptivePortalMode(CaptivePortalMode::inactive);
+    }
+    DebugManager::shared().write(LogLevel::info,
+                                 QStringLiteral("Setting network state from: ") + describeNetworkState(old) +
+                                     QStringLiteral(" \n--to--\n") + describeNetworkState(networkState_),
+                                 __FILE__, __LINE__, "networkState");
+    listeners_.publish(NetworkUpdate::networkState(networkState_, old));
+}
+
+void NetworkManager::setCaptivePortalMode(CaptivePortalMode mode) {
+    if (std::exchange(captivePortalMode_, mode) != mode) {
+        listeners_.publish(NetworkUpdate::captivePortalMode(mode));
+    }
+}
+
+void NetworkManager::setScanning(bool scanning) {
+    isScanningForNetworks_ = scanning;
+    listeners_.publish(NetworkUpdate::isScanning(scanning));
+}
+
+void NetworkManager::setAvailableAccessPoints(QList<AccessPoint> accessPoints) {
+    availableAccessPoints_ = std::move(accessPoints);
+    scheduleNetworkListRebuild();
+}
+
+void NetworkManager::setAvailableNetworks(QList<WifiNetwork> networks) {
+    availableNetworks_ = std::move(networks);
+    listeners_.publish(NetworkUpdate::networkList(availableNetworks_));
+}
+
+void NetworkManager::setCurrentConnection(Connection connection) {
+    const Connection previous = std::exchange(currentConnection_, std::move(connection));
+    if (!hasUplink(currentConnection_)) {
+        setNetworkState(NetworkState::disconnected());
+    } else {
+        setNetworkState(NetworkState::connected(currentConnection_));
+        setCaptivePortalMode(currentConnection_.captivePortalDetected ? CaptivePortalMode::active
+                                                                      : CaptivePortalMode::inactive);
+    }
+    if (currentConnection_.forwarding != previous.forwarding) {
+        listeners_.publish(NetworkUpdate::forwardingUpdated(currentConnection_.forwarding));
+    }
+    scheduleNetworkListRebuild();
+}
+
+// MARK: - Event channel
+
+void NetworkManager::handleSocketUpdate(const SocketUpdate& update) {
+    switch (update.kind()) {
+    case SocketUpdate::Kind::alert:
+        handleDeviceAlert(*update.alert());
+        break;
+    case SocketUpdate::Kind::connection:
+        applyConnectionMessage(*update.connection());
+        break;
+    case SocketUpdate::Kind::scanResults:
+        setAvailableAccessPoints(*update.scanResults());
+        setScanning(false);
+        break;
+    case SocketUpdate::Kind::captivePortalMode:
+        setCaptivePortalMode(update.captivePortalMode()->active ? CaptivePortalMode::active
+                                                                : CaptivePortalMode::inactive);
+        break;
+    case SocketUpdate::Kind::networkConfiguration:
+    case SocketUpdate::Kind::cloudStatus:
+    case SocketUpdate::Kind::connected:
+    case SocketUpdate::Kind::disconnected:
+    case SocketUpdate::Kind::socketError:
+        break;
+    }
+}
+
+void NetworkManager::applyConnectionMessage(const Connection& connection) {
+    switch (networkState_.kind()) {
+    case NetworkState::Kind::connecting:
+        return; // the join in progress decides the state
+    case NetworkState::Kind::disconnecting:
+        if (hasUplink(connection)) {
+            return; // only the end of every uplink finishes a leave
+        }
+        break;
+    default:
+        break;
+    }
+    setCurrentConnection(connection);
+    scheduleNetworkListRebuild();
+}
+
+void NetworkManager::handleDeviceAlert(const DeviceAlert& alert) {
+    switch (alert.kind()) {
+    case DeviceAlert::Kind::countryIPBlocked: {
+        const DeviceAlert::CountryIPBlocked& payload = *alert.countryIPBlocked();
+        const BlockedIP blocked{payload.countryCode, payload.ipAddress, payload.date};
+        blockedIPs_.prepend(blocked);
+        listeners_.publish(NetworkUpdate::ipBlocked(blocked));
+        break;
+    }
+    case DeviceAlert::Kind::networkAdded:
+        fetchKnownNetworksDroppingFailure();
+        break;
+    case DeviceAlert::Kind::forwardingEnabled:
+        removeNetworkWarning(NetworkWarning::noInternet);
+        setCaptivePortalMode(CaptivePortalMode::inactive);
+        break;
+    case DeviceAlert::Kind::captivePortalDetected:
+        setCaptivePortalMode(CaptivePortalMode::active);
+        break;
+    case DeviceAlert::Kind::captivePortalTimedOut:
+        setCaptivePortalMode(CaptivePortalMode::inactive);
+        break;
+    case DeviceAlert::Kind::captivePortalNotSupported:
+        setCaptivePortalMode(CaptivePortalMode::unsupported);
+        break;
+    case DeviceAlert::Kind::scanStarted:
+        setScanning(true);
+        break;
+    case DeviceAlert::Kind::newRoutingScenarioApplied:
+        fetchPoliciesDroppingFailure();
+        break;
+    default:
+        break; // the device manager and the notifications handle the others
+    }
+}
+
+// MARK: - Warnings
+
+void NetworkManager::addNetworkWarning(NetworkWarning warning) {
+    if (networkWarnings_.contains(warning)) {
+        return;
+    }
+    networkWarnings_.append(warning);
+    listeners_.publish(NetworkUpdate::networkWarningsUpdated());
+}
+
+void NetworkManager::removeNetworkWarning(NetworkWarning warning) {
+    networkWarnings_.removeAll(warning);
+    listeners_.publish(NetworkUpdate::networkWarningsUpdated());
+}
+
+// MARK: - Reset and refresh
+
+void NetworkManager::reset() {
+    sessionStartDate_ = timings_.now();
+    setScanning(false);
+    lastScanRequestDate_.reset();
+    setCurrentConnection(Connection::empty());
+    knownNetworks_.clear();
+    setAvailableAccessPoints({});
+    setAvailableNetworks({});
+    networkWarnings_.clear();
+    blockedIPs_.clear();
+    setCaptivePortalMode(CaptivePortalMode::inactive);
+}
+
+QCoro::Task<> NetworkManager::refresh() {
+    QPointer<NetworkManager> self(this);
+    co_await runRefreshFetches();
+    if (self) {
+        self->scheduleNetworkListRebuild();
+    }
+}
+
+QCoro::Task<> NetworkManager::runRefreshFetches() {
+    // Each child starts at once and runs until its first suspension; all four then run side by side.
+    QCoro::Task<> savedNetworks = reloadSavedNetworksQuietly();
+    QCoro::Task<Connection> connection = fetchConnection();
+    QCoro::Task<> scan = scanDroppingFailure();
+    QCoro::Task<> policies = fetchPoliciesDroppingFailure();
+    co_await savedNetworks;
+    co_await connection;
+    co_await scan;
+    co_await policies;
+}
+
+QCoro::Task<> NetworkManager::reloadSavedNetworksQuietly() {
+    QPointer<NetworkManager> self(this);
+    const std::shared_ptr<IAPIClient> api = apiClient_;
+    try {
+        QList<WifiNetwork> saved = co_await api->getAllSavedNetworks();
+        if (self) {
+            self->knownNetworks_ = std::move(saved);
+        }
+    } catch (const std::exception& error) {
+        Log::warning(QStringLiteral("Reloading the saved networks failed: ") + displayMessage(error));
+    }
+}
+
+QCoro::Task<> NetworkManager::scanDroppingFailure() {
+    try {
+        co_await scanForNetworks();
+    } catch (const std::exception& error) {
+        Log::warning(QStringLiteral("Scanning for networks failed: ") + displayMessage(error));
+    }
+}
+
+QCoro::Task<> NetworkManager::fetchPoliciesDroppingFailure() {
+    try {
+        co_await fetchPolicies();
+    } catch (const std::exception& error) {
+        Log::warning(QStringLiteral("Fetching the policies failed: ") + displayMessage(error));
+    }
+}
+
+QCoro::Task<> NetworkManager::fetchKnownNetworksDroppingFailure() {
+    try {
+        co_await fetchKnownNetworks();
+    } catch (const std::exception& error) {
+        Log::warning(QStringLiteral("Fetching the saved networks failed: ") + displayMessage(error));
+    }
+}
+
+QCoro::Task<Connection> NetworkManager::fetchConnection() {
+    QPointer<NetworkManager> self(this);
+    const std::shared_ptr<IAPIClient> api = apiClient_;
+    Connection connection = Connection::empty();
+    try {
+        connection = co_await api->getConnection();
+    } catch (const std::exception& error) {
+        Log::warning(QStringLiteral("Fetching the connection failed: ") + displayMessage(error));
+    }
+    if (!self) {
+        co_return connection;
+    }
+    self->setCurrentConnection(std::move(connection));
+    co_return self->currentConnection_;
+}
+
+QCoro::Task<> NetworkManager::fetchKnownNetworks() {
+    QPointer<NetworkManager> self(this);
+    const std::shared_ptr<IAPIClient> api = apiClient_;
+    QList<WifiNetwork> saved = co_await api->getAllSavedNetworks();
+    if (!self) {
+        co_return;
+    }
+    self->knownNetworks_ = std::move(saved);
+    self->listeners_.publish(NetworkUpdate::networkAdded());
+}
+
+// MARK: - Scanning, joining, leaving, forgetting
+
+QCoro::Task<> NetworkManager::scanForNetworks() {
+    QPointer<NetworkManager> self(this);
+    const std::shared_ptr<IAPIClient> api = apiClient_;
+    const QDateTime now = timings_.now();
+    const bool recent =
+        lastScanRequestDate_ && lastScanRequestDate_->msecsTo(now) < timings_.maxScanRequestInterval.count();
+    if (!availableAccessPoints_.isEmpty() && recent) {
+        co_return;
+    }
+    setScanning(true);
+    QList<AccessPoint> accessPoints;
+    try {
+        accessPoints = co_await api->initiateScan();
+    } catch (...) {
+        // A failed scan does not leave the flag on: nothing else may ever clear it.
+        if (self) {
+            self->setScanning(false);
+        }
+        throw;
+    }
+    if (!self) {
+        co_return;
+    }
+    self->setAvailableAccessPoints(std::move(accessPoints));
+    self->lastScanRequestDate_ = self->timings_.now();
+    self->setScanning(false);
+}
+
+QCoro::Task<> NetworkManager::connect(WifiNetwork network, std::optional<QString> password) {
+    const bool secured = network.hasSecurity();
+    if (secured && password && visibleCharacterCount(*password) < minimumPasswordLength) {
+        throw NetworkManagerError::insufficientPasswordLength(network.ssid);
+    }
+    QPointer<NetworkManager> self(this);
+    const std::shared_ptr<IAPIClient> api = apiClient_;
+    QList<WifiNetwork> savedBefore = knownNetworks_;
+    if (network.id) {
+        savedBefore.append(network);
+    }
+    setNetworkState(NetworkState::connecting(network));
+
+    WifiNetwork saved;
+    QList<WifiNetwork> known;
+    std::exception_ptr failure;
+    try {
+        saved = co_await api->addSavedNetwork(network.ssid, secured ? password : std::nullopt, false);
+        known = co_await api->getAllSavedNetworks();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // Nothing was joined: the join has failed, and events must not stay dropped.
+        if (self) {
+            self->setNetworkState(NetworkState::connectingFailed(network, messageOf(failure)));
+        }
+        std::rethrow_exception(failure);
+    }
+    if (!self) {
+        co_return;
+    }
+    self->knownNetworks_ = std::move(known);
+    self->listeners_.publish(NetworkUpdate::networkAdded());
+    // Only an entry that this join created is forgotten when the join fails.
+    const bool created = saved.id && !self->wasSavedBefore(*saved.id, savedBefore);
+    co_await self->initiateConnection(std::move(saved), created);
+}
+
+bool NetworkManager::wasSavedBefore(qint64 id, const QList<WifiNetwork>& savedBefore) const {
+    return std::any_of(savedBefore.cbegin(), savedBefore.cend(),
+                       [id](const WifiNetwork& network) { return network.id == id; });
+}
+
+QCoro::Task<> NetworkManager::initiateConnection(WifiNetwork network, bool forgetOnFailure) {
+    if (!network.id) {
+        throw unsavedNetwork("initiateConnection");
+    }
+    QPointer<NetworkManager> self(this);
+    const std::shared_ptr<IAPIClient> api = apiClient_;
+    if (networkState_.kind() != NetworkState::Kind::connecting) {
+        setNetworkState(NetworkState::connecting(network));
+    }
+    Connection connection;
+    std::exception_ptr failure;
+    try {
+        connection = co_await api->initiateConnection(*network.id);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+        co_return;
+    }
+    if (!failure) {
+        self->setCurrentConnection(std::move(connection));
+        co_return;
+    }
+    self->setNetworkState(NetworkState::connectingFailed(network, messageOf(failure)));
+    if (forgetOnFailure) {
+        co_await self->forgetNetwork(network); // its own failure replaces the join's
+    }
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<> NetworkManager::connectToHiddenNetwork(QString ssid, std::optional<QString> password) {
+    QPointer<NetworkManager> self(this);
+    const std::shared_ptr<IAPIClient> api = apiClient_;
+    const QList<WifiNetwork> savedBefore = knownNetworks_;
+    WifiNetwork saved = co_await api->addSavedNetwork(ssid, password, true);
+    if (!self) {
+        co_return;
+    }
+    const bool created = saved.id && !self->wasSavedBefore(*saved.id, savedBefore);
+    co_await self->initiateConnection(std::move(saved), created);
+}
+
+QCoro::Task<> NetworkManager::disconnect() {
+    if (!currentConnection_.wifi) {
+        co_return; // an Ethernet uplink is never ended here
+    }
+    QPointer<NetworkManager> self(this);
+    const std::shared_ptr<IAPIClient> api = apiClient_;
+    setNetworkState(NetworkState::disconnecting(currentConnection_.wifi->network));
+    std::exception_ptr failure;
+    try {
+        co_await api->endConnection();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+        co_return;
+    }
+    if (failure) {
+        // The Orbel did not leave: the uplink is the one held, and events must not stay dropped.
+        self->setCurrentConnection(self->currentConnection_);
+        std::rethrow_exception(failure);
+    }
+    co_await self->fetchConnection();
+}
+
+QCoro::Task<> NetworkManager::forgetNetwork(WifiNetwork network) {
+    if (!network.id) {
+        throw unsavedNetwork("forgetNetwork");
+    }
+    QPointer<NetworkManager> self(this);
+    const std::shared_ptr<IAPIClient> api = apiClient_;
+    co_await api->deleteSavedNetwork(*network.id);
+    if (!self) {
+        co_return;
+    }
+    co_await self->runRefreshFetches();
+    if (self) {
+        self->scheduleNetworkListRebuild();
+    }
+}
+
+// MARK: - Network list, blocked addresses, policies
+
+void NetworkManager::scheduleNetworkListRebuild() {
+    QMetaObject::invokeMethod(this, &NetworkManager::rebuildAvailableNetworks, Qt::QueuedConnection);
+}
+
+void NetworkManager::rebuildAvailableNetworks() {
+    const std::optional<WifiNetwork> joined =
+        currentConnection_.wifi ? std::optional<WifiNetwork>(currentConnection_.wifi->network) : std::nullopt;
+
+    QList<WifiNetwork> networks;
+    QHash<QString, qsizetype> indexBySsid;
+    for (const AccessPoint& accessPoint : std::as_const(availableAccessPoints_)) {
+        const auto found = indexBySsid.constFind(accessPoint.ssid);
+        if (found != indexBySsid.constEnd()) {
+            networks[*found].accessPoints->append(accessPoint);
+            continue;
+        }
+        indexBySsid.insert(accessPoint.ssid, networks.size());
+        networks.append(
+            WifiNetwork{accessPoint.ssid, std::nullopt, QList<AccessPoint>{accessPoint}, std::nullopt});
+    }
+    for (WifiNetwork& network : networks) {
+        if (joined && joined->ssid == network.ssid) {
+            network.connectedAccessPoint = joined->connectedAccessPoint;
+        }
+        const auto saved =
+            std::find_if(knownNetworks_.cbegin(), knownNetworks_.cend(),
+                         [&network](const WifiNetwork& known) { return known.ssid == network.ssid; });
+        network.id = saved != knownNetworks_.cend() ? saved->id : std::nullopt;
+    }
+    std::sort(networks.begin(), networks.end(), compareNetworks);
+    setAvailableNetworks(std::move(networks));
+}
+
+QCoro::Task<QList<BlockedIP>> NetworkManager::fetchBlockedIPs() {
+    QPointer<NetworkManager> self(this);
+    const std::shared_ptr<IAPIClient> api = apiClient_;
+    const QList<DeviceAlert> alerts = co_await api->getAlerts();
+    if (!self) {
+        co_return QList<BlockedIP>{};
+    }
+    QList<BlockedIP> merged;
+    QSet<BlockedIP> seen;
+    const auto add = [&](const BlockedIP& blocked) {
+        if (!seen.contains(blocked) && blocked.date > self->sessionStartDate_) {
+            seen.insert(blocked);
+            merged.append(blocked);
+        }
+    };
+    for (const BlockedIP& blocked : std::as_const(self->blockedIPs_)) {
+        add(blocked);
+    }
+    for (const DeviceAlert& alert : alerts) {
+        if (const auto& payload = alert.countryIPBlocked()) {
+            add(BlockedIP{payload->countryCode, payload->ipAddress, payload->date});
+        }
+    }
+    std::stable_sort(merged.begin(), merged.end(),
+                     [](const BlockedIP& a, const BlockedIP& b) { return a.date > b.date; });
+    self->blockedIPs_ = merged;
+    co_return merged;
+}
+
+QCoro::Task<Policies> NetworkManager::fetchPolicies() {
+    QPointer<NetworkManager> self(this);
+    const std::shared_ptr<IAPIClient> api = apiClient_;
+    const bool permitted = co_await api->getPolicies();
+    if (!self) {
+        co_return Policies{permitted};
+    }
+    self->policies_ = Policies{permitted};
+    if (permitted) {
+        self->removeNetworkWarning(NetworkWarning::internetDeniedByPolicy);
+    } else {
+        self->addNetworkWarning(NetworkWarning::internetDeniedByPolicy);
+    }
+    co_return self->policies_;
+}
+
+QCoro::Task<APIWhois> NetworkManager::lookUpIP(QString ip) {
+    const std::shared_ptr<IAPIClient> api = apiClient_;
+    co_return co_await api->whois(std::move(ip));
+}

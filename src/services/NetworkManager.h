@@ -1,0 +1,105 @@
+#pragma once
+
+#include "IAPIClient.h"
+#include "INetworkManager.h"
+#include "ISocketManager.h"
+#include "ListenerList.h"
+#include "NetworkManagerTimings.h"
+
+#include <QDateTime>
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+// Holds what the system knows of the Orbel's uplink, follows the event channel, and scans,
+// joins, leaves and forgets networks through the API client. Lives on the main thread; every
+// update is published synchronously to the listener records, in order.
+class NetworkManager : public QObject, public INetworkManager, public Listener {
+    Q_OBJECT
+
+public:
+    // Registers with the socket manager's listener records; publishes nothing.
+    NetworkManager(std::shared_ptr<IAPIClient> apiClient, std::shared_ptr<ISocketManager> socketManager,
+                   NetworkManagerTimings timings = {});
+    // Resets (publishing as reset() does) and removes its records from the socket manager.
+    ~NetworkManager() override;
+
+    NetworkState networkState() const override { return networkState_; }
+    bool isScanningForNetworks() const override { return isScanningForNetworks_; }
+    QList<WifiNetwork> availableNetworks() const override { return availableNetworks_; }
+    QList<WifiNetwork> knownNetworks() const override { return knownNetworks_; }
+    Connection currentConnection() const override { return currentConnection_; }
+    CaptivePortalMode captivePortalMode() const override { return captivePortalMode_; }
+    QList<NetworkWarning> networkWarnings() const override { return networkWarnings_; }
+    QList<BlockedIP> blockedIPs() const override { return blockedIPs_; }
+    Policies policies() const override { return policies_; }
+    QList<AccessPoint> availableAccessPoints() const { return availableAccessPoints_; }
+    QDateTime sessionStartDate() const { return sessionStartDate_; }
+
+    ListenerList<NetworkUpdate>& listeners() override { return listeners_; }
+
+    void reset() override;
+    QCoro::Task<> refresh() override;
+    QCoro::Task<Connection> fetchConnection() override;
+    // Reloads the saved networks and publishes networkAdded; throws the API client's error.
+    QCoro::Task<> fetchKnownNetworks();
+    // Asks the Orbel to scan, unless access points are held and the last scan is recent.
+    QCoro::Task<> scanForNetworks();
+    QCoro::Task<> connect(WifiNetwork network, std::optional<QString> password) override;
+    QCoro::Task<> initiateConnection(WifiNetwork network, bool forgetOnFailure) override;
+    QCoro::Task<> connectToHiddenNetwork(QString ssid, std::optional<QString> password) override;
+    QCoro::Task<> disconnect() override;
+    QCoro::Task<> forgetNetwork(WifiNetwork network) override;
+    QCoro::Task<QList<BlockedIP>> fetchBlockedIPs() override;
+    QCoro::Task<Policies> fetchPolicies() override;
+    QCoro::Task<APIWhois> lookUpIP(QString ip) override;
+
+    void handleSocketUpdate(const SocketUpdate& update);
+    void handleDeviceAlert(const DeviceAlert& alert);
+    void addNetworkWarning(NetworkWarning warning);
+    void removeNetworkWarning(NetworkWarning warning);
+
+    // Queues one rebuild of the network list on this object's thread; each call leads to its own.
+    void scheduleNetworkListRebuild();
+
+private:
+    // Assignments with their observers: each publishes what its change means.
+    void setNetworkState(NetworkState state);
+    void setCaptivePortalMode(CaptivePortalMode mode);
+    void setScanning(bool scanning);
+    void setAvailableAccessPoints(QList<AccessPoint> accessPoints);
+    void setAvailableNetworks(QList<WifiNetwork> networks);
+    void setCurrentConnection(Connection connection);
+
+    void applyConnectionMessage(const Connection& connection);
+    void rebuildAvailableNetworks();
+
+    // The four fetches of a refresh, side by side; each one's failure is logged and dropped.
+    QCoro::Task<> runRefreshFetches();
+    QCoro::Task<> reloadSavedNetworksQuietly();
+    QCoro::Task<> scanDroppingFailure();
+    QCoro::Task<> fetchPoliciesDroppingFailure();
+    QCoro::Task<> fetchKnownNetworksDroppingFailure();
+
+    // Whether a saved entry with this id existed before a join saved its network.
+    bool wasSavedBefore(qint64 id, const QList<WifiNetwork>& savedBefore) const;
+
+    std::shared_ptr<IAPIClient> apiClient_;
+    std::shared_ptr<ISocketManager> socketManager_;
+    NetworkManagerTimings timings_;
+
+    ListenerList<NetworkUpdate> listeners_;
+    std::optional<QDateTime> lastScanRequestDate_; // none: the distant past
+    QDateTime sessionStartDate_;
+    NetworkState networkState_;
+    bool isScanningForNetworks_ = true;
+    CaptivePortalMode captivePortalMode_ = CaptivePortalMode::inactive;
+    QList<AccessPoint> availableAccessPoints_;
+    QList<WifiNetwork> availableNetworks_;
+    QList<WifiNetwork> knownNetworks_;
+    Connection currentConnection_ = Connection::empty();
+    QList<NetworkWarning> networkWarnings_;
+    QList<BlockedIP> blockedIPs_;
+    Policies policies_{true};
+};
