@@ -1,0 +1,138 @@
+#pragma once
+
+#include "Credential.h"
+#include "DeviceManagerTimings.h"
+#include "IDeviceManager.h"
+#include "ListenerList.h"
+#include "OrbelCloudStatus.h"
+#include "ResetTimeout.h"
+#include "SocketUpdate.h"
+#include "SystemNetworkingUpdate.h"
+#include "USBUpdate.h"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+class DeviceAlert;
+class IAPIClient;
+class IKeychainManager;
+class ISocketManager;
+class IUSBManager;
+class SystemNetworkingManager;
+
+// Owns the system's view of the attached Orbel: whether there is one, which one, what it offers
+// and whether this computer's user has a session on it. Hears the USB manager, discovery and the
+// event channel, drives the state machine from discovery through initialisation to a settled state,
+// and tells its listeners of every change.
+//
+// Everything runs on the main thread. An initialisation started later replaces a running one, and
+// the change to disconnected ends any running one: a replaced initialisation assigns nothing more.
+class DeviceManager : public QObject, public IDeviceManager, public Listener {
+    Q_OBJECT
+
+public:
+    // The credential identifier while the Orbel's serial number is not known.
+    static inline const QString unknownDeviceIdentifier = QStringLiteral("Unknown Device");
+
+    // The services are held for the manager's life; the system networking manager is not owned
+    // and must outlive it. Without a USB manager the manager makes the system's own. Starts the
+    // USB monitoring, registers with the three services, then (queued) publishes disconnected and
+    // restarts discovery.
+    DeviceManager(std::shared_ptr<IAPIClient> apiClient, std::shared_ptr<ISocketManager> socketManager,
+                  std::shared_ptr<IKeychainManager> keychainManager,
+                  SystemNetworkingManager* systemNetworkingManager,
+                  std::unique_ptr<IUSBManager> usbManager = nullptr, DeviceManagerTimings timings = {},
+                  QObject* parent = nullptr);
+    ~DeviceManager() override;
+
+    // IDeviceManager
+    DeviceState deviceState() const override { return deviceState_; }
+    void setDeviceState(const DeviceState& state) override;
+    std::optional<OrbelConfiguration> configuration() const override { return configuration_; }
+    QList<User> computers() const override { return computers_; }
+    std::optional<User> currentComputer() const override { return currentComputer_; }
+    SoftwareUpdateState softwareUpdateState() const override { return softwareUpdateState_; }
+    void setSoftwareUpdateState(SoftwareUpdateState state) override;
+    ListenerList<DeviceUpdate>& listeners() override { return listeners_; }
+    void rediscoverDevice() override;
+
+    QCoro::Task<std::optional<User>> fetchCurrentUser() override;
+    QCoro::Task<QString> requestSignInToken(QString email) override;
+    QCoro::Task<> createAccount(QString tokenID, QString token, std::optional<QString> nickname,
+                                QString computerName, QString operatingSystem) override;
+    QCoro::Task<> deleteComputer(QString id) override;
+    QCoro::Task<QList<User>> refreshComputers() override;
+    QCoro::Task<> signOut() override;
+    QCoro::Task<> factoryReset(QString token) override;
+    QCoro::Task<> eraseDevice() override;
+    QCoro::Task<> rebootDevice() override;
+    QCoro::Task<std::optional<QString>> uploadDeviceLogs() override;
+
+    // Opens a session and keeps the credentials under the current credential identifier.
+    QCoro::Task<> signIn(QString id, QString password);
+
+    // One initialisation attempt (1 for a first attempt) and, after a failed configuration fetch,
+    // the retries that follow it. Never throws.
+    QCoro::Task<> initializeOrbel(int attempt = 1, bool isRetry = false);
+    // The Orbel's information, features and cloud link; throws when the information fails.
+    QCoro::Task<OrbelConfiguration> fetchConfiguration();
+    // Goes disconnected when the Orbel no longer answers at all (checked in the background).
+    void disconnect();
+    // The Orbel moves to a new gateway: store it, wait, then renew DHCP and initialise again, or
+    // (manual) ask for manual configuration and go disconnected. An address that is not an IP
+    // address is refused with an error line.
+    void setDeviceIP(QString ip, bool manual, std::chrono::milliseconds delay);
+
+    // Reactions to the event channel.
+    void handleDeviceAlert(const DeviceAlert& alert);
+    void updateCloudStatus(const OrbelCloudStatus& status);
+
+    void handleSocketUpdate(const SocketUpdate& update);
+    void handleSystemNetworkingUpdate(const SystemNetworkingUpdate& update);
+    void handleUSBUpdate(USBUpdate update);
+
+    // The serial number of the current configuration, or "Unknown Device".
+    QString credentialIdentifier() const;
+
+private:
+    void registerListeners();
+    void startDiscovery();
+    void clearDeviceData();
+    void setConfiguration(std::optional<OrbelConfiguration> configuration);
+    void setCloudConnected(bool connected);
+    void handleSocketConnected();
+    void closeEventChannel();
+    QCoro::Task<> initializeAttempt(int attempt, bool isRetry, quint64 generation);
+    QCoro::Task<> restoreSession(quint64 generation);
+    // The credential kept under the identifier; none when nothing (readable) is kept.
+    QCoro::Task<std::optional<Credential>> storedCredential(QString identifier);
+    QCoro::Task<> checkStillReachable();
+    QCoro::Task<> changeGateway(QString ip, bool manual, std::chrono::milliseconds delay);
+    // The request's result; none when it failed with `unauthorized`, after signing out. Every
+    // other failure is rethrown unchanged: a passing network fault must not cost the credentials.
+    template <typename T> QCoro::Task<std::optional<T>> resultOrSignOut(QCoro::Task<T> request);
+    QCoro::Task<bool> succeedsOrSignsOut(QCoro::Task<void> request);
+    QCoro::Task<> applySignOutRule(std::exception_ptr error);
+    void settleAfterReset(const ResetTimeout& reply);
+    bool isCurrent(quint64 generation) const { return generation == initializationGeneration_; }
+
+    std::shared_ptr<IAPIClient> apiClient_;
+    std::shared_ptr<ISocketManager> socketManager_;
+    std::shared_ptr<IKeychainManager> keychainManager_;
+    std::unique_ptr<IUSBManager> usbManager_;
+    SystemNetworkingManager* systemNetworkingManager_;
+    DeviceManagerTimings timings_;
+
+    ListenerList<DeviceUpdate> listeners_;
+    DeviceState deviceState_ = DeviceState::disconnected;
+    std::optional<OrbelConfiguration> configuration_;
+    QList<User> computers_;
+    std::optional<User> currentComputer_;
+    SoftwareUpdateState softwareUpdateState_ = SoftwareUpdateState::none;
+
+    // Raised by every first initialisation attempt and by every change to disconnected; an
+    // initialisation whose generation is no longer current stops without assigning anything.
+    quint64 initializationGeneration_ = 0;
+};
