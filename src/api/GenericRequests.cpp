@@ -142,8 +142,10 @@ QCoro::Task<RawReply> transfer(URLRequest request, FetchKind kind) {
 QNetworkAccessManager& sharedNetworkAccessManager() {
     static QPointer<QNetworkAccessManager> manager;
     if (!manager) {
-        // Owned by the application; its default cookie jar keeps the Orbel's session in memory only.
+        // Owned by the application; its default cookie jar keeps the Orbel's session in memory
+        // only. Removed while the application still stands, so its connections close cleanly.
         manager = new QNetworkAccessManager(QCoreApplication::instance());
+        qAddPostRoutine([] { delete manager.data(); });
     }
     return *manager;
 }

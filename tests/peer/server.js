@@ -14,6 +14,7 @@
 //        the next API request(s) (times, default 1) get this answer instead of the normal one:
 //        status (with body or rawBody, else no body), after delayMs; hang never answers;
 //        drop closes the connection; omitVersionHeader leaves out "Yorv-Software-Version".
+//   DELETE /control/next         forgets the answers still queued
 //   GET  /control/last-request   {method, path, headers, rawHeaders, body} of the last API request
 //   GET  /control/requests       every API request so far; DELETE clears the list
 //   GET  /control/state          the state;  POST /control/state {key: value} replaces those keys
@@ -124,6 +125,10 @@ class Control {
         this.addRoute('POST', '/control/next', (json) => {
             this.overrides.push({times : 1, ...json});
             return {queued : this.overrides.length};
+        });
+        this.addRoute('DELETE', '/control/next', () => {
+            this.overrides = [];
+            return {};
         });
         this.addRoute('GET', '/control/last-request', () => this.requests[this.requests.length - 1] || null);
         this.addRoute('GET', '/control/requests', () => this.requests);

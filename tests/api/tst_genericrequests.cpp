@@ -1,0 +1,345 @@
+#include "APICloudStatus.h"
+#include "APIRequest.h"
+#include "AwaitTask.h"
+#include "DebugManager.h"
+#include "GenericRequests.h"
+#include "NetworkingError.h"
+#include "SimulatedOrbel.h"
+#include "TaskCancelledError.h"
+#include "TestEnvironment.h"
+#include "URLLoadingError.h"
+#include "UserSettingsManager.h"
+#include "YorvError.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QTcpServer>
+
+namespace {
+QList<QByteArray> headerValues(const QJsonObject& request, const QString& name) {
+    QList<QByteArray> values;
+    for (const QJsonValue& pair : request.value(QStringLiteral("rawHeaders")).toArray()) {
+        if (pair.toArray().at(0).toString().compare(name, Qt::CaseInsensitive) == 0) {
+            values.append(pair.toArray().at(1).toString().toUtf8());
+        }
+    }
+    return values;
+}
+
+QString logText() {
+    QFile file(DebugManager::shared().file());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+} // namespace
+
+class TestGenericRequests : public QObject {
+    Q_OBJECT
+
+private:
+    SimulatedOrbel orbel;
+
+    APIRequest request(const QString& path, APIRequestMethod method = APIRequestMethod::get,
+                       std::optional<double> timeout = std::nullopt) {
+        APIRequest result;
+        result.url = QUrl(orbel.origin() + path);
+        result.method = method;
+        result.timeoutInterval = timeout;
+        return result;
+    }
+
+private slots:
+    void initTestCase() {
+        ORBEL_START_SIMULATED_ORBEL(orbel);
+        UserSettingsManager::shared().setOrbelCertificateFingerprints({orbel.fingerprint()});
+    }
+
+    void methodNames() {
+        for (auto method : {APIRequestMethod::get, APIRequestMethod::post, APIRequestMethod::delete_,
+                            APIRequestMethod::patch, APIRequestMethod::put, APIRequestMethod::head}) {
+            QCOMPARE(apiRequestMethodFromRawValue(QString::fromLatin1(rawValue(method))), method);
+        }
+        QCOMPARE(rawValue(APIRequestMethod::delete_), QByteArray("DELETE"));
+        QVERIFY(!apiRequestMethodFromRawValue(u"get"));
+        QVERIFY(!apiRequestMethodFromRawValue(u"OPTIONS"));
+    }
+
+    void urlRequestWithoutBody() {
+        APIRequest plain = request(QStringLiteral("/x"));
+        plain.customHeaders = {{QStringLiteral("abc"), QStringLiteral("X-Test")},
+                               {QStringLiteral("def"), QStringLiteral("X-Test")}};
+        const URLRequest built = plain.urlRequest();
+        QCOMPARE(built.method, QByteArray("GET"));
+        QCOMPARE(built.request.rawHeader("Content-Length"), QByteArray("0"));
+        QCOMPARE(built.request.rawHeader("Accept"), QByteArray("application/json"));
+        QCOMPARE(built.request.rawHeader("X-Test"), QByteArray("abc,def"));
+        QVERIFY(!built.request.hasRawHeader("Content-Type"));
+        QVERIFY(!built.request.hasRawHeader("Authorization"));
+        QVERIFY(!built.body);
+        QCOMPARE(built.timeoutInterval, 30.0);
+    }
+
+    void urlRequestWithJsonBody() {
+        APIRequest json = request(QStringLiteral("/x"), APIRequestMethod::post, 2);
+        json.requestBodyType = APIRequestBodyType::json;
+        json.token = QStringLiteral("t0k");
+        const URLRequest empty = json.urlRequest();
+        QCOMPARE(empty.body, QByteArray("{}"));
+        QCOMPARE(empty.request.rawHeader("Content-Type"), QByteArray("application/json; charset=utf-8;"));
+        QVERIFY(!empty.request.hasRawHeader("Content-Length"));
+        QCOMPARE(empty.request.rawHeader("Authorization"), QByteArray("t0k"));
+        QCOMPARE(empty.timeoutInterval, 2.0);
+        json.jsonBody = {
+            {QStringLiteral("n"), 0}, {QStringLiteral("b"), true}, {QStringLiteral("s"), u"é\"x"_qs}};
+        QCOMPARE(json.urlRequest().body, QByteArray("{\"b\":true,\"n\":0,\"s\":\"\xc3\xa9\\\"x\"}"));
+    }
+
+    void networkingErrorEquality() {
+        QCOMPARE(NetworkingError::unknown(QStringLiteral("a")),
+                 NetworkingError::unknown(QStringLiteral("a")));
+        QVERIFY(!(NetworkingError::unknown(QStringLiteral("a")) ==
+                  NetworkingError::unknown(QStringLiteral("b"))));
+        QCOMPARE(NetworkingError::timedOut(), NetworkingError::timedOut());
+        QVERIFY(!(NetworkingError::timedOut() == NetworkingError::unauthorized()));
+        const NetworkingError error = NetworkingError::cancelled();
+        const std::exception& base = error;
+        QVERIFY(dynamic_cast<const YorvError*>(&base) == nullptr);
+    }
+
+    void translatesTransportErrors_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("time-out") << int(QNetworkReply::TimeoutError) << "NetworkingError.timedOut";
+        QTest::newRow("refused") << int(QNetworkReply::ConnectionRefusedError)
+                                 << "NetworkingError.unreachable";
+        QTest::newRow("closed") << int(QNetworkReply::RemoteHostClosedError) << "NetworkingError.unreachable";
+        QTest::newRow("network down")
+            << int(QNetworkReply::UnknownNetworkError) << "NetworkingError.unreachable";
+        QTest::newRow("no network") << int(QNetworkReply::TemporaryNetworkFailureError)
+                                    << "NetworkingError.unreachable";
+        QTest::newRow("cancelled") << int(QNetworkReply::OperationCanceledError) << "cancelled";
+        QTest::newRow("host not found") << int(QNetworkReply::HostNotFoundError)
+                                        << "NetworkingError.unknown(An unknown error has occurred: text)";
+        QTest::newRow("handshake") << int(QNetworkReply::SslHandshakeFailedError)
+                                   << "NetworkingError.unknown(An unknown error has occurred: text)";
+    }
+    void translatesTransportErrors() {
+        QFETCH(int, code);
+        QFETCH(QString, expected);
+        const auto translated =
+            handleRequestError(std::make_exception_ptr(URLLoadingError(QNetworkReply::NetworkError(code),
+                                                                       QStringLiteral("text"))),
+                               request(QStringLiteral("/x")).urlRequest());
+        try {
+            std::rethrow_exception(translated);
+        } catch (const NetworkingError& error) {
+            QCOMPARE(error.description(), expected);
+        } catch (const TaskCancelledError&) {
+            QCOMPARE(QStringLiteral("cancelled"), expected);
+        }
+    }
+
+    void otherErrorsPassUnchanged() {
+        const auto original = std::make_exception_ptr(NetworkingError::unauthorized());
+        QCOMPARE(handleRequestError(original, request(QStringLiteral("/x")).urlRequest()), original);
+    }
+
+    // What comes back for each status: success, or failure with or without a decoding error.
+    void outcomes_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("expected"); // success, failure, decodeFailure
+        const QString valid = QStringLiteral("{\"connected\":true}");
+        QTest::newRow("200") << 200 << valid << true << "success";
+        QTest::newRow("201") << 201 << valid << true << "success";
+        QTest::newRow("202") << 202 << valid << true << "success";
+        QTest::newRow("203") << 203 << valid << true << "failure";
+        QTest::newRow("205") << 205 << valid << true << "failure";
+        QTest::newRow("206") << 206 << valid << true << "failure";
+        QTest::newRow("404") << 404 << valid << true << "failure";
+        QTest::newRow("200 undecodable")
+            << 200 << QStringLiteral("{\"connected\":1}") << true << "decodeFailure";
+        QTest::newRow("200 not JSON") << 200 << QStringLiteral("<html>") << true << "decodeFailure";
+        QTest::newRow("204 typed") << 204 << QString() << true << "decodeFailure";
+        QTest::newRow("204 empty fetch") << 204 << QString() << false << "success";
+        QTest::newRow("200 empty fetch ignores body") << 200 << QStringLiteral("junk") << false << "success";
+        QTest::newRow("205 empty fetch") << 205 << QString() << false << "failure";
+    }
+    void outcomes() {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(bool, typed);
+        QFETCH(QString, expected);
+        QJsonObject answer{{QStringLiteral("status"), status}, {QStringLiteral("rawBody"), body}};
+        if (status == 204) {
+            answer.remove(QStringLiteral("rawBody"));
+        }
+        orbel.next(answer);
+        const URLRequest sent = request(QStringLiteral("/api/v1/cloud/")).urlRequest();
+        bool success = false;
+        std::optional<QString> error;
+        QString description;
+        if (typed) {
+            const auto outcome = awaitTask(fetch<APICloudStatus>(sent));
+            QVERIFY(outcome.succeeded());
+            const auto& response = *outcome.value;
+            QCOMPARE(response.httpResponse.statusCode, status);
+            success = response.result.isSuccess();
+            if (success) {
+                QVERIFY(response.result.value().connected);
+            } else {
+                error = response.result.error();
+            }
+            description = response.logDescription();
+        } else {
+            const auto outcome = awaitTask(fetchEmpty(sent));
+            QVERIFY(outcome.succeeded());
+            const auto& response = *outcome.value;
+            success = response.result.isSuccess();
+            if (success) {
+                QCOMPARE(response.result.value(), 1);
+            } else {
+                error = response.result.error();
+            }
+            description = response.logDescription();
+        }
+        QCOMPARE(success, expected == QStringLiteral("success"));
+        QCOMPARE(error.has_value(), expected == QStringLiteral("decodeFailure"));
+        const QString firstLine = QStringLiteral("GET ") + orbel.origin() +
+                                  QStringLiteral("/api/v1/cloud/: ") + QString::number(status) + u'\n';
+        QVERIFY2(description.startsWith(firstLine), qPrintable(description));
+        if (expected == QStringLiteral("failure")) {
+            QCOMPARE(description, firstLine + QStringLiteral("No Error"));
+        } else if (!typed) {
+            QCOMPARE(description, firstLine + u'1');
+        }
+    }
+
+    void failureKeepsHeaders() {
+        orbel.next({{QStringLiteral("status"), 503},
+                    {QStringLiteral("headers"), QJsonObject{{"X-Reason", "busy"}}}});
+        const auto outcome = awaitTask(fetchEmpty(request(QStringLiteral("/api/v1/orbel/")).urlRequest()));
+        QVERIFY(outcome.succeeded());
+        QVERIFY(!outcome.value->result.isSuccess());
+        QCOMPARE(outcome.value->httpResponse.value("x-reason"), QByteArray("busy"));
+        QVERIFY(outcome.value->httpResponse.hasHeader("Yorv-Software-Version"));
+        QVERIFY(outcome.value->duration > 0);
+    }
+
+    void unauthorizedIsThrownAndLoggedOnce() {
+        orbel.next({{QStringLiteral("status"), 401}});
+        const QString path = QStringLiteral("/api/v1/unauthorized-probe/");
+        const auto typed = awaitTask(fetch<APICloudStatus>(request(path).urlRequest()));
+        QCOMPARE(typed.errorAs<NetworkingError>(), NetworkingError::unauthorized());
+        orbel.next({{QStringLiteral("status"), 401}});
+        QCOMPARE(awaitTask(fetchEmpty(request(path).urlRequest())).errorAs<NetworkingError>(),
+                 NetworkingError::unauthorized());
+
+        const QString log = logText();
+        const QString failed = QStringLiteral("Failed request GET ") + orbel.origin() + path +
+                               QStringLiteral(": NetworkingError.unauthorized");
+        QCOMPARE(log.count(failed), 2);
+        QCOMPARE(log.count(orbel.origin() + path + QStringLiteral(": 401")), 0);
+    }
+
+    void timeOutWithItsOwnInterval() {
+        orbel.next({{QStringLiteral("hang"), true}});
+        QElapsedTimer clock;
+        clock.start();
+        const auto outcome = awaitTask(
+            fetchEmpty(request(QStringLiteral("/api/v1/orbel/"), APIRequestMethod::get, 0.3).urlRequest()));
+        QCOMPARE(outcome.errorAs<NetworkingError>(), NetworkingError::timedOut());
+        QVERIFY(clock.elapsed() >= 250);
+        QVERIFY(clock.elapsed() < 5000);
+    }
+
+    void slowReplyWithinTheInterval() {
+        orbel.next({{QStringLiteral("delayMs"), 200}});
+        const auto outcome = awaitTask(fetch<APICloudStatus>(
+            request(QStringLiteral("/api/v1/cloud/"), APIRequestMethod::get, 3).urlRequest()));
+        QVERIFY(outcome.succeeded());
+        QVERIFY(outcome.value->result.isSuccess());
+        QVERIFY(outcome.value->duration >= 0.15);
+    }
+
+    void droppedConnectionIsUnreachable() {
+        // Dropped again and again: the network layer resends a few times before it gives up.
+        orbel.next({{QStringLiteral("drop"), true}, {QStringLiteral("times"), 10}});
+        const auto outcome = awaitTask(fetchEmpty(request(QStringLiteral("/api/v1/orbel/")).urlRequest()));
+        QCOMPARE(outcome.errorAs<NetworkingError>(), NetworkingError::unreachable());
+        orbel.clearNext();
+    }
+
+    void refusedConnectionIsUnreachable() {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress(QStringLiteral("127.0.0.1"))));
+        const quint16 port = server.serverPort();
+        server.close();
+        APIRequest closed;
+        closed.url = QUrl(QStringLiteral("https://127.0.0.1:%1/api/v1/orbel/").arg(port));
+        const auto outcome = awaitTask(fetchEmpty(closed.urlRequest()));
+        QCOMPARE(outcome.errorAs<NetworkingError>(), NetworkingError::unreachable());
+    }
+
+    void abortedTransferIsACancellation() {
+        orbel.next({{QStringLiteral("hang"), true}});
+        auto task = fetchEmpty(request(QStringLiteral("/api/v1/orbel/")).urlRequest());
+        QTimer::singleShot(100, [] {
+            const auto replies = sharedNetworkAccessManager().findChildren<QNetworkReply*>();
+            for (QNetworkReply* reply : replies) {
+                reply->abort();
+            }
+        });
+        const auto outcome = awaitTask(std::move(task));
+        QVERIFY(outcome.errorAs<TaskCancelledError>());
+        QVERIFY(!outcome.errorAs<NetworkingError>());
+    }
+
+    // What reaches the Orbel: the header fields with and without a body.
+    void headersOnTheWire_data() {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("GET") << int(APIRequestMethod::get) << false << QString();
+        QTest::newRow("DELETE") << int(APIRequestMethod::delete_) << false << QString();
+        QTest::newRow("POST without body") << int(APIRequestMethod::post) << false << QString();
+        QTest::newRow("PUT without body") << int(APIRequestMethod::put) << false << QString();
+        QTest::newRow("POST {}") << int(APIRequestMethod::post) << true << QStringLiteral("{}");
+        QTest::newRow("PUT body") << int(APIRequestMethod::put) << true << QStringLiteral("{\"k\":\"v\"}");
+        QTest::newRow("PATCH body") << int(APIRequestMethod::patch) << true
+                                    << QStringLiteral("{\"k\":\"v\"}");
+    }
+    void headersOnTheWire() {
+        QFETCH(int, method);
+        QFETCH(bool, json);
+        QFETCH(QString, body);
+        APIRequest sent = request(QStringLiteral("/api/v1/wire/"), APIRequestMethod(method));
+        if (json) {
+            sent.requestBodyType = APIRequestBodyType::json;
+            sent.jsonBody = QJsonDocument::fromJson(body.toUtf8()).object();
+        }
+        const auto outcome = awaitTask(fetchEmpty(sent.urlRequest()));
+        QVERIFY(outcome.succeeded());
+        const QJsonObject seen = orbel.lastRequest();
+        QCOMPARE(seen.value(QStringLiteral("method")).toString(), QString::fromLatin1(rawValue(sent.method)));
+        QCOMPARE(seen.value(QStringLiteral("body")).toString(), body);
+        QCOMPARE(headerValues(seen, QStringLiteral("Accept")), QList<QByteArray>{"application/json"});
+        QCOMPARE(headerValues(seen, QStringLiteral("Content-Length")),
+                 QList<QByteArray>{QByteArray::number(body.toUtf8().size())});
+        QCOMPARE(headerValues(seen, QStringLiteral("Content-Type")),
+                 json ? QList<QByteArray>{"application/json; charset=utf-8;"} : QList<QByteArray>{});
+        QVERIFY(headerValues(seen, QStringLiteral("Authorization")).isEmpty());
+    }
+
+    void headRequestEnds() {
+        const auto outcome = awaitTask(
+            fetchEmpty(request(QStringLiteral("/api/v1/orbel/"), APIRequestMethod::head).urlRequest()));
+        QVERIFY(outcome.succeeded());
+        QCOMPARE(outcome.value->httpResponse.statusCode, 200);
+        QCOMPARE(orbel.lastRequest().value(QStringLiteral("method")).toString(), QStringLiteral("HEAD"));
+    }
+};
+
+ORBEL_TEST_MAIN(TestGenericRequests)
+#include "tst_genericrequests.moc"
