@@ -52,8 +52,10 @@ WebSocketTransport::~WebSocketTransport() {
 void WebSocketTransport::open() {
     QNetworkRequest request(url_);
     for (const auto& [name, value] : headers_) {
-        // The origin travels as the socket's own origin field.
-        if (name.compare("origin", Qt::CaseInsensitive) != 0) {
+        // The origin travels as the socket's own origin field; the socket writes the host from
+        // the address itself (a second Host header would make the request ambiguous).
+        if (name.compare("origin", Qt::CaseInsensitive) != 0 &&
+            name.compare("host", Qt::CaseInsensitive) != 0) {
             request.setRawHeader(name, value);
         }
     }

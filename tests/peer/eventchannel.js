@@ -1,0 +1,172 @@
+'use strict';
+
+// The Orbel's event channel: a Socket.IO 4 server (Engine.IO 4) on the same HTTPS server as the
+// REST API, at "/socket.io/", without per-message compression. A test steers it through control
+// routes (all JSON, POST unless noted):
+//   /control/socket/emit        {event, items: [...]}  emits the event with those items to every socket;
+//                               {raw: "..."} sends the text as a raw Socket.IO packet instead
+//   /control/socket/drop        {mode: "close" | "destroy"}  ends every transport: "close" closes the
+//                               Engine.IO connections, "destroy" cuts every TLS connection of the server
+//   /control/socket/disconnect  disconnects every socket from the server side ("41")
+//   /control/socket/refuse      {refuse: bool, message}  refuses (or accepts again) the namespace
+//   /control/socket/stop        refuses new connections and cuts the current ones
+//   /control/socket/restart     accepts connections again
+//   /control/socket/heartbeat   {pingInterval, pingTimeout}  for connections made from now on
+//   /control/socket/freeze      stops sending pings on the current connections
+//   GET /control/socket/seen    what the server saw: handshakes (headers of each polling handshake),
+//                               upgrades (headers of each WebSocket request, deflate offered or not),
+//                               connections (sid, transport, upgraded), events the clients emitted
+//   DELETE /control/socket/seen forgets it
+const {Server} = require('socket.io');
+
+function pickHeaders(request) {
+    const hosts = [];
+    for (let i = 0; i < request.rawHeaders.length; i += 2) {
+        if (request.rawHeaders[i].toLowerCase() === 'host') {
+            hosts.push(request.rawHeaders[i + 1]);
+        }
+    }
+    return {
+        host : request.headers.host,
+        hostHeaderCount : hosts.length,
+        origin : request.headers.origin,
+        cookie : request.headers.cookie,
+        extensions : request.headers['sec-websocket-extensions'],
+        url : request.url,
+    };
+}
+
+function attach(httpsServer, state, control) {
+    const seen = {handshakes : [], upgrades : [], connections : [], events : []};
+    const gate = {accepting : true, refuse : false, refuseMessage : 'refused'};
+    const tlsSockets = new Set();
+
+    httpsServer.on('secureConnection', (socket) => {
+        tlsSockets.add(socket);
+        socket.on('close', () => tlsSockets.delete(socket));
+    });
+    httpsServer.on('upgrade', (request) => {
+        if (request.url.startsWith('/socket.io/')) {
+            const headers = pickHeaders(request);
+            seen.upgrades.push({...headers, deflateOffered : /permessage-deflate/i.test(headers.extensions || '')});
+        }
+    });
+
+    const io = new Server(httpsServer, {
+        path : '/socket.io/',
+        perMessageDeflate : false,
+        httpCompression : false,
+        serveClient : false,
+        cookie : false,
+        allowRequest : (request, callback) => {
+            const isHandshake = !new URL(request.url, 'https://orbel').searchParams.has('sid');
+            if (isHandshake) {
+                seen.handshakes.push({...pickHeaders(request), accepted : gate.accepting});
+            }
+            callback(gate.accepting ? null : 'stopped', gate.accepting);
+        },
+    });
+
+    io.use((socket, next) => next(gate.refuse ? new Error(gate.refuseMessage) : undefined));
+    io.on('connection', (socket) => {
+        const record = {sid : socket.conn.id, transport : socket.conn.transport.name, upgraded : false};
+        seen.connections.push(record);
+        socket.conn.on('upgrade', (transport) => {
+            record.transport = transport.name;
+            record.upgraded = true;
+        });
+        socket.onAny((event, ...items) => seen.events.push({event, items}));
+    });
+
+    const sockets = () => [...io.of('/').sockets.values() ];
+
+    control.addRoute('POST', '/control/socket/emit', (json) => {
+        const targets = sockets();
+        for (const socket of targets) {
+            if (json.raw !== undefined) {
+                socket.conn.write(String(json.raw));
+            } else {
+                socket.emit(json.event, ...(json.items || []));
+            }
+        }
+        return {sockets : targets.length};
+    });
+    control.addRoute('POST', '/control/socket/drop', (json) => {
+        const mode = (json && json.mode) || 'close';
+        const count = sockets().length;
+        if (mode === 'destroy') {
+            for (const socket of tlsSockets) {
+                socket.destroy();
+            }
+        } else {
+            for (const socket of sockets()) {
+                socket.conn.close();
+            }
+        }
+        return {sockets : count};
+    });
+    control.addRoute('POST', '/control/socket/disconnect', () => {
+        const targets = sockets();
+        for (const socket of targets) {
+            socket.disconnect(true);
+        }
+        return {sockets : targets.length};
+    });
+    control.addRoute('POST', '/control/socket/refuse', (json) => {
+        gate.refuse = !json || json.refuse !== false;
+        gate.refuseMessage = (json && json.message) || 'refused';
+        return {refuse : gate.refuse};
+    });
+    control.addRoute('POST', '/control/socket/stop', () => {
+        gate.accepting = false;
+        for (const socket of sockets()) {
+            socket.conn.close();
+        }
+        for (const socket of tlsSockets) {
+            socket.destroy();
+        }
+        return {};
+    });
+    control.addRoute('POST', '/control/socket/restart', () => {
+        gate.accepting = true;
+        return {};
+    });
+    control.addRoute('POST', '/control/socket/heartbeat', (json) => {
+        if (json && json.pingInterval) {
+            io.engine.opts.pingInterval = json.pingInterval;
+        }
+        if (json && json.pingTimeout) {
+            io.engine.opts.pingTimeout = json.pingTimeout;
+        }
+        return {pingInterval : io.engine.opts.pingInterval, pingTimeout : io.engine.opts.pingTimeout};
+    });
+    control.addRoute('POST', '/control/socket/freeze', () => {
+        const targets = sockets();
+        for (const socket of targets) {
+            const conn = socket.conn;
+            clearTimeout(conn.pingIntervalTimer);
+            clearTimeout(conn.pingTimeoutTimer);
+            conn.pingTimeoutTimer = null;
+            conn.schedulePing = () => {};
+            conn.resetPingTimeout = () => {};
+        }
+        return {sockets : targets.length};
+    });
+    control.addRoute('GET', '/control/socket/seen', () => ({
+                                                         ...seen,
+                                                         connected : sockets().map((socket) => ({
+                                                                                       sid : socket.conn.id,
+                                                                                       transport : socket.conn.transport.name,
+                                                                                   })),
+                                                     }));
+    control.addRoute('DELETE', '/control/socket/seen', () => {
+        seen.handshakes = [];
+        seen.upgrades = [];
+        seen.connections = [];
+        seen.events = [];
+        return {};
+    });
+    return io;
+}
+
+module.exports = {attach};

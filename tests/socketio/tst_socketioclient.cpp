@@ -1,0 +1,332 @@
+#include "SimulatedOrbel.h"
+#include "SocketIoClient.h"
+#include "TestEnvironment.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QSslCertificate>
+#include <QWebSocket>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int waitMs = 8000;
+
+bool matches(const QSslCertificate& certificate, const QString& fingerprint) {
+    return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex()) == fingerprint;
+}
+
+// Trusts exactly the peer's certificate, on the transports asked for.
+TransportSecurity pinnedTo(const QString& fingerprint, bool polling = true, bool webSocket = true) {
+    TransportSecurity security;
+    security.applyToReply = [fingerprint, polling](QNetworkReply* reply) {
+        QObject::connect(reply, &QNetworkReply::sslErrors, reply, [=](const QList<QSslError>& errors) {
+            if (polling && matches(reply->sslConfiguration().peerCertificate(), fingerprint)) {
+                reply->ignoreSslErrors(errors);
+            }
+        });
+    };
+    security.applyToWebSocket = [fingerprint, webSocket](QWebSocket* socket) {
+        QObject::connect(socket, &QWebSocket::sslErrors, socket, [=](const QList<QSslError>& errors) {
+            if (webSocket && matches(socket->sslConfiguration().peerCertificate(), fingerprint)) {
+                socket->ignoreSslErrors(errors);
+            }
+        });
+    };
+    return security;
+}
+
+// Everything a client reports, as short lines in order.
+struct Recorder {
+    QStringList lines;
+    QList<int> attempts;
+
+    explicit Recorder(SocketIoClient& client) {
+        QObject::connect(&client, &SocketIoClient::connected, &client,
+                         [this] { lines << QStringLiteral("connected"); });
+        QObject::connect(&client, &SocketIoClient::disconnected, &client, [this](const QString& reason) {
+            lines << QStringLiteral("disconnected: ") + reason;
+        });
+        QObject::connect(&client, &SocketIoClient::error, &client,
+                         [this](const QString& message) { lines << QStringLiteral("error: ") + message; });
+        QObject::connect(
+            &client, &SocketIoClient::event, &client, [this](const QString& name, const QJsonArray& items) {
+                lines << name + u' ' + QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Compact));
+            });
+        QObject::connect(&client, &SocketIoClient::reconnectFailed, &client,
+                         [this] { lines << QStringLiteral("reconnect failed"); });
+        QObject::connect(&client, &SocketIoClient::reconnectAttempt, &client,
+                         [this](int n) { attempts << n; });
+    }
+    QStringList filtered(const QString& prefix) const {
+        QStringList result;
+        for (const QString& line : lines) {
+            if (line.startsWith(prefix)) {
+                result << line;
+            }
+        }
+        return result;
+    }
+};
+
+} // namespace
+
+class TestSocketIoClient : public QObject {
+    Q_OBJECT
+
+    SimulatedOrbel orbel;
+
+    SocketIoOptions options(TransportSecurity security) const {
+        SocketIoOptions options;
+        options.url = QUrl(orbel.origin() + QStringLiteral("/ws"));
+        options.extraHeaders = {{"Host", orbel.address().toUtf8()}, {"Origin", orbel.origin().toUtf8()}};
+        options.security = std::move(security);
+        options.reconnectionDelay = 10ms;
+        options.reconnectionDelayMax = 40ms;
+        options.random = [] { return 0.0; };
+        options.openTimeout = 5s;
+        return options;
+    }
+    SocketIoOptions options() const { return options(pinnedTo(orbel.fingerprint())); }
+
+    QJsonObject seen() { return orbel.control("GET", QStringLiteral("/control/socket/seen")).toObject(); }
+    void socketControl(const QString& route, const QJsonObject& body = {}) {
+        orbel.control("POST", QStringLiteral("/control/socket/") + route, body);
+    }
+    void emitEvent(const QString& event, const QJsonArray& items) {
+        socketControl(QStringLiteral("emit"), {{"event", event}, {"items", items}});
+    }
+
+private slots:
+    void initTestCase() { ORBEL_START_SIMULATED_ORBEL(orbel); }
+
+    void init() {
+        if (!orbel.isRunning()) {
+            QVERIFY(orbel.start());
+        }
+        socketControl(QStringLiteral("restart"));
+        socketControl(QStringLiteral("refuse"), {{"refuse", false}});
+        socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 25000}, {"pingTimeout", 20000}});
+        orbel.control("DELETE", QStringLiteral("/control/socket/seen"));
+    }
+
+    void connectsOverPollingThenUpgradesWithoutCompression() {
+        SocketIoClient client(options());
+        Recorder recorder(client);
+        client.open();
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.lines, QStringList{"connected"}, waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(client.isUpgraded(), waitMs);
+
+        const QJsonObject seen = this->seen();
+        const QJsonObject handshake = seen.value("handshakes").toArray().first().toObject();
+        QCOMPARE(handshake.value("url").toString().section(u'?', 0, 0), QStringLiteral("/socket.io/"));
+        QVERIFY(handshake.value("url").toString().contains(u"EIO=4&transport=polling"));
+        QCOMPARE(handshake.value("host").toString(), orbel.address());
+        QCOMPARE(handshake.value("hostHeaderCount").toInt(), 1);
+        QCOMPARE(handshake.value("origin").toString(), orbel.origin());
+        QVERIFY(handshake.value("cookie").isUndefined());
+
+        const QJsonArray upgrades = seen.value("upgrades").toArray();
+        QCOMPARE(upgrades.size(), 1);
+        const QJsonObject upgrade = upgrades.first().toObject();
+        QCOMPARE(upgrade.value("deflateOffered").toBool(true), false);
+        QVERIFY(upgrade.value("extensions").isUndefined());
+        QCOMPARE(upgrade.value("host").toString(), orbel.address());
+        QCOMPARE(upgrade.value("hostHeaderCount").toInt(), 1);
+        QCOMPARE(upgrade.value("origin").toString(), orbel.origin());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            this->seen().value("connections").toArray().first().toObject().value("upgraded").toBool(),
+            waitMs);
+    }
+
+    void eventsArriveInOrderOnEitherTransport_data() {
+        QTest::addColumn<bool>("upgrade");
+        QTest::newRow("websocket") << true;
+        QTest::newRow("polling only") << false;
+    }
+    void eventsArriveInOrderOnEitherTransport() {
+        QFETCH(bool, upgrade);
+        SocketIoOptions options = this->options();
+        options.upgrade = upgrade;
+        SocketIoClient client(options);
+        Recorder recorder(client);
+        client.open();
+        QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), waitMs);
+        if (upgrade) {
+            QTRY_VERIFY_WITH_TIMEOUT(client.isUpgraded(), waitMs);
+        }
+
+        emitEvent("alert", {QJsonObject{{"code", 17}}, "second item"});
+        emitEvent("scan_result", {});
+        emitEvent("text with \u001e separator", {"a\u001eb"});
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.lines.size(), 4, waitMs);
+        QCOMPARE(recorder.lines.mid(1),
+                 (QStringList{"alert [{\"code\":17},\"second item\"]", "scan_result []",
+                              "text with \u001e separator [\"a\\u001eb\"]"}));
+        QCOMPARE(client.isUpgraded(), upgrade);
+
+        QVERIFY(client.send("hello", {1, "two"}));
+        QTRY_COMPARE_WITH_TIMEOUT(seen().value("events").toArray().size(), 1, waitMs);
+        QCOMPARE(seen().value("events").toArray().first().toObject().value("items").toArray(),
+                 (QJsonArray{1, "two"}));
+    }
+
+    void malformedPacketsAreDroppedAndTheChannelStays_data() {
+        QTest::addColumn<QString>("raw");
+        QTest::newRow("empty") << "";
+        QTest::newRow("truncated event") << "2[\"alert\",{\"code\":";
+        QTest::newRow("unknown type") << "9[\"x\"]";
+        QTest::newRow("event of an object") << "2{\"code\":17}";
+        QTest::newRow("binary event") << "51-[\"alert\",{\"_placeholder\":true,\"num\":0}]";
+        QTest::newRow("other namespace") << "2/admin,[\"alert\",{}]";
+        QTest::newRow("second connect") << "0{\"sid\":\"again\"}";
+        QTest::newRow("connect error for another namespace") << "4/admin,{\"message\":\"no\"}";
+    }
+    void malformedPacketsAreDroppedAndTheChannelStays() {
+        QFETCH(QString, raw);
+        SocketIoClient client(options());
+        Recorder recorder(client);
+        client.open();
+        QTRY_VERIFY_WITH_TIMEOUT(client.isUpgraded(), waitMs);
+        socketControl(QStringLiteral("emit"), {{"raw", raw}});
+        emitEvent("after", {});
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.lines, (QStringList{"connected", "after []"}), waitMs);
+        QVERIFY(client.isConnected());
+    }
+
+    void droppedTransportGivesOneDisconnectAndOneConnect_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("upgrade");
+        QTest::newRow("server closes websocket") << "close" << true;
+        QTest::newRow("connections cut, websocket") << "destroy" << true;
+        QTest::newRow("server closes polling") << "close" << false;
+        QTest::newRow("connections cut, polling") << "destroy" << false;
+    }
+    void droppedTransportGivesOneDisconnectAndOneConnect() {
+        QFETCH(QString, mode);
+        QFETCH(bool, upgrade);
+        SocketIoOptions options = this->options();
+        options.upgrade = upgrade;
+        SocketIoClient client(options);
+        Recorder recorder(client);
+        client.open();
+        QTRY_VERIFY_WITH_TIMEOUT(client.isConnected() && client.isUpgraded() == upgrade, waitMs);
+
+        socketControl(QStringLiteral("drop"), {{"mode", mode}});
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.filtered("connected").size(), 2, waitMs);
+        QCOMPARE(recorder.filtered("disconnected").size(), 1);
+        QCOMPARE(recorder.lines.first(), QStringLiteral("connected"));
+        QVERIFY(recorder.lines.at(1).startsWith(u"disconnected"));
+        QCOMPARE(recorder.lines.last(), QStringLiteral("connected"));
+
+        emitEvent("after", {});
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.lines.last(), QStringLiteral("after []"), waitMs);
+    }
+
+    void serverSideDisconnectEndsTheChannel() {
+        SocketIoClient client(options());
+        Recorder recorder(client);
+        client.open();
+        QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), waitMs);
+        socketControl(QStringLiteral("disconnect"));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.lines,
+                                  (QStringList{"connected", "disconnected: io server disconnect"}), waitMs);
+        QTest::qWait(200); // many reconnection delays
+        QCOMPARE(seen().value("handshakes").toArray().size(), 1);
+        QCOMPARE(client.status(), SocketIoClient::Status::disconnected);
+    }
+
+    void refusedNamespaceIsAnErrorWithoutRetry() {
+        socketControl(QStringLiteral("refuse"), {{"refuse", true}, {"message", "not allowed"}});
+        SocketIoClient client(options());
+        Recorder recorder(client);
+        client.open();
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.lines, QStringList{"error: not allowed"}, waitMs);
+        QTest::qWait(200);
+        QCOMPARE(recorder.lines, QStringList{"error: not allowed"});
+        QCOMPARE(seen().value("handshakes").toArray().size(), 1);
+    }
+
+    void reconnectionGivesUpAfterTenAttempts() {
+        SocketIoClient client(options());
+        Recorder recorder(client);
+        client.open();
+        QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), waitMs);
+
+        socketControl(QStringLiteral("stop"));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.lines.last(), QStringLiteral("reconnect failed"), 20000);
+        QCOMPARE(recorder.attempts, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        QCOMPARE(recorder.filtered("error").size(), 10);
+        QCOMPARE(recorder.filtered("disconnected").size(), 1);
+        int refused = 0;
+        for (const QJsonValue& handshake : seen().value("handshakes").toArray()) {
+            refused += handshake.toObject().value("accepted").toBool() ? 0 : 1;
+        }
+        QCOMPARE(refused, 10);
+
+        // Closed for good until the next open().
+        socketControl(QStringLiteral("restart"));
+        QTest::qWait(200);
+        QVERIFY(!client.isConnected());
+        client.open();
+        QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), waitMs);
+    }
+
+    void missingPingsCloseTheChannel() {
+        socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 100}, {"pingTimeout", 100}});
+        SocketIoClient client(options());
+        Recorder recorder(client);
+        client.open();
+        QTRY_VERIFY_WITH_TIMEOUT(client.isUpgraded(), waitMs);
+        QTest::qWait(450); // pings answered keep the channel up beyond one interval + time-out
+        QCOMPARE(recorder.lines, QStringList{"connected"});
+
+        socketControl(QStringLiteral("freeze"));
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.lines.contains(u"disconnected: ping timeout"_qs), waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.lines.last(), QStringLiteral("connected"), waitMs);
+    }
+
+    void certificateIsCheckedOnBothTransports() {
+        {
+            // Refused on polling: no handshake ever reaches the server.
+            SocketIoOptions options = this->options(pinnedTo(orbel.fingerprint(), false, false));
+            options.reconnection = false;
+            SocketIoClient client(options);
+            Recorder recorder(client);
+            client.open();
+            QTRY_COMPARE_WITH_TIMEOUT(recorder.filtered("error").size(), 1, waitMs);
+            QVERIFY(recorder.filtered("connected").isEmpty());
+            QVERIFY(seen().value("handshakes").toArray().isEmpty());
+        }
+        {
+            // Refused on the WebSocket only: the channel stays on polling.
+            SocketIoClient client(options(pinnedTo(orbel.fingerprint(), true, false)));
+            Recorder recorder(client);
+            QSignalSpy upgraded(&client, &SocketIoClient::upgraded);
+            client.open();
+            QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), waitMs);
+            emitEvent("still here", {});
+            QTRY_COMPARE_WITH_TIMEOUT(recorder.lines, (QStringList{"connected", "still here []"}), waitMs);
+            QVERIFY(!client.isUpgraded());
+            QCOMPARE(upgraded.count(), 0);
+            QVERIFY(seen().value("upgrades").toArray().isEmpty());
+        }
+    }
+
+    void closeEndsTheChannelAtOnce() {
+        SocketIoClient client(options());
+        Recorder recorder(client);
+        client.open();
+        QTRY_VERIFY_WITH_TIMEOUT(client.isUpgraded(), waitMs);
+        client.close();
+        QCOMPARE(recorder.lines, (QStringList{"connected", "disconnected: io client disconnect"}));
+        QVERIFY(!client.send("late"));
+        QTRY_VERIFY_WITH_TIMEOUT(seen().value("connected").toArray().isEmpty(), waitMs);
+        QCOMPARE(seen().value("handshakes").toArray().size(), 1);
+    }
+};
+
+ORBEL_TEST_MAIN(TestSocketIoClient)
+#include "tst_socketioclient.moc"
