@@ -432,6 +432,7 @@ private slots:
                  QStringLiteral("getConnectionDisconnected"));
         QVERIFY(awaitTask(client.deleteSavedNetwork(barID)).succeeded());
         QCOMPARE(awaitTask(client.getAllSavedNetworks()).value->size(), 1);
+        QVERIFY(!logText().contains(QStringLiteral("wifi-secret-77")));
     }
 
     void scanGradesAccessPoints() {

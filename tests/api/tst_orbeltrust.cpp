@@ -1,8 +1,46 @@
+#include "APIClient.h"
+#include "AwaitTask.h"
+#include "GenericRequests.h"
+#include "NetworkingError.h"
 #include "OrbelTrust.h"
+#include "SimulatedOrbel.h"
 #include "TestEnvironment.h"
 #include "UserSettingsManager.h"
 
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
 #include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+namespace {
+// A TLS WebSocket server on loopback that presents the simulated Orbel's certificate.
+class SecureEchoServer {
+public:
+    explicit SecureEchoServer(const SimulatedOrbel& orbel)
+        : server_(QStringLiteral("orbel"), QWebSocketServer::SecureMode) {
+        QFile keyFile(orbel.certificateFolder() + QStringLiteral("/key.pem"));
+        keyFile.open(QIODevice::ReadOnly);
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(orbel.certificate());
+        configuration.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Ec));
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        server_.setSslConfiguration(configuration);
+        server_.listen(QHostAddress(orbel.host()));
+    }
+    QUrl url() const {
+        return QUrl(QStringLiteral("wss://%1:%2/ws")
+                        .arg(server_.serverAddress().toString())
+                        .arg(server_.serverPort()));
+    }
+
+private:
+    QWebSocketServer server_;
+};
+} // namespace
 
 class TestOrbelTrust : public QObject {
     Q_OBJECT
@@ -44,6 +82,78 @@ private slots:
         settings.setOrbelCertificateFingerprints({QString(64, u'0')});
         QVERIFY(!OrbelTrust::evaluate(first));
         QCOMPARE(settings.orbelCertificateFingerprints(), QStringList{QString(64, u'0')});
+    }
+
+    // The REST client accepts the pinned Orbel only.
+    void restRequestsFollowThePin_data() {
+        QTest::addColumn<QString>("pins"); // "own", "other", "none"
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("pinned") << "own" << true;
+        QTest::newRow("other pinned") << "other" << false;
+        QTest::newRow("first use") << "none" << true;
+    }
+    void restRequestsFollowThePin() {
+        QFETCH(QString, pins);
+        QFETCH(bool, accepted);
+        SimulatedOrbel orbel;
+        ORBEL_START_SIMULATED_ORBEL(orbel);
+        auto& settings = UserSettingsManager::shared();
+        settings.setOrbelDefaultAddress(orbel.address());
+        const QStringList other{QString(64, u'a')};
+        settings.setOrbelCertificateFingerprints(pins == u"own"     ? QStringList{orbel.fingerprint()}
+                                                 : pins == u"other" ? other
+                                                                    : QStringList{});
+        APIClient client;
+        const auto outcome = awaitTask(client.getCloudStatus());
+        QCOMPARE(outcome.succeeded(), accepted);
+        if (accepted) {
+            QCOMPARE(settings.orbelCertificateFingerprints(), QStringList{orbel.fingerprint()});
+            QCOMPARE(orbel.requests().size(), 1);
+        } else {
+            QCOMPARE(outcome.errorAs<NetworkingError>().value().kind(), NetworkingError::Kind::unknown);
+            QCOMPARE(settings.orbelCertificateFingerprints(), other);
+            QVERIFY(orbel.requests().isEmpty());
+        }
+    }
+
+    // A certificate that the system's authorities vouch for still needs the pin.
+    void vouchedCertificateStillNeedsThePin() {
+        SimulatedOrbel orbel;
+        ORBEL_START_SIMULATED_ORBEL(orbel);
+        const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration vouching = original;
+        vouching.addCaCertificate(orbel.certificate());
+        QSslConfiguration::setDefaultConfiguration(vouching);
+        auto& settings = UserSettingsManager::shared();
+        settings.setOrbelDefaultAddress(orbel.address());
+        settings.setOrbelCertificateFingerprints({QString(64, u'b')});
+        APIClient client;
+        const auto outcome = awaitTask(client.getCloudStatus());
+        QSslConfiguration::setDefaultConfiguration(original);
+        QVERIFY(outcome.errorAs<NetworkingError>());
+        QVERIFY(orbel.requests().isEmpty());
+    }
+
+    void webSocketFollowsThePin_data() {
+        QTest::addColumn<bool>("pinned");
+        QTest::newRow("pinned") << true;
+        QTest::newRow("other pinned") << false;
+    }
+    void webSocketFollowsThePin() {
+        QFETCH(bool, pinned);
+        SimulatedOrbel orbel;
+        ORBEL_START_SIMULATED_ORBEL(orbel);
+        orbel.stop(); // only its certificate and address are needed
+        SecureEchoServer server(orbel);
+        UserSettingsManager::shared().setOrbelCertificateFingerprints(
+            {pinned ? orbel.fingerprint() : QString(64, u'c')});
+        QWebSocket socket;
+        OrbelTrust::apply(&socket);
+        QSignalSpy connected(&socket, &QWebSocket::connected);
+        QSignalSpy failed(&socket, &QWebSocket::disconnected);
+        socket.open(server.url());
+        QTRY_VERIFY_WITH_TIMEOUT(!connected.isEmpty() || !failed.isEmpty(), 10000);
+        QCOMPARE(connected.size(), pinned ? 1 : 0);
     }
 
 private:
