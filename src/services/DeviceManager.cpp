@@ -15,8 +15,25 @@
 #include <QHostAddress>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 
 #include <qcoro/qcorotimer.h>
+
+namespace {
+
+// An IP address, or an IPv4 address with a port ("127.0.0.2:8443"): what the settings may take as
+// the Orbel's router address. Nothing that could add a path, a user or a host name to the URLs.
+bool isDeviceAddress(const QString& text) {
+    if (!QHostAddress(text).isNull()) {
+        return true;
+    }
+    const QUrl url(QStringLiteral("https://") + text, QUrl::StrictMode);
+    return url.isValid() && url.port() > 0 && url.path().isEmpty() && url.userInfo().isEmpty() &&
+           !url.hasQuery() && !url.hasFragment() && !QHostAddress(url.host()).isNull() &&
+           url.authority() == text;
+}
+
+} // namespace
 
 DeviceManager::DeviceManager(std::shared_ptr<IAPIClient> apiClient,
                              std::shared_ptr<ISocketManager> socketManager,
@@ -367,7 +384,7 @@ QCoro::Task<> DeviceManager::checkStillReachable() {
 void DeviceManager::setDeviceIP(QString ip, bool manual, std::chrono::milliseconds delay) {
     Log::info(QStringLiteral("Updating IP, Manual ") +
               (manual ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(", IP: ") + ip);
-    if (QHostAddress(ip).isNull()) {
+    if (!isDeviceAddress(ip)) {
         Log::error(QStringLiteral("Ignoring the Orbel's new gateway: not an IP address"));
         return;
     }
