@@ -4,9 +4,29 @@
 
 #include <QProcess>
 
-#include <qcoro/qcoroprocess.h>
+#include <qcoro/qcorosignal.h>
 
 #include <memory>
+
+namespace {
+// Tells once when a process has ended, whether it finished or failed to start.
+class ProcessEnd : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ProcessEnd(QProcess* process) {
+        connect(process, &QProcess::finished, this, &ProcessEnd::ended);
+        connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) {
+                emit ended();
+            }
+        });
+    }
+
+signals:
+    void ended();
+};
+} // namespace
 
 ProcessRunner::ProcessRunner(std::chrono::milliseconds timeLimit)
     : timeLimit_(timeLimit) {}
@@ -17,23 +37,27 @@ QCoro::Task<ProcessResult> ProcessRunner::run(QString program, QStringList argum
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::SeparateChannels);
     process->setStandardInputFile(QProcess::nullDevice());
+    ProcessEnd end(process.get());
 
-    const bool started = co_await qCoro(*process).start(program, arguments);
-    if (!started) {
+    process->start(program, arguments);
+    if (process->state() != QProcess::NotRunning) {
+        const auto ended = co_await qCoro(&end, &ProcessEnd::ended, timeLimit);
+        if (!ended) {
+            result.started = true;
+            result.crashed = true;
+            result.errorText = QStringLiteral("no answer within %1 ms").arg(timeLimit.count());
+            Log::warning(QStringLiteral("%1 gave %2 and was stopped").arg(program, result.errorText));
+            process->kill();
+            process->waitForFinished(1000);
+            co_return result;
+        }
+    }
+    if (process->error() == QProcess::FailedToStart) {
         result.errorText = process->errorString();
         Log::warning(QStringLiteral("Cannot start %1: %2").arg(program, result.errorText));
         co_return result;
     }
     result.started = true;
-    const bool finished = co_await qCoro(*process).waitForFinished(timeLimit);
-    if (!finished) {
-        result.crashed = true;
-        result.errorText = QStringLiteral("no answer within %1 ms").arg(timeLimit.count());
-        Log::warning(QStringLiteral("%1 gave %2 and was stopped").arg(program, result.errorText));
-        process->kill();
-        process->waitForFinished(1000);
-        co_return result;
-    }
     result.standardOutput = process->readAllStandardOutput();
     result.crashed = process->exitStatus() == QProcess::CrashExit;
     result.exitCode = result.crashed ? -1 : process->exitCode();
@@ -42,3 +66,5 @@ QCoro::Task<ProcessResult> ProcessRunner::run(QString program, QStringList argum
     }
     co_return result;
 }
+
+#include "ProcessRunner.moc"
