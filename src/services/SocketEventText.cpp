@@ -35,7 +35,8 @@ QJsonValue masked(const QJsonValue& value) {
 
 bool SocketEventText::isSecretKey(const QString& key) {
     const QString name = key.toLower();
-    for (const char* part : {"password", "passphrase", "passwd", "secret", "token", "cookie", "credential"}) {
+    for (const char* part : {"password", "passphrase", "passwd", "secret", "token", "cookie", "credential",
+                             "resetcode", "reset_code"}) {
         if (name.contains(QLatin1String(part))) {
             return true;
         }

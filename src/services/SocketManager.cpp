@@ -17,15 +17,15 @@
 
 #include <cstdio>
 
-namespace {
-
-TransportSecurity orbelTrust() {
+TransportSecurity SocketManager::orbelTrust() {
     return TransportSecurity{
         [](QNetworkRequest& request) { OrbelTrust::prepare(request); },
         [](QNetworkReply* reply) { OrbelTrust::apply(reply); },
         [](QWebSocket* socket) { OrbelTrust::apply(socket); },
     };
 }
+
+namespace {
 
 void printToStandardOutput(const QString& line) {
     QTextStream out(stdout);
@@ -59,11 +59,18 @@ SocketManager::~SocketManager() {
 std::optional<SocketIoOptions> SocketManager::channelOptions(const QString& channelAddress) {
     const QUrl url(channelAddress);
     const QHostAddress address(url.host());
-    if (!url.isValid() || address.isNull()) {
+    const bool channelShape = url.scheme() == u"https" && url.userInfo().isEmpty() && url.path() == u"/ws" &&
+                              !url.hasQuery() && !url.hasFragment();
+    if (!url.isValid() || !channelShape || address.isNull()) {
         return std::nullopt;
     }
-    const QString host =
+    // The device address as the channel address names it: the host, bracketed when it is an IPv6
+    // address, with the port when one is given.
+    QString host =
         address.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + url.host() + u']' : url.host();
+    if (url.port() != -1) {
+        host += u':' + QString::number(url.port());
+    }
     SocketIoOptions options;
     options.url = url;
     options.path = QStringLiteral("/socket.io/");

@@ -52,9 +52,11 @@ public:
     // Closes the current client (if any) and builds a new one with its handlers, not yet open.
     void configureSocket();
 
-    // The options the next client gets for a channel address; none when the address does not
-    // hold a valid IP address.
+    // The options the next client gets for a channel address; none unless the address is
+    // "https://", an IP address (with an optional port) and "/ws", nothing else.
     static std::optional<SocketIoOptions> channelOptions(const QString& channelAddress);
+    // The pinned check of the Orbel's certificate (OrbelTrust) for both transports.
+    static TransportSecurity orbelTrust();
 
 private:
     void onAnyEvent(const QString& name, const QJsonArray& items);
