@@ -42,7 +42,10 @@ const QString notAvailable = QStringLiteral("N/A");
 
 DeviceAlert::DeviceAlert(Kind kind)
     : kind_(kind) {
-    Q_ASSERT(kind != Kind::countryIPBlocked);
+    // The blocked-address case always carries its payload; without one it names nothing.
+    if (kind == Kind::countryIPBlocked) {
+        blocked_ = CountryIPBlocked{notAvailable, notAvailable, distantPast()};
+    }
 }
 
 DeviceAlert::DeviceAlert(CountryIPBlocked blocked)

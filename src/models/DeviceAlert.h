@@ -42,7 +42,7 @@ public:
         bool operator==(const CountryIPBlocked&) const = default;
     };
 
-    // A case without payload; for Kind::countryIPBlocked use the other constructor.
+    // A case without payload; Kind::countryIPBlocked here names no address ("N/A", distant past).
     explicit DeviceAlert(Kind kind);
     explicit DeviceAlert(CountryIPBlocked blocked);
 

@@ -18,6 +18,9 @@ public:
 
     // Throws JsonDecodeError when a run of digits does not fit a signed 64-bit integer.
     OrbelSoftwareVersion(QString rawString, OrbelType orbelType);
+    // No version text: every number missing.
+    OrbelSoftwareVersion()
+        : OrbelSoftwareVersion(QString(), OrbelType::gateway) {}
 
     QString rawString;
     OrbelType orbelType;

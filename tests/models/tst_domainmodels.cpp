@@ -64,6 +64,7 @@ private slots:
         }
         QVERIFY(!DeviceAlert::fromSocketAlert(alert(std::numeric_limits<qint64>::min())));
         QCOMPARE(DeviceAlert(K::softwareUpdateFailed).name(), QStringLiteral("softwareUpdateFailed"));
+        QCOMPARE(DeviceAlert(K::countryIPBlocked).countryIPBlocked()->ipAddress, QStringLiteral("N/A"));
     }
 
     void countryBlockedPayload_data() {
