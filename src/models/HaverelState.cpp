@@ -1,5 +1,7 @@
 #include "HaverelState.h"
 
+#include "RawValue.h"
+
 #include <array>
 
 namespace {
@@ -27,12 +29,7 @@ QString rawValue(HaverelState state) {
 }
 
 std::optional<HaverelState> haverelStateFromRawValue(const QString& text) {
-    for (const HaverelState state : allStates) {
-        if (rawValue(state) == text) {
-            return state;
-        }
-    }
-    return std::nullopt;
+    return caseWithRawValue<HaverelState>(allStates, text);
 }
 
 bool haverelStateIsActive(HaverelState state) {

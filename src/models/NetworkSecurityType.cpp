@@ -1,5 +1,7 @@
 #include "NetworkSecurityType.h"
 
+#include "RawValue.h"
+
 QString rawValue(NetworkSecurityType type) {
     switch (type) {
     case NetworkSecurityType::noSecurity:
@@ -17,10 +19,5 @@ QList<NetworkSecurityType> allNetworkSecurityTypes() {
 }
 
 std::optional<NetworkSecurityType> networkSecurityTypeFromRawValue(const QString& text) {
-    for (const NetworkSecurityType type : allNetworkSecurityTypes()) {
-        if (rawValue(type) == text) {
-            return type;
-        }
-    }
-    return std::nullopt;
+    return caseWithRawValue<NetworkSecurityType>(allNetworkSecurityTypes(), text);
 }

@@ -1,30 +1,24 @@
 #include "NetworkState.h"
 
+NetworkState::NetworkState(Kind kind, std::optional<Connection> connection,
+                           std::optional<WifiNetwork> network, QString errorMessage)
+    : kind_(kind)
+    , connection_(std::move(connection))
+    , network_(std::move(network))
+    , errorMessage_(std::move(errorMessage)) {}
+
 NetworkState NetworkState::connected(Connection connection) {
-    NetworkState state;
-    state.kind_ = Kind::connected;
-    state.connection_ = std::move(connection);
-    return state;
+    return NetworkState(Kind::connected, std::move(connection), std::nullopt, QString());
 }
 
 NetworkState NetworkState::connecting(WifiNetwork network) {
-    NetworkState state;
-    state.kind_ = Kind::connecting;
-    state.network_ = std::move(network);
-    return state;
+    return NetworkState(Kind::connecting, std::nullopt, std::move(network), QString());
 }
 
 NetworkState NetworkState::connectingFailed(WifiNetwork network, QString errorMessage) {
-    NetworkState state;
-    state.kind_ = Kind::connectingFailed;
-    state.network_ = std::move(network);
-    state.errorMessage_ = std::move(errorMessage);
-    return state;
+    return NetworkState(Kind::connectingFailed, std::nullopt, std::move(network), std::move(errorMessage));
 }
 
 NetworkState NetworkState::disconnecting(WifiNetwork network) {
-    NetworkState state;
-    state.kind_ = Kind::disconnecting;
-    state.network_ = std::move(network);
-    return state;
+    return NetworkState(Kind::disconnecting, std::nullopt, std::move(network), QString());
 }

@@ -31,6 +31,9 @@ public:
     bool operator==(const NetworkState&) const = default;
 
 private:
+    NetworkState(Kind kind, std::optional<Connection> connection, std::optional<WifiNetwork> network,
+                 QString errorMessage);
+
     Kind kind_ = Kind::disconnected;
     std::optional<Connection> connection_;
     std::optional<WifiNetwork> network_;

@@ -1,5 +1,7 @@
 #include "SignalStrengthThreshold.h"
 
+#include "RawValue.h"
+
 QString rawValue(SignalStrengthThreshold threshold) {
     switch (threshold) {
     case SignalStrengthThreshold::excellent:
@@ -20,12 +22,7 @@ QList<SignalStrengthThreshold> allSignalStrengthThresholds() {
 }
 
 std::optional<SignalStrengthThreshold> signalStrengthThresholdFromRawValue(const QString& text) {
-    for (const SignalStrengthThreshold threshold : allSignalStrengthThresholds()) {
-        if (rawValue(threshold) == text) {
-            return threshold;
-        }
-    }
-    return std::nullopt;
+    return caseWithRawValue<SignalStrengthThreshold>(allSignalStrengthThresholds(), text);
 }
 
 SignalStrengthThreshold signalStrengthThreshold(qint64 level) {
