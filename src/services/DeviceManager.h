@@ -3,6 +3,7 @@
 #include "Credential.h"
 #include "DeviceManagerTimings.h"
 #include "IDeviceManager.h"
+#include "IUSBManager.h"
 #include "ListenerList.h"
 #include "OrbelCloudStatus.h"
 #include "ResetTimeout.h"
@@ -19,7 +20,6 @@ class DeviceAlert;
 class IAPIClient;
 class IKeychainManager;
 class ISocketManager;
-class IUSBManager;
 class SystemNetworkingManager;
 
 // Owns the system's view of the attached Orbel: whether there is one, which one, what it offers
