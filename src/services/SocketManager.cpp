@@ -87,9 +87,6 @@ std::optional<SocketIoOptions> SocketManager::channelOptions(const QString& chan
 }
 
 void SocketManager::connect() {
-    if (socketConnected_ && socket_) {
-        socket_->close();
-    }
     configureSocket();
     if (socket_) {
         socket_->open();
@@ -97,10 +94,10 @@ void SocketManager::connect() {
 }
 
 void SocketManager::dropClient() {
-    ++generation_;
-    if (socket_) {
-        SocketIoClient* old = socket_;
-        socket_.clear();
+    const QPointer<SocketIoClient> old = socket_;
+    socket_.clear();
+    ++generation_; // nothing the old client reports from now on counts
+    if (old) {
         old->close();
         old->deleteLater();
     }
@@ -108,6 +105,11 @@ void SocketManager::dropClient() {
 
 void SocketManager::configureSocket() {
     dropClient();
+    // A connected channel that was just closed is reported, once, before the next one starts.
+    onDisconnected();
+    if (socket_) {
+        return; // a listener has already configured the next client
+    }
     const QString address = environment_.channelAddress();
     auto options = channelOptions(address);
     if (!options) {

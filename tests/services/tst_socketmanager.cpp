@@ -1,4 +1,5 @@
 #include "APIConnection.h"
+#include "DebugManager.h"
 #include "SimulatedOrbel.h"
 #include "SocketEventText.h"
 #include "SocketIoClient.h"
@@ -82,6 +83,7 @@ private slots:
         storeRouter(orbel.address());
         UserSettingsManager::shared().setOrbelCertificateFingerprints({orbel.fingerprint()});
         socketControl(QStringLiteral("restart"));
+        socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 25000}, {"pingTimeout", 20000}});
         orbel.control("DELETE", QStringLiteral("/control/socket/seen"));
     }
 
@@ -302,6 +304,24 @@ private slots:
                                   waitMs);
     }
 
+    void listenerReconnectingOnDisconnectedGetsOneClient() {
+        Channel channel;
+        connectChannel(channel);
+        Listener reconnecter;
+        bool reconnected = false;
+        channel.manager.listeners().add(reconnecter, [&](const SocketUpdate& update) {
+            if (update.kind() == SocketUpdate::Kind::disconnected && !reconnected) {
+                reconnected = true;
+                channel.manager.connect();
+            }
+        });
+        channel.manager.connect();
+        QTRY_COMPARE_WITH_TIMEOUT(kinds(channel.updates), (QStringList{"disconnected", "connected"}), waitMs);
+        QTest::qWait(100);
+        QCOMPARE(kinds(channel.updates), (QStringList{"disconnected", "connected"}));
+        QCOMPARE(seen().value("handshakes").toArray().size(), 2);
+    }
+
     void closingTheClientPublishesDisconnectedOnce() {
         Channel channel;
         connectChannel(channel);
@@ -350,6 +370,22 @@ private slots:
             QVERIFY(!channel.manager.socket()->isUpgraded());
             QVERIFY(seen().value("upgrades").toArray().isEmpty());
         }
+    }
+
+    void everyEventIsLoggedExceptPingsAndSecrets() {
+        socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 50}, {"pingTimeout", 1000}});
+        Channel channel;
+        connectChannel(channel);
+        emitEvent("network_added", {QJsonObject{{"ssid", "Home"}, {"password", "hunter2"}}});
+        QTest::qWait(200); // a few pings
+        QFile file(DebugManager::shared().file());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString log = QString::fromUtf8(file.readAll());
+        QVERIFY(log.contains(u"Websocket Connected"));
+        QVERIFY(log.contains(u"connect items: [\"/\"]"));
+        QVERIFY(log.contains(u"network_added items: [{\"password\":\"<redacted>\",\"ssid\":\"Home\"}]"));
+        QVERIFY(!log.contains(u"hunter2"));
+        QVERIFY(!log.contains(u"ping items"));
     }
 
     void secretsNeverReachTheEventText_data() {
