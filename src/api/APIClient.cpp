@@ -80,6 +80,28 @@ auto convertedValue(const APIResponse<T>& response, const Action& action, Conver
     }
 }
 
+// Sends the request and gives its decoded reply, or throws the action's error for a failed status.
+template <typename T> QCoro::Task<T> fetchValue(APIRequest request, Action action) {
+    const auto response = co_await fetch<T>(request.urlRequest());
+    co_return successValue(response, action);
+}
+
+// Sends the request without reading the reply; throws the action's error for a failed status.
+QCoro::Task<void> fetchNothing(APIRequest request, Action action) {
+    const auto response = co_await fetchEmpty(request.urlRequest());
+    successValue(response, action);
+}
+
+template <typename Record, typename Convert>
+auto convertedList(const QList<Record>& records, Convert convert) {
+    QList<std::invoke_result_t<Convert, const Record&>> values;
+    values.reserve(records.size());
+    for (const Record& record : records) {
+        values.append(convert(record));
+    }
+    return values;
+}
+
 ResetTimeout resetTimeout(const APIPurgeResponse& reply) {
     if (!reply.timeout) {
         return {false, -1};
@@ -130,10 +152,10 @@ APIRequest APIClient::deviceRequest(APIRequestMethod method, const QString& enco
 // Session, device users and the device itself.
 
 QCoro::Task<User> APIClient::getSession() {
-    const auto request =
+    const APIRequest request =
         deviceRequest(APIRequestMethod::get, QStringLiteral("/session/"), timeouts_.standard);
-    const auto response = co_await fetch<APIUser>(request.urlRequest());
-    co_return User::fromAPIUser(successValue(response, actions::getSession));
+    const auto record = co_await fetchValue<APIUser>(request, actions::getSession);
+    co_return User::fromAPIUser(record);
 }
 
 QCoro::Task<OrbelInfo> APIClient::getOrbelInfo() {
@@ -153,84 +175,79 @@ QCoro::Task<OrbelFeatures> APIClient::getFeatures() {
 }
 
 QCoro::Task<APICloudStatus> APIClient::getCloudStatus() {
-    const auto request =
+    const APIRequest request =
         deviceRequest(APIRequestMethod::get, QStringLiteral("/cloud/"), timeouts_.cloudStatus);
-    const auto response = co_await fetch<APICloudStatus>(request.urlRequest());
-    co_return successValue(response, actions::getCloudStatus);
+    co_return co_await fetchValue<APICloudStatus>(request, actions::getCloudStatus);
 }
 
 QCoro::Task<void> APIClient::createSession(QString id, QString password) {
-    const auto request =
-        deviceRequest(APIRequestMethod::post, QStringLiteral("/session/"), timeouts_.standard,
-                      QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("password"), password}});
-    const auto response = co_await fetchEmpty(request.urlRequest());
-    successValue(response, actions::createSession);
+    const QJsonObject body{{QStringLiteral("id"), id}, {QStringLiteral("password"), password}};
+    const APIRequest request =
+        deviceRequest(APIRequestMethod::post, QStringLiteral("/session/"), timeouts_.standard, body);
+    co_await fetchNothing(request, actions::createSession);
 }
 
 QCoro::Task<QString> APIClient::requestUserToken(QString email) {
-    const auto request = deviceRequest(APIRequestMethod::post, QStringLiteral("/tokenrequests/user"),
-                                       timeouts_.standard, QJsonObject{{QStringLiteral("email"), email}});
-    const auto response = co_await fetch<APIUserToken>(request.urlRequest());
-    co_return successValue(response, actions::requestUserToken).tokenID;
+    const QJsonObject body{{QStringLiteral("email"), email}};
+    const APIRequest request = deviceRequest(APIRequestMethod::post, QStringLiteral("/tokenrequests/user"),
+                                             timeouts_.standard, body);
+    const auto record = co_await fetchValue<APIUserToken>(request, actions::requestUserToken);
+    co_return record.tokenID;
 }
 
 QCoro::Task<APIActivation> APIClient::createUser(QString tokenID, QString token, QString operatingSystem,
                                                  QString machineName, QString custom) {
-    const auto request = deviceRequest(APIRequestMethod::post, QStringLiteral("/users/"), timeouts_.standard,
-                                       QJsonObject{
-                                           {QStringLiteral("token_id"), tokenID},
-                                           {QStringLiteral("token"), token},
-                                           {QStringLiteral("custom"), custom},
-                                           {QStringLiteral("machine_name"), machineName},
-                                           {QStringLiteral("operating_system"), operatingSystem},
-                                       });
-    const auto response = co_await fetch<APIActivation>(request.urlRequest());
-    co_return successValue(response, actions::createUser);
+    const QJsonObject body{
+        {QStringLiteral("token_id"), tokenID},
+        {QStringLiteral("token"), token},
+        {QStringLiteral("custom"), custom},
+        {QStringLiteral("machine_name"), machineName},
+        {QStringLiteral("operating_system"), operatingSystem},
+    };
+    const APIRequest request =
+        deviceRequest(APIRequestMethod::post, QStringLiteral("/users/"), timeouts_.standard, body);
+    co_return co_await fetchValue<APIActivation>(request, actions::createUser);
 }
 
 QCoro::Task<void> APIClient::deleteSpecificUser(QString id) {
-    const auto request = deviceRequest(
+    const APIRequest request = deviceRequest(
         APIRequestMethod::delete_, QStringLiteral("/users/") + pathSegment(id) + u'/', timeouts_.standard);
-    const auto response = co_await fetchEmpty(request.urlRequest());
-    successValue(response, actions::deleteSpecificUser);
+    co_await fetchNothing(request, actions::deleteSpecificUser);
 }
 
 QCoro::Task<QList<User>> APIClient::getAllUsers() {
-    const auto request = deviceRequest(APIRequestMethod::get, QStringLiteral("/users/"), timeouts_.standard);
-    const auto response = co_await fetch<QList<APIUser>>(request.urlRequest());
-    QList<User> users;
-    for (const APIUser& record : successValue(response, actions::getAllUsers)) {
-        users.append(User::fromAPIUser(record));
-    }
-    co_return users;
+    const APIRequest request =
+        deviceRequest(APIRequestMethod::get, QStringLiteral("/users/"), timeouts_.standard);
+    const auto records = co_await fetchValue<QList<APIUser>>(request, actions::getAllUsers);
+    co_return convertedList(records, [](const APIUser& record) { return User::fromAPIUser(record); });
 }
 
 QCoro::Task<ResetTimeout> APIClient::manualReset(QString token) {
-    const auto request = deviceRequest(APIRequestMethod::post, QStringLiteral("/purge/manual"),
-                                       timeouts_.reset, QJsonObject{{QStringLiteral("token"), token}});
-    const auto response = co_await fetch<APIPurgeResponse>(request.urlRequest());
-    co_return resetTimeout(successValue(response, actions::manualReset));
+    const QJsonObject body{{QStringLiteral("token"), token}};
+    const APIRequest request =
+        deviceRequest(APIRequestMethod::post, QStringLiteral("/purge/manual"), timeouts_.reset, body);
+    const auto record = co_await fetchValue<APIPurgeResponse>(request, actions::manualReset);
+    co_return resetTimeout(record);
 }
 
 QCoro::Task<ResetTimeout> APIClient::automaticReset() {
-    const auto request = deviceRequest(APIRequestMethod::post, QStringLiteral("/purge/automatic"),
-                                       timeouts_.reset, QJsonObject());
-    const auto response = co_await fetch<APIPurgeResponse>(request.urlRequest());
-    co_return resetTimeout(successValue(response, actions::automaticReset));
+    const APIRequest request = deviceRequest(APIRequestMethod::post, QStringLiteral("/purge/automatic"),
+                                             timeouts_.reset, QJsonObject());
+    const auto record = co_await fetchValue<APIPurgeResponse>(request, actions::automaticReset);
+    co_return resetTimeout(record);
 }
 
 QCoro::Task<void> APIClient::performReboot() {
-    const auto request =
+    const APIRequest request =
         deviceRequest(APIRequestMethod::post, QStringLiteral("/reboot/"), timeouts_.standard);
-    const auto response = co_await fetchEmpty(request.urlRequest());
-    successValue(response, actions::performReboot);
+    co_await fetchNothing(request, actions::performReboot);
 }
 
 QCoro::Task<std::optional<QString>> APIClient::requestLogUpload() {
-    const auto request =
+    const APIRequest request =
         deviceRequest(APIRequestMethod::put, QStringLiteral("/support/logs/requests"), timeouts_.logUpload);
-    const auto response = co_await fetch<APILogUploadResponse>(request.urlRequest());
-    co_return successValue(response, actions::requestLogUpload).uploadId;
+    const auto record = co_await fetchValue<APILogUploadResponse>(request, actions::requestLogUpload);
+    co_return record.uploadId;
 }
 
 QCoro::Task<bool> APIClient::isOrbelReachable(QString ip) {
@@ -259,10 +276,10 @@ QCoro::Task<bool> APIClient::isOrbelReachable(QString ip) {
 // Uplink, networks, scan, policy and alerts.
 
 QCoro::Task<Connection> APIClient::getConnection() {
-    const auto request =
+    const APIRequest request =
         deviceRequest(APIRequestMethod::get, QStringLiteral("/connection/"), timeouts_.standard);
-    const auto response = co_await fetch<APIConnection>(request.urlRequest());
-    co_return Connection::fromAPIConnection(successValue(response, actions::getConnection));
+    const auto record = co_await fetchValue<APIConnection>(request, actions::getConnection);
+    co_return Connection::fromAPIConnection(record);
 }
 
 QCoro::Task<WifiNetwork> APIClient::addSavedNetwork(QString ssid, std::optional<QString> password,
@@ -275,67 +292,59 @@ QCoro::Task<WifiNetwork> APIClient::addSavedNetwork(QString ssid, std::optional<
     if (password) {
         body.insert(QStringLiteral("password"), *password);
     }
-    const auto request =
+    const APIRequest request =
         deviceRequest(APIRequestMethod::put, QStringLiteral("/networks/"), timeouts_.standard, body);
-    const auto response = co_await fetch<APINetwork>(request.urlRequest());
-    co_return savedNetwork(successValue(response, actions::addSavedNetwork));
+    const auto record = co_await fetchValue<APINetwork>(request, actions::addSavedNetwork);
+    co_return savedNetwork(record);
 }
 
 QCoro::Task<QList<WifiNetwork>> APIClient::getAllSavedNetworks() {
-    const auto request =
+    const APIRequest request =
         deviceRequest(APIRequestMethod::get, QStringLiteral("/networks/"), timeouts_.standard);
-    const auto response = co_await fetch<QList<APINetwork>>(request.urlRequest());
-    QList<WifiNetwork> networks;
-    for (const APINetwork& record : successValue(response, actions::getAllSavedNetworks)) {
-        networks.append(savedNetwork(record));
-    }
-    co_return networks;
+    const auto records = co_await fetchValue<QList<APINetwork>>(request, actions::getAllSavedNetworks);
+    co_return convertedList(records, &savedNetwork);
 }
 
 QCoro::Task<Connection> APIClient::initiateConnection(qint64 networkID) {
-    const auto request =
-        deviceRequest(APIRequestMethod::put, QStringLiteral("/connection/"), timeouts_.initiateConnection,
-                      QJsonObject{{QStringLiteral("network_id"), networkID}});
-    const auto response = co_await fetch<APIConnection>(request.urlRequest());
-    co_return Connection::fromAPIConnection(successValue(response, actions::initiateConnection));
+    const QJsonObject body{{QStringLiteral("network_id"), networkID}};
+    const APIRequest request = deviceRequest(APIRequestMethod::put, QStringLiteral("/connection/"),
+                                             timeouts_.initiateConnection, body);
+    const auto record = co_await fetchValue<APIConnection>(request, actions::initiateConnection);
+    co_return Connection::fromAPIConnection(record);
 }
 
 QCoro::Task<void> APIClient::deleteSavedNetwork(qint64 networkID) {
-    const auto request = deviceRequest(APIRequestMethod::delete_,
-                                       QStringLiteral("/networks/%1/").arg(networkID), timeouts_.standard);
-    const auto response = co_await fetchEmpty(request.urlRequest());
-    successValue(response, actions::deleteSavedNetwork);
+    const APIRequest request = deviceRequest(
+        APIRequestMethod::delete_, QStringLiteral("/networks/%1/").arg(networkID), timeouts_.standard);
+    co_await fetchNothing(request, actions::deleteSavedNetwork);
 }
 
 QCoro::Task<void> APIClient::endConnection() {
-    const auto request =
+    const APIRequest request =
         deviceRequest(APIRequestMethod::delete_, QStringLiteral("/connection/"), timeouts_.standard);
-    const auto response = co_await fetchEmpty(request.urlRequest());
-    successValue(response, actions::endConnection);
+    co_await fetchNothing(request, actions::endConnection);
 }
 
 QCoro::Task<QList<AccessPoint>> APIClient::initiateScan() {
-    const auto request = deviceRequest(APIRequestMethod::post, QStringLiteral("/scan/"), timeouts_.scan);
-    const auto response = co_await fetch<QList<APIAccessPoint>>(request.urlRequest());
-    QList<AccessPoint> accessPoints;
-    for (const APIAccessPoint& record : successValue(response, actions::initiateScan)) {
-        accessPoints.append(AccessPoint::fromAPIAccessPoint(record));
-    }
-    co_return accessPoints;
+    const APIRequest request =
+        deviceRequest(APIRequestMethod::post, QStringLiteral("/scan/"), timeouts_.scan);
+    const auto records = co_await fetchValue<QList<APIAccessPoint>>(request, actions::initiateScan);
+    co_return convertedList(records, &AccessPoint::fromAPIAccessPoint);
 }
 
 QCoro::Task<bool> APIClient::getPolicies() {
-    const auto request =
+    const APIRequest request =
         deviceRequest(APIRequestMethod::get, QStringLiteral("/policies/"), timeouts_.standard);
-    const auto response = co_await fetch<APIPolicies>(request.urlRequest());
-    co_return successValue(response, actions::getPolicies).internetAccessPermitted;
+    const auto record = co_await fetchValue<APIPolicies>(request, actions::getPolicies);
+    co_return record.internetAccessPermitted;
 }
 
 QCoro::Task<QList<DeviceAlert>> APIClient::getAlerts() {
-    const auto request = deviceRequest(APIRequestMethod::get, QStringLiteral("/alerts/"), timeouts_.standard);
-    const auto response = co_await fetch<QList<SocketAlert>>(request.urlRequest());
+    const APIRequest request =
+        deviceRequest(APIRequestMethod::get, QStringLiteral("/alerts/"), timeouts_.standard);
+    const auto records = co_await fetchValue<QList<SocketAlert>>(request, actions::getAlerts);
     QList<DeviceAlert> alerts;
-    for (const SocketAlert& record : successValue(response, actions::getAlerts)) {
+    for (const SocketAlert& record : records) {
         if (auto alert = DeviceAlert::fromSocketAlert(record)) {
             alerts.append(*alert);
         }
@@ -365,6 +374,6 @@ QCoro::Task<APIWhois> APIClient::whois(QString ip) {
     request.requestBodyType = APIRequestBodyType::empty;
     URLRequest urlRequest = request.urlRequest();
     urlRequest.destination = URLRequest::Destination::publicService;
-    const auto response = co_await fetch<APIWhois>(urlRequest);
+    const auto response = co_await fetch<APIWhois>(std::move(urlRequest));
     co_return successValue(response, actions::getAlerts);
 }

@@ -5,7 +5,6 @@
 URLRequest APIRequest::urlRequest() const {
     URLRequest result;
     result.request = QNetworkRequest(url);
-    result.request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
     result.method = rawValue(method);
     switch (requestBodyType) {
     case APIRequestBodyType::empty:
