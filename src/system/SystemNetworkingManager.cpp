@@ -97,8 +97,8 @@ QCoro::Task<void> SystemNetworkingManager::findYorvDevice() {
     const auto replaced = [&self, generation] { return !self || self->searchGeneration_ != generation; };
 
     const QList<NetworkInterface> services = co_await listNetworkInterfaces();
-    if (!self) {
-        co_return;
+    if (replaced()) {
+        co_return; // the newer search lists anew
     }
     allInterfaces_ = services;
     emit allInterfacesChanged();
