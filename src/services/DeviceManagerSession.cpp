@@ -125,17 +125,22 @@ QCoro::Task<> DeviceManager::deleteComputer(QString id) {
 // --- the sign-out rule ---
 
 template <typename T> QCoro::Task<std::optional<T>> DeviceManager::resultOrSignOut(QCoro::Task<T> request) {
+    const QPointer<DeviceManager> self(this);
     std::exception_ptr failure;
     try {
         co_return co_await std::move(request);
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!self) {
+        std::rethrow_exception(failure);
+    }
     co_await applySignOutRule(failure);
     co_return std::nullopt;
 }
 
 QCoro::Task<bool> DeviceManager::succeedsOrSignsOut(QCoro::Task<void> request) {
+    const QPointer<DeviceManager> self(this);
     std::exception_ptr failure;
     try {
         co_await std::move(request);
@@ -143,12 +148,14 @@ QCoro::Task<bool> DeviceManager::succeedsOrSignsOut(QCoro::Task<void> request) {
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!self) {
+        std::rethrow_exception(failure);
+    }
     co_await applySignOutRule(failure);
     co_return false;
 }
 
 QCoro::Task<> DeviceManager::applySignOutRule(std::exception_ptr error) {
-    const QPointer<DeviceManager> self(this);
     try {
         std::rethrow_exception(error);
     } catch (const NetworkingError& networking) {
@@ -159,9 +166,6 @@ QCoro::Task<> DeviceManager::applySignOutRule(std::exception_ptr error) {
         }
     }
     Log::warning(QStringLiteral("The Orbel refused the session: signing out"));
-    if (!self) {
-        co_return;
-    }
     try {
         co_await signOut();
     } catch (const std::exception& failure) {
