@@ -145,6 +145,25 @@ private slots:
         QCOMPARE(manager.socket()->status(), SocketIoClient::Status::notConnected);
     }
 
+    void connectedAndDisconnectedAlternate() {
+        // The client's reports are raised by hand: no peer is involved.
+        Channel channel;
+        channel.manager.configureSocket();
+        SocketIoClient* client = channel.manager.socket();
+        QVERIFY(client);
+        emit client->disconnected(QStringLiteral("before any connect"));
+        emit client->error(QStringLiteral("refused"));
+        QVERIFY(channel.updates.isEmpty());
+        emit client->connected();
+        emit client->connected();
+        QCOMPARE(kinds(channel.updates), QStringList{"connected"});
+        QVERIFY(channel.manager.socketConnected());
+        emit client->error(QStringLiteral("transport error"));
+        emit client->disconnected(QStringLiteral("transport close"));
+        QCOMPARE(kinds(channel.updates), (QStringList{"connected", "disconnected"}));
+        QVERIFY(!channel.manager.socketConnected());
+    }
+
     void everyEventIsDecodedAndPublishedInOrder() {
         Channel channel;
         connectChannel(channel);
