@@ -294,7 +294,8 @@ QCoro::Task<Connection> NetworkManager::fetchConnection() {
         co_return connection;
     }
     self->setCurrentConnection(std::move(connection));
-    co_return self->currentConnection_;
+    // A copy: QCoro moves from a non-const lvalue given to co_return.
+    co_return Connection(self->currentConnection_);
 }
 
 QCoro::Task<> NetworkManager::fetchKnownNetworks() {
@@ -351,11 +352,14 @@ QCoro::Task<> NetworkManager::connect(WifiNetwork network, std::optional<QString
     }
     setNetworkState(NetworkState::connecting(network));
 
+    // Formed outside the co_await expression: g++ 12 destroys temporaries of a conditional
+    // expression there twice.
+    const std::optional<QString> sentPassword = secured ? password : std::nullopt;
     WifiNetwork saved;
     QList<WifiNetwork> known;
     std::exception_ptr failure;
     try {
-        saved = co_await api->addSavedNetwork(network.ssid, secured ? password : std::nullopt, false);
+        saved = co_await api->addSavedNetwork(network.ssid, sentPassword, false);
         known = co_await api->getAllSavedNetworks();
     } catch (...) {
         failure = std::current_exception();
@@ -547,7 +551,7 @@ QCoro::Task<Policies> NetworkManager::fetchPolicies() {
     } else {
         self->addNetworkWarning(NetworkWarning::internetDeniedByPolicy);
     }
-    co_return self->policies_;
+    co_return Policies(self->policies_);
 }
 
 QCoro::Task<APIWhois> NetworkManager::lookUpIP(QString ip) {
