@@ -4,7 +4,9 @@
 // REST API, at "/socket.io/", without per-message compression. A test steers it through control
 // routes (all JSON, POST unless noted):
 //   /control/socket/emit        {event, items: [...]}  emits the event with those items to every socket;
-//                               {raw: "..."} sends the text as a raw Socket.IO packet instead
+//                               {raw: "..."} sends the text as a raw Socket.IO packet instead;
+//                               {engine: {type, data, binary}} sends one Engine.IO packet of that type
+//                               (an unknown type goes out as garbage; binary sends the data as bytes)
 //   /control/socket/drop        {mode: "close" | "destroy"}  ends every transport: "close" closes the
 //                               Engine.IO connections, "destroy" cuts every TLS connection of the server
 //   /control/socket/disconnect  disconnects every socket from the server side ("41")
@@ -83,7 +85,10 @@ function attach(httpsServer, state, control) {
     control.addRoute('POST', '/control/socket/emit', (json) => {
         const targets = sockets();
         for (const socket of targets) {
-            if (json.raw !== undefined) {
+            if (json.engine !== undefined) {
+                const data = json.engine.binary ? Buffer.from(String(json.engine.data)) : json.engine.data;
+                socket.conn.sendPacket(json.engine.type, data);
+            } else if (json.raw !== undefined) {
                 socket.conn.write(String(json.raw));
             } else {
                 socket.emit(json.event, ...(json.items || []));

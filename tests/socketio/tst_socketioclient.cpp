@@ -175,22 +175,45 @@ private slots:
 
     void malformedPacketsAreDroppedAndTheChannelStays_data() {
         QTest::addColumn<QString>("raw");
-        QTest::newRow("empty") << "";
-        QTest::newRow("truncated event") << "2[\"alert\",{\"code\":";
-        QTest::newRow("unknown type") << "9[\"x\"]";
-        QTest::newRow("event of an object") << "2{\"code\":17}";
-        QTest::newRow("binary event") << "51-[\"alert\",{\"_placeholder\":true,\"num\":0}]";
-        QTest::newRow("other namespace") << "2/admin,[\"alert\",{}]";
-        QTest::newRow("second connect") << "0{\"sid\":\"again\"}";
-        QTest::newRow("connect error for another namespace") << "4/admin,{\"message\":\"no\"}";
+        QTest::addColumn<QJsonObject>("engine"); // an Engine.IO packet instead of raw
+        QTest::addColumn<bool>("upgrade");
+        const QJsonObject none;
+        for (const bool upgrade : {true, false}) {
+            const char* transport = upgrade ? "websocket" : "polling";
+            QTest::addRow("%s: unknown packet type", transport)
+                << "" << QJsonObject{{"type", "bogus"}, {"data", "x"}} << upgrade;
+            QTest::addRow("%s: second open", transport)
+                << "" << QJsonObject{{"type", "open"}, {"data", "{\"sid\":\"other\"}"}} << upgrade;
+            QTest::addRow("%s: pong from the server", transport)
+                << "" << QJsonObject{{"type", "pong"}} << upgrade;
+            QTest::addRow("%s: upgrade from the server", transport)
+                << "" << QJsonObject{{"type", "upgrade"}} << upgrade;
+            QTest::addRow("%s: binary message", transport)
+                << "" << QJsonObject{{"type", "message"}, {"data", "2[\"alert\"]"}, {"binary", true}}
+                << upgrade;
+        }
+        QTest::newRow("empty") << "" << none << true;
+        QTest::newRow("truncated event") << "2[\"alert\",{\"code\":" << none << true;
+        QTest::newRow("unknown type") << "9[\"x\"]" << none << true;
+        QTest::newRow("event of an object") << "2{\"code\":17}" << none << true;
+        QTest::newRow("binary event") << "51-[\"alert\",{\"_placeholder\":true,\"num\":0}]" << none << true;
+        QTest::newRow("other namespace") << "2/admin,[\"alert\",{}]" << none << true;
+        QTest::newRow("second connect") << "0{\"sid\":\"again\"}" << none << true;
+        QTest::newRow("connect error for another namespace")
+            << "4/admin,{\"message\":\"no\"}" << none << true;
     }
     void malformedPacketsAreDroppedAndTheChannelStays() {
         QFETCH(QString, raw);
-        SocketIoClient client(options());
+        QFETCH(QJsonObject, engine);
+        QFETCH(bool, upgrade);
+        SocketIoOptions options = this->options();
+        options.upgrade = upgrade;
+        SocketIoClient client(options);
         Recorder recorder(client);
         client.open();
-        QTRY_VERIFY_WITH_TIMEOUT(client.isUpgraded(), waitMs);
-        socketControl(QStringLiteral("emit"), {{"raw", raw}});
+        QTRY_VERIFY_WITH_TIMEOUT(client.isConnected() && client.isUpgraded() == upgrade, waitMs);
+        socketControl(QStringLiteral("emit"),
+                      engine.isEmpty() ? QJsonObject{{"raw", raw}} : QJsonObject{{"engine", engine}});
         emitEvent("after", {});
         QTRY_COMPARE_WITH_TIMEOUT(recorder.lines, (QStringList{"connected", "after []"}), waitMs);
         QVERIFY(client.isConnected());
