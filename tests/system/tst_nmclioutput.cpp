@@ -1,9 +1,14 @@
 #include "FileNetworkServiceSource.h"
 #include "JsonReader.h"
 #include "NetworkManagerWifiMonitor.h"
+#include "NmcliCommands.h"
 #include "NmcliTerse.h"
 
+#include "FakePathMonitors.h"
+#include "FakeProcessRunner.h"
 #include "TestEnvironment.h"
+
+#include <QSignalSpy>
 
 class TestNmcliOutput : public QObject {
     Q_OBJECT
@@ -51,6 +56,21 @@ private slots:
         QFETCH(QString, output);
         QFETCH(WifiPathStatus, status);
         QCOMPARE(NetworkManagerWifiMonitor::statusFromDeviceStates(output), status);
+    }
+
+    void wifiMonitorReadsDeviceStatesOnEveryPathChange() {
+        auto runner = std::make_shared<FakeProcessRunner>();
+        runner->answerOutput(NmcliCommands::program, NmcliCommands::listDeviceStates(), "wifi:connected\n");
+        auto changes = std::make_unique<FakePathMonitor>();
+        FakePathMonitor* path = changes.get();
+        NetworkManagerWifiMonitor monitor(runner, std::move(changes));
+        QSignalSpy reports(&monitor, &IWifiPathMonitor::wifiPathChanged);
+        monitor.start();
+        QCOMPARE(path->starts, 1);
+        path->change();
+        QTRY_COMPARE(reports.count(), 1);
+        QCOMPARE(reports[0][0].value<WifiPathStatus>(), WifiPathStatus::satisfied);
+        QCOMPARE(runner->calls.size(), 1);
     }
 
     void decodesTheServicesFile() {
