@@ -10,7 +10,34 @@ JsonDecodeError::JsonDecodeError(const QString& message)
 
 JsonReader::JsonReader(QJsonObject object, QString path)
     : object_(std::move(object))
-    , path_(std::move(path)) {}
+    , base_(std::move(path)) {}
+
+JsonReader::JsonReader(QJsonObject object, QString base, QString key, qsizetype index)
+    : object_(std::move(object))
+    , base_(std::move(base))
+    , key_(std::move(key))
+    , index_(index) {}
+
+QString JsonReader::path() const {
+    if (index_ >= 0) {
+        return base_ + u'[' + QString::number(index_) + u']';
+    }
+    return key_.isEmpty() ? base_ : base_ + u'.' + key_;
+}
+
+JsonReader JsonReader::element(const QJsonValue& value, const QString& arrayPath, qsizetype index) {
+    if (!value.isObject()) {
+        return toObject(value, arrayPath + u'[' + QString::number(index) + u']'); // throws
+    }
+    return JsonReader(value.toObject(), arrayPath, QString(), index);
+}
+
+JsonReader JsonReader::child(const QJsonValue& value, const QString& key) const {
+    if (!value.isObject()) {
+        return toObject(value, fieldPath(key)); // throws
+    }
+    return JsonReader(value.toObject(), path(), key, -1);
+}
 
 namespace {
 QJsonDocument parseDocument(const QByteArray& bytes) {
@@ -125,30 +152,57 @@ JsonReader JsonReader::toObject(const QJsonValue& value, const QString& path) {
 }
 
 QString JsonReader::string(const QString& key) const {
-    return toString(required(key), fieldPath(key));
+    const QJsonValue value = required(key);
+    return value.isString() ? value.toString() : toString(value, fieldPath(key));
 }
 
 std::optional<QString> JsonReader::optionalString(const QString& key) const {
     const auto value = optional(key);
-    return value ? std::optional(toString(*value, fieldPath(key))) : std::nullopt;
+    if (!value) {
+        return std::nullopt;
+    }
+    return value->isString() ? value->toString() : toString(*value, fieldPath(key));
 }
 
 bool JsonReader::boolean(const QString& key) const {
-    return toBoolean(required(key), fieldPath(key));
+    const QJsonValue value = required(key);
+    return value.isBool() ? value.toBool() : toBoolean(value, fieldPath(key));
 }
 
 std::optional<bool> JsonReader::optionalBoolean(const QString& key) const {
     const auto value = optional(key);
-    return value ? std::optional(toBoolean(*value, fieldPath(key))) : std::nullopt;
+    if (!value) {
+        return std::nullopt;
+    }
+    return value->isBool() ? value->toBool() : toBoolean(*value, fieldPath(key));
 }
 
+namespace {
+// Integers that fit in 64 bits are kept exactly by QJsonValue; the rest need the full check.
+std::optional<qint64> exactInteger(const QJsonValue& value) {
+    if (value.isDouble()) {
+        const QVariant variant = value.toVariant();
+        if (variant.typeId() == QMetaType::LongLong) {
+            return variant.toLongLong();
+        }
+    }
+    return std::nullopt;
+}
+} // namespace
+
 qint64 JsonReader::integer(const QString& key) const {
-    return toInteger(required(key), fieldPath(key));
+    const QJsonValue value = required(key);
+    const auto exact = exactInteger(value);
+    return exact ? *exact : toInteger(value, fieldPath(key));
 }
 
 std::optional<qint64> JsonReader::optionalInteger(const QString& key) const {
     const auto value = optional(key);
-    return value ? std::optional(toInteger(*value, fieldPath(key))) : std::nullopt;
+    if (!value) {
+        return std::nullopt;
+    }
+    const auto exact = exactInteger(*value);
+    return exact ? *exact : toInteger(*value, fieldPath(key));
 }
 
 double JsonReader::number(const QString& key) const {
@@ -167,12 +221,12 @@ std::optional<double> JsonReader::optionalNumber(const QString& key) const {
 }
 
 JsonReader JsonReader::object(const QString& key) const {
-    return toObject(required(key), fieldPath(key));
+    return child(required(key), key);
 }
 
 std::optional<JsonReader> JsonReader::optionalObject(const QString& key) const {
     const auto value = optional(key);
-    return value ? std::optional(toObject(*value, fieldPath(key))) : std::nullopt;
+    return value ? std::optional(child(*value, key)) : std::nullopt;
 }
 
 QJsonArray JsonReader::array(const QString& key) const {
@@ -195,7 +249,9 @@ QStringList JsonReader::strings(const QString& key) const {
     QStringList result;
     result.reserve(values.size());
     for (qsizetype i = 0; i < values.size(); ++i) {
-        result.append(toString(values.at(i), fieldPath(key) + u'[' + QString::number(i) + u']'));
+        const QJsonValue value = values.at(i);
+        result.append(value.isString() ? value.toString()
+                                       : toString(value, fieldPath(key) + u'[' + QString::number(i) + u']'));
     }
     return result;
 }

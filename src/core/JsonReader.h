@@ -31,7 +31,9 @@ public:
     static QJsonArray parseArray(const QByteArray& bytes);
 
     const QJsonObject& object() const { return object_; }
-    const QString& path() const { return path_; }
+    // Where this object sits in the document ("$.list[3]"); built only when asked, so that
+    // decoding pays for paths only when it fails.
+    QString path() const;
     bool has(const QString& key) const;
 
     QString string(const QString& key) const;
@@ -75,16 +77,22 @@ public:
         QList<T> result;
         result.reserve(values.size());
         for (qsizetype i = 0; i < values.size(); ++i) {
-            result.append(decode(toObject(values.at(i), path + u'[' + QString::number(i) + u']')));
+            result.append(decode(element(values.at(i), path, i)));
         }
         return result;
     }
 
 private:
-    QString fieldPath(const QString& key) const { return path_ + u'.' + key; }
+    JsonReader(QJsonObject object, QString base, QString key, qsizetype index);
+    static JsonReader element(const QJsonValue& value, const QString& arrayPath, qsizetype index);
+    QString fieldPath(const QString& key) const { return path() + u'.' + key; }
     QJsonValue required(const QString& key) const;
     std::optional<QJsonValue> optional(const QString& key) const;
+    JsonReader child(const QJsonValue& value, const QString& key) const;
 
     QJsonObject object_;
-    QString path_;
+    // The path is base_, then ".key_" or "[index_]" when set.
+    QString base_;
+    QString key_;
+    qsizetype index_ = -1;
 };
