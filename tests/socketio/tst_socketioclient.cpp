@@ -71,6 +71,17 @@ struct Recorder {
     }
 };
 
+// A client opened at once, with its recorder.
+struct OpenedClient {
+    SocketIoClient client;
+    Recorder recorder{client};
+    explicit OpenedClient(SocketIoOptions options)
+        : client(std::move(options)) {
+        client.open();
+    }
+    bool settled(bool upgrade) const { return client.isConnected() && client.isUpgraded() == upgrade; }
+};
+
 } // namespace
 
 class TestSocketIoClient : public QObject {
@@ -89,7 +100,11 @@ class TestSocketIoClient : public QObject {
         options.openTimeout = 5s;
         return options;
     }
-    SocketIoOptions options() const { return options(pinnedTo(orbel.fingerprint())); }
+    SocketIoOptions options(bool upgrade = true) const {
+        SocketIoOptions options = this->options(pinnedTo(orbel.fingerprint()));
+        options.upgrade = upgrade;
+        return options;
+    }
 
     QJsonObject seen() { return orbel.control("GET", QStringLiteral("/control/socket/seen")).toObject(); }
     void socketControl(const QString& route, const QJsonObject& body = {}) {
@@ -113,9 +128,8 @@ private slots:
     }
 
     void connectsOverPollingThenUpgradesWithoutCompression() {
-        SocketIoClient client(options());
-        Recorder recorder(client);
-        client.open();
+        OpenedClient opened(options());
+        auto& [client, recorder] = opened;
         QTRY_COMPARE_WITH_TIMEOUT(recorder.lines, QStringList{"connected"}, waitMs);
         QTRY_VERIFY_WITH_TIMEOUT(client.isUpgraded(), waitMs);
 
@@ -148,15 +162,9 @@ private slots:
     }
     void eventsArriveInOrderOnEitherTransport() {
         QFETCH(bool, upgrade);
-        SocketIoOptions options = this->options();
-        options.upgrade = upgrade;
-        SocketIoClient client(options);
-        Recorder recorder(client);
-        client.open();
-        QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), waitMs);
-        if (upgrade) {
-            QTRY_VERIFY_WITH_TIMEOUT(client.isUpgraded(), waitMs);
-        }
+        OpenedClient opened(options(upgrade));
+        auto& [client, recorder] = opened;
+        QTRY_VERIFY_WITH_TIMEOUT(opened.settled(upgrade), waitMs);
 
         emitEvent("alert", {QJsonObject{{"code", 17}}, "second item"});
         emitEvent("scan_result", {});
@@ -206,12 +214,9 @@ private slots:
         QFETCH(QString, raw);
         QFETCH(QJsonObject, engine);
         QFETCH(bool, upgrade);
-        SocketIoOptions options = this->options();
-        options.upgrade = upgrade;
-        SocketIoClient client(options);
-        Recorder recorder(client);
-        client.open();
-        QTRY_VERIFY_WITH_TIMEOUT(client.isConnected() && client.isUpgraded() == upgrade, waitMs);
+        OpenedClient opened(options(upgrade));
+        auto& [client, recorder] = opened;
+        QTRY_VERIFY_WITH_TIMEOUT(opened.settled(upgrade), waitMs);
         socketControl(QStringLiteral("emit"),
                       engine.isEmpty() ? QJsonObject{{"raw", raw}} : QJsonObject{{"engine", engine}});
         emitEvent("after", {});
@@ -230,12 +235,9 @@ private slots:
     void droppedTransportGivesOneDisconnectAndOneConnect() {
         QFETCH(QString, mode);
         QFETCH(bool, upgrade);
-        SocketIoOptions options = this->options();
-        options.upgrade = upgrade;
-        SocketIoClient client(options);
-        Recorder recorder(client);
-        client.open();
-        QTRY_VERIFY_WITH_TIMEOUT(client.isConnected() && client.isUpgraded() == upgrade, waitMs);
+        OpenedClient opened(options(upgrade));
+        auto& [client, recorder] = opened;
+        QTRY_VERIFY_WITH_TIMEOUT(opened.settled(upgrade), waitMs);
 
         socketControl(QStringLiteral("drop"), {{"mode", mode}});
         QTRY_COMPARE_WITH_TIMEOUT(recorder.filtered("connected").size(), 2, waitMs);
@@ -249,9 +251,8 @@ private slots:
     }
 
     void serverSideDisconnectEndsTheChannel() {
-        SocketIoClient client(options());
-        Recorder recorder(client);
-        client.open();
+        OpenedClient opened(options());
+        auto& [client, recorder] = opened;
         QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), waitMs);
         socketControl(QStringLiteral("disconnect"));
         QTRY_COMPARE_WITH_TIMEOUT(recorder.lines,
@@ -263,9 +264,8 @@ private slots:
 
     void refusedNamespaceIsAnErrorWithoutRetry() {
         socketControl(QStringLiteral("refuse"), {{"refuse", true}, {"message", "not allowed"}});
-        SocketIoClient client(options());
-        Recorder recorder(client);
-        client.open();
+        OpenedClient opened(options());
+        auto& [client, recorder] = opened;
         QTRY_COMPARE_WITH_TIMEOUT(recorder.lines, QStringList{"error: not allowed"}, waitMs);
         QTest::qWait(200);
         QCOMPARE(recorder.lines, QStringList{"error: not allowed"});
@@ -273,9 +273,8 @@ private slots:
     }
 
     void reconnectionGivesUpAfterTenAttempts() {
-        SocketIoClient client(options());
-        Recorder recorder(client);
-        client.open();
+        OpenedClient opened(options());
+        auto& [client, recorder] = opened;
         QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), waitMs);
 
         socketControl(QStringLiteral("stop"));
@@ -299,9 +298,8 @@ private slots:
 
     void missingPingsCloseTheChannel() {
         socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 100}, {"pingTimeout", 100}});
-        SocketIoClient client(options());
-        Recorder recorder(client);
-        client.open();
+        OpenedClient opened(options());
+        auto& [client, recorder] = opened;
         QTRY_VERIFY_WITH_TIMEOUT(client.isUpgraded(), waitMs);
         QTest::qWait(450); // pings answered keep the channel up beyond one interval + time-out
         QCOMPARE(recorder.lines, QStringList{"connected"});
@@ -316,9 +314,8 @@ private slots:
             // Refused on polling: no handshake ever reaches the server.
             SocketIoOptions options = this->options(pinnedTo(orbel.fingerprint(), false, false));
             options.reconnection = false;
-            SocketIoClient client(options);
-            Recorder recorder(client);
-            client.open();
+            OpenedClient opened(options);
+            auto& [client, recorder] = opened;
             QTRY_COMPARE_WITH_TIMEOUT(recorder.filtered("error").size(), 1, waitMs);
             QVERIFY(recorder.filtered("connected").isEmpty());
             QVERIFY(seen().value("handshakes").toArray().isEmpty());
@@ -339,9 +336,8 @@ private slots:
     }
 
     void closeEndsTheChannelAtOnce() {
-        SocketIoClient client(options());
-        Recorder recorder(client);
-        client.open();
+        OpenedClient opened(options());
+        auto& [client, recorder] = opened;
         QTRY_VERIFY_WITH_TIMEOUT(client.isUpgraded(), waitMs);
         client.close();
         QCOMPARE(recorder.lines, (QStringList{"connected", "disconnected: io client disconnect"}));
