@@ -13,7 +13,6 @@ SocketIoClient::SocketIoClient(SocketIoOptions options, QObject* parent)
     , network_(new QNetworkAccessManager(this))
     , backoff_(options_.reconnectionDelay, options_.reconnectionDelayMax, options_.randomizationFactor,
                options_.random) {
-    network_->setCookieJar(nullptr);
     reconnectTimer_.setSingleShot(true);
     openTimer_.setSingleShot(true);
     connect(&reconnectTimer_, &QTimer::timeout, this, [this] {
