@@ -67,9 +67,7 @@ private slots:
         QFETCH(QString, nextSerial);
         QFETCH(QStringList, expected);
         DeviceManagerFixture f;
-        f.discover();
-        QTRY_VERIFY(f.settled());
-        f.updates.clear();
+        QVERIFY(f.discoverAndSettle());
 
         f.serial = nextSerial;
         f.discover();
@@ -192,9 +190,7 @@ private slots:
         f.usb->listeners.publish(USBUpdate::deviceConnected);
         QCOMPARE(f.states(), QStringList{"detected"});
 
-        f.discover();
-        QTRY_VERIFY(f.settled());
-        f.updates.clear();
+        QVERIFY(f.discoverAndSettle());
         f.usb->listeners.publish(USBUpdate::deviceConnected);
         QVERIFY(f.updates.isEmpty());
 
@@ -222,8 +218,7 @@ private slots:
         QFETCH(bool, transportFailure);
         QFETCH(QString, finalState);
         DeviceManagerFixture f;
-        f.discover();
-        QTRY_VERIFY(f.settled());
+        QVERIFY(f.discoverAndSettle());
         f.api->orbelInfo = [transportFailure]() -> OrbelInfo {
             if (transportFailure) {
                 throw NetworkingError::unreachable();
@@ -283,9 +278,7 @@ private slots:
         QFETCH(bool, renewed);
         QFETCH(QString, finalState);
         DeviceManagerFixture f;
-        f.discover(QStringLiteral("127.0.0.2"));
-        QTRY_VERIFY(f.settled());
-        f.updates.clear();
+        QVERIFY(f.discoverAndSettle());
         const int connects = f.socket->connects;
 
         f.socket->publish(SocketUpdate::networkConfiguration(

@@ -159,9 +159,7 @@ private slots:
         QFETCH(int, alert);
         QFETCH(QStringList, expected);
         DeviceManagerFixture f;
-        f.discover();
-        QTRY_VERIFY(f.settled());
-        f.updates.clear();
+        QVERIFY(f.discoverAndSettle());
         const auto kind = DeviceAlert::Kind(alert);
         f.socket->publish(SocketUpdate::alert(DeviceAlert(kind)));
         QCOMPARE(f.kinds(), expected);
@@ -194,8 +192,7 @@ private slots:
 
     void cloudStateMessageSetsTheFlag() {
         DeviceManagerFixture f;
-        f.discover();
-        QTRY_VERIFY(f.settled());
+        QVERIFY(f.discoverAndSettle());
         f.socket->publish(SocketUpdate::cloudStatus(OrbelCloudStatus{false}));
         QVERIFY(!f.manager->configuration()->isCloudConnected);
         f.socket->publish(SocketUpdate::cloudStatus(OrbelCloudStatus{true}));

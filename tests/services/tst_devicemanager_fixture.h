@@ -34,7 +34,8 @@ signals:
 
 // Each device operation answers from its handler (a handler throws to fail). The answer is taken
 // when the call is made; a call to a held operation delivers it only when the test releases it.
-class ScriptedAPIClient : public IAPIClient {
+// The operations the device manager does not use are the discovery fake's.
+class ScriptedAPIClient : public FakeAPIClient {
 public:
     std::function<OrbelInfo()> orbelInfo;
     std::function<OrbelFeatures()> features = [] { return OrbelFeatures{true, false, true}; };
@@ -64,9 +65,6 @@ public:
     // Lets the index-th held call (in the order they were made) deliver its answer.
     void release(int index) { emit gates.at(index)->opened(); }
     int count(const QString& operation) const { return int(calls.count(operation)); }
-
-    QString baseURL() const override { return {}; }
-    void setBaseURL(const QString&) override {}
 
     QCoro::Task<User> getSession() override {
         return answer<User>(QStringLiteral("getSession"), {}, session);
@@ -112,22 +110,7 @@ public:
         return answer<std::optional<QString>>(QStringLiteral("requestLogUpload"), {}, logUpload);
     }
 
-    // Not used by the device manager.
-    QCoro::Task<bool> isOrbelReachable(QString) override { unused(); }
-    QCoro::Task<Connection> getConnection() override { unused(); }
-    QCoro::Task<WifiNetwork> addSavedNetwork(QString, std::optional<QString>, bool) override { unused(); }
-    QCoro::Task<QList<WifiNetwork>> getAllSavedNetworks() override { unused(); }
-    QCoro::Task<Connection> initiateConnection(qint64) override { unused(); }
-    QCoro::Task<void> deleteSavedNetwork(qint64) override { unused(); }
-    QCoro::Task<void> endConnection() override { unused(); }
-    QCoro::Task<QList<AccessPoint>> initiateScan() override { unused(); }
-    QCoro::Task<bool> getPolicies() override { unused(); }
-    QCoro::Task<QList<DeviceAlert>> getAlerts() override { unused(); }
-    QCoro::Task<APIWhois> whois(QString) override { unused(); }
-
 private:
-    [[noreturn]] static void unused() { throw std::logic_error("not used by the device manager"); }
-
     template <typename T>
     QCoro::Task<T> answer(QString operation, QStringList args, std::function<T()> handler) {
         calls.append(operation);
@@ -273,6 +256,15 @@ struct DeviceManagerFixture : Listener {
         const DeviceState state = manager->deviceState();
         return state == DeviceState::connectedAuthenticated ||
                state == DeviceState::connectedNotAuthenticated || state == DeviceState::error;
+    }
+    // Discovery reports the Orbel; true once initialisation has settled, with the record emptied.
+    bool discoverAndSettle(const QString& router = QStringLiteral("127.0.0.2")) {
+        discover(router);
+        if (!QTest::qWaitFor([this] { return settled(); }, 5000)) {
+            return false;
+        }
+        updates.clear();
+        return true;
     }
     // Discovery reports the Orbel on a service.
     void discover(const QString& router = QStringLiteral("127.0.0.2")) {
