@@ -194,7 +194,9 @@ private slots:
         f.usb->listeners.publish(USBUpdate::deviceConnected);
         QVERIFY(f.updates.isEmpty());
 
+        f.socket->startConnecting();
         f.usb->listeners.publish(USBUpdate::deviceDisconnected);
+        QVERIFY(f.socket->channelClosed());
         QCOMPARE(f.kinds(), (QStringList{"configuration:none", "softwareUpdate", "state:disconnected"}));
         QCOMPARE(f.updates.last().oldState(), DeviceState(DeviceState::connectedNotAuthenticated));
         QVERIFY(!f.manager->configuration());
@@ -284,6 +286,7 @@ private slots:
         f.socket->publish(SocketUpdate::networkConfiguration(
             SocketNetworkConfiguration{QStringLiteral("127.0.0.2"), newGateway, dhcp}));
         QCOMPARE(UserSettingsManager::shared().deviceInterface()->routerIp, storedRouter);
+        f.socket->startConnecting();
         QTest::qWait(30);
         QTRY_COMPARE(f.manager->deviceState().description(), finalState);
         QCOMPARE(f.system.runner->calls.size(), renewed ? 1 : 0);
@@ -293,6 +296,7 @@ private slots:
             QCOMPARE(f.states(), QStringList{"connectedNotAuthenticated"});
         }
         if (finalState == "disconnected") {
+            QVERIFY(f.socket->channelClosed());
             QCOMPARE(f.kinds().first(), u"manual:"_qs + newGateway);
             QCOMPARE(f.kinds().last(), u"state:disconnected"_qs);
         }
