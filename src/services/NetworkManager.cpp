@@ -41,6 +41,15 @@ bool hasUplink(const Connection& connection) {
     return connection.wifi || connection.ethernet;
 }
 
+// Runs an operation (already started) to its end; its failure is logged and dropped.
+template <typename T> QCoro::Task<> droppingFailure(QCoro::Task<T> operation, QString failureText) {
+    try {
+        co_await operation;
+    } catch (const std::exception& error) {
+        Log::warning(failureText + displayMessage(error));
+    }
+}
+
 std::invalid_argument unsavedNetwork(const char* operation) {
     return std::invalid_argument(std::string(operation) + ": the network has no saved id");
 }
@@ -168,7 +177,7 @@ void NetworkManager::handleDeviceAlert(const DeviceAlert& alert) {
         break;
     }
     case DeviceAlert::Kind::networkAdded:
-        fetchKnownNetworksDroppingFailure();
+        droppingFailure(fetchKnownNetworks(), QStringLiteral("Fetching the saved networks failed: "));
         break;
     case DeviceAlert::Kind::forwardingEnabled:
         removeNetworkWarning(NetworkWarning::noInternet);
@@ -187,7 +196,7 @@ void NetworkManager::handleDeviceAlert(const DeviceAlert& alert) {
         setScanning(true);
         break;
     case DeviceAlert::Kind::newRoutingScenarioApplied:
-        fetchPoliciesDroppingFailure();
+        droppingFailure(fetchPolicies(), QStringLiteral("Fetching the policies failed: "));
         break;
     default:
         break; // the device manager and the notifications handle the others
@@ -234,50 +243,24 @@ QCoro::Task<> NetworkManager::refresh() {
 
 QCoro::Task<> NetworkManager::runRefreshFetches() {
     // Each child starts at once and runs until its first suspension; all four then run side by side.
-    QCoro::Task<> savedNetworks = reloadSavedNetworksQuietly();
+    QCoro::Task<> savedNetworks =
+        droppingFailure(loadSavedNetworks(), QStringLiteral("Reloading the saved networks failed: "));
     QCoro::Task<Connection> connection = fetchConnection();
-    QCoro::Task<> scan = scanDroppingFailure();
-    QCoro::Task<> policies = fetchPoliciesDroppingFailure();
+    QCoro::Task<> scan = droppingFailure(scanForNetworks(), QStringLiteral("Scanning for networks failed: "));
+    QCoro::Task<> policies =
+        droppingFailure(fetchPolicies(), QStringLiteral("Fetching the policies failed: "));
     co_await savedNetworks;
     co_await connection;
     co_await scan;
     co_await policies;
 }
 
-QCoro::Task<> NetworkManager::reloadSavedNetworksQuietly() {
+QCoro::Task<> NetworkManager::loadSavedNetworks() {
     QPointer<NetworkManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
-    try {
-        QList<WifiNetwork> saved = co_await api->getAllSavedNetworks();
-        if (self) {
-            self->knownNetworks_ = std::move(saved);
-        }
-    } catch (const std::exception& error) {
-        Log::warning(QStringLiteral("Reloading the saved networks failed: ") + displayMessage(error));
-    }
-}
-
-QCoro::Task<> NetworkManager::scanDroppingFailure() {
-    try {
-        co_await scanForNetworks();
-    } catch (const std::exception& error) {
-        Log::warning(QStringLiteral("Scanning for networks failed: ") + displayMessage(error));
-    }
-}
-
-QCoro::Task<> NetworkManager::fetchPoliciesDroppingFailure() {
-    try {
-        co_await fetchPolicies();
-    } catch (const std::exception& error) {
-        Log::warning(QStringLiteral("Fetching the policies failed: ") + displayMessage(error));
-    }
-}
-
-QCoro::Task<> NetworkManager::fetchKnownNetworksDroppingFailure() {
-    try {
-        co_await fetchKnownNetworks();
-    } catch (const std::exception& error) {
-        Log::warning(QStringLiteral("Fetching the saved networks failed: ") + displayMessage(error));
+    QList<WifiNetwork> saved = co_await api->getAllSavedNetworks();
+    if (self) {
+        self->knownNetworks_ = std::move(saved);
     }
 }
 
@@ -300,13 +283,10 @@ QCoro::Task<Connection> NetworkManager::fetchConnection() {
 
 QCoro::Task<> NetworkManager::fetchKnownNetworks() {
     QPointer<NetworkManager> self(this);
-    const std::shared_ptr<IAPIClient> api = apiClient_;
-    QList<WifiNetwork> saved = co_await api->getAllSavedNetworks();
-    if (!self) {
-        co_return;
+    co_await loadSavedNetworks();
+    if (self) {
+        self->listeners_.publish(NetworkUpdate::networkAdded());
     }
-    self->knownNetworks_ = std::move(saved);
-    self->listeners_.publish(NetworkUpdate::networkAdded());
 }
 
 // MARK: - Scanning, joining, leaving, forgetting

@@ -77,10 +77,8 @@ private:
 
     // The four fetches of a refresh, side by side; each one's failure is logged and dropped.
     QCoro::Task<> runRefreshFetches();
-    QCoro::Task<> reloadSavedNetworksQuietly();
-    QCoro::Task<> scanDroppingFailure();
-    QCoro::Task<> fetchPoliciesDroppingFailure();
-    QCoro::Task<> fetchKnownNetworksDroppingFailure();
+    // Replaces knownNetworks silently; throws the API client's error.
+    QCoro::Task<> loadSavedNetworks();
 
     // Whether a saved entry with this id existed before a join saved its network.
     bool wasSavedBefore(qint64 id, const QList<WifiNetwork>& savedBefore) const;

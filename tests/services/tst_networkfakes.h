@@ -6,6 +6,7 @@
 #include "ISocketManager.h"
 #include "NetworkManager.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
 #include <QCoroTimer>
 #include <QHash>
@@ -16,6 +17,7 @@
 
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 
 // An API client whose network operations answer from its fields, in call order. (Fields are
@@ -221,6 +223,39 @@ public:
             return QStringLiteral("networkWarningsUpdated");
         }
         return {};
+    }
+};
+
+// A manager over the two fakes, with a recorder of its updates.
+struct NetworkManagerFixture {
+    std::shared_ptr<NetworkFakeAPIClient> api;
+    std::shared_ptr<NetworkFakeSocketManager> socket;
+    std::unique_ptr<NetworkManager> manager;
+    std::unique_ptr<NetworkUpdateRecorder> recorder;
+
+    void makeManager(NetworkManagerTimings timings = {}) {
+        api = std::make_shared<NetworkFakeAPIClient>();
+        socket = std::make_shared<NetworkFakeSocketManager>();
+        manager = std::make_unique<NetworkManager>(api, socket, std::move(timings));
+        recorder = std::make_unique<NetworkUpdateRecorder>(*manager);
+    }
+    void destroyManager() {
+        manager.reset(); // publishes its reset to the recorder, which must still exist
+        recorder.reset();
+        runQueuedWork();
+    }
+
+    // Runs the queued work that is ready now (network list rebuilds).
+    static void runQueuedWork() { QCoreApplication::sendPostedEvents(); }
+    // The recorded texts without the network lists, whose rebuilds run whenever the loop turns.
+    static QStringList withoutLists(const QStringList& texts) {
+        QStringList result;
+        for (const QString& text : texts) {
+            if (!text.startsWith(QLatin1String("networkList("))) {
+                result.append(text);
+            }
+        }
+        return result;
     }
 };
 

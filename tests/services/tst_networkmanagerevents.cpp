@@ -10,48 +10,17 @@
 
 using namespace NetworkFixtures;
 
-namespace {
-QStringList withoutLists(const QStringList& texts) {
-    QStringList result;
-    for (const QString& text : texts) {
-        if (!text.startsWith(QLatin1String("networkList("))) {
-            result.append(text);
-        }
-    }
-    return result;
-}
-
-// Runs the queued work (network list rebuilds) that is ready now.
-void runQueuedWork() {
-    QCoreApplication::sendPostedEvents();
-}
-} // namespace
-
 // The manager's state and the updates it publishes for event-channel messages, alerts,
 // warnings, reset() and refresh().
-class TestNetworkManagerEvents : public QObject {
+class TestNetworkManagerEvents : public QObject, protected NetworkManagerFixture {
     Q_OBJECT
-
-    std::shared_ptr<NetworkFakeAPIClient> api;
-    std::shared_ptr<NetworkFakeSocketManager> socket;
-    std::unique_ptr<NetworkManager> manager;
-    std::unique_ptr<NetworkUpdateRecorder> recorder;
 
     void emitEvent(const SocketUpdate& update) { socket->emitUpdate(update); }
     void emitAlert(DeviceAlert::Kind kind) { emitEvent(SocketUpdate::alert(DeviceAlert(kind))); }
 
 private slots:
-    void init() {
-        api = std::make_shared<NetworkFakeAPIClient>();
-        socket = std::make_shared<NetworkFakeSocketManager>();
-        manager = std::make_unique<NetworkManager>(api, socket);
-        recorder = std::make_unique<NetworkUpdateRecorder>(*manager);
-    }
-    void cleanup() {
-        manager.reset(); // publishes its reset to the recorder, which must still exist
-        recorder.reset();
-        runQueuedWork();
-    }
+    void init() { makeManager(); }
+    void cleanup() { destroyManager(); }
 
     void startsDisconnectedAndScanningWithoutPublishing() {
         QVERIFY(manager->isScanningForNetworks());

@@ -16,31 +16,12 @@
 using namespace NetworkFixtures;
 
 namespace {
-QStringList withoutLists(const QStringList& texts) {
-    QStringList result;
-    for (const QString& text : texts) {
-        if (!text.startsWith(QLatin1String("networkList("))) {
-            result.append(text);
-        }
-    }
-    return result;
-}
-
-void runQueuedWork() {
-    QCoreApplication::sendPostedEvents();
-}
-
 const NetworkingError joinRefused = NetworkingError::unknown(QStringLiteral("join refused"));
 } // namespace
 
 // Scanning, joining, leaving and forgetting; the network list; blocked addresses and policies.
-class TestNetworkManagerOperations : public QObject {
+class TestNetworkManagerOperations : public QObject, protected NetworkManagerFixture {
     Q_OBJECT
-
-    std::shared_ptr<NetworkFakeAPIClient> api;
-    std::shared_ptr<NetworkFakeSocketManager> socket;
-    std::unique_ptr<NetworkManager> manager;
-    std::unique_ptr<NetworkUpdateRecorder> recorder;
     QDateTime now;
 
     // Brings the manager to a Wi-Fi connection (through a connection message) and forgets the updates.
@@ -59,19 +40,12 @@ class TestNetworkManagerOperations : public QObject {
 
 private slots:
     void init() {
-        api = std::make_shared<NetworkFakeAPIClient>();
-        socket = std::make_shared<NetworkFakeSocketManager>();
         now = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
         NetworkManagerTimings timings;
         timings.now = [this] { return now; };
-        manager = std::make_unique<NetworkManager>(api, socket, timings);
-        recorder = std::make_unique<NetworkUpdateRecorder>(*manager);
+        makeManager(std::move(timings));
     }
-    void cleanup() {
-        manager.reset(); // publishes its reset to the recorder, which must still exist
-        recorder.reset();
-        runQueuedWork();
-    }
+    void cleanup() { destroyManager(); }
 
     // MARK: - Scanning
 
