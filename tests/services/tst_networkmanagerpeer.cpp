@@ -7,6 +7,7 @@
 #include "SocketManager.h"
 #include "TestEnvironment.h"
 #include "UserSettingsManager.h"
+#include "tst_networkfakes.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -20,23 +21,6 @@ using namespace std::chrono_literals;
 namespace {
 constexpr int waitMs = 8000;
 
-QStringList texts(const QList<NetworkUpdate>& updates) {
-    QStringList result;
-    for (const NetworkUpdate& update : updates) {
-        if (update.kind() == NetworkUpdate::Kind::networkState) {
-            const NetworkState& state = update.networkState()->newState;
-            result.append(QStringLiteral("networkState %1 %2")
-                              .arg(int(state.kind()))
-                              .arg(state.connection() && state.connection()->wifi
-                                       ? state.connection()->wifi->network.ssid
-                                   : state.network() ? state.network()->ssid
-                                                     : QString()));
-        } else if (update.kind() == NetworkUpdate::Kind::forwardingUpdated) {
-            result.append(QStringLiteral("forwardingUpdated %1").arg(*update.flag()));
-        }
-    }
-    return result;
-}
 } // namespace
 
 // The network manager with the real API client and event channel against the simulated Orbel.
@@ -76,9 +60,7 @@ private slots:
                                        [](SocketIoOptions& options) { options.reconnectionDelay = 10ms; },
                                        [](const QString&) {}});
         NetworkManager manager(api, socket);
-        QList<NetworkUpdate> updates;
-        Listener observer;
-        manager.addListener(observer, [&updates](const NetworkUpdate& update) { updates.append(update); });
+        NetworkUpdateRecorder recorder(manager);
         socket->connect();
         QTRY_VERIFY_WITH_TIMEOUT(socket->socketConnected(), waitMs);
 
@@ -93,7 +75,7 @@ private slots:
         QVERIFY(!manager.isScanningForNetworks());
 
         // Join the secured network.
-        updates.clear();
+        recorder.take();
         const TaskOutcome<void> joined =
             awaitTask(manager.connect(office, QStringLiteral("office-password")));
         QVERIFY(joined.succeeded());
@@ -117,15 +99,18 @@ private slots:
         orbel.control("POST", QStringLiteral("/control/socket/emit"),
                       QJsonObject{{"event", "current_connection"}, {"items", QJsonArray{connection}}});
         QTRY_VERIFY_WITH_TIMEOUT(!manager.currentConnection().forwarding, waitMs);
-        QCOMPARE(texts(updates),
-                 (QStringList{"networkState 1 Office", "networkState 0 Office", "forwardingUpdated 1",
-                              "networkState 0 Office", "forwardingUpdated 0"}));
+        QCOMPARE(
+            NetworkManagerFixture::withoutLists(recorder.take()),
+            (QStringList{"networkState(connecting Office <- disconnected)", "networkAdded",
+                         "networkState(connected Office <- connecting Office)", "forwardingUpdated(true)",
+                         "networkState(connected Office <- connected Office)", "forwardingUpdated(false)"}));
 
         // Leave.
-        updates.clear();
+        recorder.take();
         QVERIFY(awaitTask(manager.disconnect()).succeeded());
-        QCOMPARE(manager.networkState(), NetworkState::disconnected());
-        QCOMPARE(texts(updates), (QStringList{"networkState 3 Office", "networkState 4 "}));
+        QCOMPARE(NetworkManagerFixture::withoutLists(recorder.take()),
+                 (QStringList{"networkState(disconnecting Office <- connected Office)",
+                              "networkState(disconnected <- disconnecting Office)"}));
 
         // Forget.
         orbel.clearRequests();
@@ -139,7 +124,7 @@ private slots:
         QFile log(DebugManager::shared().file());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(!log.readAll().contains("office-password"));
-        manager.removeListener(observer);
+        manager.removeListener(recorder); // the recorder goes first
     }
 };
 
