@@ -106,16 +106,8 @@ ResetTimeout resetTimeout(const APIPurgeResponse& reply) {
     if (!reply.timeout) {
         return {false, -1};
     }
-    // Whole seconds, truncated toward zero, held within the 64-bit range.
-    constexpr double limit = 9223372036854775808.0; // 2^63
-    const double seconds = std::trunc(*reply.timeout);
-    if (seconds >= limit) {
-        return {true, std::numeric_limits<qint64>::max()};
-    }
-    if (seconds < -limit) {
-        return {true, std::numeric_limits<qint64>::min()};
-    }
-    return {true, qint64(seconds)};
+    // Whole seconds, truncated toward zero; decoding refused values beyond 64 bits.
+    return {true, qint64(std::trunc(*reply.timeout))};
 }
 
 WifiNetwork savedNetwork(const APINetwork& record) {

@@ -375,8 +375,6 @@ private slots:
                                   << qint64(12);
         QTest::newRow("whole") << object(R"({"reboot_required":false,"rebooting":true,"timeout":60})") << true
                                << qint64(60);
-        QTest::newRow("huge") << object(R"({"reboot_required":false,"timeout":1e300})") << true
-                              << std::numeric_limits<qint64>::max();
     }
     void resets() {
         QFETCH(QJsonObject, reply);
@@ -386,6 +384,16 @@ private slots:
         QCOMPARE(*awaitTask(client.manualReset(QStringLiteral("246810"))).value,
                  (ResetTimeout{hasTimeout, seconds}));
         QCOMPARE(*awaitTask(client.automaticReset()).value, (ResetTimeout{hasTimeout, seconds}));
+    }
+
+    void resetTimeOutBeyond64BitsIsRefused() {
+        // Refused like any reply that does not decode: the generic error of the action, status 200.
+        orbel.setState({{"purge", object(R"({"reboot_required":false,"timeout":1e300})")}});
+        const auto outcome = awaitTask(client.manualReset(QStringLiteral("246810")));
+        QVERIFY(!outcome.value);
+        const auto error = outcome.errorAs<GenericAPIError>();
+        QVERIFY(error);
+        QVERIFY(error->localizedErrorMessage().endsWith(QStringLiteral("(593400)")));
     }
 
     void wrongResetCode() {
