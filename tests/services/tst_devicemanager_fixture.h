@@ -4,6 +4,7 @@
 // that can be held until the test releases them), a socket manager, a credential store in memory,
 // a USB manager the test drives, and the system networking manager over the system tests' fakes.
 
+#include "CallGate.h"
 #include "DeviceManager.h"
 #include "IAPIClient.h"
 #include "IKeychainManager.h"
@@ -26,13 +27,6 @@
 #include <memory>
 #include <stdexcept>
 #include <variant>
-
-// Opens once; a held call waits for it.
-class CallGate : public QObject {
-    Q_OBJECT
-signals:
-    void opened();
-};
 
 // Each device operation answers from its handler (a handler throws to fail). The answer is taken
 // when the call is made; a call to a held operation delivers it only when the test releases it.
@@ -65,7 +59,7 @@ public:
     QList<std::shared_ptr<CallGate>> gates; // one per held call, in order
 
     // Lets the index-th held call (in the order they were made) deliver its answer.
-    void release(int index) { emit gates.at(index)->opened(); }
+    void release(int index) { gates.at(index)->open(); }
     int count(const QString& operation) const { return int(calls.count(operation)); }
 
     QCoro::Task<User> getSession() override {

@@ -17,6 +17,8 @@
 
 #include <chrono>
 #include <exception>
+#include "CallGate.h"
+
 #include <memory>
 #include <stdexcept>
 
@@ -47,7 +49,9 @@ public:
     }
     void release(const QString& operation) {
         held.remove(operation);
-        emit released();
+        for (const auto& gate : waiting.take(operation)) {
+            gate->open();
+        }
     }
 
     QString baseURL() const override { return {}; }
@@ -124,18 +128,19 @@ public:
         co_return APIWhois(whoisRecord);
     }
 
-signals:
-    void released();
-
 private:
+    QHash<QString, QList<std::shared_ptr<CallGate>>> waiting; // held calls, by operation
+
     static std::logic_error unused() { return std::logic_error("not used by the network manager"); }
 
     QCoro::Task<> answer(QString operation, QString call) {
         calls.append(call);
         QPointer<NetworkFakeAPIClient> self(this);
         co_await QCoro::sleepFor(std::chrono::milliseconds(1));
-        while (self && self->held.contains(operation)) {
-            co_await qCoro(self.data(), &NetworkFakeAPIClient::released);
+        if (self && self->held.contains(operation)) {
+            const auto gate = std::make_shared<CallGate>();
+            self->waiting[operation].append(gate);
+            co_await qCoro(gate.get(), &CallGate::opened);
         }
         if (self && self->failures.contains(operation)) {
             std::rethrow_exception(self->failures.value(operation));
