@@ -61,6 +61,13 @@ class TestSocketManager : public QObject {
         socketControl(QStringLiteral("emit"), {{"event", event}, {"items", items}});
     }
     QJsonObject seen() { return orbel.control("GET", QStringLiteral("/control/socket/seen")).toObject(); }
+    QSet<QString> connectedSessions() {
+        QSet<QString> sids;
+        for (const auto& session : seen().value("connected").toArray()) {
+            sids.insert(session.toObject().value("sid").toString());
+        }
+        return sids;
+    }
     void connectChannel(Channel& channel) {
         channel.manager.connect();
         QTRY_VERIFY_WITH_TIMEOUT(channel.manager.socketConnected(), waitMs);
@@ -430,14 +437,19 @@ private slots:
     void destroyingTheManagerClosesTheChannelSilently() {
         QList<SocketUpdate> updates;
         Listener observer;
+        // Sessions of earlier cases may still be winding down on the server: follow this one alone.
+        const QSet<QString> before = connectedSessions();
+        QSet<QString> ours;
         {
             Channel channel;
             connectChannel(channel);
             channel.manager.listeners().add(observer,
                                             [&updates](const SocketUpdate& update) { updates << update; });
+            ours = connectedSessions() - before;
+            QCOMPARE(ours.size(), 1);
         }
         QVERIFY(updates.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(seen().value("connected").toArray().isEmpty(), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!connectedSessions().intersects(ours), waitMs);
     }
 };
 
