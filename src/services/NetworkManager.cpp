@@ -382,21 +382,18 @@ QCoro::Task<> NetworkManager::initiateConnection(WifiNetwork network, bool forge
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self) {
-        if (failure) {
-            std::rethrow_exception(failure);
+    if (failure) {
+        if (self) {
+            self->setNetworkState(NetworkState::connectingFailed(network, messageOf(failure)));
+            if (forgetOnFailure) {
+                co_await self->forgetNetwork(network); // its own failure replaces the join's
+            }
         }
-        co_return;
+        std::rethrow_exception(failure);
     }
-    if (!failure) {
+    if (self) {
         self->setCurrentConnection(std::move(connection));
-        co_return;
     }
-    self->setNetworkState(NetworkState::connectingFailed(network, messageOf(failure)));
-    if (forgetOnFailure) {
-        co_await self->forgetNetwork(network); // its own failure replaces the join's
-    }
-    std::rethrow_exception(failure);
 }
 
 QCoro::Task<> NetworkManager::connectToHiddenNetwork(QString ssid, std::optional<QString> password) {
@@ -424,18 +421,16 @@ QCoro::Task<> NetworkManager::disconnect() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self) {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-        co_return;
-    }
     if (failure) {
         // The Orbel did not leave: the uplink is the one held, and events must not stay dropped.
-        self->setCurrentConnection(self->currentConnection_);
+        if (self) {
+            self->setCurrentConnection(self->currentConnection_);
+        }
         std::rethrow_exception(failure);
     }
-    co_await self->fetchConnection();
+    if (self) {
+        co_await self->fetchConnection();
+    }
 }
 
 QCoro::Task<> NetworkManager::forgetNetwork(WifiNetwork network) {
