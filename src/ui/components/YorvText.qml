@@ -1,0 +1,7 @@
+import QtQuick
+
+// Text that never interprets markup: every string shown may come from outside (an SSID, an Orbel
+// reply, a user's name).
+Text {
+    textFormat: Text.PlainText
+}
