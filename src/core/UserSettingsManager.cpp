@@ -17,6 +17,7 @@ const QString deviceInterfaceKey = QStringLiteral("deviceInterface");
 const QString orbelCertificateFingerprintsKey = QStringLiteral("orbelCertificateFingerprints");
 const QString orbelDefaultAddressKey = QStringLiteral("orbelDefaultAddress");
 const QString geolocationServiceURLKey = QStringLiteral("geolocationServiceURL");
+const QString appUpdateFeedURLKey = QStringLiteral("appUpdateFeedURL");
 } // namespace
 
 UserSettingsManager& UserSettingsManager::shared() {
@@ -145,4 +146,11 @@ QString UserSettingsManager::geolocationServiceURL() const {
 }
 void UserSettingsManager::setGeolocationServiceURL(const QString& value) {
     setValue(geolocationServiceURLKey, value);
+}
+
+QString UserSettingsManager::appUpdateFeedURL() const {
+    return settings_->value(appUpdateFeedURLKey).toString();
+}
+void UserSettingsManager::setAppUpdateFeedURL(const QString& value) {
+    setValue(appUpdateFeedURLKey, value);
 }

@@ -17,7 +17,8 @@ class QSettings;
 //   geocodeBlockedIPAddresses (true), showWifiNetworksWhenEthernetConnected (false),
 //   deviceInterface (JSON of a NetworkInterface), InterfacePrefs_<service> (JSON preferences),
 //   orbelCertificateFingerprints (pinned SHA-256 fingerprints of the Orbel's certificate, hex),
-//   orbelDefaultAddress (192.168.61.1), geolocationServiceURL.
+//   orbelDefaultAddress (192.168.61.1), geolocationServiceURL,
+//   appUpdateFeedURL (the HTTPS address of the app's signed update feed; empty: none).
 class UserSettingsManager {
 public:
     static UserSettingsManager& shared();
@@ -52,6 +53,8 @@ public:
     void setOrbelDefaultAddress(const QString& value);
     QString geolocationServiceURL() const;
     void setGeolocationServiceURL(const QString& value);
+    QString appUpdateFeedURL() const;
+    void setAppUpdateFeedURL(const QString& value);
 
     UserSettingsManager(const UserSettingsManager&) = delete;
     UserSettingsManager& operator=(const UserSettingsManager&) = delete;
