@@ -381,7 +381,7 @@ private slots:
         QFETCH(bool, hasTimeout);
         QFETCH(qint64, seconds);
         orbel.setState({{"purge", reply}});
-        QCOMPARE(*awaitTask(client.manualReset(QStringLiteral("246810"))).value,
+        QCOMPARE(*awaitTask(client.manualReset(QStringLiteral("rc7m2x9q4w8e1t6y3u5i0p2a"))).value,
                  (ResetTimeout{hasTimeout, seconds}));
         QCOMPARE(*awaitTask(client.automaticReset()).value, (ResetTimeout{hasTimeout, seconds}));
     }
@@ -389,7 +389,7 @@ private slots:
     void resetTimeOutBeyond64BitsIsRefused() {
         // Refused like any reply that does not decode: the generic error of the action, status 200.
         orbel.setState({{"purge", object(R"({"reboot_required":false,"timeout":1e300})")}});
-        const auto outcome = awaitTask(client.manualReset(QStringLiteral("246810")));
+        const auto outcome = awaitTask(client.manualReset(QStringLiteral("rc7m2x9q4w8e1t6y3u5i0p2a")));
         QVERIFY(!outcome.value);
         const auto error = outcome.errorAs<GenericAPIError>();
         QVERIFY(error);

@@ -71,7 +71,7 @@ function initialState() {
         ],
         policies : {internet_access_permitted : true},
         // The code that the Orbel shows for a manual factory reset.
-        resetCode : '246810',
+        resetCode : 'rc7m2x9q4w8e1t6y3u5i0p2a',
         purge : {reboot_required : true, rebooting : true, timeout : 60},
         logUploadId : 'upload-1',
         // The geolocation record answered for any address at /<ip>/json/ (its "ip" is the address asked).
