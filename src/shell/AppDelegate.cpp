@@ -1,0 +1,260 @@
+#include "AppDelegate.h"
+
+#include "APIClient.h"
+#include "DeviceManager.h"
+#include "IWindowManager.h"
+#include "KeychainManager.h"
+#include "MenuController.h"
+#include "NetworkManager.h"
+#include "NetworkingError.h"
+#include "NotificationManager.h"
+#include "ShellPrompts.h"
+#include "SocketIoClient.h"
+#include "SocketManager.h"
+#include "SystemNetworkingManager.h"
+#include "USBManager.h"
+#include "UserSettingsManager.h"
+#include "WindowManager.h"
+
+#include "DebugManager.h"
+#include "LocalizedStrings.h"
+
+#include <QPointer>
+#include <QTimer>
+
+AppDelegate::Services AppDelegate::launchServices() {
+    Services services;
+    services.socketManager = std::make_shared<SocketManager>();
+    services.apiClient = std::make_shared<APIClient>();
+    services.keychainManager = std::make_shared<KeychainManager>();
+    // A USB manager of the delegate's own; the device manager builds and listens to another one.
+    services.usbManager = std::make_unique<USBManager>();
+    services.usbManager->startMonitoring();
+    // Starts watching the network path; the first search follows.
+    services.systemNetworkingManager = std::make_unique<SystemNetworkingManager>(services.apiClient.get());
+    // Starts in disconnected, then publishes it and restarts discovery.
+    services.deviceManager = std::make_unique<DeviceManager>(services.apiClient, services.socketManager,
+                                                             services.keychainManager,
+                                                             services.systemNetworkingManager.get());
+    services.networkManager = std::make_unique<NetworkManager>(services.apiClient, services.socketManager);
+    return services;
+}
+
+void AppDelegate::registerWindowContents(WindowManager& windowManager) {
+    // One line per window kind whose screen exists, e.g.
+    //   windowManager.registerContent(WindowKind::protect, &ProtectView::createContent);
+    // A kind without a registration shows a placeholder page.
+    Q_UNUSED(windowManager);
+}
+
+AppDelegate::AppDelegate(Services services, IWindowManager& windowManager, ShellEnvironment environment,
+                         ShellTimings timings, QObject* parent)
+    : QObject(parent)
+    , services_(std::move(services))
+    , windowManager_(windowManager)
+    , environment_(std::move(environment)) {
+    if (services_.socketManager) {
+        NotificationManager::shared().registerListeners(*services_.networkManager, *services_.deviceManager,
+                                                        *services_.socketManager);
+    }
+    menuController_ = std::make_unique<MenuController>(*services_.deviceManager, *services_.networkManager,
+                                                       services_.systemNetworkingManager.get(), windowManager_,
+                                                       environment_, timings);
+    registerListeners();
+    if (services_.usbManager) {
+        services_.usbManager->startMonitoring();
+    }
+}
+
+AppDelegate::~AppDelegate() {
+    services_.networkManager->removeListener(*this);
+    services_.deviceManager->removeListener(*this);
+    if (services_.systemNetworkingManager) {
+        services_.systemNetworkingManager->listeners.remove(*this);
+    }
+    // The menu goes before the managers it listens to.
+    menuController_.reset();
+}
+
+void AppDelegate::registerListeners() {
+    const QPointer<AppDelegate> self(this);
+    services_.networkManager->addListener(*this, [self](const NetworkUpdate& update) {
+        if (self) {
+            self->onNetworkUpdate(update);
+        }
+    });
+    services_.deviceManager->addListener(*this, [self](const DeviceUpdate& update) {
+        if (self) {
+            self->onDeviceUpdate(update);
+        }
+    });
+    if (services_.systemNetworkingManager) {
+        services_.systemNetworkingManager->listeners.add(*this, [self](const SystemNetworkingUpdate& update) {
+            if (self) {
+                self->onSystemNetworkingUpdate(update);
+            }
+        });
+    }
+}
+
+bool AppDelegate::signedIn() const {
+    return services_.deviceManager->deviceState().kind() == DeviceState::connectedAuthenticated;
+}
+
+void AppDelegate::turnOffSystemWifi() {
+    if (services_.systemNetworkingManager) {
+        services_.systemNetworkingManager->turnOffSystemWifi();
+    }
+}
+
+void AppDelegate::onNetworkUpdate(const NetworkUpdate& update) {
+    switch (update.kind()) {
+    case NetworkUpdate::Kind::networkState: {
+        const NetworkUpdate::StateChange& change = *update.networkState();
+        if (change.newState.kind() == NetworkState::Kind::connected &&
+            change.oldState.kind() != NetworkState::Kind::connected && signedIn()) {
+            turnOffSystemWifi();
+        }
+        break;
+    }
+    case NetworkUpdate::Kind::captivePortalMode:
+        if (*update.captivePortalMode() == CaptivePortalMode::active) {
+            environment_.openURL(environment_.captivePortalProbeURL());
+        }
+        break;
+    case NetworkUpdate::Kind::forwardingUpdated:
+        if (!*update.flag() && signedIn()) {
+            Log::info(QStringLiteral("Not forwarding, confirming authentication..."));
+            confirmSignIn();
+        }
+        break;
+    default: break;
+    }
+}
+
+QCoro::Task<> AppDelegate::confirmSignIn() {
+    IDeviceManager& device = *services_.deviceManager;
+    bool unauthorized = false;
+    try {
+        co_await device.fetchCurrentUser();
+    } catch (const NetworkingError& error) {
+        unauthorized = error.kind() == NetworkingError::Kind::unauthorized;
+    } catch (const std::exception&) {
+    }
+    if (unauthorized) {
+        try {
+            co_await device.signOut();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void AppDelegate::onDeviceUpdate(const DeviceUpdate& update) {
+    if (update.kind() == DeviceUpdate::Kind::manualConfigurationRequired) {
+        const QString routerIp = update.routerIp();
+        QTimer::singleShot(0, this, [this, routerIp] { showManualConfigurationAlert(routerIp); });
+        return;
+    }
+    if (update.kind() != DeviceUpdate::Kind::deviceState) {
+        return;
+    }
+    switch (update.newState().kind()) {
+    case DeviceState::connectedAuthenticated: refreshConnection(); break;
+    case DeviceState::connectedNotAuthenticated:
+        windowManager_.closeAllWindows();
+        windowManager_.showOnboardingWindow(*services_.networkManager, *services_.deviceManager);
+        break;
+    case DeviceState::disconnected:
+        services_.networkManager->reset();
+        windowManager_.closeAllWindows();
+        break;
+    case DeviceState::rebootRequired:
+    case DeviceState::rebooting:
+    case DeviceState::error: windowManager_.closeAllWindows(); break;
+    case DeviceState::detected:
+    case DeviceState::initializing:
+    case DeviceState::initialized: break;
+    }
+}
+
+QCoro::Task<> AppDelegate::refreshConnection() {
+    QPointer<AppDelegate> self(this);
+    INetworkManager& network = *services_.networkManager;
+    co_await network.fetchConnection();
+    if (!self) {
+        co_return;
+    }
+    const auto configuration = services_.deviceManager->configuration();
+    if (configuration && !configuration->features.wifi) {
+        co_await network.fetchConnection();
+    } else {
+        co_await network.refresh();
+    }
+    if (self && network.networkState().kind() == NetworkState::Kind::connected) {
+        self->turnOffSystemWifi();
+    }
+}
+
+void AppDelegate::onSystemNetworkingUpdate(const SystemNetworkingUpdate& update) {
+    if (update.kind() == SystemNetworkingUpdate::Kind::systemWifiAlertTriggered && signedIn()) {
+        QTimer::singleShot(0, this, [this] { showSystemWifiAlert(); });
+    }
+}
+
+QCoro::Task<> AppDelegate::showSystemWifiAlert() {
+    if (services_.deviceManager->deviceState().suppressesSystemWifiAlert()) {
+        co_return;
+    }
+    QPointer<AppDelegate> self(this);
+    const auto text = [](const QString& key) { return localizedString(QStringLiteral("SystemWifiAlert"), key); };
+    const QString title = text(QStringLiteral("title"));
+    const QString body = text(QStringLiteral("body"));
+    const QList<AlertButton> buttons{
+        AlertButton{text(QStringLiteral("disableButtonTitle")), QStringLiteral("\r")},
+        AlertButton{text(QStringLiteral("remind15MinButtonTitle")), QString()},
+        AlertButton{text(QStringLiteral("remind3HrButtonTitle")), QString()},
+        AlertButton{text(QStringLiteral("remind1DayButtonTitle")), QStringLiteral("\x1b")},
+    };
+    const int response = co_await windowManager_.showAlert(title, body, buttons, AlertStyle::critical);
+    if (!self || !services_.systemNetworkingManager) {
+        co_return;
+    }
+    const std::optional<QDateTime> next = ShellPrompts::systemWifiReminderDate(response, environment_.now());
+    if (next) {
+        services_.systemNetworkingManager->scheduleAlert(*next, true);
+    } else {
+        turnOffSystemWifi();
+    }
+}
+
+QCoro::Task<> AppDelegate::showManualConfigurationAlert(QString routerIp) {
+    QPointer<AppDelegate> self(this);
+    const auto stored = UserSettingsManager::shared().deviceInterface();
+    const QString serviceName = stored ? stored->interfaceName : QStringLiteral("interface");
+    const QString message = ShellPrompts::manualConfigurationMessage(serviceName, routerIp);
+    // Escape cancels (the key is the escape character).
+    const QList<AlertButton> buttons{AlertButton{QStringLiteral("Network Settings"), QStringLiteral("\r")},
+                                     AlertButton{QStringLiteral("Cancel"), QStringLiteral("\x1b")}};
+    const int response = co_await windowManager_.showAlert(QStringLiteral("Manual Configuration Required"), message,
+                                                           buttons, AlertStyle::critical);
+    if (self && response == IWindowManager::firstButtonResponse) {
+        self->openNetworkSettings();
+    }
+}
+
+void AppDelegate::openNetworkSettings() {
+    for (const ShellPrompts::SettingsProgram& candidate : ShellPrompts::networkSettingsPrograms()) {
+        const QString path = environment_.findProgram(candidate.program);
+        if (!path.isEmpty()) {
+            if (!environment_.startProgram(path, candidate.arguments)) {
+                Log::error(QStringLiteral("Could not start the network settings: ") + path);
+            }
+            return;
+        }
+    }
+    Log::error(QStringLiteral("No network settings program is installed"));
+}
+
+QCoro::Task<> AppDelegate::confirmQuit() {
+    co_await ShellPrompts::confirmQuit(windowManager_, environment_.quit);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ListenerList.h"
+#include "ShellEnvironment.h"
+#include "ShellTimings.h"
+
+#include "IDeviceManager.h"
+#include "INetworkManager.h"
+#include "IUSBManager.h"
+#include "SystemNetworkingManager.h"
+
+#include <QObject>
+
+#include <memory>
+
+#include <qcoro/qcorotask.h>
+
+class IAPIClient;
+class IKeychainManager;
+class ISocketManager;
+class IWindowManager;
+class MenuController;
+class WindowManager;
+
+// The root of the running app: owns the long-lived services, the menu controller (tray icon and
+// menu) and the reactions that belong to no screen: switching the computer's own Wi-Fi off once
+// the Orbel carries the traffic (and the reminder alert), opening a captive portal's page,
+// re-checking the sign-in when the Orbel stops forwarding, closing windows and opening the
+// onboarding window as the device state changes, and the manual-configuration and quit alerts.
+class AppDelegate : public QObject, public Listener {
+    Q_OBJECT
+
+public:
+    // The services, in the order they are built at launch.
+    struct Services {
+        std::shared_ptr<ISocketManager> socketManager;
+        std::shared_ptr<IAPIClient> apiClient;
+        std::shared_ptr<IKeychainManager> keychainManager;
+        std::unique_ptr<IUSBManager> usbManager;
+        std::unique_ptr<SystemNetworkingManager> systemNetworkingManager;
+        std::unique_ptr<IDeviceManager> deviceManager;
+        std::unique_ptr<INetworkManager> networkManager;
+    };
+    // Builds the real services in launch order; discovery starts with the system networking manager.
+    static Services launchServices();
+    // Where each window kind gets its content. Add a window's registration here when its screen lands.
+    static void registerWindowContents(WindowManager& windowManager);
+
+    // Registers the services' notification listeners, creates the menu controller and registers
+    // the delegate's own listeners. The window manager must outlive the delegate.
+    AppDelegate(Services services, IWindowManager& windowManager, ShellEnvironment environment,
+                ShellTimings timings = {}, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    MenuController& menuController() { return *menuController_; }
+    IDeviceManager& deviceManager() { return *services_.deviceManager; }
+    INetworkManager& networkManager() { return *services_.networkManager; }
+    SystemNetworkingManager* systemNetworkingManager() { return services_.systemNetworkingManager.get(); }
+
+    QCoro::Task<> confirmQuit();
+    QCoro::Task<> showSystemWifiAlert();
+    QCoro::Task<> showManualConfigurationAlert(QString routerIp);
+
+private:
+    void registerListeners();
+    void onNetworkUpdate(const NetworkUpdate& update);
+    void onDeviceUpdate(const DeviceUpdate& update);
+    void onSystemNetworkingUpdate(const SystemNetworkingUpdate& update);
+    bool signedIn() const;
+    void turnOffSystemWifi();
+    QCoro::Task<> confirmSignIn();
+    QCoro::Task<> refreshConnection();
+    void openNetworkSettings();
+
+    Services services_;
+    IWindowManager& windowManager_;
+    ShellEnvironment environment_;
+    std::unique_ptr<MenuController> menuController_;
+};

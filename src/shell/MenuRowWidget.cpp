@@ -1,0 +1,218 @@
+#include "MenuRowWidget.h"
+
+#include "ShellIcons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgRenderer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QLabel* plainLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+bool isClickable(const MenuEntry& entry) {
+    return entry.kind == MenuEntry::Kind::branding ? entry.lines.size() > 1 : entry.action != MenuAction::none;
+}
+} // namespace
+
+QColor MenuRowWidget::tintColour(MenuTint tint) {
+    switch (tint) {
+    case MenuTint::none: return {};
+    case MenuTint::orange: return QColor(0xff, 0x95, 0x00);
+    case MenuTint::red: return QColor(0xff, 0x3b, 0x30);
+    case MenuTint::green: return QColor(107, 184, 60);
+    case MenuTint::yellow: return QColor(0xff, 0xcc, 0x00);
+    case MenuTint::gray: return QColor(0x8e, 0x8e, 0x93);
+    case MenuTint::blue: return QColor(0x2f, 0x7d, 0xe1);
+    }
+    return {};
+}
+
+QPixmap MenuRowWidget::rowIcon(const QString& name, MenuTint tint, int side) {
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QSvgRenderer glyph(ShellIcons::svg(name));
+    // The blocked-address symbol brings its own circle; other tinted rows get one behind the glyph.
+    if (tint != MenuTint::none && name != QLatin1String("hand.raised.circle.fill")) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tintColour(tint));
+        painter.drawEllipse(QRectF(0, 0, side, side));
+        if (glyph.isValid()) {
+            // The glyph is drawn in white whatever its own colours.
+            QPixmap white(side, side);
+            white.fill(Qt::transparent);
+            QPainter mask(&white);
+            const double inset = side * 5.0 / 26.0;
+            glyph.render(&mask, QRectF(inset, inset, side - 2 * inset, side - 2 * inset));
+            mask.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            mask.fillRect(white.rect(), Qt::white);
+            mask.end();
+            painter.drawPixmap(0, 0, white);
+        }
+    } else if (glyph.isValid()) {
+        glyph.render(&painter, QRectF(0, 0, side, side));
+    }
+    return pixmap;
+}
+
+MenuRowWidget::MenuRowWidget(const MenuEntry& entry, std::function<void()> onClick, std::function<void()> onAccessory,
+                             QWidget* parent)
+    : QWidget(parent)
+    , entry_(entry)
+    , onClick_(std::move(onClick))
+    , onAccessory_(std::move(onAccessory)) {
+    const bool branding = entry.kind == MenuEntry::Kind::branding;
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    setMinimumHeight(branding ? brandingHeight : rowHeight);
+    setMinimumWidth(branding ? 300 : 260);
+
+    // 4 px margin around the highlight, 8 px padding inside it.
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 2, 12, 2);
+    auto* icon = new QLabel(this);
+    if (branding) {
+        QPixmap logo(70, 25);
+        logo.fill(Qt::transparent);
+        QPainter painter(&logo);
+        QSvgRenderer(ShellIcons::svg(entry.icon)).render(&painter, QRectF(0, 0, 70, 25));
+        painter.end();
+        icon->setPixmap(logo);
+    } else {
+        icon->setPixmap(rowIcon(entry.icon, entry.tint, iconSide));
+        icon->setContentsMargins(2, 0, 0, 0);
+    }
+    layout->addWidget(icon);
+
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(0);
+    title_ = plainLabel(branding ? entry.lines.value(0) : entry.title, this);
+    texts->addWidget(title_);
+    if (!entry.subtitle.isEmpty()) {
+        subtitle_ = plainLabel(entry.subtitle, this);
+        QFont caption = subtitle_->font();
+        caption.setPointSizeF(caption.pointSizeF() * 0.85);
+        subtitle_->setFont(caption);
+        subtitle_->setForegroundRole(QPalette::PlaceholderText);
+        texts->addWidget(subtitle_);
+    }
+    if (branding) {
+        layout->addStretch(1);
+        texts->setAlignment(Qt::AlignRight);
+        title_->setAlignment(Qt::AlignRight);
+        if (subtitle_) {
+            subtitle_->setAlignment(Qt::AlignRight);
+        }
+        title_->setForegroundRole(QPalette::PlaceholderText);
+        layout->addLayout(texts);
+    } else {
+        layout->addLayout(texts);
+        layout->addStretch(1);
+    }
+    if (entry.accessoryAction != MenuAction::none) {
+        auto* dismiss = new QToolButton(this);
+        dismiss->setText(QStringLiteral("\u2715"));
+        dismiss->setAutoRaise(true);
+        dismiss->setToolTip(QStringLiteral("Dismiss"));
+        connect(dismiss, &QToolButton::clicked, this, [this] {
+            closeMenus();
+            if (onAccessory_) {
+                onAccessory_();
+            }
+        });
+        layout->addWidget(dismiss);
+    }
+}
+
+QString MenuRowWidget::titleText() const {
+    return title_->text();
+}
+
+QString MenuRowWidget::subtitleText() const {
+    return subtitle_ ? subtitle_->text() : QString();
+}
+
+void MenuRowWidget::showEvent(QShowEvent* event) {
+    // Each opening of the menu starts unhighlighted, the header at its first text.
+    setHighlighted(false);
+    if (entry_.kind == MenuEntry::Kind::branding) {
+        brandingIndex_ = 0;
+        title_->setText(entry_.lines.value(0));
+    }
+    QWidget::showEvent(event);
+}
+
+void MenuRowWidget::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    if (entry_.action != MenuAction::none) {
+        setHighlighted(true);
+    }
+}
+
+void MenuRowWidget::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    setHighlighted(false);
+}
+
+void MenuRowWidget::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (!rect().contains(event->position().toPoint()) || !isClickable(entry_)) {
+        return;
+    }
+    if (entry_.kind == MenuEntry::Kind::branding) {
+        brandingIndex_ = (brandingIndex_ + 1) % int(entry_.lines.size());
+        title_->setText(entry_.lines.at(brandingIndex_));
+        return;
+    }
+    setHighlighted(false);
+    closeMenus();
+    if (onClick_) {
+        onClick_();
+    }
+}
+
+void MenuRowWidget::setHighlighted(bool highlighted) {
+    if (highlighted_ == highlighted) {
+        return;
+    }
+    highlighted_ = highlighted;
+    const QPalette::ColorRole role = highlighted ? QPalette::HighlightedText : QPalette::WindowText;
+    title_->setForegroundRole(role);
+    if (subtitle_) {
+        subtitle_->setForegroundRole(highlighted ? QPalette::HighlightedText : QPalette::PlaceholderText);
+    }
+    update();
+}
+
+void MenuRowWidget::closeMenus() {
+    for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        if (auto* menu = qobject_cast<QMenu*>(widget)) {
+            menu->hide();
+        }
+    }
+}
+
+void MenuRowWidget::paintEvent(QPaintEvent* event) {
+    if (highlighted_) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor accent = palette().color(QPalette::Highlight);
+        accent.setAlphaF(0.7f);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(4, 0, -4, 0), 4, 4);
+        painter.fillPath(path, accent);
+    }
+    QWidget::paintEvent(event);
+}

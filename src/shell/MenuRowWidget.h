@@ -1,0 +1,52 @@
+#pragma once
+
+#include "MenuEntry.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QToolButton;
+
+// One rich row of the status menu: an icon (26 px, in a coloured circle where the row has a
+// tint), the title and an optional caption-size subtitle, and for the failed software update a
+// dismiss button. A row with an action highlights under the pointer and, when clicked, closes the
+// menu and acts; the branding row steps to its next text instead and the menu stays open.
+class MenuRowWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    MenuRowWidget(const MenuEntry& entry, std::function<void()> onClick, std::function<void()> onAccessory,
+                  QWidget* parent = nullptr);
+
+    bool isHighlighted() const { return highlighted_; }
+    QString titleText() const;
+    QString subtitleText() const;
+    // The pixmap of a row icon: the glyph in white on a circle of the tint, or the image as it is.
+    static QPixmap rowIcon(const QString& name, MenuTint tint, int side);
+    static QColor tintColour(MenuTint tint);
+
+    static constexpr int rowHeight = 36;
+    static constexpr int brandingHeight = 40;
+    static constexpr int iconSide = 26;
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void setHighlighted(bool highlighted);
+    void closeMenus();
+
+    MenuEntry entry_;
+    std::function<void()> onClick_;
+    std::function<void()> onAccessory_;
+    QLabel* title_ = nullptr;
+    QLabel* subtitle_ = nullptr;
+    int brandingIndex_ = 0;
+    bool highlighted_ = false;
+};

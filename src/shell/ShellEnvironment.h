@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What the shell asks of the desktop, injectable so that tests record it instead.
+struct ShellEnvironment {
+    std::function<void(const QString& url)> openURL;
+    // Starts a program detached with an argument list (no shell); false when it could not start.
+    std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
+    // The full path of an installed program, or empty.
+    std::function<QString(const QString& program)> findProgram;
+    std::function<void()> quit;
+    std::function<QDateTime()> now;
+    std::function<bool()> showWifiNetworksWhenEthernetConnected;
+    // The plain-HTTP page that a captive portal intercepts (setting "captivePortalProbeURL").
+    std::function<QString()> captivePortalProbeURL;
+    QString appVersion;
+
+    // The real desktop: the browser, detached processes, the settings store, the application's quit.
+    static ShellEnvironment system();
+
+    static inline const QString probeURLKey = QStringLiteral("captivePortalProbeURL");
+    static inline const QString defaultProbeURL = QStringLiteral("http://captive.yorv.com/");
+    // The setting when it is an http:// address with a host, else the default (and a log line).
+    static QString readProbeURL();
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "IWindowManager.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+// The shell's shared confirmations and the answers of its alerts.
+namespace ShellPrompts {
+// Asks "Quit Yorv"; quits when confirmed.
+QCoro::Task<> confirmQuit(IWindowManager& windowManager, std::function<void()> quit);
+
+// When the system Wi-Fi reminder comes back for an answer of its alert: 1000 switches Wi-Fi off
+// (none), 1001 in 15 minutes, 1002 in 3 hours, anything else at the coming midnight.
+std::optional<QDateTime> systemWifiReminderDate(int response, const QDateTime& now);
+
+// The manual-configuration alert's message for a network service and the Orbel's new address.
+QString manualConfigurationMessage(const QString& serviceName, const QString& routerIp);
+
+// The desktop's network settings: the first installed of these programs with its arguments.
+struct SettingsProgram {
+    QString program;
+    QStringList arguments;
+};
+const QList<SettingsProgram>& networkSettingsPrograms();
+} // namespace ShellPrompts

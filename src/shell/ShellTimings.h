@@ -1,0 +1,9 @@
+#pragma once
+
+#include <chrono>
+
+// The shell's intervals, in one place so that tests can shorten them.
+struct ShellTimings {
+    std::chrono::milliseconds animationFrame{500};   // between two frames of the tray icon
+    std::chrono::milliseconds blockedDotRecheck{5000}; // how long the blocked-address dot stays
+};

@@ -1,0 +1,55 @@
+#include "StatusBar.h"
+
+#include "TrayIconEngine.h"
+
+#include <QCursor>
+
+StatusBar::StatusBar(std::chrono::milliseconds frameInterval, QObject* parent)
+    : QObject(parent)
+    , menu_(std::make_unique<QMenu>())
+    , player_([this](const QString& frame) { setIcon(frame); }, frameInterval) {
+    menu_->setToolTipsVisible(true);
+    trayIcon_.setContextMenu(menu_.get());
+    trayIcon_.setToolTip(QStringLiteral("Yorv"));
+    connect(&trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger && !menu_->isVisible()) {
+            menu_->popup(QCursor::pos());
+        }
+    });
+    setIcon(QStringLiteral("DeviceNotConnected"));
+    trayIcon_.show();
+}
+
+StatusBar::~StatusBar() {
+    trayIcon_.setContextMenu(nullptr);
+}
+
+void StatusBar::setIcon(const QString& imageName) {
+    imageName_ = imageName;
+    apply();
+}
+
+void StatusBar::stopAnimation(const QString& imageName) {
+    player_.stop();
+    setIcon(imageName);
+}
+
+void StatusBar::animate(const QStringList& frames) {
+    player_.start(frames);
+}
+
+void StatusBar::setDots(const StatusDots& dots) {
+    dots_ = dots;
+    apply();
+}
+
+void StatusBar::apply() {
+    if (shown_ && imageName_ == shownName_ && dots_ == shownDots_) {
+        return;
+    }
+    shown_ = true;
+    shownName_ = imageName_;
+    shownDots_ = dots_;
+    ++iconChanges_;
+    trayIcon_.setIcon(QIcon(new TrayIconEngine(imageName_, dots_)));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "AnimatedIconPlayer.h"
+#include "StatusDots.h"
+
+#include <QMenu>
+#include <QObject>
+#include <QSystemTrayIcon>
+
+#include <chrono>
+#include <memory>
+
+// The tray icon and its menu. The icon is a still image or a looping animation of frames, with
+// the state dots drawn over it; the tray's icon is set only when what it shows changes. A left
+// click opens the menu as a right click does.
+class StatusBar : public QObject {
+    Q_OBJECT
+
+public:
+    explicit StatusBar(std::chrono::milliseconds frameInterval = std::chrono::milliseconds(500),
+                       QObject* parent = nullptr);
+    ~StatusBar() override;
+
+    QMenu& menu() { return *menu_; }
+    QSystemTrayIcon& trayIcon() { return trayIcon_; }
+    AnimatedIconPlayer& player() { return player_; }
+
+    void setIcon(const QString& imageName);
+    // Ends any animation, then shows the still image.
+    void stopAnimation(const QString& imageName);
+    // Ends any animation and starts one with these frames.
+    void animate(const QStringList& frames);
+    void setDots(const StatusDots& dots);
+
+    QString imageName() const { return imageName_; }
+    StatusDots dots() const { return dots_; }
+    // How many times the tray's icon was replaced.
+    int iconChanges() const { return iconChanges_; }
+
+private:
+    void apply();
+
+    std::unique_ptr<QMenu> menu_;
+    QSystemTrayIcon trayIcon_;
+    AnimatedIconPlayer player_;
+    QString imageName_;
+    StatusDots dots_;
+    QString shownName_;
+    StatusDots shownDots_;
+    bool shown_ = false;
+    int iconChanges_ = 0;
+};

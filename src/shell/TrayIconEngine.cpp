@@ -1,0 +1,84 @@
+#include "TrayIconEngine.h"
+
+#include "ShellIcons.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+namespace {
+constexpr double dotShare = 6.0 / 25.0;
+
+QRectF dotRect(const QRectF& box, double fromBottom) {
+    const double side = box.width() * dotShare;
+    const double x = box.left() + box.width() * 0.8;
+    const double y = box.bottom() - box.height() * fromBottom - side;
+    // Kept inside the box whatever its proportions.
+    return QRectF(std::min(x, box.right() - side), std::max(box.top(), y), side, side);
+}
+} // namespace
+
+TrayIconEngine::TrayIconEngine(QString imageName, StatusDots dots)
+    : imageName_(std::move(imageName))
+    , dots_(dots)
+    , renderer_(new QSvgRenderer(ShellIcons::svg(imageName_))) {}
+
+TrayIconEngine::~TrayIconEngine() {
+    delete renderer_;
+}
+
+QRectF TrayIconEngine::haverelDotRect(const QRectF& box) {
+    return dotRect(box, 0.53);
+}
+
+QRectF TrayIconEngine::blockedDotRect(const QRectF& box) {
+    return dotRect(box, 0.3);
+}
+
+QColor TrayIconEngine::dotColour(HaverelState state) {
+    switch (state) {
+    case HaverelState::connected: return QColor(0x34, 0xc7, 0x59);
+    case HaverelState::connecting: return QColor(0xff, 0xcc, 0x00);
+    case HaverelState::failed:
+    case HaverelState::disconnected: return QColor(0xff, 0x3b, 0x30);
+    case HaverelState::disabled:
+    case HaverelState::unknown: return QColor(0x8e, 0x8e, 0x93);
+    }
+    return {};
+}
+
+void TrayIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) {
+    const QRectF box(rect);
+    if (renderer_->isValid()) {
+        QRectF target = box;
+        if (imageName_ == QLatin1String("tray")) {
+            const double side = box.width() * 20.0 / 25.0;
+            target = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+        }
+        renderer_->render(painter, target);
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    if (dots_.haverel) {
+        painter->setBrush(dotColour(*dots_.haverel));
+        painter->drawEllipse(haverelDotRect(box));
+    }
+    if (dots_.blocked) {
+        painter->setBrush(dotColour(HaverelState::failed));
+        painter->drawEllipse(blockedDotRect(box));
+    }
+    painter->restore();
+}
+
+QPixmap TrayIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) {
+    QPixmap result(size);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+    return result;
+}
+
+QIconEngine* TrayIconEngine::clone() const {
+    return new TrayIconEngine(imageName_, dots_);
+}

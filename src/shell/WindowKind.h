@@ -1,0 +1,35 @@
+#pragma once
+
+#include "WifiNetwork.h"
+
+#include <QString>
+#include <QSize>
+
+#include <optional>
+
+class IDeviceManager;
+class INetworkManager;
+class SystemNetworkingManager;
+
+// The kinds of window the app shows, one window of each at most.
+enum class WindowKind { protect, settings, onboarding, connectWifi, connectHiddenNetwork };
+
+// What a window's content is built from: the managers of the request (those it needs) and, for
+// the Wi-Fi password window, the network.
+struct WindowRequest {
+    WindowKind kind = WindowKind::protect;
+    INetworkManager* networkManager = nullptr;
+    IDeviceManager* deviceManager = nullptr;
+    SystemNetworkingManager* systemNetworkingManager = nullptr;
+    std::optional<WifiNetwork> network;
+};
+
+// The fixed look of each kind: title, first size, minimum size (empty: none), fixed size.
+struct WindowLook {
+    QString title;
+    QSize size;
+    QSize minimumSize;
+    bool fixedSize = false;
+
+    static WindowLook of(WindowKind kind);
+};

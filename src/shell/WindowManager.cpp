@@ -1,0 +1,239 @@
+#include "WindowManager.h"
+
+#include "DebugManager.h"
+#include "ShellStrings.h"
+#include "UiEngine.h"
+
+#include <QCoroSignal>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+constexpr const char* alertIndexProperty = "orbelAlertIndex";
+
+// Shown while a kind has no content of its own yet.
+QObject* placeholderContent(const WindowRequest& request, QObject* owner) {
+    QQmlComponent component(&UiEngine::shared());
+    component.setData(QByteArrayLiteral("import QtQuick\n"
+                                        "Rectangle {\n"
+                                        "    property string title\n"
+                                        "    color: palette.window\n"
+                                        "    SystemPalette { id: palette }\n"
+                                        "    Text {\n"
+                                        "        anchors.centerIn: parent\n"
+                                        "        textFormat: Text.PlainText\n"
+                                        "        color: palette.windowText\n"
+                                        "        text: parent.title\n"
+                                        "    }\n"
+                                        "}\n"),
+                      QUrl(QStringLiteral("qrc:/orbel/shell/Placeholder.qml")));
+    QObject* item = component.createWithInitialProperties(
+        {{QStringLiteral("title"), WindowLook::of(request.kind).title}});
+    if (!item) {
+        Log::error(QStringLiteral("Window placeholder failed: ") + component.errorString());
+        return nullptr;
+    }
+    item->setParent(owner);
+    return item;
+}
+
+QMessageBox::Icon boxIcon(AlertStyle style) {
+    switch (style) {
+    case AlertStyle::warning: return QMessageBox::Warning;
+    case AlertStyle::informational: return QMessageBox::Information;
+    case AlertStyle::critical: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+void centre(QWindow* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        window->setPosition(area.center() - QPoint(window->width() / 2, window->height() / 2));
+    }
+}
+} // namespace
+
+WindowManager::WindowManager(QObject* parent)
+    : QObject(parent) {}
+
+WindowManager::~WindowManager() {
+    for (const Shown& shown : std::as_const(windows_)) {
+        delete shown.window.data();
+    }
+}
+
+void WindowManager::registerContent(WindowKind kind, ContentFactory factory, ContentUpdater updater) {
+    registrations_.insert(kind, Registration{std::move(factory), std::move(updater)});
+}
+
+void WindowManager::closeAllWindows() {
+    QTimer::singleShot(0, this, [this] {
+        for (const Shown& shown : std::as_const(windows_)) {
+            if (auto* window = qobject_cast<QWindow*>(shown.window)) {
+                window->close();
+            } else if (auto* widget = qobject_cast<QWidget*>(shown.window)) {
+                widget->close();
+            }
+        }
+    });
+}
+
+void WindowManager::showProtectWindow(INetworkManager& networkManager) {
+    show(WindowRequest{WindowKind::protect, &networkManager, nullptr, nullptr, std::nullopt});
+}
+
+void WindowManager::showSettingsWindow(INetworkManager& networkManager, IDeviceManager& deviceManager,
+                                       SystemNetworkingManager* systemNetworkingManager) {
+    show(WindowRequest{WindowKind::settings, &networkManager, &deviceManager, systemNetworkingManager, std::nullopt});
+}
+
+void WindowManager::showOnboardingWindow(INetworkManager& networkManager, IDeviceManager& deviceManager) {
+    show(WindowRequest{WindowKind::onboarding, &networkManager, &deviceManager, nullptr, std::nullopt});
+}
+
+void WindowManager::showConnectWifiWindow(const WifiNetwork& network, INetworkManager& networkManager) {
+    show(WindowRequest{WindowKind::connectWifi, &networkManager, nullptr, nullptr, network});
+}
+
+void WindowManager::showConnectHiddenNetworkWindow(INetworkManager& networkManager) {
+    show(WindowRequest{WindowKind::connectHiddenNetwork, &networkManager, nullptr, nullptr, std::nullopt});
+}
+
+void WindowManager::show(WindowRequest request) {
+    QTimer::singleShot(0, this, [this, request] { present(request); });
+}
+
+WindowManager::Shown WindowManager::create(const WindowRequest& request) {
+    const WindowLook look = WindowLook::of(request.kind);
+    const auto registration = registrations_.constFind(request.kind);
+    const bool registered = registration != registrations_.constEnd() && registration->factory;
+
+    // A widget content is its own window; QML content goes into a window made for it.
+    auto* window = new QQuickWindow();
+    QObject* content = registered ? registration->factory(request, window) : placeholderContent(request, window);
+    if (auto* widget = qobject_cast<QWidget*>(content)) {
+        delete window;
+        widget->setParent(nullptr);
+        widget->setWindowTitle(look.title);
+        return Shown{widget, widget};
+    }
+    window->setTitle(look.title);
+    window->resize(look.size);
+    if (look.fixedSize) {
+        window->setMinimumSize(look.size);
+        window->setMaximumSize(look.size);
+    } else if (look.minimumSize.isValid()) {
+        window->setMinimumSize(look.minimumSize);
+    }
+    if (auto* item = qobject_cast<QQuickItem*>(content)) {
+        item->setParentItem(window->contentItem());
+        item->setSize(window->contentItem()->size());
+        connect(window->contentItem(), &QQuickItem::widthChanged, item,
+                [item, window] { item->setWidth(window->contentItem()->width()); });
+        connect(window->contentItem(), &QQuickItem::heightChanged, item,
+                [item, window] { item->setHeight(window->contentItem()->height()); });
+    }
+    return Shown{window, content};
+}
+
+void WindowManager::present(const WindowRequest& request) {
+    Shown shown = windows_.value(request.kind);
+    if (!shown.window) {
+        shown = create(request);
+        windows_.insert(request.kind, shown);
+    } else if (const auto registration = registrations_.constFind(request.kind);
+               registration != registrations_.constEnd() && registration->updater && shown.content) {
+        registration->updater(shown.content, request);
+    }
+    if (auto* window = qobject_cast<QWindow*>(shown.window)) {
+        centre(window);
+        window->show();
+        window->raise();
+        window->requestActivate();
+    } else if (auto* widget = qobject_cast<QWidget*>(shown.window)) {
+        widget->adjustSize();
+        if (QScreen* screen = widget->screen()) {
+            widget->move(screen->availableGeometry().center() - widget->rect().center());
+        }
+        widget->show();
+        widget->raise();
+        widget->activateWindow();
+    }
+}
+
+QObject* WindowManager::window(WindowKind kind) const {
+    return windows_.value(kind).window.data();
+}
+
+bool WindowManager::isShown(WindowKind kind) const {
+    QObject* object = window(kind);
+    if (auto* window = qobject_cast<QWindow*>(object)) {
+        return window->isVisible();
+    }
+    if (auto* widget = qobject_cast<QWidget*>(object)) {
+        return widget->isVisible();
+    }
+    return false;
+}
+
+QMessageBox* WindowManager::makeAlert(const QString& title, const QString& message, const QList<AlertButton>& buttons,
+                                      AlertStyle style) {
+    auto* box = new QMessageBox();
+    box->setIcon(boxIcon(style));
+    box->setWindowTitle(title);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(title);
+    box->setInformativeText(message);
+    // The informative label does not follow setTextFormat() in every Qt version: make it plain too.
+    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        informative->setTextFormat(Qt::PlainText);
+    }
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    // One role for every button keeps them in the given order under every desktop's layout.
+    for (qsizetype index = 0; index < buttons.size(); ++index) {
+        const AlertButton& button = buttons.at(index);
+        QPushButton* pushButton = box->addButton(button.title, QMessageBox::ActionRole);
+        pushButton->setProperty(alertIndexProperty, int(index));
+        if (button.keyEquivalent == QLatin1String("\r")) {
+            box->setDefaultButton(pushButton);
+        } else if (button.keyEquivalent == QLatin1String("\x1b")) {
+            box->setEscapeButton(pushButton);
+        }
+    }
+    return box;
+}
+
+QCoro::Task<int> WindowManager::showAlert(QString title, QString message, QList<AlertButton> buttons,
+                                          AlertStyle style) {
+    QPointer<QMessageBox> box = makeAlert(title, message, buttons, style);
+    box->open();
+    co_await qCoro(box.data(), &QMessageBox::finished);
+    int response = IWindowManager::firstButtonResponse + int(buttons.size());
+    if (box) {
+        QAbstractButton* clicked = box->clickedButton();
+        if (clicked && clicked->property(alertIndexProperty).isValid()) {
+            response = IWindowManager::firstButtonResponse + clicked->property(alertIndexProperty).toInt();
+        }
+        box->deleteLater();
+    }
+    co_return response;
+}
+
+QCoro::Task<bool> WindowManager::confirm(QString title, QString message, QString confirmTitle, AlertStyle style) {
+    const QList<AlertButton> buttons{
+        AlertButton{confirmTitle, QStringLiteral("\r")},
+        AlertButton{ShellStrings::common(QStringLiteral("cancel"), QStringLiteral("Cancel")), QStringLiteral("\x1b")}};
+    const int response = co_await showAlert(title, message, buttons, style);
+    co_return response == IWindowManager::firstButtonResponse;
+}

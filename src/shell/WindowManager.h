@@ -1,0 +1,70 @@
+#pragma once
+
+#include "IWindowManager.h"
+#include "WindowKind.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QMessageBox;
+class QWindow;
+
+// The desktop's windows and alerts. Each window kind gets its content from the factory registered
+// for it (AppDelegate registers them in one place); a kind without one shows a placeholder page.
+// QML content is built on the one shared QML engine, made when the first window opens. A closed
+// window is hidden and reused by the next request of its kind.
+class WindowManager : public QObject, public IWindowManager {
+    Q_OBJECT
+
+public:
+    // Builds a window's content, owned by `owner` (the window): a QQuickItem (hosted in a window of
+    // its own) or a QWidget (shown as the window itself).
+    using ContentFactory = std::function<QObject*(const WindowRequest& request, QObject* owner)>;
+    // Brings reused content up to date with a new request (the password window's network).
+    using ContentUpdater = std::function<void(QObject* content, const WindowRequest& request)>;
+
+    explicit WindowManager(QObject* parent = nullptr);
+    ~WindowManager() override;
+
+    void registerContent(WindowKind kind, ContentFactory factory, ContentUpdater updater = {});
+
+    void closeAllWindows() override;
+    void showProtectWindow(INetworkManager& networkManager) override;
+    void showSettingsWindow(INetworkManager& networkManager, IDeviceManager& deviceManager,
+                            SystemNetworkingManager* systemNetworkingManager) override;
+    void showOnboardingWindow(INetworkManager& networkManager, IDeviceManager& deviceManager) override;
+    void showConnectWifiWindow(const WifiNetwork& network, INetworkManager& networkManager) override;
+    void showConnectHiddenNetworkWindow(INetworkManager& networkManager) override;
+
+    QCoro::Task<bool> confirm(QString title, QString message, QString confirmTitle, AlertStyle style) override;
+    QCoro::Task<int> showAlert(QString title, QString message, QList<AlertButton> buttons, AlertStyle style) override;
+
+    // The message box of an alert, with the buttons in the given order whatever the desktop's
+    // button layout, plain text only, Return and Escape as the buttons' keys say.
+    static QMessageBox* makeAlert(const QString& title, const QString& message, const QList<AlertButton>& buttons,
+                                  AlertStyle style);
+
+    // The window of a kind when it exists (a QWindow or a QWidget); for tests.
+    QObject* window(WindowKind kind) const;
+    bool isShown(WindowKind kind) const;
+
+private:
+    struct Registration {
+        ContentFactory factory;
+        ContentUpdater updater;
+    };
+    struct Shown {
+        QPointer<QObject> window;  // QWindow or QWidget
+        QPointer<QObject> content; // what the factory built
+    };
+
+    void show(WindowRequest request);
+    void present(const WindowRequest& request);
+    Shown create(const WindowRequest& request);
+
+    QHash<WindowKind, Registration> registrations_;
+    QHash<WindowKind, Shown> windows_;
+};
