@@ -152,6 +152,7 @@ void MenuController::applyPending() {
 void MenuController::show(const MenuModel& model) {
     model_ = model;
     renderer_->render(model_);
+    ++renders_;
 }
 
 void MenuController::applyDeviceStateIcon(const DeviceState& state) {

@@ -49,6 +49,8 @@ public:
     // The model the menu shows now.
     const MenuModel& model() const { return model_; }
     const MenuModelBuilder& builder() const { return builder_; }
+    // How many times the menu was drawn.
+    int renders() const { return renders_; }
 
     // Asks for a full rebuild on the next turn of the event loop.
     void updateMenu();
@@ -94,4 +96,5 @@ private:
     Pending pending_ = Pending::nothing;
     DeviceState pendingState_;
     bool posted_ = false;
+    int renders_ = 0;
 };

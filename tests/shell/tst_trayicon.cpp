@@ -1,0 +1,171 @@
+// The tray icon's frame player, its state dots and where the icon engine paints them.
+
+#include "AnimatedIconPlayer.h"
+#include "StatusDots.h"
+#include "TrayIconEngine.h"
+
+#include "TestEnvironment.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QtTest>
+
+namespace {
+QDateTime at(int seconds) {
+    return QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC).addSecs(seconds);
+}
+} // namespace
+
+class TestTrayIcon : public QObject {
+    Q_OBJECT
+
+    QStringList shown;
+
+    void tick(AnimatedIconPlayer& player, int times) {
+        for (int i = 0; i < times; ++i) {
+            player.tick();
+        }
+    }
+
+private slots:
+    void init() { shown.clear(); }
+
+    void framesPlayForwardsAndBack() {
+        AnimatedIconPlayer player([this](const QString& frame) { shown << frame; });
+        player.start({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        QVERIFY(player.isRunning());
+        QVERIFY(shown.isEmpty()); // the first frame comes with the first tick
+        tick(player, 7);
+        QCOMPARE(shown.join(QString()), QStringLiteral("ABCBABC"));
+
+        shown.clear();
+        player.shouldReverse = false;
+        player.start({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        tick(player, 5);
+        QCOMPARE(shown.join(QString()), QStringLiteral("ABCAB"));
+    }
+
+    void aNewAnimationRestartsAndAStillOneStops() {
+        AnimatedIconPlayer player([this](const QString& frame) { shown << frame; });
+        player.start({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        tick(player, 2);
+        player.start({QStringLiteral("X"), QStringLiteral("Y")});
+        tick(player, 3);
+        QCOMPARE(shown.join(QString()), QStringLiteral("ABXYX"));
+        player.stop();
+        QVERIFY(!player.isRunning());
+    }
+
+    void fewerThanTwoFramesShowStill() {
+        AnimatedIconPlayer player([this](const QString& frame) { shown << frame; });
+        player.start({QStringLiteral("only")});
+        QCOMPARE(shown, QStringList{QStringLiteral("only")});
+        QVERIFY(!player.isRunning());
+        tick(player, 3); // reads nothing past the end
+        player.start({});
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(!player.isRunning());
+    }
+
+    void theTimerDrivesTheTicks() {
+        AnimatedIconPlayer player([this](const QString& frame) { shown << frame; }, std::chrono::milliseconds(1));
+        player.start({QStringLiteral("A"), QStringLiteral("B")});
+        QTRY_VERIFY(shown.size() >= 3);
+        QCOMPARE(shown.mid(0, 3), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A")}));
+    }
+
+    void dots() {
+        StatusDotTracker::Input input;
+        input.signedIn = true;
+        QDateTime now = at(0);
+        QList<StatusDots> shownDots;
+        StatusDotTracker tracker([&] { return input; }, [&](const StatusDots& dots) { shownDots << dots; },
+                                 std::chrono::milliseconds(5000), [&] { return now; });
+        const auto last = [&] { return shownDots.last(); };
+
+        // A block 3 s ago flashes the red dot until the re-check.
+        input.newestBlocked = BlockedIP{QStringLiteral("US"), QStringLiteral("203.0.113.9"), at(-3)};
+        input.haverelState = HaverelState::connecting;
+        tracker.update();
+        QCOMPARE(last(), (StatusDots{HaverelState::connecting, true}));
+        QVERIFY(tracker.recheckPending());
+        now = at(1);
+        tracker.update(); // a rebuild in between keeps it
+        QVERIFY(last().blocked);
+        now = at(5);
+        tracker.recheck();
+        QCOMPARE(last(), (StatusDots{HaverelState::connecting, false}));
+        QVERIFY(!tracker.recheckPending());
+
+        // A block dated ahead of this computer's clock flashes once only.
+        input.newestBlocked = BlockedIP{QStringLiteral("US"), QStringLiteral("203.0.113.10"), at(3600)};
+        tracker.update();
+        QVERIFY(last().blocked);
+        tracker.recheck();
+        QVERIFY(!last().blocked);
+        tracker.update();
+        QVERIFY(!last().blocked);
+        QVERIFY(!tracker.recheckPending());
+
+        // Six seconds old: no dot.
+        input.newestBlocked = BlockedIP{QStringLiteral("US"), QStringLiteral("203.0.113.11"), at(-6)};
+        tracker.update();
+        QVERIFY(!last().blocked);
+
+        // Signed out while a re-check is pending: no dots, and the pending re-check is dropped.
+        input.newestBlocked = BlockedIP{QStringLiteral("US"), QStringLiteral("203.0.113.12"), now};
+        tracker.update();
+        QVERIFY(tracker.recheckPending());
+        input.signedIn = false;
+        tracker.update();
+        QCOMPARE(last(), StatusDots{});
+        QVERIFY(!tracker.recheckPending());
+    }
+
+    void haverelDot_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("connected") << int(HaverelState::connected) << true;
+        QTest::newRow("connecting") << int(HaverelState::connecting) << true;
+        QTest::newRow("failed") << int(HaverelState::failed) << true;
+        QTest::newRow("disconnected") << int(HaverelState::disconnected) << true;
+        QTest::newRow("disabled") << int(HaverelState::disabled) << false;
+        QTest::newRow("unknown") << int(HaverelState::unknown) << false;
+    }
+    void haverelDot() {
+        QFETCH(int, state);
+        QFETCH(bool, shown);
+        StatusDotTracker::Input input{true, std::nullopt, HaverelState(state)};
+        StatusDots dots;
+        StatusDotTracker tracker([&] { return input; }, [&](const StatusDots& d) { dots = d; });
+        tracker.update();
+        QCOMPARE(dots.haverel.has_value(), shown);
+    }
+
+    void enginePaintsTheDotsWhereTheyBelong() {
+        const QRectF box(0, 0, 25, 25);
+        // At 80 % of the width, pulled in so that the whole dot stays inside the icon.
+        QCOMPARE(TrayIconEngine::haverelDotRect(box), QRectF(19, 25 - 25 * 0.53 - 6, 6, 6));
+        QCOMPARE(TrayIconEngine::blockedDotRect(box), QRectF(19, 25 - 25 * 0.3 - 6, 6, 6));
+        // The blocked-address dot is the lower one.
+        QVERIFY(TrayIconEngine::blockedDotRect(box).top() > TrayIconEngine::haverelDotRect(box).bottom() - 1);
+
+        const QIcon icon(new TrayIconEngine(QStringLiteral("tray"), StatusDots{HaverelState::connected, true}));
+        for (const int side : {22, 25, 48}) {
+            const QImage image = icon.pixmap(side, side).toImage();
+            QCOMPARE(image.size(), QSize(side, side));
+            const QRectF square(0, 0, side, side);
+            QCOMPARE(image.pixelColor(TrayIconEngine::haverelDotRect(square).center().toPoint()),
+                     TrayIconEngine::dotColour(HaverelState::connected));
+            QCOMPARE(image.pixelColor(TrayIconEngine::blockedDotRect(square).center().toPoint()),
+                     TrayIconEngine::dotColour(HaverelState::failed));
+        }
+        // Without dots nothing is drawn there.
+        const QImage plain = QIcon(new TrayIconEngine(QStringLiteral("WifiNotConnected"), {})).pixmap(25, 25).toImage();
+        QVERIFY(plain.pixelColor(TrayIconEngine::haverelDotRect(box).center().toPoint()) !=
+                TrayIconEngine::dotColour(HaverelState::connected));
+    }
+};
+
+ORBEL_TEST_MAIN_WITH(QGuiApplication, TestTrayIcon)
+#include "tst_trayicon.moc"
