@@ -135,9 +135,11 @@ private slots:
         manager.cachedUsers = {user(QStringLiteral("a"))};
         manager.gate = std::make_shared<CallGate>();
         ComputersViewModel model(&manager);
+        QSignalSpy finished(&model, &ComputersViewModel::isFirstLoadChanged);
         model.loadComputers();
         QVERIFY(!model.isLoading());
         manager.gate->open();
+        QTRY_COMPARE(finished.count(), 1);
     }
 
     void deletion_data() {
