@@ -1,5 +1,7 @@
 #include "UiEngine.h"
 
+#include "IconImageProvider.h"
+
 #include <QCoreApplication>
 #include <QQmlEngine>
 
@@ -8,6 +10,7 @@ QQmlEngine& UiEngine::shared() {
         auto* created = new QQmlEngine(QCoreApplication::instance());
         // The module's files are compiled into resources under this path.
         created->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        created->addImageProvider(QStringLiteral("icons"), new IconImageProvider);
         return created;
     }();
     return *engine;
