@@ -2,13 +2,13 @@
 
 #include "ShellIcons.h"
 
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgRenderer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,31 +39,29 @@ QColor MenuRowWidget::tintColour(MenuTint tint) {
 }
 
 QPixmap MenuRowWidget::rowIcon(const QString& name, MenuTint tint, int side) {
+    // Every rebuild makes its rows again: draw each icon once.
+    static QHash<QString, QPixmap> cache;
+    const QString key = name + QLatin1Char('/') + QString::number(int(tint)) + QLatin1Char('/') + QString::number(side);
+    if (const auto found = cache.constFind(key); found != cache.constEnd()) {
+        return *found;
+    }
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    QSvgRenderer glyph(ShellIcons::svg(name));
-    // The blocked-address symbol brings its own circle; other tinted rows get one behind the glyph.
+    // The blocked-address symbol brings its own circle; other tinted rows get one behind the glyph,
+    // which is drawn in white.
     if (tint != MenuTint::none && name != QLatin1String("hand.raised.circle.fill")) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(tintColour(tint));
         painter.drawEllipse(QRectF(0, 0, side, side));
-        if (glyph.isValid()) {
-            // The glyph is drawn in white whatever its own colours.
-            QPixmap white(side, side);
-            white.fill(Qt::transparent);
-            QPainter mask(&white);
-            const double inset = side * 5.0 / 26.0;
-            glyph.render(&mask, QRectF(inset, inset, side - 2 * inset, side - 2 * inset));
-            mask.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            mask.fillRect(white.rect(), Qt::white);
-            mask.end();
-            painter.drawPixmap(0, 0, white);
-        }
-    } else if (glyph.isValid()) {
-        glyph.render(&painter, QRectF(0, 0, side, side));
+        const int inset = qRound(side * 5.0 / 26.0);
+        painter.drawImage(QPoint(inset, inset), ShellIcons::image(name, QSize(side - 2 * inset, side - 2 * inset), Qt::white));
+    } else {
+        painter.drawImage(QPoint(0, 0), ShellIcons::image(name, QSize(side, side)));
     }
+    painter.end();
+    cache.insert(key, pixmap);
     return pixmap;
 }
 
@@ -84,11 +82,7 @@ MenuRowWidget::MenuRowWidget(const MenuEntry& entry, std::function<void()> onCli
     layout->setContentsMargins(12, 2, 12, 2);
     auto* icon = new QLabel(this);
     if (branding) {
-        QPixmap logo(70, 25);
-        logo.fill(Qt::transparent);
-        QPainter painter(&logo);
-        QSvgRenderer(ShellIcons::svg(entry.icon)).render(&painter, QRectF(0, 0, 70, 25));
-        painter.end();
+        static const QPixmap logo = QPixmap::fromImage(ShellIcons::image(entry.icon, QSize(70, 25)));
         icon->setPixmap(logo);
     } else {
         icon->setPixmap(rowIcon(entry.icon, entry.tint, iconSide));

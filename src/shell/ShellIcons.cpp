@@ -115,6 +115,22 @@ QByteArray ShellIcons::svg(const QString& name) {
     return drawing.isEmpty() ? QByteArray() : document(drawing).toUtf8();
 }
 
+QImage ShellIcons::image(const QString& name, const QSize& size, const QColor& tint) {
+    QImage result(size, QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    QSvgRenderer renderer(svg(name));
+    if (!renderer.isValid()) {
+        return result;
+    }
+    QPainter painter(&result);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    if (tint.isValid()) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(result.rect(), tint);
+    }
+    return result;
+}
+
 QIcon ShellIcons::icon(const QString& name) {
     static QHash<QString, QIcon> cache;
     const auto found = cache.constFind(name);

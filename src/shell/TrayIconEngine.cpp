@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <QPixmap>
-#include <QSvgRenderer>
 
 namespace {
 constexpr double dotShare = 6.0 / 25.0;
@@ -20,12 +19,7 @@ QRectF dotRect(const QRectF& box, double fromBottom) {
 
 TrayIconEngine::TrayIconEngine(QString imageName, StatusDots dots)
     : imageName_(std::move(imageName))
-    , dots_(dots)
-    , renderer_(new QSvgRenderer(ShellIcons::svg(imageName_))) {}
-
-TrayIconEngine::~TrayIconEngine() {
-    delete renderer_;
-}
+    , dots_(dots) {}
 
 QRectF TrayIconEngine::haverelDotRect(const QRectF& box) {
     return dotRect(box, 0.53);
@@ -49,14 +43,15 @@ QColor TrayIconEngine::dotColour(HaverelState state) {
 
 void TrayIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) {
     const QRectF box(rect);
-    if (renderer_->isValid()) {
-        QRectF target = box;
-        if (imageName_ == QLatin1String("tray")) {
-            const double side = box.width() * 20.0 / 25.0;
-            target = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
-        }
-        renderer_->render(painter, target);
+    QRectF target = box;
+    if (imageName_ == QLatin1String("tray")) {
+        const double side = box.width() * 20.0 / 25.0;
+        target = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
     }
+    const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    QImage image = ShellIcons::image(imageName_, (target.size() * scale).toSize());
+    image.setDevicePixelRatio(scale);
+    painter->drawImage(target, image);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);

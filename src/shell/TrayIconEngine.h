@@ -5,8 +5,6 @@
 #include <QIconEngine>
 #include <QString>
 
-class QSvgRenderer;
-
 // Paints the tray icon at whatever size the tray asks: the named image ("tray" drawn at 20/25 of
 // the box, every other image filling it), then the state dots. A dot is 6/25 of the box wide; the
 // Haverel dot's corner sits at 80 % of the width and 53 % of the height from the bottom, the
@@ -14,7 +12,6 @@ class QSvgRenderer;
 class TrayIconEngine : public QIconEngine {
 public:
     TrayIconEngine(QString imageName, StatusDots dots);
-    ~TrayIconEngine() override;
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
@@ -29,5 +26,4 @@ public:
 private:
     QString imageName_;
     StatusDots dots_;
-    QSvgRenderer* renderer_;
 };

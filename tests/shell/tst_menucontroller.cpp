@@ -16,6 +16,18 @@
 using namespace ShellFixtures;
 
 namespace {
+// Counts timer events delivered to the shell's objects (the status bar, the menu, the controller).
+struct TimerEventCounter : QObject {
+    int timerEvents = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Timer && watched->metaObject()->className() != QByteArrayLiteral("QTestEventLoop")) {
+            ++timerEvents;
+            qWarning() << "timer event for" << watched;
+        }
+        return false;
+    }
+};
+
 // A controller over fakes, with a recording environment.
 struct ControllerFixture {
     MenuState menu;
@@ -303,6 +315,23 @@ private slots:
         f.settle();
         QCOMPARE(f.menu.device.update, SoftwareUpdateState::none);
         QCOMPARE(f.head(1), QStringList{QStringLiteral("label No Visible Networks (disabled)")});
+    }
+
+    void idleSignedInRunsNoTimer() {
+        // Signed in and settled, without animation or pending dot: nothing of ours wakes up.
+        ControllerFixture f;
+        f.menu.network.connection.haverelState = HaverelState::connected;
+        f.signIn();
+        f.menu.network.moveTo(NetworkState::connected(f.menu.network.connection));
+        f.settle();
+        QVERIFY(!f.bar().player().isRunning());
+        QVERIFY(!f.controller->dots().recheckPending());
+        TimerEventCounter counter;
+        qApp->installEventFilter(&counter);
+        const int idleMilliseconds = qEnvironmentVariableIntValue("ORBEL_IDLE_MILLISECONDS");
+        QTest::qWait(idleMilliseconds > 0 ? idleMilliseconds : 500);
+        qApp->removeEventFilter(&counter);
+        QCOMPARE(counter.timerEvents, 0);
     }
 
     void openingTheMenu() {

@@ -1,0 +1,60 @@
+// The status menu with 200 visible networks: building the model and drawing it into the QMenu
+// (rich rows as widgets), as one rebuild does.
+
+#include "MenuModelBuilder.h"
+#include "MenuRenderer.h"
+#include "ShellFixtures.h"
+
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QtTest>
+
+using namespace ShellFixtures;
+
+class BenchMenu : public QObject {
+    Q_OBJECT
+
+private slots:
+    void buildAndRender200Networks() {
+        MenuState state;
+        state.device.state = DeviceState::connectedAuthenticated;
+        state.device.config = configuration();
+        state.network.state = NetworkState::connected(Connection::empty());
+        state.network.portal = CaptivePortalMode::active;
+        state.network.warnings = {NetworkWarning::noInternet};
+        state.network.blocked = {BlockedIP{QStringLiteral("US"), QStringLiteral("203.0.113.9"), now()}};
+        state.network.connection.ethernet = WiredConnection{};
+        state.network.connection.haverelState = HaverelState::connected;
+        state.showWifiWhenWired = true;
+        for (int i = 0; i < 200; ++i) {
+            state.network.available << network(QStringLiteral("network-%1").arg(i), 20 + (i * 7) % 80, i % 3 != 0,
+                                               i % 10 == 0 ? std::optional<qint64>(i) : std::nullopt);
+        }
+        const MenuModelBuilder builder = state.builder();
+        QMenu menu;
+        MenuRenderer renderer(menu, [](const MenuEntry&, bool) {});
+        renderer.render(builder.fullMenu()); // icons made once per name, as in the running app
+        QBENCHMARK {
+            renderer.render(builder.fullMenu());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    void buildOnly() {
+        MenuState state;
+        state.device.state = DeviceState::connectedAuthenticated;
+        for (int i = 0; i < 200; ++i) {
+            state.network.available << network(QStringLiteral("network-%1").arg(i), 20 + (i * 7) % 80);
+        }
+        const MenuModelBuilder builder = state.builder();
+        QBENCHMARK {
+            const MenuModel model = builder.fullMenu();
+            Q_UNUSED(model);
+        }
+    }
+};
+
+ORBEL_TEST_MAIN_WITH(QApplication, BenchMenu)
+#include "bench_menu.moc"

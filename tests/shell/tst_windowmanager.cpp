@@ -1,0 +1,167 @@
+// Windows (one per kind, reused, centred; a placeholder without content) and the alerts: button
+// order, Return and Escape, plain text, the answer from the clicked button, no nested event loop.
+
+#include "WindowManager.h"
+
+#include "ShellFakes.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+namespace {
+QMessageBox* openAlert() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+QPushButton* buttonTitled(QMessageBox* box, const QString& title) {
+    for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == title) {
+            return qobject_cast<QPushButton*>(button);
+        }
+    }
+    return nullptr;
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+} // namespace
+
+class TestWindowManager : public QObject {
+    Q_OBJECT
+
+private slots:
+    void alertButtonsKeepTheirOrderAndKeys() {
+        const QList<AlertButton> buttons{{QStringLiteral("Turn Off"), QStringLiteral("\r")},
+                                         {QStringLiteral("15 min"), QString()},
+                                         {QStringLiteral("3 h"), QString()},
+                                         {QStringLiteral("Tomorrow"), QStringLiteral("\x1b")}};
+        std::unique_ptr<QMessageBox> box(WindowManager::makeAlert(
+            QStringLiteral("<b>Title</b>"), QStringLiteral("<i>body</i> & more"), buttons, AlertStyle::critical));
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        int lastX = -1;
+        for (const AlertButton& button : buttons) {
+            QPushButton* pushButton = buttonTitled(box.get(), button.title);
+            QVERIFY(pushButton);
+            QVERIFY2(pushButton->x() > lastX, qPrintable(button.title));
+            lastX = pushButton->x();
+        }
+        QCOMPARE(box->defaultButton(), buttonTitled(box.get(), QStringLiteral("Turn Off")));
+        QCOMPARE(box->escapeButton(), buttonTitled(box.get(), QStringLiteral("Tomorrow")));
+        // Both texts plain: markup shows as it is.
+        for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+            auto* label = box->findChild<QLabel*>(QString::fromLatin1(name));
+            QVERIFY(label);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
+    }
+
+    void alertAnswersWithTheClickedButton() {
+        WindowManager windows;
+        int response = 0;
+        bool finished = false;
+        const QList<AlertButton> buttons{{QStringLiteral("A"), QStringLiteral("\r")},
+                                         {QStringLiteral("B"), QString()},
+                                         {QStringLiteral("C"), QString()}};
+        auto run = [&]() -> QCoro::Task<> {
+            response = co_await windows.showAlert(QStringLiteral("T"), QStringLiteral("M"), buttons, AlertStyle::warning);
+            finished = true;
+        };
+        run();
+        QTRY_VERIFY(openAlert());
+        QVERIFY(!finished); // awaited, the caller goes on with the event loop
+        buttonTitled(openAlert(), QStringLiteral("C"))->click();
+        QTRY_VERIFY(finished);
+        QCOMPARE(response, 1002);
+    }
+
+    void confirmEscapeCancels() {
+        WindowManager windows;
+        std::optional<bool> answer;
+        auto run = [&]() -> QCoro::Task<> {
+            answer = co_await windows.confirm(QStringLiteral("Sign Out"), QStringLiteral("Sure?"),
+                                              QStringLiteral("Sign Out"), AlertStyle::critical);
+        };
+        run();
+        QTRY_VERIFY(openAlert());
+        QMessageBox* box = openAlert();
+        QCOMPARE(box->escapeButton()->text(), QStringLiteral("Cancel"));
+        QTest::keyClick(box, Qt::Key_Escape);
+        QTRY_VERIFY(answer.has_value());
+        QVERIFY(!*answer);
+
+        answer.reset();
+        run();
+        QTRY_VERIFY(openAlert());
+        QTest::keyClick(openAlert(), Qt::Key_Return);
+        QTRY_VERIFY(answer.has_value());
+        QVERIFY(*answer);
+    }
+
+    void oneWindowPerKind() {
+        WindowManager windows;
+        FakeNetworkManager network;
+        windows.showProtectWindow(network);
+        windows.showProtectWindow(network);
+        QVERIFY(!windows.window(WindowKind::protect)); // built on a later turn of the event loop
+        settle();
+        auto* window = qobject_cast<QQuickWindow*>(windows.window(WindowKind::protect));
+        QVERIFY(window);
+        QCOMPARE(window->title(), QStringLiteral("Threat Protection"));
+        QCOMPARE(window->size(), QSize(1000, 675));
+        QCOMPARE(window->minimumSize(), QSize(450, 600));
+        QVERIFY(window->isVisible());
+        // The placeholder page fills the window.
+        QCOMPARE(window->contentItem()->childItems().size(), 1);
+        QCOMPARE(window->contentItem()->childItems().first()->size(), QSizeF(1000, 675));
+
+        windows.closeAllWindows();
+        settle();
+        QVERIFY(!window->isVisible());
+        window->setPosition(0, 0);
+        windows.showProtectWindow(network);
+        settle();
+        QCOMPARE(windows.window(WindowKind::protect), window); // reused
+        QVERIFY(window->isVisible());
+        QVERIFY(window->position() != QPoint(0, 0)); // centred again
+    }
+
+    void registeredContentAndItsUpdates() {
+        WindowManager windows;
+        FakeNetworkManager network;
+        QStringList built;
+        QStringList updated;
+        windows.registerContent(
+            WindowKind::connectWifi,
+            [&](const WindowRequest& request, QObject* owner) -> QObject* {
+                built << request.network->ssid;
+                auto* item = new QQuickItem();
+                item->setParent(owner);
+                return item;
+            },
+            [&](QObject*, const WindowRequest& request) { updated << request.network->ssid; });
+        windows.showConnectWifiWindow(WifiNetwork{QStringLiteral("A"), {}, {}, {}}, network);
+        settle();
+        windows.showConnectWifiWindow(WifiNetwork{QStringLiteral("B"), {}, {}, {}}, network);
+        settle();
+        QCOMPARE(built, QStringList{QStringLiteral("A")});
+        QCOMPARE(updated, QStringList{QStringLiteral("B")});
+    }
+};
+
+ORBEL_TEST_MAIN_WITH(QApplication, TestWindowManager)
+#include "tst_windowmanager.moc"
