@@ -233,7 +233,7 @@ MenuModel MenuModelBuilder::footerSection() const {
 MenuEntry MenuModelBuilder::softwareUpdateEntry(SoftwareUpdateState state) {
     MenuEntry entry;
     entry.kind = Kind::softwareUpdate;
-    entry.icon = QStringLiteral("progress");
+    entry.icon = QStringLiteral("arrow.triangle.2.circlepath"); // a still picture of progress
     switch (state) {
     case SoftwareUpdateState::downloading:
         entry.title = QStringLiteral("Downloading Software Update");

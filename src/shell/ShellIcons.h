@@ -1,18 +1,17 @@
 #pragma once
 
-#include <QByteArray>
 #include <QColor>
 #include <QIcon>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
-// The shell's images by name: the tray icon's states and frames, and the menu rows' icons.
+// The shell's images by name (the app's icon set): the tray icon's states and frames, and the
+// menu rows' icons.
 namespace ShellIcons {
-// The SVG document of an image; empty when there is none of that name.
-QByteArray svg(const QString& name);
-// The image drawn to fit the size (keeping its proportions), its one-colour parts in the tint
-// when one is given; a transparent image when there is none of that name.
+// The image drawn to fit the size (keeping its proportions, centred), its one-colour parts in the
+// tint when one is given.
 QImage image(const QString& name, const QSize& size, const QColor& tint = {});
-// The image as an icon, made once per name and then reused; a null icon when there is none.
+// The image as an icon that renders at any size.
 QIcon icon(const QString& name);
 } // namespace ShellIcons

@@ -234,10 +234,10 @@ private slots:
         QTest::addColumn<QString>("row");
         QTest::newRow("downloading") << int(SoftwareUpdateState::downloading)
                                      << QStringLiteral("update Downloading Software Update | The update will begin to "
-                                                       "install automatically. [progress] (disabled)");
+                                                       "install automatically. [arrow.triangle.2.circlepath] (disabled)");
         QTest::newRow("installing") << int(SoftwareUpdateState::installing)
                                     << QStringLiteral("update Installing Software Update | Your Orbel will reboot in a "
-                                                      "few moments... [progress] (disabled)");
+                                                      "few moments... [arrow.triangle.2.circlepath] (disabled)");
         QTest::newRow("failed") << int(SoftwareUpdateState::failed)
                                 << QStringLiteral("update Software Update Failed | Yorv will try the update again in a "
                                                   "little while. [exclamationmark.circle.fill] (x) -> dismissSoftwareUpdate");
