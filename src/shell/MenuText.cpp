@@ -1,6 +1,5 @@
 #include "MenuText.h"
 
-#include <QList>
 
 namespace {
 bool isBidiControl(char32_t c) {
@@ -10,16 +9,13 @@ bool isBidiControl(char32_t c) {
 } // namespace
 
 QString MenuText::singleLine(const QString& text) {
-    QString result;
-    result.reserve(text.size());
-    for (const uint scalar : text.toUcs4()) {
-        const char32_t c = scalar;
-        const QChar::Category category = QChar::category(c);
+    // Every character concerned lies in the Basic Multilingual Plane: UTF-16 units suffice.
+    QString result = text;
+    for (QChar& c : result) {
+        const QChar::Category category = c.category();
         if (category == QChar::Other_Control || category == QChar::Separator_Line ||
-            category == QChar::Separator_Paragraph || isBidiControl(c)) {
-            result += QLatin1Char(' ');
-        } else {
-            result += QString::fromUcs4(&c, 1);
+            category == QChar::Separator_Paragraph || isBidiControl(c.unicode())) {
+            c = QLatin1Char(' ');
         }
     }
     return result;
