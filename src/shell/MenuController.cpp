@@ -69,6 +69,7 @@ MenuController::MenuController(IDeviceManager& deviceManager, INetworkManager& n
         }
     });
     connect(&statusBar_->menu(), &QMenu::aboutToShow, this, &MenuController::menuWillOpen);
+    connect(&statusBar_->menu(), &QMenu::aboutToHide, this, &MenuController::menuDidClose);
 
     // The first menu: the disconnected form.
     show(builder_.deviceStateMenu(DeviceState::disconnected));
@@ -210,10 +211,18 @@ void MenuController::menuWillOpen() {
     switch (deviceManager_.deviceState().kind()) {
     case DeviceState::connectedAuthenticated: networkManager_.fetchConnection(); break;
     case DeviceState::connectedNotAuthenticated:
-        // The user may have closed the onboarding window: bring it back.
-        windowManager_.showOnboardingWindow(networkManager_, deviceManager_);
+        // The user may have closed the onboarding window: bring it back once the menu has closed,
+        // so that it does not cover the open menu.
+        reshowOnboarding_ = true;
         break;
     default: break;
+    }
+}
+
+void MenuController::menuDidClose() {
+    if (std::exchange(reshowOnboarding_, false) &&
+        deviceManager_.deviceState().kind() == DeviceState::connectedNotAuthenticated) {
+        windowManager_.showOnboardingWindow(networkManager_, deviceManager_);
     }
 }
 

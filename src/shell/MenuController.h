@@ -59,8 +59,9 @@ public:
 
     // A click on a row (or on its accessory); what the rendered rows call.
     void activate(const MenuEntry& entry, bool isAccessory = false);
-    // The menu is about to open.
+    // The menu is about to open; it closed.
     void menuWillOpen();
+    void menuDidClose();
 
     // The Wi-Fi rows' operations.
     void disconnectCurrentNetwork();
@@ -96,5 +97,6 @@ private:
     Pending pending_ = Pending::nothing;
     DeviceState pendingState_;
     bool posted_ = false;
+    bool reshowOnboarding_ = false;
     int renders_ = 0;
 };

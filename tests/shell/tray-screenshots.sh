@@ -76,8 +76,13 @@ dbus-run-session -- bash -c '
     [[ -n $icon ]] && xdotool getwindowgeometry "$icon" >/dev/null 2>&1 && break
     sleep 0.01
   done
-  shown=$(( ($(date +%s%N) - start) / 1000000 ))
-  echo "tray icon window present after ${shown} ms from launch" | tee "$OUT/figures.txt"
+  now=$(date +%s%N)
+  shown=$(( (now - start) / 1000000 ))
+  # The first log line comes just before the services are built and the event loop starts.
+  first=$(head -1 "$OUT/app.log" | sed -n "s/^\[\([^]]*\)\].*/\1/p")
+  after_log=$(( now / 1000000 - $(date -d "$first" +%s%3N) ))
+  echo "tray icon window present after ${shown} ms from launch, ${after_log} ms after the first log line" \
+    | tee "$OUT/figures.txt"
   sleep 6
   echo "resident memory: $(grep VmRSS /proc/$app/status)" | tee -a "$OUT/figures.txt"
   import -window root "$OUT/tray.png"

@@ -342,7 +342,11 @@ private slots:
 
         f.menu.device.moveTo(DeviceState::connectedNotAuthenticated);
         f.controller->menuWillOpen();
+        QVERIFY(f.windows.calls.isEmpty()); // not over the open menu
+        f.controller->menuDidClose();
         QCOMPARE(f.windows.calls, QStringList{QStringLiteral("showOnboardingWindow")});
+        f.controller->menuDidClose();
+        QCOMPARE(f.windows.calls.size(), 1);
 
         f.signIn();
         f.controller->menuWillOpen();
