@@ -11,6 +11,7 @@
 #include "TestEnvironment.h"
 
 #include <QApplication>
+#include <QQmlEngine>
 #include <QTimeZone>
 #include <QtTest>
 
@@ -75,6 +76,13 @@ class TestAppDelegate : public QObject {
     Q_OBJECT
 
 private slots:
+    void trayAloneLoadsNoQml() {
+        DelegateFixture f;
+        f.device->moveTo(DeviceState::disconnected);
+        f.settle();
+        QVERIFY(qApp->findChildren<QQmlEngine*>().isEmpty());
+    }
+
     void wifiGoesOffOnlyWhenTheUplinkFirstConnectsWhileSignedIn() {
         DelegateFixture f;
         const NetworkState home = NetworkState::connected(wifiConnection(network(QStringLiteral("Home"), 70)));

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -119,6 +120,7 @@ private slots:
         windows.showProtectWindow(network);
         QVERIFY(!windows.window(WindowKind::protect)); // built on a later turn of the event loop
         settle();
+        QCOMPARE(qApp->findChildren<QQmlEngine*>().size(), 1); // the shared engine, made for this window
         auto* window = qobject_cast<QQuickWindow*>(windows.window(WindowKind::protect));
         QVERIFY(window);
         QCOMPARE(window->title(), QStringLiteral("Threat Protection"));
