@@ -20,8 +20,9 @@ class WindowManager : public QObject, public IWindowManager {
     Q_OBJECT
 
 public:
-    // Builds a window's content, owned by `owner` (the window): a QQuickItem (hosted in a window of
-    // its own) or a QWidget (shown as the window itself).
+    // Builds a window's content: a QQuickItem parented to `owner` (the window that hosts it, which
+    // also owns what the item needs, such as its view model), or a QWidget without parent, which
+    // becomes the window itself (the two join dialogs).
     using ContentFactory = std::function<QObject*(const WindowRequest& request, QObject* owner)>;
     // Brings reused content up to date with a new request (the password window's network).
     using ContentUpdater = std::function<void(QObject* content, const WindowRequest& request)>;
