@@ -31,3 +31,28 @@ qt_add_resources(orbel_device_strings orbel_device_strings
     ${CMAKE_CURRENT_LIST_DIR}/strings/UploadDeviceLogs.json
 )
 list(APPEND ORBEL_UI_LIBRARIES orbel_device_strings)
+list(APPEND ORBEL_UI_QML
+  device/AppLogsView.qml
+  device/ComputersTableView.qml
+  device/ComputersView.qml
+  device/CurrentComputerHeader.qml
+  device/DeviceActionPage.qml
+  device/DeviceAlert.qml
+  device/DeviceDetailSection.qml
+  device/DeviceHeaderView.qml
+  device/DevicePushButton.qml
+  device/DeviceSymbol.qml
+  device/DeviceView.qml
+  device/EndpointModel.qml
+  device/GeneralSettingsView.qml
+  device/ManageActionRow.qml
+  device/ManageSheet.qml
+  device/ManageView.qml
+  device/SettingsComputersView.qml
+  device/UploadLogsView.qml
+)
+list(APPEND ORBEL_UI_RESOURCES
+  device/images/endpoint-logo.svg
+  device/images/gateway.svg
+  device/images/gateway-nowifi.svg
+)

@@ -14,9 +14,8 @@
 
 // A device manager whose state, configuration and users a test sets, and whose operations answer
 // with what the test scripted: a value, a thrown error, or a hold until the test opens the gate.
+// A QObject (without signals of its own) so that the view models' weak reference can follow it.
 class FakeDeviceManager : public QObject, public IDeviceManager {
-    Q_OBJECT
-
 public:
     DeviceState state{DeviceState::connectedAuthenticated};
     std::optional<OrbelConfiguration> config;

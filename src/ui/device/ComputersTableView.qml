@@ -1,0 +1,125 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Yorv
+
+// The other computers in a table (name, operating system, created, last sign-in), one selectable
+// row each; Delete shows while a row is selected, and a small indicator while work runs.
+ColumnLayout {
+    id: tableView
+
+    required property ComputersViewModel model
+    property string stringsFileName: "Computers"
+    readonly property int selectedRow: model.hasSelection ? model.computersModel.rowOf(model.selectedComputer) : -1
+
+    spacing: 0
+
+    YorvCard {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+
+        HorizontalHeaderView {
+            id: columnHeader
+
+            Layout.fillWidth: true
+            syncView: table
+            clip: true
+            delegate: Rectangle {
+                required property string display
+
+                implicitHeight: 26
+                implicitWidth: 100
+                color: "transparent"
+
+                YorvText {
+                    anchors.fill: parent
+                    anchors.leftMargin: 8
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                    font: YorvStyle.bodyBold
+                    color: YorvStyle.secondaryText
+                    text: parent.display
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: YorvStyle.separator
+                }
+            }
+        }
+
+        TableView {
+            id: table
+
+            objectName: "computersTable"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 120
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: tableView.model.computersModel
+            columnWidthProvider: column => table.width / 4
+            onWidthChanged: forceLayout()
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: Rectangle {
+                id: cell
+
+                required property string display
+                required property int row
+
+                implicitHeight: 28
+                color: row === tableView.selectedRow ? YorvStyle.accent
+                                                     : (row % 2 ? Qt.rgba(YorvStyle.separator.r, YorvStyle.separator.g,
+                                                                          YorvStyle.separator.b, 0.05)
+                                                                : "transparent")
+
+                YorvText {
+                    anchors.fill: parent
+                    anchors.leftMargin: 8
+                    anchors.rightMargin: 4
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                    color: cell.row === tableView.selectedRow ? "white" : YorvStyle.primaryText
+                    text: cell.display
+                }
+                TapHandler {
+                    onTapped: {
+                        const id = tableView.model.computersModel.idAt(cell.row);
+                        tableView.model.selectedComputer = cell.row === tableView.selectedRow ? "" : id;
+                    }
+                }
+            }
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.topMargin: YorvStyle.padding
+        spacing: YorvStyle.padding
+
+        DevicePushButton {
+            objectName: "deleteButton"
+            Layout.leftMargin: YorvStyle.padding
+            Layout.bottomMargin: YorvStyle.padding
+            visible: tableView.model.hasSelection
+            flat: true
+            symbol: "trash"
+            text: CommonStrings.deleteText
+            textColor: YorvStyle.red
+            onClicked: tableView.model.showDeleteConfirmation = true
+        }
+        Item {
+            Layout.fillWidth: true
+        }
+        BusyIndicator {
+            objectName: "smallProgress"
+            Layout.margins: YorvStyle.padding
+            Layout.preferredWidth: 20
+            Layout.preferredHeight: 20
+            visible: tableView.model.isLoading
+            running: visible
+        }
+    }
+}

@@ -1,0 +1,145 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Yorv
+
+// The Computers page: this computer's device user on a card, then the Orbel's other users in a
+// table (or a card saying there are none, or a large indicator during the first load), with the
+// delete confirmation and the error alert. Every appearance reloads.
+Item {
+    id: page
+
+    required property ComputersViewModel model
+    property string stringsFileName: "Computers"
+
+    function text(key) {
+        return StringTable.text(stringsFileName, key);
+    }
+
+    Component.onCompleted: model.loadComputers()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 8
+
+        YorvDataListHeader {
+            Layout.fillWidth: true
+            text: page.text("signedInAsHeader")
+        }
+        YorvCard {
+            Layout.fillWidth: true
+            Layout.bottomMargin: YorvStyle.padding
+            addPadding: true
+
+            CurrentComputerHeader {
+                Layout.fillWidth: true
+                model: page.model
+            }
+        }
+        YorvDataListHeader {
+            Layout.fillWidth: true
+            text: page.text("otherComputersHeader")
+        }
+        ComputersTableView {
+            objectName: "computersTableView"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: page.model.computerCount > 0
+            model: page.model
+        }
+        YorvCard {
+            objectName: "emptyCard"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: page.model.computerCount === 0
+            addPadding: true
+
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                BusyIndicator {
+                    objectName: "largeProgress"
+                    anchors.centerIn: parent
+                    visible: page.model.isFirstLoad
+                    running: visible
+                }
+                YorvText {
+                    objectName: "emptyText"
+                    anchors.centerIn: parent
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    visible: !page.model.isFirstLoad
+                    color: "gray"
+                    text: StringTable.text("Localizable", "No Other Computers.")
+                }
+            }
+        }
+    }
+
+    DeviceAlert {
+        objectName: "errorAlert"
+        shown: page.model.showError
+        title: CommonStrings.error
+        buttonText: CommonStrings.done
+        message: page.model.errorMessage
+        onDismissed: page.model.showError = false
+    }
+
+    Dialog {
+        id: confirmation
+
+        objectName: "deleteConfirmation"
+        anchors.centerIn: Overlay.overlay
+        width: Math.min(320, page.width)
+        modal: true
+        closePolicy: Popup.CloseOnEscape
+        title: page.text("deleteConfirmationAlertTitle")
+
+        Connections {
+            target: page.model
+            function onShowDeleteConfirmationChanged() {
+                if (page.model.showDeleteConfirmation)
+                    confirmation.open();
+                else
+                    confirmation.close();
+            }
+        }
+        onClosed: page.model.showDeleteConfirmation = false
+        // Cancel is the default and the Escape button; Delete must be chosen.
+        onOpened: cancelButton.forceActiveFocus()
+
+        YorvText {
+            width: confirmation.availableWidth
+            wrapMode: Text.Wrap
+            text: page.text("deleteConfirmationAlertBody")
+        }
+
+        header: YorvText {
+            padding: YorvStyle.padding
+            font: YorvStyle.headline
+            wrapMode: Text.Wrap
+            text: confirmation.title
+        }
+        footer: DialogButtonBox {
+            DevicePushButton {
+                id: cancelButton
+
+                objectName: "cancelButton"
+                text: CommonStrings.cancel
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            DevicePushButton {
+                objectName: "confirmDeleteButton"
+                text: CommonStrings.deleteText
+                textColor: YorvStyle.red
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                onClicked: {
+                    page.model.deleteSelected();
+                    confirmation.close();
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,152 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Yorv
+
+// The Manage tab: support actions (the Orbel's log upload while it is reachable, the app's own
+// log always) and, while the Orbel is reachable, the device actions (reboot and erase when
+// signed in, factory reset). Each action opens its sheet.
+Item {
+    id: view
+
+    required property ManageViewModel model
+    readonly property string stringsFileName: "ManageView"
+
+    function text(key) {
+        return StringTable.text(stringsFileName, key);
+    }
+
+    implicitWidth: 800
+    implicitHeight: 525
+
+    ScrollView {
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ScrollBar.vertical.interactive: false
+
+        ColumnLayout {
+            width: parent.width
+            spacing: 4
+
+            YorvDataListHeader {
+                Layout.fillWidth: true
+                Layout.topMargin: YorvStyle.padding
+                Layout.leftMargin: YorvStyle.padding
+                Layout.rightMargin: YorvStyle.padding
+                text: view.text("supportSectionHeader")
+            }
+            YorvDataList {
+                objectName: "supportSection"
+                Layout.fillWidth: true
+                Layout.leftMargin: YorvStyle.padding
+                Layout.rightMargin: YorvStyle.padding
+                addRowPadding: true
+
+                ManageActionRow {
+                    objectName: "uploadLogsRow"
+                    visible: view.model.showConnectedActions
+                    title: view.text("uploadLogsTitle")
+                    description: view.text("uploadLogsBody")
+                    buttonTitle: view.text("uploadLogsButtonTitle")
+                    onActivated: logsSheet.open()
+                }
+                ManageActionRow {
+                    objectName: "appLogsRow"
+                    title: view.text("appLogsTitle")
+                    description: view.text("appLogsBody")
+                    buttonTitle: view.text("appLogsButtonTitle")
+                    onActivated: appLogsSheet.open()
+                }
+            }
+
+            YorvDataListHeader {
+                objectName: "actionsHeader"
+                Layout.fillWidth: true
+                Layout.leftMargin: YorvStyle.padding
+                Layout.rightMargin: YorvStyle.padding
+                visible: view.model.showConnectedActions
+                text: view.text("actionsSectionHeader")
+            }
+            YorvDataList {
+                objectName: "actionsSection"
+                Layout.fillWidth: true
+                Layout.leftMargin: YorvStyle.padding
+                Layout.rightMargin: YorvStyle.padding
+                visible: view.model.showConnectedActions
+                addRowPadding: true
+
+                ManageActionRow {
+                    objectName: "rebootRow"
+                    visible: view.model.showAuthenticatedActions
+                    title: view.text("rebootTitle")
+                    description: view.text("rebootBody")
+                    buttonTitle: view.text("rebootButtonTitle")
+                    onActivated: rebootSheet.open()
+                }
+                ManageActionRow {
+                    objectName: "eraseRow"
+                    visible: view.model.showAuthenticatedActions
+                    title: view.text("eraseTitle")
+                    description: view.text("eraseBody")
+                    buttonTitle: view.text("eraseButtonTitle")
+                    destructive: true
+                    onActivated: eraseSheet.open()
+                }
+                ManageActionRow {
+                    objectName: "factoryResetRow"
+                    title: view.text("factoryResetTitle")
+                    description: view.text("factoryResetBody")
+                    buttonTitle: view.text("factoryResetButtonTitle")
+                    destructive: true
+                    onActivated: resetSheet.open()
+                }
+            }
+        }
+    }
+
+    ManageSheet {
+        id: logsSheet
+
+        objectName: "logsSheet"
+        page: UploadLogsView {
+            model: view.model.uploadLogsModel
+        }
+    }
+    ManageSheet {
+        id: appLogsSheet
+
+        objectName: "appLogsSheet"
+        page: AppLogsView {
+            onSaved: appLogsSheet.close()
+        }
+    }
+    ManageSheet {
+        id: rebootSheet
+
+        objectName: "rebootSheet"
+        page: DeviceActionPage {
+            model: view.model
+            action: DeviceActionRunner.Reboot
+        }
+    }
+    ManageSheet {
+        id: eraseSheet
+
+        objectName: "eraseSheet"
+        page: DeviceActionPage {
+            model: view.model
+            action: DeviceActionRunner.Erase
+        }
+    }
+    ManageSheet {
+        id: resetSheet
+
+        objectName: "resetSheet"
+        addTopInset: false
+        height: 410
+        page: DeviceActionPage {
+            model: view.model
+            action: DeviceActionRunner.FactoryReset
+        }
+    }
+}
