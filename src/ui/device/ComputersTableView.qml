@@ -10,7 +10,11 @@ ColumnLayout {
 
     required property ComputersViewModel model
     property string stringsFileName: "Computers"
-    readonly property int selectedRow: model.hasSelection ? model.computersModel.rowOf(model.selectedComputer) : -1
+    // Rows are identified by the user's id: the row follows the selection across reloads.
+    readonly property int selectedRow: {
+        const count = model.computerCount;
+        return model.hasSelection && count > 0 ? model.computersModel.rowOf(model.selectedComputer) : -1;
+    }
 
     spacing: 0
 
@@ -60,7 +64,10 @@ ColumnLayout {
             boundsBehavior: Flickable.StopAtBounds
             model: tableView.model.computersModel
             columnWidthProvider: column => table.width / 4
-            onWidthChanged: forceLayout()
+            onWidthChanged: {
+                forceLayout();
+                columnHeader.forceLayout();
+            }
             ScrollBar.vertical: ScrollBar {}
 
             delegate: Rectangle {

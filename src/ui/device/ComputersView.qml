@@ -92,7 +92,7 @@ Item {
 
         objectName: "deleteConfirmation"
         anchors.centerIn: Overlay.overlay
-        width: Math.min(320, page.width)
+        width: 320
         modal: true
         closePolicy: Popup.CloseOnEscape
         title: page.text("deleteConfirmationAlertTitle")
@@ -111,12 +111,13 @@ Item {
         onOpened: cancelButton.forceActiveFocus()
 
         YorvText {
-            width: confirmation.availableWidth
+            width: 296
             wrapMode: Text.Wrap
             text: page.text("deleteConfirmationAlertBody")
         }
 
         header: YorvText {
+            width: 320
             padding: YorvStyle.padding
             font: YorvStyle.headline
             wrapMode: Text.Wrap

@@ -68,7 +68,7 @@ Column {
             Node {
                 position: Qt.vector3d(0, header.deviceYTranslation * 0.01, 0)
                 eulerRotation: Qt.vector3d(180, 0, 0)
-                scale: Qt.vector3d(0.008, 0.008, 0.008)
+                scale: Qt.vector3d(0.0085, 0.0085, 0.0085)
 
                 EndpointModel {}
             }
@@ -94,7 +94,7 @@ Column {
             objectName: "gatewayImage"
             anchors.fill: parent
             visible: !header.model.isEndpoint
-            source: "images/" + header.model.gatewayImageName + ".svg"
+            source: "image://icons/" + header.model.gatewayImageName
             sourceSize: Qt.size(width * 2, height * 2)
             fillMode: Image.PreserveAspectFit
         }

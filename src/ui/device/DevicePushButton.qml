@@ -7,7 +7,7 @@ import Yorv
 Button {
     id: button
 
-    property color textColor: YorvStyle.primaryText
+    property color textColor: palette.buttonText
     property string symbol
 
     contentItem: Row {
@@ -24,7 +24,7 @@ Button {
         YorvText {
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
-            color: button.enabled ? button.textColor : YorvStyle.secondaryText
+            color: button.enabled ? button.textColor : button.palette.placeholderText
         }
     }
 }

@@ -1,25 +1,15 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 
-// A symbol of the icon library, scaled to fit its frame and drawn in one colour.
-Item {
+// A symbol of the icon library, scaled to fit its frame and tinted in one colour.
+Image {
     id: symbol
 
     property string name
     property color color: "black"
 
-    Image {
-        id: image
-
-        anchors.fill: parent
-        source: symbol.name.length > 0 ? "image://icons/" + symbol.name : ""
-        sourceSize: Qt.size(symbol.width * 2, symbol.height * 2)
-        fillMode: Image.PreserveAspectFit
-        visible: false
-    }
-    ColorOverlay {
-        anchors.fill: image
-        source: image
-        color: symbol.color
-    }
+    source: name.length > 0 ? "image://icons/" + name + "?tint=" + encodeURIComponent(String(color)) : ""
+    // Large enough for the biggest frame (125 px) on a 2x screen; the library caches it.
+    sourceSize: Qt.size(256, 256)
+    fillMode: Image.PreserveAspectFit
+    smooth: true
 }

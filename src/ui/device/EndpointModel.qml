@@ -58,9 +58,9 @@ Node {
         position: Qt.vector3d(0, 105, 0)
         scale: Qt.vector3d(0.6, 0.2, 0.22)
         materials: PrincipledMaterial {
-            baseColor: "#b8bcc4"
-            metalness: 1.0
-            roughness: 0.25
+            baseColor: "#c3c7ce"
+            metalness: 0.0
+            roughness: 0.3
         }
     }
     Model {

@@ -15,7 +15,7 @@ YorvSettingsItem {
     DevicePushButton {
         objectName: "actionButton"
         text: row.buttonTitle
-        textColor: row.destructive ? YorvStyle.red : YorvStyle.primaryText
+        textColor: row.destructive ? YorvStyle.red : palette.buttonText
         onClicked: row.activated()
     }
 }

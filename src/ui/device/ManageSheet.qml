@@ -17,6 +17,12 @@ Popup {
     padding: 0
     closePolicy: Popup.CloseOnEscape
 
+    background: Rectangle {
+        color: YorvStyle.palette.window
+        radius: YorvStyle.cardRadius
+        border.color: YorvStyle.separator
+    }
+
     contentItem: ModalOverlay {
         addTopInset: sheet.addTopInset
         onDismiss: sheet.close()

@@ -53,6 +53,4 @@ list(APPEND ORBEL_UI_QML
 )
 list(APPEND ORBEL_UI_RESOURCES
   device/images/endpoint-logo.svg
-  device/images/gateway.svg
-  device/images/gateway-nowifi.svg
 )

@@ -1,0 +1,43 @@
+#include "DeviceTestDoubles.h"
+
+#include "ComputersViewModel.h"
+#include "ManageViewModel.h"
+#include "QmlTestSetup.h"
+
+#include <QQmlEngine>
+
+namespace {
+
+User user(const QString& id, const QString& name) {
+    const QDateTime date(QDate(2024, 6, 1), QTime(10, 0));
+    return User{name, QString(), id, QStringLiteral("Debian 12.0.0"), date, date};
+}
+
+const QmlTestSetup setup([](QQmlEngine& engine) {
+    auto* doubles = new DeviceTestDoubles;
+    doubles->setParent(&engine);
+    qmlRegisterSingletonInstance("Orbel.DeviceTest", 1, 0, "DeviceDoubles", doubles);
+});
+
+} // namespace
+
+ManageViewModel* DeviceTestDoubles::manageModel(int state) {
+    manager_.state = DeviceState(DeviceState::Case(state));
+    auto* model = new ManageViewModel(&manager_);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
+    return model;
+}
+
+ComputersViewModel* DeviceTestDoubles::computersModel(int others) {
+    manager_.currentUserAnswer = user(QStringLiteral("me"), QStringLiteral("this-computer"));
+    manager_.usersAnswer = {*manager_.currentUserAnswer};
+    for (int i = 1; i <= others; ++i) {
+        manager_.usersAnswer.append(user(QStringLiteral("user-%1").arg(i), QStringLiteral("computer %1").arg(i)));
+    }
+    manager_.cachedCurrent = manager_.currentUserAnswer;
+    manager_.cachedUsers = manager_.usersAnswer;
+    manager_.deleteCalls = 0;
+    auto* model = new ComputersViewModel(&manager_);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
+    return model;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "FakeDeviceManager.h"
+
+#include <QObject>
+
+class ComputersViewModel;
+class ManageViewModel;
+
+// What the Quick Tests of the device tabs build their views on (QML singleton "DeviceDoubles" of
+// "Orbel.DeviceTest"): view models over a fake device manager in a chosen state.
+class DeviceTestDoubles : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int deleteCalls READ deleteCalls)
+    Q_PROPERTY(QString lastDeleted READ lastDeleted)
+
+public:
+    // A device state case (DeviceState::Case as a number).
+    Q_INVOKABLE ManageViewModel* manageModel(int state);
+    // This computer's user and `others` more; every call to the Orbel answers at once.
+    Q_INVOKABLE ComputersViewModel* computersModel(int others);
+
+    int deleteCalls() const { return manager_.deleteCalls; }
+    QString lastDeleted() const { return manager_.lastDeleted; }
+
+private:
+    FakeDeviceManager manager_;
+};
