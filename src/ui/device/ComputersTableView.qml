@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -77,8 +78,8 @@ ColumnLayout {
                 required property int row
 
                 implicitHeight: 28
-                color: row === tableView.selectedRow ? YorvStyle.accent
-                                                     : (row % 2 ? Qt.rgba(YorvStyle.separator.r, YorvStyle.separator.g,
+                color: cell.row === tableView.selectedRow ? YorvStyle.accent
+                                                          : (cell.row % 2 ? Qt.rgba(YorvStyle.separator.r, YorvStyle.separator.g,
                                                                           YorvStyle.separator.b, 0.05)
                                                                 : "transparent")
 

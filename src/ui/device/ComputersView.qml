@@ -123,19 +123,22 @@ Item {
             wrapMode: Text.Wrap
             text: confirmation.title
         }
-        footer: DialogButtonBox {
+        footer: Row {
+            layoutDirection: Qt.RightToLeft
+            spacing: 8
+            padding: YorvStyle.padding
+
             DevicePushButton {
                 id: cancelButton
 
                 objectName: "cancelButton"
                 text: CommonStrings.cancel
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: confirmation.close()
             }
             DevicePushButton {
                 objectName: "confirmDeleteButton"
                 text: CommonStrings.deleteText
                 textColor: YorvStyle.red
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
                 onClicked: {
                     page.model.deleteSelected();
                     confirmation.close();

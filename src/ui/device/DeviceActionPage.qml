@@ -37,7 +37,12 @@ Item {
         action: page.action
     }
 
-    Component.onCompleted: Qt.callLater(() => page.hasAppeared = true)
+    // The picture turns once, just after the page first appears (one shot, never repeating).
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: page.hasAppeared = true
+    }
 
     ScrollView {
         id: scroll

@@ -36,11 +36,18 @@ Dialog {
         wrapMode: Text.Wrap
         text: alert.title
     }
-    footer: DialogButtonBox {
+    footer: Item {
+        implicitHeight: alertButton.implicitHeight + 2 * YorvStyle.padding
+
         DevicePushButton {
+            id: alertButton
+
             objectName: "alertButton"
+            anchors.right: parent.right
+            anchors.rightMargin: YorvStyle.padding
+            anchors.verticalCenter: parent.verticalCenter
             text: alert.buttonText
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            onClicked: alert.close()
         }
     }
 }

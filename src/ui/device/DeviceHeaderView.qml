@@ -95,7 +95,8 @@ Column {
             anchors.fill: parent
             visible: !header.model.isEndpoint
             source: "image://icons/" + header.model.gatewayImageName
-            sourceSize: Qt.size(width * 2, height * 2)
+            sourceSize.width: 500
+            sourceSize.height: 350
             fillMode: Image.PreserveAspectFit
         }
     }

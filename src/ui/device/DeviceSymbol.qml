@@ -9,7 +9,8 @@ Image {
 
     source: name.length > 0 ? "image://icons/" + name + "?tint=" + encodeURIComponent(String(color)) : ""
     // Large enough for the biggest frame (125 px) on a 2x screen; the library caches it.
-    sourceSize: Qt.size(256, 256)
+    sourceSize.width: 256
+    sourceSize.height: 256
     fillMode: Image.PreserveAspectFit
     smooth: true
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Yorv
 
 // One action of the Manage pane: a settings row with a push button; destructive actions have a

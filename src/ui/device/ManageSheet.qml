@@ -2,13 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import Yorv
 
-// A sheet of the Manage pane: a fixed-size modal popup whose content is made anew at each
-// opening (so every page starts from its initial state) inside a ModalOverlay.
+// A sheet of the Manage pane: a fixed-size modal popup showing one page inside a ModalOverlay. The
+// page (a QML file of this folder, with its initial properties) is made when the sheet opens and
+// dropped when it closes, so every opening starts from the page's initial state. A page's saved()
+// signal closes the sheet.
 Popup {
     id: sheet
 
     property bool addTopInset: true
-    property Component page
+    property string pageSource
+    property var pageProperties: ({})
+    readonly property alias page: loader.item
 
     width: 375
     height: 400
@@ -23,15 +27,31 @@ Popup {
         border.color: YorvStyle.separator
     }
 
-    contentItem: ModalOverlay {
+    onAboutToShow: loader.setSource(Qt.resolvedUrl(sheet.pageSource), sheet.pageProperties)
+    onClosed: loader.source = ""
+
+    ModalOverlay {
+        id: overlay
+
+        objectName: "overlay"
+        anchors.fill: parent
         addTopInset: sheet.addTopInset
         onDismiss: sheet.close()
 
         Loader {
+            id: loader
+
             objectName: "sheetContent"
             anchors.fill: parent
-            active: sheet.opened || sheet.visible
-            sourceComponent: sheet.page
+        }
+    }
+
+    Connections {
+        target: loader.item
+        ignoreUnknownSignals: true
+
+        function onSaved() {
+            sheet.close();
         }
     }
 }

@@ -108,35 +108,28 @@ Item {
         id: logsSheet
 
         objectName: "logsSheet"
-        page: UploadLogsView {
-            model: view.model.uploadLogsModel
-        }
+        pageSource: "UploadLogsView.qml"
+        pageProperties: ({ "model": view.model.uploadLogsModel })
     }
     ManageSheet {
         id: appLogsSheet
 
         objectName: "appLogsSheet"
-        page: AppLogsView {
-            onSaved: appLogsSheet.close()
-        }
+        pageSource: "AppLogsView.qml"
     }
     ManageSheet {
         id: rebootSheet
 
         objectName: "rebootSheet"
-        page: DeviceActionPage {
-            model: view.model
-            action: DeviceActionRunner.Reboot
-        }
+        pageSource: "DeviceActionPage.qml"
+        pageProperties: ({ "model": view.model, "action": DeviceActionRunner.Reboot })
     }
     ManageSheet {
         id: eraseSheet
 
         objectName: "eraseSheet"
-        page: DeviceActionPage {
-            model: view.model
-            action: DeviceActionRunner.Erase
-        }
+        pageSource: "DeviceActionPage.qml"
+        pageProperties: ({ "model": view.model, "action": DeviceActionRunner.Erase })
     }
     ManageSheet {
         id: resetSheet
@@ -144,9 +137,7 @@ Item {
         objectName: "resetSheet"
         addTopInset: false
         height: 410
-        page: DeviceActionPage {
-            model: view.model
-            action: DeviceActionRunner.FactoryReset
-        }
+        pageSource: "DeviceActionPage.qml"
+        pageProperties: ({ "model": view.model, "action": DeviceActionRunner.FactoryReset })
     }
 }

@@ -74,8 +74,8 @@ Item {
             tryVerify(() => sheet.opened);
             compare(sheet.width, 375);
             compare(sheet.height, data.height);
-            compare(sheet.contentItem.addTopInset, data.inset);
-            verify(findChild(sheet.contentItem, "sheetContent").item !== null);
+            compare(findChild(sheet.contentItem, "overlay").addTopInset, data.inset);
+            verify(sheet.page !== null);
             sheet.close();
             tryVerify(() => !sheet.visible);
         }
@@ -85,7 +85,7 @@ Item {
             const sheet = findChild(view, "resetSheet");
             sheet.open();
             tryVerify(() => sheet.opened);
-            const page = findChild(sheet.contentItem, "sheetContent").item;
+            const page = sheet.page;
             const button = findChild(page, "actionButton");
             const field = findChild(page, "codeField");
             verify(button.disabled);
