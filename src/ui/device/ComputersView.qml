@@ -16,7 +16,9 @@ Item {
         return StringTable.text(stringsFileName, key);
     }
 
-    Component.onCompleted: model.loadComputers()
+    // Every appearance reloads: when the page is made shown, and when its tab is shown again.
+    Component.onCompleted: if (visible) model.loadComputers()
+    onVisibleChanged: if (visible) model.loadComputers()
 
     ColumnLayout {
         anchors.fill: parent
