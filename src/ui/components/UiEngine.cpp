@@ -4,14 +4,23 @@
 
 #include <QCoreApplication>
 #include <QQmlEngine>
+#include <QQuickStyle>
 
 QQmlEngine& UiEngine::shared() {
     static QQmlEngine* engine = [] {
         auto* created = new QQmlEngine(QCoreApplication::instance());
-        // The module's files are compiled into resources under this path.
-        created->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        created->addImageProvider(QStringLiteral("icons"), new IconImageProvider);
+        configure(*created);
         return created;
     }();
     return *engine;
+}
+
+void UiEngine::configure(QQmlEngine& engine) {
+    // Takes effect for every engine that has not yet loaded Qt Quick Controls; set once per process.
+    if (QQuickStyle::name() != QStringLiteral("Fusion")) {
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    }
+    // The module's files are compiled into resources under this path.
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.addImageProvider(QStringLiteral("icons"), new IconImageProvider);
 }

@@ -1,6 +1,40 @@
 list(APPEND ORBEL_UI_SOURCES
+  components/Clipboard.h components/Clipboard.cpp
+  components/CommonStrings.h components/CommonStrings.cpp
+  components/SizeClass.h
+  components/Status.h
+  components/StringTable.h components/StringTable.cpp
   components/UiEngine.h components/UiEngine.cpp
+  components/WebViewSupport.h components/WebViewSupport.cpp
+  components/YorvButtonStyle.h
+  components/YorvDataCellStyle.h
 )
+set_source_files_properties(components/YorvStyle.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 list(APPEND ORBEL_UI_QML
+  components/ConnectionStatusView.qml
+  components/Divided.qml
+  components/LoadingOverlay.qml
+  components/ModalOverlay.qml
+  components/NetworkScanningView.qml
+  components/StatusOverlay.qml
+  components/WebView.qml
+  components/YorvButton.qml
+  components/YorvCard.qml
+  components/YorvConfirmationButton.qml
+  components/YorvCopyButton.qml
+  components/YorvDataCell.qml
+  components/YorvDataList.qml
+  components/YorvDataListHeader.qml
+  components/YorvLabel.qml
+  components/YorvMFATextFieldStyle.qml
+  components/YorvSettingsItem.qml
+  components/YorvSettingsToggle.qml
+  components/YorvStatusCell.qml
+  components/YorvStyle.qml
   components/YorvText.qml
+  components/YorvTextFieldLabel.qml
+  components/YorvTextFieldStyle.qml
+  components/YorvToolTip.qml
 )
+list(APPEND ORBEL_UI_LIBRARIES Qt6::WebEngineQuick)
+list(APPEND ORBEL_UI_SHADERS components/shaders/roundedclip.frag)

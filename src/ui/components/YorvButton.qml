@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import Yorv
+
+// The kit's push button: a centred label across the whole width the caller gives it, the large
+// control size, 1 px around the drawn button. A disabled button is always drawn in the standard
+// style; a button inside a disabled container is disabled too. The action is onClicked.
+Button {
+    id: button
+
+    enum Role { NoRole, CancelRole, DestructiveRole }
+
+    property string title
+    property int style: YorvButtonStyle.Standard
+    property bool disabled: false
+    // What the button does for its dialog; the style rule does not depend on it, but a destructive
+    // button's label is red, as on the desktop's own dialogs.
+    property int role: YorvButton.NoRole
+
+    readonly property int effectiveStyle: disabled ? YorvButtonStyle.Standard : style
+
+    text: title
+    enabled: !disabled
+    highlighted: effectiveStyle === YorvButtonStyle.Prominent
+    font: YorvStyle.body
+    implicitHeight: YorvStyle.largeControlHeight + topInset + bottomInset
+    topInset: 1
+    bottomInset: 1
+    leftInset: 1
+    rightInset: 1
+    leftPadding: 12
+    rightPadding: 12
+
+    // Standard: the desktop's bordered button colours; prominent: filled with the accent colour.
+    background: Rectangle {
+        readonly property bool prominent: button.highlighted
+        readonly property color fill: prominent ? YorvStyle.accent : button.palette.button
+
+        radius: 4
+        color: button.down ? Qt.darker(fill, 1.12) : fill
+        border.color: prominent ? Qt.darker(YorvStyle.accent, 1.2)
+                      : YorvStyle.dark ? Qt.lighter(button.palette.button, 1.4) : Qt.darker(button.palette.button, 1.3)
+        border.width: 1
+        opacity: button.enabled ? 1 : 0.6
+    }
+
+    contentItem: YorvText {
+        text: button.title
+        font: button.font
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        color: !button.enabled ? button.palette.disabled.buttonText
+               : button.highlighted ? button.palette.highlightedText
+               : button.role === YorvButton.DestructiveRole ? YorvStyle.red
+               : button.palette.buttonText
+    }
+}

@@ -1,0 +1,53 @@
+pragma Singleton
+import QtQuick
+import Yorv
+
+// The screens' colours, spacing and fonts. Light or dark follows the desktop's palette: dark when
+// the window colour is dark (Qt 6.4 has no colour-scheme API). Sizes are device-independent pixels.
+QtObject {
+    id: style
+
+    readonly property SystemPalette palette: SystemPalette {
+        colorGroup: SystemPalette.Active
+    }
+    readonly property SystemPalette disabledPalette: SystemPalette {
+        colorGroup: SystemPalette.Disabled
+    }
+    readonly property bool dark: palette.window.hslLightness < 0.5
+
+    // The layout class of every screen; nothing changes it.
+    readonly property int sizeClass: SizeClass.Large
+
+    // Brand and status colours.
+    readonly property color yorvBlue: dark ? "#3d8bff" : "#0a5fd6"
+    readonly property color orange: dark ? "#ff9f0a" : "#f08a00"
+    readonly property color red: dark ? "#ff453a" : "#e5372c"
+    readonly property color green: dark ? "#32d74b" : "#24a83a"
+    readonly property color yellow: dark ? "#ffd60a" : "#e6b800"
+    readonly property color haverelGreen: Qt.rgba(107 / 255, 184 / 255, 60 / 255, 1)
+
+    // Text and surfaces.
+    readonly property color primaryText: palette.windowText
+    readonly property color secondaryText: Qt.rgba(palette.windowText.r, palette.windowText.g,
+                                                   palette.windowText.b, dark ? 0.55 : 0.5)
+    readonly property color textBackground: palette.base
+    readonly property color separator: Qt.rgba(palette.windowText.r, palette.windowText.g,
+                                               palette.windowText.b, dark ? 0.18 : 0.12)
+    readonly property color accent: palette.highlight
+    readonly property color link: palette.highlight
+
+    // Spacing.
+    readonly property int padding: 12
+    readonly property int cardRadius: 8
+    readonly property int defaultMinListRowHeight: 28
+    readonly property int largeControlHeight: 30
+
+    // Fonts: the application's family at fixed sizes.
+    readonly property font body: Qt.font({ pixelSize: 13 })
+    readonly property font bodyBold: Qt.font({ pixelSize: 13, bold: true })
+    readonly property font headline: Qt.font({ pixelSize: 13, bold: true })
+    readonly property font subheadline: Qt.font({ pixelSize: 11 })
+    readonly property font caption: Qt.font({ pixelSize: 10 })
+    readonly property font title2: Qt.font({ pixelSize: 17, bold: true })
+    readonly property font oneTimeCode: Qt.font({ pixelSize: 24 })
+}

@@ -1,0 +1,139 @@
+import QtQuick
+import QtTest
+import Yorv
+
+Item {
+    id: root
+
+    width: 400
+    height: 400
+
+    Component {
+        id: cellComponent
+
+        YorvDataCell {
+            width: 300
+            title: "Serial"
+            copiedDuration: 600
+        }
+    }
+
+    Component {
+        id: statusOverlayComponent
+
+        StatusOverlay {
+            status: Status.Success
+
+            Rectangle {
+                anchors.fill: parent
+                color: "grey"
+            }
+        }
+    }
+
+    Component {
+        id: connectionComponent
+
+        ConnectionStatusView {}
+    }
+
+    TestCase {
+        name: "YorvDataCell"
+        when: windowShown
+
+        function valueArea(cell) {
+            return findChild(cell, "valueArea");
+        }
+
+        function test_copyPutsExactlyTheShownValue_data() {
+            return [
+                { tag: "value", value: "42", shown: "42" },
+                { tag: "no value", value: null, shown: "No Data" },
+                { tag: "markup", value: "<b>x</b>", shown: "<b>x</b>" },
+                { tag: "placeholders", value: "%1%2", shown: "%1%2" },
+            ];
+        }
+
+        function test_copyPutsExactlyTheShownValue(data) {
+            const cell = createTemporaryObject(cellComponent, root, { value: data.value });
+            Clipboard.copy("earlier");
+            compare(cell.shownValue, data.shown);
+            mouseClick(valueArea(cell));
+            compare(Clipboard.text(), data.shown);
+            verify(cell.didCopy);
+            compare(findChild(cell, "toolTip").text, "Copy \"" + data.shown + "\"");
+        }
+
+        // Two clicks half the duration apart: the confirmation ends one duration after the FIRST
+        // click; a timer restarted by the second click would end it half a duration later.
+        function test_confirmationEndsAfterTheFirstClickOfABurst() {
+            const cell = createTemporaryObject(cellComponent, root, { value: "42" });
+            const started = Date.now();
+            mouseClick(valueArea(cell));
+            wait(300);
+            mouseClick(valueArea(cell));
+            verify(cell.didCopy);
+            tryCompare(cell, "didCopy", false, 2000);
+            const shown = Date.now() - started;
+            verify(shown >= 600 && shown < 900, "shown for " + shown + " ms");
+            // The second click's reset later changes nothing.
+            wait(350);
+            compare(cell.didCopy, false);
+            compare(Clipboard.text(), "42");
+        }
+    }
+
+    TestCase {
+        name: "StatusOverlay"
+        when: windowShown
+
+        function test_badgeSize_data() {
+            return [
+                { tag: "300 wide", width: 300, badge: 100 },
+                { tag: "45 wide", width: 45, badge: 15 },
+                { tag: "30 wide", width: 30, badge: 15 },
+            ];
+        }
+
+        function test_badgeSize(data) {
+            const overlay = createTemporaryObject(statusOverlayComponent, root, { width: data.width, height: data.width });
+            compare(overlay.badgeSize, data.badge);
+            const badge = findChild(overlay, "badge");
+            compare(badge.width, data.badge);
+            compare(badge.x + badge.width, data.width - data.badge / 6);
+            compare(badge.y + badge.height, data.width - data.badge / 3);
+        }
+
+        function test_badgeKeepsItsSizeAndSwaps() {
+            const overlay = createTemporaryObject(statusOverlayComponent, root, { width: 300, height: 300 });
+            overlay.width = 90;
+            compare(overlay.badgeSize, 100);
+            const badge = findChild(overlay, "badge");
+            overlay.status = Status.Failure;
+            verify(badge.visible);
+            verify(findChild(overlay, "badgeImage").source.toString().endsWith("x.circle.fill"));
+            overlay.status = Status.None;
+            verify(!badge.visible);
+        }
+    }
+
+    TestCase {
+        name: "ConnectionStatusView"
+        when: windowShown
+
+        function test_badgeAndOverhang() {
+            const view = createTemporaryObject(connectionComponent, root, {
+                width: 90, imageName: "wiredConnection", connected: true });
+            const badge = findChild(view, "badge");
+            compare(badge.width, 30);
+            compare(badge.opacity, 1);
+            compare(badge.x, 60);
+            const picture = findChild(view, "picture");
+            compare(picture.x, -30);
+            compare(picture.width, 150);
+            compare(picture.source.toString(), "image://icons/wiredConnection");
+            view.connected = false;
+            compare(badge.opacity, 0);
+        }
+    }
+}

@@ -1,0 +1,10 @@
+#include "VirtualAnimationClock.h"
+
+void VirtualAnimationClock::advanceBy(int ms) {
+    now_ += ms;
+    advance();
+}
+
+qint64 VirtualAnimationClock::elapsed() const {
+    return now_;
+}

@@ -1,0 +1,69 @@
+// The screenshot gallery: every registered state of the screens, rendered light and dark, compared
+// with the reviewed pictures. Run it through scripts/screenshots (it sets up Xvfb, software OpenGL
+// and the fixed font); see the README.
+#include "Gallery.h"
+#include "GalleryPalettes.h"
+#include "UiEngine.h"
+#include "VirtualAnimationClock.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFont>
+#include <QQmlEngine>
+#include <QTextStream>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(YorvPlugin)
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Renders the screens' gallery states to PNG files."));
+    parser.addHelpOption();
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder of the pictures."),
+                                 QStringLiteral("folder"), QStringLiteral("screenshots"));
+    const QCommandLineOption reference(QStringLiteral("reference"),
+                                       QStringLiteral("Folder of the reviewed pictures to compare with."),
+                                       QStringLiteral("folder"));
+    const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Only this folder or folder/state."),
+                                  QStringLiteral("name"));
+    const QCommandLineOption states(QStringLiteral("states"), QStringLiteral("The tests/ui folder."),
+                                    QStringLiteral("folder"), QStringLiteral(ORBEL_UI_TESTS_DIR));
+    const QCommandLineOption appearance(QStringLiteral("appearance"), QStringLiteral("light or dark."),
+                                        QStringLiteral("name"), QStringLiteral("light"));
+    const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("List the states and stop."));
+    parser.addOptions({out, reference, only, states, appearance, list});
+    parser.process(app);
+    const QString appearanceName = parser.value(appearance);
+    if (appearanceName != QStringLiteral("light") && appearanceName != QStringLiteral("dark")) {
+        parser.showHelp(2);
+    }
+    QGuiApplication::setPalette(appearanceName == QStringLiteral("dark") ? GalleryPalettes::dark()
+                                                                         : GalleryPalettes::light());
+
+    // Every text in the fixed font, at a fixed size, whatever the desktop says.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    QGuiApplication::setFont(font);
+
+    auto* clock = new VirtualAnimationClock(&app);
+    clock->install();
+
+    QQmlEngine engine;
+    UiEngine::configure(engine);
+    Gallery gallery(engine, *clock,
+                    {.statesRoot = QDir(parser.value(states)),
+                     .out = QDir(parser.value(out)),
+                     .reference = parser.value(reference),
+                     .only = parser.values(only),
+                     .appearance = appearanceName});
+    if (parser.isSet(list)) {
+        QTextStream stdoutStream(stdout);
+        for (const auto& state : gallery.states()) {
+            stdoutStream << state.folder << '/' << state.state << '\n';
+        }
+        return 0;
+    }
+    QDir().mkpath(parser.value(out));
+    return gallery.run();
+}
