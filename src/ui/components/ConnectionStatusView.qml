@@ -42,7 +42,7 @@ Item {
 
         Image {
             anchors.fill: parent
-            source: "image://icons/circlecheckgreen"
+            source: "image://icons/circlecheckgreen?tint=" + encodeURIComponent(String(YorvStyle.green))
             sourceSize.width: Math.max(1, width)
             sourceSize.height: Math.max(1, height)
             fillMode: Image.Stretch

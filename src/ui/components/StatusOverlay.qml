@@ -49,8 +49,9 @@ Item {
         Image {
             objectName: "badgeImage"
             anchors.fill: parent
-            source: overlay.status === Status.Success ? "image://icons/circlecheckgreen"
-                    : overlay.status === Status.Failure ? "image://icons/x.circle.fill" : ""
+            source: overlay.status === Status.Success ? "image://icons/circlecheckgreen?tint=" + encodeURIComponent(String(YorvStyle.green))
+                    : overlay.status === Status.Failure ? "image://icons/x.circle.fill?tint=" + encodeURIComponent(String(YorvStyle.red))
+                    : ""
             sourceSize.width: Math.max(1, width)
             sourceSize.height: Math.max(1, height)
             fillMode: Image.Stretch

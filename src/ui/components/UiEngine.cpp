@@ -2,9 +2,11 @@
 
 #include "IconImageProvider.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQuickStyle>
+#include <QStyle>
 
 QQmlEngine& UiEngine::shared() {
     static QQmlEngine* engine = [] {
@@ -15,11 +17,20 @@ QQmlEngine& UiEngine::shared() {
     return *engine;
 }
 
-void UiEngine::configure(QQmlEngine& engine) {
+void UiEngine::useFusionStyle() {
     // Takes effect for every engine that has not yet loaded Qt Quick Controls; set once per process.
     if (QQuickStyle::name() != QStringLiteral("Fusion")) {
         QQuickStyle::setStyle(QStringLiteral("Fusion"));
     }
+    // Setting a widget style resets the application's palette: only once, before anything is shown.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+        QApplication::style()->name().compare(QStringLiteral("Fusion"), Qt::CaseInsensitive) != 0) {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+    }
+}
+
+void UiEngine::configure(QQmlEngine& engine) {
+    useFusionStyle();
     // The module's files are compiled into resources under this path.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QStringLiteral("icons"), new IconImageProvider);

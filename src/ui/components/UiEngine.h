@@ -12,4 +12,8 @@ public:
     // and the gallery): the Fusion style, the "qrc:/qt/qml" import path that Qt 6.4 lacks by
     // default, and the image providers of the screens.
     static void configure(QQmlEngine& engine);
+
+    // The Fusion style for every window: Qt Quick Controls, and the widgets (dialogs, message boxes)
+    // of a QApplication. Call once in main(), after the application object.
+    static void useFusionStyle();
 };

@@ -100,10 +100,10 @@ RowLayout {
 
                 Image {
                     anchors.verticalCenter: parent.verticalCenter
-                    source: "image://icons/clipboard"
+                    source: "image://icons/clipboard?tint=" + encodeURIComponent(String(YorvStyle.primaryText))
                     sourceSize.width: 14
                     sourceSize.height: 14
-                    opacity: 0.6
+                    opacity: YorvStyle.secondaryText.a
                 }
 
                 YorvText {

@@ -36,5 +36,5 @@ list(APPEND ORBEL_UI_QML
   components/YorvTextFieldStyle.qml
   components/YorvToolTip.qml
 )
-list(APPEND ORBEL_UI_LIBRARIES Qt6::WebEngineQuick)
+list(APPEND ORBEL_UI_LIBRARIES Qt6::WebEngineQuick Qt6::Widgets)
 list(APPEND ORBEL_UI_SHADERS components/shaders/roundedclip.frag)

@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     if (appearanceName != QStringLiteral("light") && appearanceName != QStringLiteral("dark")) {
         parser.showHelp(2);
     }
+    UiEngine::useFusionStyle();
     QGuiApplication::setPalette(appearanceName == QStringLiteral("dark") ? GalleryPalettes::dark()
                                                                          : GalleryPalettes::light());
 

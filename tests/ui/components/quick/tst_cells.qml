@@ -111,7 +111,7 @@ Item {
             const badge = findChild(overlay, "badge");
             overlay.status = Status.Failure;
             verify(badge.visible);
-            verify(findChild(overlay, "badgeImage").source.toString().endsWith("x.circle.fill"));
+            verify(findChild(overlay, "badgeImage").source.toString().startsWith("image://icons/x.circle.fill"));
             overlay.status = Status.None;
             verify(!badge.visible);
         }
