@@ -1,6 +1,7 @@
 #include "NetworkManager.h"
 
 #include "DebugManager.h"
+#include "NetworkList.h"
 #include "NetworkManagerError.h"
 #include "NetworkStateDescription.h"
 #include "YorvError.h"
@@ -458,30 +459,7 @@ void NetworkManager::scheduleNetworkListRebuild() {
 void NetworkManager::rebuildAvailableNetworks() {
     const std::optional<WifiNetwork> joined =
         currentConnection_.wifi ? std::optional<WifiNetwork>(currentConnection_.wifi->network) : std::nullopt;
-
-    QList<WifiNetwork> networks;
-    QHash<QString, qsizetype> indexBySsid;
-    for (const AccessPoint& accessPoint : std::as_const(availableAccessPoints_)) {
-        const auto found = indexBySsid.constFind(accessPoint.ssid);
-        if (found != indexBySsid.constEnd()) {
-            networks[*found].accessPoints->append(accessPoint);
-            continue;
-        }
-        indexBySsid.insert(accessPoint.ssid, networks.size());
-        networks.append(
-            WifiNetwork{accessPoint.ssid, std::nullopt, QList<AccessPoint>{accessPoint}, std::nullopt});
-    }
-    for (WifiNetwork& network : networks) {
-        if (joined && joined->ssid == network.ssid) {
-            network.connectedAccessPoint = joined->connectedAccessPoint;
-        }
-        const auto saved =
-            std::find_if(knownNetworks_.cbegin(), knownNetworks_.cend(),
-                         [&network](const WifiNetwork& known) { return known.ssid == network.ssid; });
-        network.id = saved != knownNetworks_.cend() ? saved->id : std::nullopt;
-    }
-    std::sort(networks.begin(), networks.end(), compareNetworks);
-    setAvailableNetworks(std::move(networks));
+    setAvailableNetworks(networkList(availableAccessPoints_, knownNetworks_, joined));
 }
 
 QCoro::Task<QList<BlockedIP>> NetworkManager::fetchBlockedIPs() {
