@@ -98,7 +98,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QVERIFY(awaitTask(manager.eraseDevice()).succeeded());
-        QVERIFY(clock.elapsed() >= 90);
+        QVERIFY(clock.elapsed() >= 85); // coarse timers may fire up to 5 % early
     }
 
     void wrongResetTokenThrowsAtOnceAndChangesNothing_data() {
