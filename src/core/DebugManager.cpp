@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "AsyncLogSink.h"
+
 #include <spdlog/logger.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
@@ -82,9 +84,23 @@ DebugManager::DebugManager() {
         std::fprintf(stderr, "No cache folder: the log is not written to a file\n");
     }
 
-    logger_ = std::make_shared<ProcessLogger>("YorvClient", sinks.begin(), sinks.end());
+    writer_ = std::make_shared<AsyncLogSink>(std::move(sinks), queueSize);
+    logger_ = std::make_shared<ProcessLogger>("YorvClient", writer_);
     logger_->set_level(spdlog::level::trace);
     qInstallMessageHandler(qtMessageHandler);
+}
+
+DebugManager::~DebugManager() {
+    waitUntilWritten();
+}
+
+void DebugManager::waitUntilWritten() {
+    writer_->flush();
+}
+
+QString DebugManager::file() {
+    waitUntilWritten();
+    return filePath_;
 }
 
 void DebugManager::write(LogLevel level, const QString& message, const char* file, int line,
@@ -95,4 +111,8 @@ void DebugManager::write(LogLevel level, const QString& message, const char* fil
                                        spdlog::string_view_t(word.data(), word.size()), spdlogLevel(level),
                                        spdlog::string_view_t(text.constData(), size_t(text.size())));
     static_cast<ProcessLogger&>(*logger_).write(msg);
+    if (level == LogLevel::critical || level == LogLevel::fault) {
+        // The process may end right after such a line (a fatal Qt message aborts): write it now.
+        waitUntilWritten();
+    }
 }

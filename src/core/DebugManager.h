@@ -10,10 +10,13 @@
 namespace spdlog {
 class logger;
 }
+class AsyncLogSink;
 
 // The one logger of the process: every line goes to the console (standard error) and to the
 // log file "YorvClientLogs.log" in the application's cache folder. Qt's own messages are
 // routed here too. Created on first use; set the application's name before that.
+// A line is written by the logger's own thread, in order, so logging never waits for a disk or
+// a terminal; critical and fault lines are written before write() returns.
 class DebugManager {
 public:
     static DebugManager& shared();
@@ -23,8 +26,11 @@ public:
         write(level, message, where.file_name(), int(where.line()), where.function_name());
     }
 
-    // The log file's path; empty when no cache folder could be formed.
-    QString file() const { return filePath_; }
+    // The log file's path, once every line logged so far is in it (for a reader of the file);
+    // empty when no cache folder could be formed.
+    QString file();
+    // Returns when every line logged so far has been written.
+    void waitUntilWritten();
 
     // Size at which the log file is rotated (one previous file is kept).
     static constexpr std::uintmax_t maxFileBytes = 5 * 1024 * 1024;
@@ -34,7 +40,12 @@ public:
 
 private:
     DebugManager();
+    ~DebugManager();
 
+    // Lines waiting for the writing thread; a caller that finds it full waits.
+    static constexpr size_t queueSize = 8192;
+
+    std::shared_ptr<AsyncLogSink> writer_;
     std::shared_ptr<spdlog::logger> logger_;
     QString filePath_;
 };

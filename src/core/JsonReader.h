@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QJsonArray>
+#include "JsonValue.h"
+
 #include <QJsonObject>
-#include <QJsonValue>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -19,18 +21,25 @@ public:
 // Strict reader of one JSON object, the one way wire records are decoded:
 // - a required field is present and not null; an optional one may be absent or null;
 // - a value of the wrong type fails, also in an optional field;
-// - 0 and 1 are not booleans, a fraction or a number beyond 64 bits is not an integer;
-// - unknown keys are ignored; the first failure throws JsonDecodeError for the whole record.
+// - 0 and 1 are not booleans, a fraction or a number beyond 64 bits is not an integer (17.0 is 17);
+// - unknown keys are ignored; of a key given twice the last counts;
+// - the first failure throws JsonDecodeError for the whole record, naming the field's path.
+// The text is parsed once (simdjson); fields are read straight from the parsed document.
 class JsonReader {
 public:
-    explicit JsonReader(QJsonObject object, QString path = QStringLiteral("$"));
+    // A reader of a QJsonObject, for callers that hold one.
+    explicit JsonReader(const QJsonObject& object, QString path = QStringLiteral("$"));
 
     // Parses bytes that must hold one JSON object.
     static JsonReader parse(const QByteArray& bytes);
     // Parses bytes that must hold one JSON array.
-    static QJsonArray parseArray(const QByteArray& bytes);
+    static JsonArray parseArray(const QByteArray& bytes);
+    // Parses bytes that must hold one JSON value (any kind).
+    static JsonValue parseValue(const QByteArray& bytes);
 
-    const QJsonObject& object() const { return object_; }
+    // The object as a QJsonObject (converted on each call).
+    QJsonObject object() const;
+    const JsonValue& value() const { return value_; }
     // Where this object sits in the document ("$.list[3]"); built only when asked, so that
     // decoding pays for paths only when it fails.
     QString path() const;
@@ -46,17 +55,15 @@ public:
     std::optional<double> optionalNumber(const QString& key) const;
     JsonReader object(const QString& key) const;
     std::optional<JsonReader> optionalObject(const QString& key) const;
-    QJsonArray array(const QString& key) const;
-    std::optional<QJsonArray> optionalArray(const QString& key) const;
+    JsonArray array(const QString& key) const;
+    std::optional<JsonArray> optionalArray(const QString& key) const;
 
     // Each element of the array under key, decoded by decode(reader of the element).
-    template <typename T>
-    QList<T> objects(const QString& key, const std::function<T(const JsonReader&)>& decode) const {
+    template <typename T, typename Decode> QList<T> objects(const QString& key, Decode&& decode) const {
         return decodeObjects<T>(array(key), fieldPath(key), decode);
     }
-    template <typename T>
-    std::optional<QList<T>> optionalObjects(const QString& key,
-                                            const std::function<T(const JsonReader&)>& decode) const {
+    template <typename T, typename Decode>
+    std::optional<QList<T>> optionalObjects(const QString& key, Decode&& decode) const {
         const auto values = optionalArray(key);
         if (!values) {
             return std::nullopt;
@@ -64,35 +71,41 @@ public:
         return decodeObjects<T>(*values, fieldPath(key), decode);
     }
     QStringList strings(const QString& key) const;
+    // Every field in the order of the text (a key given twice comes twice).
+    void forEachField(const std::function<void(const QString& key, const JsonValue& value)>& visit) const;
 
     // Decoding of single values, for arrays of plain values and for callers with their own paths.
-    static QString toString(const QJsonValue& value, const QString& path);
-    static bool toBoolean(const QJsonValue& value, const QString& path);
-    static qint64 toInteger(const QJsonValue& value, const QString& path);
+    static QString toString(const JsonValue& value, const QString& path);
+    static bool toBoolean(const JsonValue& value, const QString& path);
+    static qint64 toInteger(const JsonValue& value, const QString& path);
+    static JsonReader toObject(const JsonValue& value, const QString& path);
     static JsonReader toObject(const QJsonValue& value, const QString& path);
 
-    template <typename T>
-    static QList<T> decodeObjects(const QJsonArray& values, const QString& path,
-                                  const std::function<T(const JsonReader&)>& decode) {
+    template <typename T, typename Decode>
+    static QList<T> decodeObjects(const JsonArray& values, const QString& path, Decode&& decode) {
         QList<T> result;
         result.reserve(values.size());
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            result.append(decode(element(values.at(i), path, i)));
+        qsizetype index = 0;
+        for (JsonValue value : values) {
+            result.append(decode(element(std::move(value), path, index++)));
         }
         return result;
     }
 
 private:
-    JsonReader(QJsonObject object, QString base, QString key, qsizetype index);
-    static JsonReader element(const QJsonValue& value, const QString& arrayPath, qsizetype index);
+    JsonReader(JsonValue value, QString base, QString key, qsizetype index);
+    static JsonReader element(JsonValue value, const QString& arrayPath, qsizetype index);
     QString fieldPath(const QString& key) const { return path() + u'.' + key; }
-    QJsonValue required(const QString& key) const;
-    std::optional<QJsonValue> optional(const QString& key) const;
-    JsonReader child(const QJsonValue& value, const QString& key) const;
+    JsonValue required(const QString& key) const;
+    JsonValue optional(const QString& key) const;
+    JsonReader child(const JsonValue& value, const QString& key) const;
 
-    QJsonObject object_;
-    // The path is base_, then ".key_" or "[index_]" when set.
+    JsonValue value_;
+    // The path is base_, then ".outerKey_" or "[outerIndex_]", then ".key_" or "[index_]", each
+    // when set: the steps of a reader and its parent are joined only when the path is asked for.
     QString base_;
+    QString outerKey_;
+    qsizetype outerIndex_ = -1;
     QString key_;
     qsizetype index_ = -1;
 };

@@ -34,9 +34,16 @@ std::string formatLogFileEntry(const QDateTime& localTime, LogLevel level, std::
                                int line, std::string_view message) {
     const QByteArray stamp = localTime.toString(QStringLiteral("yyyy-MM-dd @ HH:mm:ss.zzz")).toUtf8();
     std::string entry;
-    entry.reserve(64 + message.size());
+    appendLogFileEntry(entry, {stamp.constData(), size_t(stamp.size())}, level, sourceFile, line, message);
+    return entry;
+}
+
+void appendLogFileEntry(std::string& entry, std::string_view stamp, LogLevel level, std::string_view sourceFile,
+                        int line, std::string_view message) {
+    const size_t start = entry.size();
+    entry.reserve(start + 64 + message.size());
     entry += '\n';
-    entry.append(stamp.constData(), size_t(stamp.size()));
+    entry += stamp;
     entry += ' ';
     entry += logLevelWord(level);
     entry += ' ';
@@ -45,8 +52,7 @@ std::string formatLogFileEntry(const QDateTime& localTime, LogLevel level, std::
     entry += std::to_string(line);
     entry += '\n';
     entry += message;
-    const auto end = entry.find_last_not_of(" \t\r\n\v\f");
-    entry.resize(end == std::string::npos ? 0 : end + 1);
+    // Trailing white space goes (the header always has some text), then one newline.
+    entry.resize(entry.find_last_not_of(" \t\r\n\v\f") + 1);
     entry += '\n';
-    return entry;
 }

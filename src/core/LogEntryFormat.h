@@ -12,6 +12,9 @@
 // with all trailing white space removed and exactly one newline at the end.
 std::string formatLogFileEntry(const QDateTime& localTime, LogLevel level, std::string_view sourceFile,
                                int line, std::string_view message);
+// The same with the time already written ("yyyy-MM-dd @ HH:mm:ss.SSS"), appended to entry.
+void appendLogFileEntry(std::string& entry, std::string_view stamp, LogLevel level, std::string_view sourceFile,
+                        int line, std::string_view message);
 
 // The source file's name without folder and extension ("src/api/APIClient.cpp" -> "APIClient").
 std::string_view sourceFileBaseName(std::string_view path);

@@ -9,10 +9,10 @@ std::optional<QMap<QString, QString>> stringMap(const JsonReader& r, const QStri
         return std::nullopt;
     }
     QMap<QString, QString> map;
-    const QJsonObject& values = object->object();
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        map.insert(it.key(), JsonReader::toString(it.value(), object->path() + u'.' + it.key()));
-    }
+    object->forEachField([&](const QString& name, const JsonValue& value) {
+        map.insert(name, value.isString() ? JsonReader::toString(value, QString())
+                                          : JsonReader::toString(value, object->path() + u'.' + name));
+    });
     return map;
 }
 } // namespace

@@ -16,7 +16,7 @@ concept WireRecord = requires(const JsonReader& reader, const T& record) {
 
 // Decodes a JSON array of records; one failing element fails the whole list.
 template <WireRecord T>
-QList<T> decodeRecordList(const QJsonArray& values, const QString& path = QStringLiteral("$")) {
+QList<T> decodeRecordList(const JsonArray& values, const QString& path = QStringLiteral("$")) {
     return JsonReader::decodeObjects<T>(values, path, &T::decode);
 }
 

@@ -33,10 +33,34 @@ QJsonValue masked(const QJsonValue& value) {
 
 } // namespace
 
+constexpr const char* secretParts[] = {"password", "passphrase", "passwd", "secret", "token", "cookie",
+                                       "credential", "resetcode", "reset_code"};
+
+bool SocketEventText::isSecretKey(std::string_view key) {
+    char lower[64];
+    if (key.size() > sizeof lower) {
+        return isSecretKey(QString::fromUtf8(key.data(), qsizetype(key.size())));
+    }
+    for (size_t i = 0; i < key.size(); ++i) {
+        const char c = key[i];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return isSecretKey(QString::fromUtf8(key.data(), qsizetype(key.size())));
+        }
+        lower[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    }
+    const std::string_view name(lower, key.size());
+    for (const char* part : secretParts) {
+        if (name.find(part) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return name == "psk" || name == "key" || name.ends_with("_key") || name.ends_with("-key") ||
+           key.ends_with("Key");
+}
+
 bool SocketEventText::isSecretKey(const QString& key) {
     const QString name = key.toLower();
-    for (const char* part : {"password", "passphrase", "passwd", "secret", "token", "cookie", "credential",
-                             "resetcode", "reset_code"}) {
+    for (const char* part : secretParts) {
         if (name.contains(QLatin1String(part))) {
             return true;
         }
@@ -47,4 +71,8 @@ bool SocketEventText::isSecretKey(const QString& key) {
 
 QString SocketEventText::items(const QJsonArray& items) {
     return QString::fromUtf8(QJsonDocument(maskedArray(items)).toJson(QJsonDocument::Compact));
+}
+
+QString SocketEventText::items(const JsonArray& items) {
+    return QString::fromUtf8(items.toJson([](std::string_view key) { return isSecretKey(key); }));
 }

@@ -127,7 +127,7 @@ void SocketManager::configureSocket() {
     auto current = [this, generation] { return generation == generation_; };
 
     QObject::connect(client, &SocketIoClient::anyEvent, client,
-                     [this, current](const QString& name, const QJsonArray& items) {
+                     [this, current](const QString& name, const JsonArray& items) {
                          if (current()) {
                              onAnyEvent(name, items);
                          }
@@ -148,21 +148,21 @@ void SocketManager::configureSocket() {
         }
     });
     QObject::connect(client, &SocketIoClient::event, client,
-                     [this, current](const QString& name, const QJsonArray& items) {
+                     [this, current](const QString& name, const JsonArray& items) {
                          if (current()) {
                              onEvent(name, items);
                          }
                      });
 }
 
-void SocketManager::onAnyEvent(const QString& name, const QJsonArray& items) {
+void SocketManager::onAnyEvent(const QString& name, const JsonArray& items) {
     const QString text = name + QStringLiteral(" items: ") + SocketEventText::items(items);
     if (!text.contains(u"ping items")) {
         Log::info(text);
     }
 }
 
-void SocketManager::onEvent(const QString& name, const QJsonArray& items) {
+void SocketManager::onEvent(const QString& name, const JsonArray& items) {
     if (name == u"scan_result") {
         decodeSocketData<APIScanResult>(items, name, QStringLiteral("APIScanResult"),
                                         &SocketManager::onScanResult);
@@ -185,7 +185,7 @@ void SocketManager::onEvent(const QString& name, const QJsonArray& items) {
 }
 
 template <typename Record>
-void SocketManager::decodeSocketData(const QJsonArray& items, const QString& event, const QString& recordName,
+void SocketManager::decodeSocketData(const JsonArray& items, const QString& event, const QString& recordName,
                                      void (SocketManager::*handler)(const Record&)) {
     if (items.isEmpty()) {
         environment_.printLine(QStringLiteral("[SocketIO] ") + event + QStringLiteral(" data empty"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ISocketManager.h"
+#include "JsonValue.h"
 #include "SocketIoOptions.h"
 
 #include <QJsonArray>
@@ -59,12 +60,12 @@ public:
     static TransportSecurity orbelTrust();
 
 private:
-    void onAnyEvent(const QString& name, const QJsonArray& items);
-    void onEvent(const QString& name, const QJsonArray& items);
+    void onAnyEvent(const QString& name, const JsonArray& items);
+    void onEvent(const QString& name, const JsonArray& items);
     void onConnected();
     void onDisconnected();
     template <typename Record>
-    void decodeSocketData(const QJsonArray& items, const QString& event, const QString& recordName,
+    void decodeSocketData(const JsonArray& items, const QString& event, const QString& recordName,
                           void (SocketManager::*handler)(const Record&));
     void onScanResult(const APIScanResult& result);
     void onCurrentConnection(const APIConnection& connection);

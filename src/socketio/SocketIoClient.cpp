@@ -151,9 +151,11 @@ void SocketIoClient::handle(const SocketIoPacket& packet) {
         return;
     case SocketIoPacket::Type::event:
         if (status_ == Status::connected) {
-            emit anyEvent(packet.eventName(), packet.eventItems());
+            const QString name = packet.eventName();
+            const JsonArray items = packet.eventItems();
+            emit anyEvent(name, items);
             if (guard) {
-                emit event(packet.eventName(), packet.eventItems());
+                emit event(name, items);
             }
         }
         return;
@@ -216,5 +218,5 @@ void SocketIoClient::scheduleReconnect() {
 }
 
 void SocketIoClient::clientEvent(const QString& name, const QJsonArray& items) {
-    emit anyEvent(name, items);
+    emit anyEvent(name, JsonArray(items));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JsonValue.h"
 #include "ReconnectBackoff.h"
 #include "SocketIoOptions.h"
 
@@ -49,8 +50,8 @@ signals:
     void connected();
     void disconnected(const QString& reason);
     void error(const QString& message);
-    void event(const QString& name, const QJsonArray& items);
-    void anyEvent(const QString& name, const QJsonArray& items);
+    void event(const QString& name, const JsonArray& items);
+    void anyEvent(const QString& name, const JsonArray& items);
     void reconnectAttempt(int attempt);
     void reconnectFailed();
     void upgraded();

@@ -1,21 +1,22 @@
 #include "SocketIoPacket.h"
 
+#include "JsonReader.h"
+
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
 
-std::optional<QJsonValue> parseJsonValue(const QString& text) {
-    // Wrapping the text in an array lets any JSON value (also a bare string) be read.
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray("[") + text.toUtf8() + ']', &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1) {
+std::optional<JsonValue> parseJsonValue(QStringView text) {
+    try {
+        return JsonReader::parseValue(text.toUtf8());
+    } catch (const JsonDecodeError&) {
         return std::nullopt;
     }
-    return document.array().first();
 }
 
-bool isValidData(SocketIoPacket::Type type, const QJsonValue& data) {
+bool isValidData(SocketIoPacket::Type type, const JsonValue& data) {
     using Type = SocketIoPacket::Type;
     switch (type) {
     case Type::connect:
@@ -23,7 +24,7 @@ bool isValidData(SocketIoPacket::Type type, const QJsonValue& data) {
     case Type::disconnect:
         return data.isUndefined();
     case Type::event: {
-        const QJsonArray array = data.toArray();
+        const JsonArray array = data.toArray();
         return data.isArray() && !array.isEmpty() && array.first().isString();
     }
     case Type::ack:
@@ -72,7 +73,7 @@ std::optional<SocketIoPacket> SocketIoPacket::parse(const QString& text) {
     }
 
     if (position < text.size()) {
-        const auto data = parseJsonValue(text.mid(position));
+        const auto data = parseJsonValue(QStringView(text).mid(position));
         if (!data) {
             return std::nullopt;
         }
@@ -84,10 +85,14 @@ std::optional<SocketIoPacket> SocketIoPacket::parse(const QString& text) {
     return packet;
 }
 
-SocketIoPacket SocketIoPacket::of(Type type, QJsonValue data) {
+SocketIoPacket SocketIoPacket::of(Type type, const QJsonValue& data) {
     SocketIoPacket packet;
     packet.type = type;
-    packet.data = std::move(data);
+    if (data.isArray()) {
+        packet.data = JsonReader::parseValue(QJsonDocument(data.toArray()).toJson(QJsonDocument::Compact));
+    } else if (data.isObject()) {
+        packet.data = JsonReader::parseValue(QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact));
+    }
     return packet;
 }
 
@@ -99,10 +104,8 @@ QString SocketIoPacket::encode() const {
     if (id) {
         text += QString::number(*id);
     }
-    if (data.isArray()) {
-        text += QString::fromUtf8(QJsonDocument(data.toArray()).toJson(QJsonDocument::Compact));
-    } else if (data.isObject()) {
-        text += QString::fromUtf8(QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact));
+    if (data.isArray() || data.isObject()) {
+        text += QString::fromUtf8(data.toJson());
     }
     return text;
 }
@@ -111,10 +114,6 @@ QString SocketIoPacket::eventName() const {
     return data.toArray().first().toString();
 }
 
-QJsonArray SocketIoPacket::eventItems() const {
-    QJsonArray items = data.toArray();
-    if (!items.isEmpty()) {
-        items.removeFirst();
-    }
-    return items;
+JsonArray SocketIoPacket::eventItems() const {
+    return data.toArray().withoutFirst();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonArray>
+#include "JsonValue.h"
+
 #include <QJsonValue>
 #include <QString>
 
@@ -22,17 +23,18 @@ struct SocketIoPacket {
     Type type = Type::event;
     QString nsp = QStringLiteral("/");
     std::optional<qint64> id;
-    QJsonValue data = QJsonValue::Undefined; // undefined when the packet carries none
+    JsonValue data; // undefined when the packet carries none
 
     // None when the text is not a well-formed packet: unknown type, bad namespace or id,
     // data that is not JSON, an event whose data is not an array starting with a name, or a
-    // binary packet (the client does not take attachments).
+    // binary packet (the client does not take attachments). The data is parsed once, from the
+    // text's UTF-8, and read from there.
     static std::optional<SocketIoPacket> parse(const QString& text);
     // A packet of the default namespace without ack id.
-    static SocketIoPacket of(Type type, QJsonValue data = QJsonValue::Undefined);
+    static SocketIoPacket of(Type type, const QJsonValue& data = QJsonValue::Undefined);
     QString encode() const;
 
     // For an event: its name and the items that follow it.
     QString eventName() const;
-    QJsonArray eventItems() const;
+    JsonArray eventItems() const;
 };

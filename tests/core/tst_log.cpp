@@ -1,5 +1,6 @@
 #include "DebugManager.h"
 #include "LogEntryFormat.h"
+#include "LogFileFormatter.h"
 #include "PrivateLogFileSink.h"
 
 #include "TestEnvironment.h"
@@ -44,6 +45,36 @@ private slots:
         const std::string entry = formatLogFileEntry(when, LogLevel::error, "/src/core/PlatformHelpers.cpp",
                                                      26, {text.constData(), size_t(text.size())});
         QCOMPARE(QString::fromStdString(entry), expected);
+    }
+
+    // The file's entries carry the local time to the millisecond; the part up to the second is
+    // kept between lines, so lines of the same second and of the next one must both be right.
+    void fileEntriesCarryTheLocalTime() {
+        LogFileFormatter formatter;
+        const qint64 start = QDateTime(QDate(2024, 5, 1), QTime(13, 45, 12, 5)).toMSecsSinceEpoch();
+        for (const qint64 ms : {start, start + 990, start + 1000, start + 86'400'000 + 7}) {
+            spdlog::details::log_msg msg(spdlog::source_loc{"/src/core/PlatformHelpers.cpp", 26, "f"}, "ERROR",
+                                         spdlog::level::err, "text");
+            msg.time = std::chrono::system_clock::time_point(std::chrono::milliseconds(ms));
+            spdlog::memory_buf_t entry;
+            formatter.format(msg, entry);
+            QCOMPARE(QString::fromUtf8(entry.data(), qsizetype(entry.size())),
+                     QString::fromStdString(formatLogFileEntry(QDateTime::fromMSecsSinceEpoch(ms), LogLevel::error,
+                                                               "/src/core/PlatformHelpers.cpp", 26, "text")));
+        }
+    }
+
+    // Lines are written by the logger's own thread, in order; the file holds all of them once
+    // its path is asked for.
+    void manyLinesArriveInOrder() {
+        for (int i = 0; i < 20000; ++i) {
+            Log::info(QStringLiteral("order marker %1").arg(i));
+        }
+        const QString text = readLogFile();
+        const qsizetype first = text.indexOf(QStringLiteral("\norder marker 0\n"));
+        const qsizetype last = text.indexOf(QStringLiteral("\norder marker 19999\n"));
+        QVERIFY(first >= 0 && last > first);
+        QVERIFY(text.indexOf(QStringLiteral("\norder marker 10000\n")) > first);
     }
 
     void levelWords() {

@@ -27,6 +27,11 @@ private slots:
         QTest::newRow("empty") << "" << distantPast();
         QTest::newRow("month 13") << "2024-13-05T10:20:30Z" << distantPast();
         QTest::newRow("zone hour 25") << "2024-03-05T10:20:30+25:00" << distantPast();
+        QTest::newRow("30 February") << "2024-02-30T10:20:30Z" << distantPast();
+        QTest::newRow("hour 24") << "2024-03-05T24:00:00.000000Z" << distantPast();
+        QTest::newRow("full-width digit") << QString::fromUtf8("2024-03-05T10:20:3\uff10Z") << distantPast();
+        QTest::newRow("zone too long") << "2024-03-05T10:20:30.000000+01000" << distantPast();
+        QTest::newRow("trailing newline") << "2024-03-05T10:20:30Z\n" << distantPast();
     }
     void deviceDates() {
         QFETCH(QString, text);

@@ -19,6 +19,9 @@
 //                               upgrades (headers of each WebSocket request, deflate offered or not),
 //                               connections (sid, transport, upgraded), events the clients emitted
 //   DELETE /control/socket/seen forgets it
+//   /control/socket/emit-batch  {count, batch, event, item}  sends the same event count times to every
+//                               socket, batch packets per turn of the event loop; the packet is encoded
+//                               once, so a client's speed is what a benchmark measures
 const {Server} = require('socket.io');
 
 function pickHeaders(request) {
@@ -171,6 +174,38 @@ function attach(httpsServer, state, control) {
         seen.events = [];
         return {};
     });
+    // Many identical events for a benchmark: encoded once, written in batches so the server keeps
+    // up with the clients; answers once every packet is handed to the transports.
+    control.addRoute('POST', '/control/socket/emit-batch', (json) => {
+        const count = Math.max(0, Number(json.count) || 0);
+        const batch = Math.max(1, Number(json.batch) || 500);
+        const item = json.item || {
+            code : 17,
+            message : 'IP blocked',
+            timestamp : '2024-03-05T10:20:30.123456Z',
+            data : {ip_address : '203.0.113.7', country_code : 'RU'},
+        };
+        const packet = '2' + JSON.stringify([ json.event || 'alert', item ]);
+        const targets = sockets();
+        return new Promise((resolve) => {
+            let sent = 0;
+            const next = () => {
+                const end = Math.min(count, sent + batch);
+                for (; sent < end; ++sent) {
+                    for (const socket of targets) {
+                        socket.conn.write(packet);
+                    }
+                }
+                if (sent < count) {
+                    setImmediate(next);
+                } else {
+                    resolve({sockets : targets.length, count});
+                }
+            };
+            next();
+        });
+    });
+
     return io;
 }
 

@@ -432,6 +432,7 @@ private slots:
         QFETCH(QJsonArray, items);
         QFETCH(QString, text);
         QCOMPARE(SocketEventText::items(items), text);
+        QCOMPARE(SocketEventText::items(JsonArray(items)), text); // straight from the parsed items
     }
 
     void destroyingTheManagerClosesTheChannelSilently() {

@@ -182,7 +182,7 @@ private slots:
         const auto back = SocketIoPacket::parse(packet.encode());
         QVERIFY(back);
         QCOMPARE(back->eventName(), QStringLiteral("hello"));
-        QCOMPARE(back->eventItems(), (QJsonArray{1, QJsonObject{{"a", true}}}));
+        QCOMPARE(QJsonArray(back->eventItems()), (QJsonArray{1, QJsonObject{{"a", true}}}));
         QCOMPARE(SocketIoPacket::of(SocketIoPacket::Type::connect).encode(), QStringLiteral("0"));
     }
 

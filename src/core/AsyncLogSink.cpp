@@ -1,0 +1,69 @@
+#include "AsyncLogSink.h"
+
+AsyncLogSink::AsyncLogSink(std::vector<spdlog::sink_ptr> destinations, size_t capacity)
+    : destinations_(std::move(destinations))
+    , capacity_(capacity)
+    , thread_([this] { run(); }) {}
+
+AsyncLogSink::~AsyncLogSink() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void AsyncLogSink::log(const spdlog::details::log_msg& msg) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return queue_.size() < capacity_; });
+    queue_.push_back(Item{spdlog::details::log_msg_buffer(msg), 0});
+    lock.unlock();
+    changed_.notify_all();
+}
+
+void AsyncLogSink::flush() {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t number = ++flushesAsked_;
+    queue_.push_back(Item{std::nullopt, number});
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return flushesDone_ >= number; });
+}
+
+void AsyncLogSink::run() {
+    std::deque<Item> taken;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return !queue_.empty() || stopping_; });
+            if (queue_.empty()) {
+                return; // stopping, and everything is written
+            }
+            taken.swap(queue_);
+        }
+        changed_.notify_all(); // room for waiting callers
+        std::uint64_t flushed = 0;
+        for (const Item& item : taken) {
+            if (item.line) {
+                for (const auto& destination : destinations_) {
+                    if (destination->should_log(item.line->level)) {
+                        destination->log(*item.line);
+                    }
+                }
+            } else {
+                for (const auto& destination : destinations_) {
+                    destination->flush();
+                }
+                flushed = item.flush;
+            }
+        }
+        taken.clear();
+        if (flushed > 0) {
+            {
+                const std::lock_guard lock(mutex_);
+                flushesDone_ = flushed;
+            }
+            changed_.notify_all();
+        }
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <spdlog/details/log_msg_buffer.h>
+#include <spdlog/sinks/sink.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+// Hands each line to a thread of its own, which writes it to the destinations in order, so the
+// caller never waits for a disk or a terminal (only when capacity lines are already waiting).
+// flush() returns once every line handed over before it is written and the destinations are
+// flushed. Destroying the sink writes what is still waiting.
+class AsyncLogSink final : public spdlog::sinks::sink {
+public:
+    AsyncLogSink(std::vector<spdlog::sink_ptr> destinations, size_t capacity);
+    ~AsyncLogSink() override;
+    AsyncLogSink(const AsyncLogSink&) = delete;
+    AsyncLogSink& operator=(const AsyncLogSink&) = delete;
+
+    void log(const spdlog::details::log_msg& msg) override;
+    void flush() override;
+    void set_pattern(const std::string&) override {}
+    void set_formatter(std::unique_ptr<spdlog::formatter>) override {}
+
+private:
+    // A line, or (without one) the flush with this number.
+    struct Item {
+        std::optional<spdlog::details::log_msg_buffer> line;
+        std::uint64_t flush = 0;
+    };
+
+    void run();
+
+    std::vector<spdlog::sink_ptr> destinations_;
+    size_t capacity_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Item> queue_;
+    std::uint64_t flushesAsked_ = 0;
+    std::uint64_t flushesDone_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;
+};
