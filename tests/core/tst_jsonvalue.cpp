@@ -17,7 +17,7 @@ private slots:
         QTest::newRow("numbers")
             << QByteArray("[17.0,-0.5,1e3,18446744073709551615,-9223372036854775808]")
             << QByteArray("[17,-0.5,1000,18446744073709551615,-9223372036854775808]");
-        QTest::newRow("escapes") << QByteArray(R"(["q\"b\\n\nt\tc\u0001/é\u2028"])")
+        QTest::newRow("escapes") << QByteArray("[\"q\\\"b\\\\n\\nt\\tc\\u0001/é\\u2028\"]")
                                  << QByteArray("[\"q\\\"b\\\\n\\nt\\tc\\u0001/é\xe2\x80\xa8\"]");
         QTest::newRow("literals") << QByteArray("[true,false,null]") << QByteArray("[true,false,null]");
     }

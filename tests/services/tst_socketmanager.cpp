@@ -314,7 +314,7 @@ private slots:
         QVERIFY(old);
         emit old->connected();
         emit old->event(QStringLiteral("alert"),
-                        {QJsonObject{{"code", 27}, {"message", "m"}, {"timestamp", "t"}}});
+                        JsonArray(QJsonArray{QJsonObject{{"code", 27}, {"message", "m"}, {"timestamp", "t"}}}));
         QVERIFY(!channel.manager.socketConnected());
         QCOMPARE(kinds(channel.updates), QStringList{"disconnected"});
 
