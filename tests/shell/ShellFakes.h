@@ -126,8 +126,10 @@ public:
     }
     QCoro::Task<Connection> fetchConnection() override {
         calls << QStringLiteral("fetchConnection");
+        // Taken now: a test may end (and the fake go) before the call completes.
+        const Connection result = connection;
         co_await ShellFakes::laterTurn();
-        co_return Connection(connection);
+        co_return Connection(result);
     }
     QCoro::Task<> connect(WifiNetwork network, std::optional<QString> password) override {
         calls << QStringLiteral("connect(%1, %2)").arg(network.ssid, password ? *password : QStringLiteral("none"));
