@@ -2,7 +2,6 @@
 
 #include "DebugManager.h"
 #include "KeychainError.h"
-#include "ProcessRunner.h"
 #include "SecretServiceStore.h"
 #include "StatusLine.h"
 
@@ -55,9 +54,9 @@ KeychainManager& KeychainManager::shared() {
     return instance;
 }
 
-KeychainManager::KeychainManager(std::shared_ptr<IProcessRunner> runner)
+KeychainManager::KeychainManager(NetworkManagerBus networkManager)
     : worker_(std::make_unique<QThreadPool>())
-    , wifiProfiles_(runner ? std::move(runner) : std::make_shared<ProcessRunner>()) {
+    , wifiProfiles_(std::move(networkManager)) {
     worker_->setMaxThreadCount(1); // one Secret Service call at a time, in the order asked
 }
 

@@ -7,8 +7,6 @@
 
 #include <memory>
 
-class IProcessRunner;
-
 // The credential store on the Secret Service: one generic-password item per Orbel, under the
 // service "Yorv Authorizer: " followed by the Orbel's identifier and the account of the device
 // user. The Secret Service's calls run one at a time on a worker thread of their own, so the UI
@@ -24,7 +22,8 @@ public:
     // The process-wide instance.
     static KeychainManager& shared();
 
-    explicit KeychainManager(std::shared_ptr<IProcessRunner> runner = nullptr);
+    // The saved Wi-Fi passwords come from NetworkManager on that bus (the system bus by default).
+    explicit KeychainManager(NetworkManagerBus networkManager = {});
     ~KeychainManager() override;
 
     static QString serviceName(const QString& identifier) { return servicePrefix + identifier; }

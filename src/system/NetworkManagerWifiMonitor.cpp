@@ -1,36 +1,91 @@
 #include "NetworkManagerWifiMonitor.h"
 
-#include "IProcessRunner.h"
-#include "NmcliCommands.h"
-#include "NmcliTerse.h"
+#include "DebugManager.h"
+#include "NetworkManagerBusError.h"
 
 #include <QPointer>
 
-NetworkManagerWifiMonitor::NetworkManagerWifiMonitor(std::shared_ptr<IProcessRunner> runner,
-                                                     std::unique_ptr<INetworkPathMonitor> changes,
-                                                     QObject* parent)
+namespace {
+using Bus = NetworkManagerBus;
+
+constexpr uint wifiDevice = 2;
+constexpr uint disconnected = 30;
+constexpr uint firstConnecting = 40; // prepare, config, need auth, IP config, IP check, secondaries
+constexpr uint lastConnecting = 90;
+constexpr uint activated = 100;
+
+QCoro::Task<QList<NetworkManagerWifiMonitor::Device>> readDevices(Bus bus) {
+    const QVariantList listed =
+        co_await bus.call(Bus::managerPath, Bus::managerInterface, QStringLiteral("GetDevices"));
+    QList<QDBusPendingCall> calls;
+    for (const QString& device : Bus::objectPaths(listed.value(0))) {
+        calls.append(bus.startGetAll(device, Bus::deviceInterface));
+    }
+    QList<NetworkManagerWifiMonitor::Device> devices;
+    for (const QDBusPendingCall& call : calls) {
+        try {
+            const QVariantMap properties = Bus::dictionary((co_await Bus::reply(call)).value(0));
+            devices.append({properties.value(QStringLiteral("DeviceType")).toUInt(),
+                            properties.value(QStringLiteral("State")).toUInt()});
+        } catch (const NetworkManagerBusError&) {
+            // removed since the list was read
+        }
+    }
+    co_return devices;
+}
+} // namespace
+
+NetworkManagerWifiMonitor::NetworkManagerWifiMonitor(NetworkManagerBus bus, QObject* parent)
     : IWifiPathMonitor(parent)
-    , runner_(std::move(runner))
-    , changes_(std::move(changes)) {
-    connect(changes_.get(), &INetworkPathMonitor::pathChanged, this, [this] { readStatus(); });
+    , bus_(std::move(bus)) {
+    pending_.setSingleShot(true);
+    pending_.setInterval(0);
+    connect(&pending_, &QTimer::timeout, this, [this] { readStatus(); });
 }
 
 void NetworkManagerWifiMonitor::start() {
-    changes_->start();
+    QDBusConnection bus = bus_.connection();
+    if (bus.isConnected()) {
+        const QString any;
+        bus.connect(Bus::service, any, Bus::propertiesInterface, QStringLiteral("PropertiesChanged"), this,
+                    SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+        bus.connect(Bus::service, any, Bus::deviceInterface, QStringLiteral("StateChanged"), this,
+                    SLOT(scheduleRead()));
+        bus.connect(Bus::service, Bus::managerPath, Bus::managerInterface, QStringLiteral("DeviceAdded"),
+                    this, SLOT(scheduleRead()));
+        bus.connect(Bus::service, Bus::managerPath, Bus::managerInterface, QStringLiteral("DeviceRemoved"),
+                    this, SLOT(scheduleRead()));
+        watcher_ = new QDBusServiceWatcher(Bus::service, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                &NetworkManagerWifiMonitor::scheduleRead);
+    }
+    scheduleRead();
 }
 
-WifiPathStatus NetworkManagerWifiMonitor::statusFromDeviceStates(const QString& output) {
+void NetworkManagerWifiMonitor::propertiesChanged(const QString& interface, const QVariantMap&,
+                                                  const QStringList&) {
+    if (interface == Bus::deviceInterface || interface == Bus::managerInterface) {
+        scheduleRead();
+    }
+}
+
+void NetworkManagerWifiMonitor::scheduleRead() {
+    if (!pending_.isActive()) {
+        pending_.start();
+    }
+}
+
+WifiPathStatus NetworkManagerWifiMonitor::statusFromDevices(const QList<Device>& devices) {
     WifiPathStatus best = WifiPathStatus::unsatisfied;
-    for (const QString& line : output.split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList fields = NmcliTerse::splitFields(line);
-        if (fields.size() != 2 || fields[0] != QStringLiteral("wifi")) {
+    for (const Device& device : devices) {
+        if (device.type != wifiDevice) {
             continue;
         }
-        const QString& state = fields[1];
-        if (state.startsWith(QStringLiteral("connected"))) {
+        if (device.state == activated) {
             return WifiPathStatus::satisfied;
         }
-        if (state == QStringLiteral("disconnected") || state.startsWith(QStringLiteral("connecting"))) {
+        if (device.state == disconnected ||
+            (device.state >= firstConnecting && device.state <= lastConnecting)) {
             best = WifiPathStatus::requiresConnection;
         }
     }
@@ -40,11 +95,15 @@ WifiPathStatus NetworkManagerWifiMonitor::statusFromDeviceStates(const QString& 
 QCoro::Task<void> NetworkManagerWifiMonitor::readStatus() {
     QPointer<NetworkManagerWifiMonitor> self(this);
     const quint64 generation = ++generation_;
-    const std::shared_ptr<IProcessRunner> runner = runner_;
-    const ProcessResult result =
-        co_await runner->run(NmcliCommands::program, NmcliCommands::listDeviceStates());
+    const Bus bus = bus_;
+    QList<Device> devices;
+    try {
+        devices = co_await readDevices(bus);
+    } catch (const NetworkManagerBusError& error) {
+        Log::info(QStringLiteral("Cannot read the Wi-Fi devices' states: ") + error.text());
+    }
     if (!self || generation != self->generation_) {
         co_return; // a newer reading is on its way
     }
-    emit self->wifiPathChanged(statusFromDeviceStates(result.output()));
+    emit self->wifiPathChanged(statusFromDevices(devices));
 }

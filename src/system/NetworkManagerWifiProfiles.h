@@ -1,32 +1,33 @@
 #pragma once
 
+#include "NetworkManagerBus.h"
+
 #include <QString>
 
-#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
 
-class IProcessRunner;
-
-// The computer's saved Wi-Fi networks: NetworkManager's Wi-Fi connection profiles. A network is
-// matched only by a profile whose SSID equals the network's SSID exactly; no other secret is ever
-// consulted.
+// The computer's saved Wi-Fi networks: NetworkManager's Wi-Fi connection profiles, read over
+// D-Bus. A network is matched only by a profile whose SSID bytes equal the UTF-8 bytes of the
+// network's SSID exactly; of several such profiles the one that keeps a pre-shared key and was
+// used last counts. No other secret is ever asked for.
 class NetworkManagerWifiProfiles {
 public:
-    explicit NetworkManagerWifiProfiles(std::shared_ptr<IProcessRunner> runner);
+    explicit NetworkManagerWifiProfiles(NetworkManagerBus bus = {});
 
-    // Whether a profile for the SSID keeps a pre-shared key (WPA-PSK or SAE). Reads no secret.
+    // Whether the profile for the SSID keeps a pre-shared key (WPA-PSK or SAE). Reads no secret.
     QCoro::Task<bool> hasSavedPassword(QString ssid);
-    // The pre-shared key of the profile for the SSID; none when there is no such profile or key.
+    // The pre-shared key of the profile for the SSID; none when there is no such profile or key,
+    // or when NetworkManager (its secret agent, or the user) refuses it. Never logs the key.
     QCoro::Task<std::optional<QString>> savedPassword(QString ssid);
 
-private:
     struct Profile {
-        QString uuid;
-        QString keyManagement;
+        QString path;
+        bool keepsPassword = false;
+        quint64 lastUsed = 0;
     };
-    QCoro::Task<std::optional<Profile>> profileFor(QString ssid);
 
-    std::shared_ptr<IProcessRunner> runner_;
+private:
+    NetworkManagerBus bus_;
 };

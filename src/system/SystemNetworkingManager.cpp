@@ -1,14 +1,11 @@
 #include "SystemNetworkingManager.h"
 
 #include "DebugManager.h"
-#include "FileNetworkServiceSource.h"
 #include "IAPIClient.h"
 #include "NetlinkPathMonitor.h"
+#include "NetworkManagerServiceSource.h"
 #include "NetworkManagerWifiMonitor.h"
 #include "NetworkingError.h"
-#include "NmcliCommands.h"
-#include "NmcliNetworkServiceSource.h"
-#include "ProcessRunner.h"
 #include "UserSettingsManager.h"
 
 #include <qcoro/qcorotimer.h>
@@ -30,16 +27,9 @@ QString describe(const QDateTime& date) {
 
 SystemNetworkingManager::Backends SystemNetworkingManager::systemBackends() {
     Backends backends;
-    backends.runner = std::make_shared<ProcessRunner>();
-    const QString servicesFile = qEnvironmentVariable("ORBEL_NETWORK_SERVICES_FILE");
-    if (servicesFile.isEmpty()) {
-        backends.services = std::make_unique<NmcliNetworkServiceSource>(backends.runner);
-    } else {
-        backends.services = std::make_unique<FileNetworkServiceSource>(servicesFile);
-    }
+    backends.services = std::make_unique<NetworkManagerServiceSource>();
     backends.orbelMonitor = std::make_unique<NetlinkPathMonitor>();
-    backends.wifiMonitor =
-        std::make_unique<NetworkManagerWifiMonitor>(backends.runner, std::make_unique<NetlinkPathMonitor>());
+    backends.wifiMonitor = std::make_unique<NetworkManagerWifiMonitor>();
     return backends;
 }
 
@@ -47,7 +37,6 @@ SystemNetworkingManager::SystemNetworkingManager(IAPIClient* apiClient, Backends
                                                  SystemNetworkingTimings timings, QObject* parent)
     : QObject(parent)
     , apiClient_(apiClient)
-    , runner_(std::move(backends.runner))
     , services_(std::move(backends.services))
     , orbelMonitor_(std::move(backends.orbelMonitor))
     , wifiMonitor_(std::move(backends.wifiMonitor))
@@ -70,16 +59,16 @@ void SystemNetworkingManager::restartDiscovery() {
     findYorvDevice();
 }
 
-QCoro::Task<QList<NetworkInterface>> SystemNetworkingManager::listNetworkInterfaces() {
+QCoro::Task<QList<NetworkService>> SystemNetworkingManager::listNetworkServices() {
     QPointer<SystemNetworkingManager> self(this);
     const QList<NetworkService> listed = co_await services_->networkServices();
-    QList<NetworkInterface> result;
+    QList<NetworkService> result;
     QSet<QString> wifiNames;
     for (const NetworkService& service : listed) {
         if (service.interface.interfaceName == orbelServiceName) {
-            result.prepend(service.interface);
+            result.prepend(service);
         } else {
-            result.append(service.interface);
+            result.append(service);
         }
         if (service.isWifi) {
             wifiNames.insert(service.interface.interfaceName);
@@ -87,6 +76,15 @@ QCoro::Task<QList<NetworkInterface>> SystemNetworkingManager::listNetworkInterfa
     }
     if (self) {
         self->wifiServiceNames_ = wifiNames;
+    }
+    co_return result;
+}
+
+QCoro::Task<QList<NetworkInterface>> SystemNetworkingManager::listNetworkInterfaces() {
+    const QList<NetworkService> services = co_await listNetworkServices();
+    QList<NetworkInterface> result;
+    for (const NetworkService& service : services) {
+        result.append(service.interface);
     }
     co_return result;
 }
@@ -160,17 +158,18 @@ QCoro::Task<bool> SystemNetworkingManager::probeInterface(QString routerIp, int 
     co_return false;
 }
 
-QCoro::Task<bool> SystemNetworkingManager::setNetworkServiceEnabled(QString serviceName, bool enabled) {
-    const std::shared_ptr<IProcessRunner> runner = runner_;
-    const QStringList arguments =
-        enabled ? NmcliCommands::activate(serviceName) : NmcliCommands::deactivate(serviceName);
-    const ProcessResult result = co_await runner->run(NmcliCommands::program, arguments);
-    if (!result.succeeded()) {
-        Log::error(
-            QStringLiteral("Switching the network service %1 %2 failed: %3")
-                .arg(serviceName, enabled ? QStringLiteral("on") : QStringLiteral("off"), result.errorText));
+QCoro::Task<bool> SystemNetworkingManager::setNetworkServiceEnabled(NetworkService service, bool enabled) {
+    INetworkServiceSource* const services = services_.get();
+    try {
+        co_await services->setServiceEnabled(service, enabled);
+        co_return true;
+    } catch (const std::exception& error) {
+        Log::error(QStringLiteral("Switching the network service %1 %2 failed: %3")
+                       .arg(service.interface.interfaceName,
+                            enabled ? QStringLiteral("on") : QStringLiteral("off"),
+                            QString::fromUtf8(error.what())));
     }
-    co_return result.succeeded();
+    co_return false;
 }
 
 // ---- System Wi-Fi rule and reminder ----
@@ -224,10 +223,11 @@ QCoro::Task<bool> SystemNetworkingManager::turnOffSystemWifi() {
         co_return false;
     }
     QPointer<SystemNetworkingManager> self(this);
-    const std::shared_ptr<IProcessRunner> runner = runner_;
-    const ProcessResult result = co_await runner->run(NmcliCommands::program, NmcliCommands::wifiRadioOff());
-    if (!result.succeeded()) {
-        Log::error(QStringLiteral("Turning off system Wi-Fi failed: ") + result.errorText);
+    INetworkServiceSource* const services = services_.get();
+    try {
+        co_await services->turnWifiOff();
+    } catch (const std::exception& error) {
+        Log::error(QStringLiteral("Turning off system Wi-Fi failed: ") + QString::fromUtf8(error.what()));
         co_return false;
     }
     if (self) {
@@ -240,17 +240,44 @@ QCoro::Task<bool> SystemNetworkingManager::turnOffSystemWifi() {
 }
 
 QCoro::Task<bool> SystemNetworkingManager::renewDHCP(std::optional<QString> serviceName) {
-    const std::shared_ptr<IProcessRunner> runner = runner_;
+    QPointer<SystemNetworkingManager> self(this);
     const std::chrono::milliseconds wait = timings_.dhcpRenewalWait;
     bool renewed = true;
     if (serviceName) {
-        const ProcessResult result =
-            co_await runner->run(NmcliCommands::program, NmcliCommands::activate(*serviceName));
-        renewed = result.succeeded();
-        if (!renewed) {
-            Log::error(QStringLiteral("Renewing DHCP on %1 failed: %2").arg(*serviceName, result.errorText));
+        const QList<NetworkService> services = co_await listNetworkServices();
+        if (!self) {
+            co_return false;
+        }
+        const std::optional<NetworkService> service = self->serviceToRenew(*serviceName, services);
+        INetworkServiceSource* const source = self->services_.get();
+        try {
+            if (!service) {
+                throw std::runtime_error("no network service of that name");
+            }
+            co_await source->setServiceEnabled(*service, true);
+        } catch (const std::exception& error) {
+            renewed = false;
+            Log::error(QStringLiteral("Renewing DHCP on %1 failed: %2")
+                           .arg(*serviceName, QString::fromUtf8(error.what())));
         }
     }
     co_await QCoro::sleepFor(wait);
     co_return renewed;
+}
+
+std::optional<NetworkService>
+SystemNetworkingManager::serviceToRenew(const QString& name, const QList<NetworkService>& services) const {
+    std::optional<NetworkService> chosen;
+    for (const NetworkService& service : services) {
+        if (service.interface.interfaceName != name) {
+            continue;
+        }
+        if (detectedInterface_ && service.interface == *detectedInterface_) {
+            return service;
+        }
+        if (!chosen || (service.interface.isEnabled && !chosen->interface.isEnabled)) {
+            chosen = service;
+        }
+    }
+    return chosen;
 }

@@ -2,7 +2,6 @@
 
 #include "INetworkPathMonitor.h"
 #include "INetworkServiceSource.h"
-#include "IProcessRunner.h"
 #include "IWifiPathMonitor.h"
 #include "ListenerList.h"
 #include "SystemNetworkingTimings.h"
@@ -33,15 +32,13 @@ class SystemNetworkingManager : public QObject {
     Q_OBJECT
 
 public:
-    // What the manager talks to; the defaults are NetworkManager, rtnetlink and real processes.
+    // What the manager talks to; the defaults are NetworkManager (over D-Bus) and rtnetlink.
     struct Backends {
-        std::shared_ptr<IProcessRunner> runner;
         std::unique_ptr<INetworkServiceSource> services;
         std::unique_ptr<INetworkPathMonitor> orbelMonitor;
         std::unique_ptr<IWifiPathMonitor> wifiMonitor;
     };
-    // The computer's own backends. The network services come from the JSON file named by the
-    // environment variable ORBEL_NETWORK_SERVICES_FILE when it is set, else from NetworkManager.
+    // The computer's own backends: NetworkManager on the system bus, and rtnetlink for the path.
     static Backends systemBackends();
 
     static inline const QString orbelServiceName = QStringLiteral("Yorv Tarnic Orbel");
@@ -63,8 +60,10 @@ public:
     QCoro::Task<bool> probeInterface(QString routerIp, int attempt = 1);
     // The network services, the Orbel's own service first.
     QCoro::Task<QList<NetworkInterface>> listNetworkInterfaces();
-    // Switches a network service on or off; false when the command failed.
-    QCoro::Task<bool> setNetworkServiceEnabled(QString serviceName, bool enabled);
+    // The same, with each service's id and Wi-Fi mark.
+    QCoro::Task<QList<NetworkService>> listNetworkServices();
+    // Switches a network service (as listed, known by its id) on or off; false when refused.
+    QCoro::Task<bool> setNetworkServiceEnabled(NetworkService service, bool enabled);
 
     const QList<NetworkInterface>& allInterfaces() const { return allInterfaces_; }
     const std::optional<NetworkInterface>& detectedInterface() const { return detectedInterface_; }
@@ -80,8 +79,10 @@ public:
     // Switches the computer's Wi-Fi off when the rule allows it. True when it was switched off;
     // false when the rule did not allow it or the command failed (then nothing is recorded).
     QCoro::Task<bool> turnOffSystemWifi();
-    // Renews DHCP on the service by re-activating it, then waits for the link to settle. False when
-    // the re-activation failed; true when it succeeded or no service was named.
+    // Renews DHCP on the named service by re-activating it, then waits for the link to settle. Of
+    // several services of that name, the detected one counts, else the first enabled one. False
+    // when there is no such service or the re-activation failed; true when it succeeded or no
+    // service was named.
     QCoro::Task<bool> renewDHCP(std::optional<QString> serviceName);
 
 signals:
@@ -91,9 +92,10 @@ private:
     void handleWifiPath(WifiPathStatus status);
     void clearTimer();
     bool isSystemWifiService(const NetworkInterface& service) const;
+    std::optional<NetworkService> serviceToRenew(const QString& name,
+                                                 const QList<NetworkService>& services) const;
 
     IAPIClient* apiClient_;
-    std::shared_ptr<IProcessRunner> runner_;
     std::unique_ptr<INetworkServiceSource> services_;
     std::unique_ptr<INetworkPathMonitor> orbelMonitor_;
     std::unique_ptr<IWifiPathMonitor> wifiMonitor_;

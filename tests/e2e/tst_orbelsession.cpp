@@ -1,8 +1,9 @@
-// End to end against the simulated Orbel and a real Secret Service: discovery through the network
-// services file, initialisation, the e-mailed sign-in code, account creation with the credentials
+// End to end against the simulated Orbel and a real Secret Service: discovery through a NetworkManager
+// mock, initialisation, the e-mailed sign-in code, account creation with the credentials
 // kept in the keyring, the event channel's events reaching the device manager, and a restart of the
 // real executable that signs in again from the kept credentials.
 #include "AwaitTask.h"
+#include "NetworkManagerMock.h"
 #include "SimulatedOrbel.h"
 #include "TestEnvironment.h"
 
@@ -55,23 +56,18 @@ class TestOrbelSession : public QObject {
     Q_OBJECT
 
     SimulatedOrbel orbel_;
-    QTemporaryDir folder_;
+    NetworkManagerMock networkManager_;
 
 private slots:
     void initTestCase() {
         QVERIFY2(qEnvironmentVariable("ORBEL_TEST_SECRET_SERVICE") == "keyring",
                  "runs inside with-keyring.sh, which provides the Secret Service");
         ORBEL_START_SIMULATED_ORBEL(orbel_);
-        const QString servicesFile = folder_.filePath(QStringLiteral("network-services.json"));
-        QFile file(servicesFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        const QJsonObject service{{"interfaceName", "Yorv Tarnic Orbel"},
-                                  {"isEnabled", true},
-                                  {"routerIp", orbel_.address()},
-                                  {"ipAddress", "127.0.0.3"}};
-        file.write(QJsonDocument(QJsonArray{service}).toJson());
-        file.close();
-        qputenv("ORBEL_NETWORK_SERVICES_FILE", servicesFile.toUtf8());
+        const QJsonObject orbelService{{"id", "Yorv Tarnic Orbel"},
+                                       {"active", true},
+                                       {"gateway", orbel_.address()},
+                                       {"address", "127.0.0.3"}};
+        QVERIFY(networkManager_.start(QJsonArray{orbelService}));
 
         auto& settings = UserSettingsManager::shared();
         settings.setOrbelDefaultAddress(orbel_.address());

@@ -289,9 +289,9 @@ private slots:
         f.socket->startConnecting();
         QTest::qWait(30);
         QTRY_COMPARE(f.manager->deviceState().description(), finalState);
-        QCOMPARE(f.system.runner->calls.size(), renewed ? 1 : 0);
+        QCOMPARE(f.system.services->commands.size(), renewed ? 1 : 0);
         if (renewed) {
-            QVERIFY(f.system.runner->calls[0].arguments.contains(u"Yorv Tarnic Orbel"_qs));
+            QCOMPARE(f.system.services->commands[0], u"on id:Yorv Tarnic Orbel"_qs);
             QCOMPARE(f.socket->connects, connects + 1);
             QCOMPARE(f.states(), QStringList{"connectedNotAuthenticated"});
         }

@@ -278,6 +278,8 @@ struct DeviceManagerFixture : Listener {
     }
     // Discovery reports the Orbel on a service.
     void discover(const QString& router = QStringLiteral("127.0.0.2")) {
+        system.services->services = {
+            SystemNetworkingFixture::service(QStringLiteral("Yorv Tarnic Orbel"), router)};
         system.manager->listeners.publish(SystemNetworkingUpdate::orbelInterfaceUpdate(NetworkInterface{
             QStringLiteral("Yorv Tarnic Orbel"), router, QStringLiteral("127.0.0.3"), true}));
     }

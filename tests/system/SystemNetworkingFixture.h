@@ -2,28 +2,46 @@
 
 #include "FakeAPIClient.h"
 #include "FakePathMonitors.h"
-#include "FakeProcessRunner.h"
 #include "SystemNetworkingManager.h"
 #include "UserSettingsManager.h"
 
 #include <memory>
 
-// Network services that a test sets directly.
+// Network services that a test sets directly; records each switching ("on <id>", "off <id>",
+// "wifi off") and refuses it while refuse is set.
 class FakeNetworkServiceSource : public INetworkServiceSource {
 public:
     QCoro::Task<QList<NetworkService>> networkServices() override {
         ++listings;
         co_return QList<NetworkService>(services); // a copy: QCoro moves a returned lvalue
     }
+    QCoro::Task<void> setServiceEnabled(NetworkService service, bool enabled) override {
+        command((enabled ? QStringLiteral("on ") : QStringLiteral("off ")) + service.id);
+        co_return;
+    }
+    QCoro::Task<void> turnWifiOff() override {
+        command(QStringLiteral("wifi off"));
+        co_return;
+    }
+
     QList<NetworkService> services;
     int listings = 0;
+    QStringList commands;
+    bool refuse = false;
+
+private:
+    void command(const QString& text) {
+        commands.append(text);
+        if (refuse) {
+            throw std::runtime_error("refused");
+        }
+    }
 };
 
 // A system networking manager over fakes, with every wait shortened, that records what it publishes.
 struct SystemNetworkingFixture : Listener {
     explicit SystemNetworkingFixture(std::unique_ptr<INetworkServiceSource> source = nullptr) {
         SystemNetworkingManager::Backends backends;
-        backends.runner = runner;
         if (source) {
             backends.services = std::move(source);
         } else {
@@ -47,8 +65,10 @@ struct SystemNetworkingFixture : Listener {
                                [this](const SystemNetworkingUpdate& update) { published.append(update); });
     }
 
+    // A service whose id is "id:" followed by its name.
     static NetworkService service(const QString& name, std::optional<QString> router, bool isWifi = false) {
-        return {NetworkInterface{name, std::move(router), std::nullopt, true}, isWifi};
+        return {NetworkInterface{name, std::move(router), std::nullopt, true}, isWifi,
+                QStringLiteral("id:") + name};
     }
     static void setScanning(const QString& name, bool shouldScan) {
         NetworkInterfacePreferences preferences;
@@ -57,7 +77,6 @@ struct SystemNetworkingFixture : Listener {
     }
 
     FakeAPIClient api;
-    std::shared_ptr<FakeProcessRunner> runner = std::make_shared<FakeProcessRunner>();
     FakeNetworkServiceSource* services = nullptr;
     FakePathMonitor* orbelMonitor = nullptr;
     FakeWifiPathMonitor* wifiMonitor = nullptr;

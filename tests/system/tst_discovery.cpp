@@ -1,5 +1,3 @@
-#include "NmcliCommands.h"
-#include "NmcliNetworkServiceSource.h"
 #include "SystemNetworkingFixture.h"
 
 #include "AwaitTask.h"
@@ -8,84 +6,10 @@
 using namespace std::chrono_literals;
 using Answer = FakeAPIClient::Answer;
 
-namespace {
-QStringList names(const QList<NetworkInterface>& services) {
-    QStringList result;
-    for (const NetworkInterface& service : services) {
-        result.append(service.interfaceName);
-    }
-    return result;
-}
-
-QString fixture(const QString& name) {
-    return QFINDTESTDATA(QStringLiteral("fixtures/") + name);
-}
-} // namespace
-
 class TestDiscovery : public QObject {
     Q_OBJECT
 
 private slots:
-    void listsProfilesFromRecordedOutputsWithTheOrbelServiceFirst() {
-        auto runner = std::make_shared<FakeProcessRunner>();
-        const QString nmcli = NmcliCommands::program;
-        runner->answerFile(nmcli, NmcliCommands::listConnections(),
-                           fixture(QStringLiteral("nmcli-connections.txt")));
-        runner->answerFile(nmcli,
-                           NmcliCommands::showIPv4(QStringLiteral("1c3f0a52-8f49-4d67-9a0e-6a1f3b2c7d11")),
-                           fixture(QStringLiteral("nmcli-ip4-wired.txt")));
-        runner->answerFile(nmcli,
-                           NmcliCommands::showIPv4(QStringLiteral("2b7e1d44-0c55-4f3b-8e21-5d9c6a3f8e22")),
-                           fixture(QStringLiteral("nmcli-ip4-wifi.txt")));
-        runner->answerFile(nmcli,
-                           NmcliCommands::showIPv4(QStringLiteral("3c8a2f10-6b7d-4e9a-b1c2-7d8e9f0a1b33")),
-                           fixture(QStringLiteral("nmcli-ip4-orbel.txt")));
-        runner->answerFile(nmcli,
-                           NmcliCommands::showIPv4(QStringLiteral("5eac4f32-8d9f-40bc-a3e4-9fa0b1c2d355")),
-                           fixture(QStringLiteral("nmcli-ip4-loopback.txt")));
-        SystemNetworkingFixture f(std::make_unique<NmcliNetworkServiceSource>(runner));
-
-        const auto listed = awaitTask(f.manager->listNetworkInterfaces());
-        QVERIFY(listed.succeeded());
-        const QList<NetworkInterface>& services = *listed.value;
-        const QString wifiName = QStringLiteral("Home: 5GHz \\ upstairs");
-        QCOMPARE(names(services),
-                 (QStringList{QStringLiteral("Yorv Tarnic Orbel"), QStringLiteral("Wired connection 1"),
-                              wifiName, QStringLiteral("Bridge 2"), QStringLiteral("lo")}));
-        QCOMPARE(services[0].routerIp, QStringLiteral("192.168.61.1"));
-        QCOMPARE(services[1].ipAddress, QStringLiteral("10.0.0.5")); // the first address, without its prefix
-        QCOMPARE(services[1].routerIp, QStringLiteral("10.0.0.1"));
-        QCOMPARE(services[2].routerIp, QStringLiteral("192.168.1.1"));
-        QVERIFY(!services[3].isEnabled);
-        QVERIFY(!services[3].routerIp && !services[3].ipAddress);
-        QVERIFY(services[4].isEnabled);
-        QVERIFY(!services[4].routerIp); // an empty gateway is no router
-        // One listing, then the addresses of the four active profiles only.
-        QCOMPARE(runner->calls.size(), 5);
-        for (const auto& call : runner->calls) {
-            QVERIFY(!call.arguments.contains(QStringLiteral("4d9b3e21-7c8e-4fab-92d3-8e9fa0b1c244")));
-        }
-        // The Wi-Fi profile counts as the computer's Wi-Fi service.
-        f.wifiMonitor->report(WifiPathStatus::satisfied);
-        UserSettingsManager::shared().setSystemWifiManagement(true);
-        f.api.script(QStringLiteral("10.0.0.1"), {{false}});
-        f.api.script(QStringLiteral("192.168.1.1"), {{true}});
-        setScanningForOrbelService(false);
-        QVERIFY(!awaitTask(f.manager->findYorvDevice()).hung);
-        setScanningForOrbelService(true);
-        QCOMPARE(f.manager->detectedInterface()->interfaceName, wifiName);
-        QVERIFY(!f.manager->shouldManageSystemWifi());
-        UserSettingsManager::shared().setSystemWifiManagement(false);
-    }
-
-    void listingFailureGivesNoServices() {
-        auto runner = std::make_shared<FakeProcessRunner>(); // nmcli cannot start
-        NmcliNetworkServiceSource source(runner);
-        const auto listed = awaitTask(source.networkServices());
-        QVERIFY(listed.succeeded());
-        QVERIFY(listed.value->isEmpty());
-    }
-
     void searchSkipsAndProbesInOrderUntilTheFirstHit() {
         SystemNetworkingFixture f;
         f.services->services = {

@@ -4,17 +4,16 @@
 
 #include "AwaitTask.h"
 #include "FakePathMonitors.h"
+#include "NetworkManagerMock.h"
 #include "SimulatedOrbel.h"
 #include "TestEnvironment.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QTemporaryDir>
 
 using namespace std::chrono_literals;
 
-// Discovery against the simulated Orbel on loopback: the network services come from the file named
-// by ORBEL_NETWORK_SERVICES_FILE, and the router is probed by the real API client.
+// Discovery against the simulated Orbel on loopback: the network services come from a NetworkManager
+// mock on the private system bus, and the router is probed by the real API client.
 class TestDiscoveryPeer : public QObject {
     Q_OBJECT
 
@@ -22,20 +21,14 @@ private slots:
     void initTestCase() {
         ORBEL_START_SIMULATED_ORBEL(orbel_);
         UserSettingsManager::shared().setOrbelCertificateFingerprints({orbel_.fingerprint()});
-        const QJsonArray services{
-            QJsonObject{{QStringLiteral("interfaceName"), QStringLiteral("Lab dock")},
-                        {QStringLiteral("isEnabled"), true},
-                        {QStringLiteral("routerIp"), orbel_.address()},
-                        {QStringLiteral("ipAddress"), QStringLiteral("127.0.0.1")}},
-            QJsonObject{{QStringLiteral("interfaceName"), QStringLiteral("Cafe")},
-                        {QStringLiteral("isEnabled"), false},
-                        {QStringLiteral("isWifi"), true}},
+        const QJsonArray profiles{
+            QJsonObject{{"id", "Lab dock"},
+                        {"active", true},
+                        {"gateway", orbel_.address()},
+                        {"address", "127.0.0.1"}},
+            QJsonObject{{"id", "Cafe"}, {"type", "802-11-wireless"}, {"ssid", "Cafe"}},
         };
-        QFile file(folder_.filePath(QStringLiteral("services.json")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(services).toJson());
-        file.close();
-        qputenv("ORBEL_NETWORK_SERVICES_FILE", file.fileName().toUtf8());
+        QVERIFY(networkManager_.start(profiles));
     }
 
     void probeAcceptsTheVersionHeaderOrStatus503_data() {
@@ -80,7 +73,7 @@ private slots:
 
 private:
     SimulatedOrbel orbel_;
-    QTemporaryDir folder_;
+    NetworkManagerMock networkManager_;
 };
 
 ORBEL_TEST_MAIN(TestDiscoveryPeer)

@@ -1,39 +1,54 @@
+#include "DebugManager.h"
 #include "KeychainError.h"
 #include "KeychainManager.h"
-#include "NmcliCommands.h"
 
 #include "AwaitTask.h"
-#include "FakeProcessRunner.h"
+#include "NetworkManagerMock.h"
 #include "TestEnvironment.h"
 
-namespace {
-const QString nmcli = NmcliCommands::program;
+#include <QFile>
 
-// Profiles: "Cafe" (WPA-PSK), "Cafe 2" (SAE, SSID with a colon and quotes), "Open" (no security),
-// and an Ethernet profile whose name equals an SSID.
-std::shared_ptr<FakeProcessRunner> profiles() {
-    auto runner = std::make_shared<FakeProcessRunner>();
-    runner->answerOutput(nmcli, NmcliCommands::listConnections(),
-                         "Cafe:u-cafe:802-11-wireless:no\n"
-                         "Cafe 2:u-cafe2:802-11-wireless:yes\n"
-                         "Open:u-open:802-11-wireless:no\n"
-                         "Cafe:u-wired:802-3-ethernet:yes\n");
-    runner->answerOutput(nmcli, NmcliCommands::showWifiSettings(QStringLiteral("u-cafe")),
-                         "802-11-wireless.ssid:Cafe\n802-11-wireless-security.key-mgmt:wpa-psk\n");
-    runner->answerOutput(nmcli, NmcliCommands::showWifiSettings(QStringLiteral("u-cafe2")),
-                         "802-11-wireless.ssid:\"Caf\\:e\" $(x)\n802-11-wireless-security.key-mgmt:sae\n");
-    runner->answerOutput(nmcli, NmcliCommands::showWifiSettings(QStringLiteral("u-open")),
-                         "802-11-wireless.ssid:Open\n");
-    runner->answerOutput(nmcli, NmcliCommands::showWifiKey(QStringLiteral("u-cafe")), " se\\:cret \n");
-    runner->answerOutput(nmcli, NmcliCommands::showWifiKey(QStringLiteral("u-cafe2")), "second\n");
-    return runner;
+namespace {
+QJsonObject wifi(const QString& id, const QJsonValue& ssid, const QString& keyManagement = {},
+                 const QString& psk = {}) {
+    QJsonObject profile{{"id", id}, {"type", "802-11-wireless"}, {"ssid", ssid}};
+    if (!keyManagement.isEmpty()) {
+        profile.insert("keyManagement", keyManagement);
+    }
+    if (!psk.isEmpty()) {
+        profile.insert("psk", psk);
+    }
+    return profile;
+}
+
+QJsonObject withTimestamp(QJsonObject profile, int timestamp) {
+    profile.insert("timestamp", timestamp);
+    return profile;
 }
 } // namespace
 
+// Saved Wi-Fi passwords from NetworkManager's profiles, on a NetworkManager mock.
 class TestSavedWifiPasswords : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        QJsonObject refused = wifi("Locked", "Locked", "wpa-psk", "kept-by-the-agent");
+        refused.insert("secretsError", "org.freedesktop.NetworkManager.AgentManager.NoSecrets");
+        const QJsonArray profiles{
+            wifi("Cafe", "Cafe", "wpa-psk", " se:cret "),
+            wifi("Cafe 2", "\"Caf:e\" $(x)", "sae", "second"),
+            wifi("Open", "Open"),
+            QJsonObject{{"id", "Cafe"}, {"type", "802-3-ethernet"}},
+            withTimestamp(wifi("Twin old", "Twin", "wpa-psk", "older"), 100),
+            withTimestamp(wifi("Twin new", "Twin", "wpa-psk", "newer"), 200),
+            withTimestamp(wifi("Twin open", "Twin"), 300),
+            wifi("Latin-1", QJsonArray{0x43, 0x61, 0x66, 0xe9}, "wpa-psk", "latin"),
+            refused,
+        };
+        QVERIFY(networkManager_.start(profiles));
+    }
+
     void matchesOnlyTheProfileWithExactlyThatSsid_data() {
         QTest::addColumn<QString>("ssid");
         QTest::addColumn<bool>("has");
@@ -46,18 +61,19 @@ private slots:
         QTest::newRow("prefix is not a match") << QStringLiteral("Caf") << false << QString();
         QTest::newRow("case differs") << QStringLiteral("cafe") << false << QString();
         QTest::newRow("unknown") << QStringLiteral("Elsewhere") << false << QString();
+        QTest::newRow("two profiles: the last used with a key")
+            << QStringLiteral("Twin") << true << QStringLiteral("newer");
+        QTest::newRow("SSID bytes that are not UTF-8") << QStringLiteral("Caf\u00e9") << false << QString();
+        QTest::newRow("replacement character") << QStringLiteral("Caf\ufffd") << false << QString();
+        QTest::newRow("refused by the secret agent") << QStringLiteral("Locked") << true << QString();
     }
     void matchesOnlyTheProfileWithExactlyThatSsid() {
         QFETCH(QString, ssid);
         QFETCH(bool, has);
         QFETCH(QString, password);
-        auto runner = profiles();
-        KeychainManager keychain(runner);
+        KeychainManager keychain;
 
         QCOMPARE(*awaitTask(keychain.hasSavedWifiPassword(ssid)).value, has);
-        for (const auto& call : runner->calls) {
-            QVERIFY2(!call.arguments.contains(QStringLiteral("-s")), "no secret is read to tell");
-        }
         const auto read = awaitTask(keychain.savedWifiPassword(ssid));
         if (password.isNull()) {
             QVERIFY(read.errorAs<KeychainError>());
@@ -68,11 +84,37 @@ private slots:
         }
     }
 
+    void asksForTheSecretOnlyWhenReadingIt() {
+        const QString cafe = QStringLiteral("/org/freedesktop/NetworkManager/Settings/1");
+        const auto secretsAsked = [&] { return networkManager_.calls(cafe, QStringLiteral("GetSecrets")); };
+        const qsizetype before = secretsAsked().size();
+        KeychainManager keychain;
+        QVERIFY(*awaitTask(keychain.hasSavedWifiPassword(QStringLiteral("Cafe"))).value);
+        QCOMPARE(secretsAsked().size(), before);
+        QVERIFY(awaitTask(keychain.savedWifiPassword(QStringLiteral("Cafe"))).succeeded());
+        QCOMPARE(secretsAsked().size(), before + 1);
+        QCOMPARE(secretsAsked().last(), QVariantList{QStringLiteral("802-11-wireless-security")});
+    }
+
+    void noKeyReachesTheLog() {
+        QFile log(DebugManager::shared().file());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        QVERIFY(text.contains("AgentManager.NoSecrets")); // the refusal is logged, by name
+        for (const char* key : {"se:cret", "second", "newer", "older", "latin", "kept-by-the-agent"}) {
+            QVERIFY2(!text.contains(key), key);
+        }
+    }
+
     void noNetworkManagerMeansNoPassword() {
-        KeychainManager keychain(std::make_shared<FakeProcessRunner>());
+        networkManager_.stop();
+        KeychainManager keychain;
         QCOMPARE(*awaitTask(keychain.hasSavedWifiPassword(QStringLiteral("Cafe"))).value, false);
         QVERIFY(awaitTask(keychain.savedWifiPassword(QStringLiteral("Cafe"))).errorAs<KeychainError>());
     }
+
+private:
+    NetworkManagerMock networkManager_;
 };
 
 ORBEL_TEST_MAIN(TestSavedWifiPasswords)

@@ -1,4 +1,3 @@
-#include "NmcliCommands.h"
 #include "SystemNetworkingFixture.h"
 
 #include "AwaitTask.h"
@@ -7,8 +6,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-const QString nmcli = NmcliCommands::program;
-
 void setSwitch(bool on) {
     UserSettingsManager::shared().setSystemWifiManagement(on);
 }
@@ -23,7 +20,6 @@ void detect(SystemNetworkingFixture& f, const NetworkService& service) {
 
 // Switches Wi-Fi off successfully and waits until the manager has recorded it.
 void switchOff(SystemNetworkingFixture& f) {
-    f.runner->answerOutput(nmcli, NmcliCommands::wifiRadioOff(), {});
     QCOMPARE(*awaitTask(f.manager->turnOffSystemWifi()).value, true);
     QTRY_VERIFY(f.manager->systemWifiAutomaticallyDisabled());
 }
@@ -73,7 +69,7 @@ private slots:
         SystemNetworkingFixture f;
         f.wifiMonitor->report(WifiPathStatus::satisfied);
         QCOMPARE(*awaitTask(f.manager->turnOffSystemWifi()).value, false);
-        QVERIFY(f.runner->calls.isEmpty());
+        QVERIFY(f.services->commands.isEmpty());
     }
 
     void turningOffRecordsItAndClearsThePendingReminder() {
@@ -82,8 +78,7 @@ private slots:
         f.wifiMonitor->report(WifiPathStatus::satisfied);
         f.manager->scheduleAlert(QDateTime::currentDateTime().addSecs(3600), true);
         switchOff(f);
-        QCOMPARE(f.runner->calls.size(), 1);
-        QCOMPARE(f.runner->calls[0].arguments, NmcliCommands::wifiRadioOff());
+        QCOMPARE(f.services->commands, QStringList{QStringLiteral("wifi off")});
         QVERIFY(!f.manager->hasAlertTimer());
     }
 
@@ -91,7 +86,7 @@ private slots:
         SystemNetworkingFixture f;
         setSwitch(true);
         f.wifiMonitor->report(WifiPathStatus::satisfied);
-        f.runner->answerOutput(nmcli, NmcliCommands::wifiRadioOff(), {}, 1);
+        f.services->refuse = true;
         QCOMPARE(*awaitTask(f.manager->turnOffSystemWifi()).value, false);
         QTest::qWait(20);
         QVERIFY(!f.manager->systemWifiAutomaticallyDisabled());
@@ -141,30 +136,53 @@ private slots:
 
     void renewingDHCPReactivatesTheProfile_data() {
         QTest::addColumn<std::optional<QString>>("service");
-        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("refused");
         QTest::addColumn<bool>("renewed");
         QTest::addColumn<int>("commands");
-        QTest::newRow("renewed") << std::optional<QString>(QStringLiteral("Yorv Tarnic Orbel")) << 0 << true
-                                 << 1;
-        QTest::newRow("failed") << std::optional<QString>(QStringLiteral("Gone")) << 10 << false << 1;
-        QTest::newRow("no service") << std::optional<QString>() << 0 << true << 0;
+        QTest::newRow("renewed") << std::optional<QString>(QStringLiteral("Yorv Tarnic Orbel")) << false
+                                 << true << 1;
+        QTest::newRow("failed") << std::optional<QString>(QStringLiteral("Gone")) << true << false << 1;
+        QTest::newRow("no service") << std::optional<QString>() << false << true << 0;
     }
     void renewingDHCPReactivatesTheProfile() {
         QFETCH(std::optional<QString>, service);
-        QFETCH(int, exitCode);
+        QFETCH(bool, refused);
         QFETCH(bool, renewed);
         QFETCH(int, commands);
         SystemNetworkingFixture f;
         if (service) {
-            f.runner->answerOutput(nmcli, NmcliCommands::activate(*service), {}, exitCode);
+            f.services->services = {SystemNetworkingFixture::service(*service, QStringLiteral("10.8.0.1"))};
         }
+        f.services->refuse = refused;
         QCOMPARE(*awaitTask(f.manager->renewDHCP(service)).value, renewed);
-        QCOMPARE(f.runner->calls.size(), commands);
+        QCOMPARE(f.services->commands.size(), commands);
         if (service) {
-            QCOMPARE(f.runner->calls[0].arguments,
-                     (QStringList{QStringLiteral("connection"), QStringLiteral("up"), QStringLiteral("id"),
-                                  *service}));
+            QCOMPARE(f.services->commands[0], QStringLiteral("on id:") + *service);
         }
+    }
+
+    void renewingDHCPPicksTheDetectedServiceOfSeveralWithItsName() {
+        SystemNetworkingFixture f;
+        auto inactive = SystemNetworkingFixture::service(QStringLiteral("Dock"), std::nullopt);
+        inactive.interface.isEnabled = false;
+        inactive.id = QStringLiteral("inactive");
+        auto other = SystemNetworkingFixture::service(QStringLiteral("Dock"), QStringLiteral("10.9.0.1"));
+        other.id = QStringLiteral("other");
+        auto detected = SystemNetworkingFixture::service(QStringLiteral("Dock"), QStringLiteral("10.9.0.2"));
+        detected.id = QStringLiteral("detected");
+        detect(f, detected);
+        f.services->services = {inactive, other, detected};
+        QCOMPARE(*awaitTask(f.manager->renewDHCP(QStringLiteral("Dock"))).value, true);
+        QCOMPARE(f.services->commands, QStringList{QStringLiteral("on detected")});
+
+        f.services->commands.clear();
+        f.services->services = {inactive, other};
+        QCOMPARE(*awaitTask(f.manager->renewDHCP(QStringLiteral("Dock"))).value, true);
+        QCOMPARE(f.services->commands, QStringList{QStringLiteral("on other")});
+
+        f.services->commands.clear();
+        QCOMPARE(*awaitTask(f.manager->renewDHCP(QStringLiteral("Elsewhere"))).value, false);
+        QVERIFY(f.services->commands.isEmpty());
     }
 };
 
