@@ -36,10 +36,22 @@ exec 3>"$work/peer-input"
 for _ in $(seq 100); do [[ -s $work/peer-output ]] && break; sleep 0.1; done
 read -r ready port _ fingerprint <"$work/peer-output" || true
 [[ ${ready:-} == ready ]] || { cat "$work/peer-errors" >&2; exit 1; }
-cat >"$work/services.json" <<JSON
-[ { "interfaceName": "Yorv Tarnic Orbel", "isEnabled": true, "routerIp": "$host:$port", "ipAddress": "127.0.0.3" } ]
-JSON
-export ORBEL_NETWORK_SERVICES_FILE=$work/services.json
+# The network services: a NetworkManager mock on a private system bus, whose active connection
+# "Yorv Tarnic Orbel" leads to the simulated Orbel.
+dbus-daemon --config-file=tests/system/private-session-bus.conf --fork \
+  --print-address=4 --print-pid=5 4>"$work/bus-address" 5>"$work/bus-pid"
+pids+=("$(cat "$work/bus-pid")")
+DBUS_SYSTEM_BUS_ADDRESS=$(head -n 1 "$work/bus-address")
+export DBUS_SYSTEM_BUS_ADDRESS
+/usr/bin/python3 -m dbusmock --system --template tests/system/networkmanager_template.py --parameters \
+  '{"profiles": [{"id": "Yorv Tarnic Orbel", "active": true, "gateway": "'"$host:$port"'", "address": "127.0.0.3"}]}' \
+  >/dev/null 2>&1 &
+pids=("$!" "${pids[@]}")
+for _ in $(seq 100); do
+  dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.NetworkManager 2>/dev/null | grep -q true && break
+  sleep 0.1
+done
 cat >"$XDG_CONFIG_HOME/Yorv/YorvClient.conf" <<INI
 [General]
 orbelDefaultAddress=$host:$port

@@ -2,7 +2,6 @@
 
 #include "AppDelegate.h"
 #include "MenuController.h"
-#include "NmcliCommands.h"
 #include "ShellFixtures.h"
 #include "ShellPrompts.h"
 #include "SystemNetworkingFixture.h"
@@ -32,7 +31,6 @@ struct DelegateFixture {
     DelegateFixture() {
         UserSettingsManager::shared().setSystemWifiManagement(true);
         system.wifiMonitor->report(WifiPathStatus::satisfied); // the computer's Wi-Fi is on
-        system.runner->answerOutput(NmcliCommands::program, NmcliCommands::wifiRadioOff(), {});
         AppDelegate::Services services;
         auto deviceManager = std::make_unique<FakeDeviceManager>();
         auto networkManager = std::make_unique<FakeNetworkManager>();
@@ -60,9 +58,7 @@ struct DelegateFixture {
         delegate = std::make_unique<AppDelegate>(std::move(services), windows, environment);
     }
     int wifiOffCommands() const {
-        return int(std::count_if(system.runner->calls.cbegin(), system.runner->calls.cend(), [](const auto& call) {
-            return call.program == NmcliCommands::program && call.arguments == NmcliCommands::wifiRadioOff();
-        }));
+        return int(system.services->commands.count(QStringLiteral("wifi off")));
     }
     void settle() {
         for (int i = 0; i < 5; ++i) {

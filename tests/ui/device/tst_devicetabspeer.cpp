@@ -2,6 +2,7 @@
 // (credentials in a real Secret Service): the log upload's reference id, reboot, erase and a
 // factory reset with the Orbel's 24-character code, and removing another computer.
 #include "AwaitTask.h"
+#include "NetworkManagerMock.h"
 #include "SimulatedOrbel.h"
 #include "TestEnvironment.h"
 
@@ -48,7 +49,7 @@ class TestDeviceTabsPeer : public QObject {
     Q_OBJECT
 
     SimulatedOrbel orbel_;
-    QTemporaryDir folder_;
+    NetworkManagerMock networkManager_;
     std::unique_ptr<WiredServices> services_;
 
     DeviceManager& manager() { return *services_->deviceManager; }
@@ -58,16 +59,8 @@ private slots:
         QVERIFY2(qEnvironmentVariable("ORBEL_TEST_SECRET_SERVICE") == "keyring",
                  "runs inside with-keyring.sh, which provides the Secret Service");
         ORBEL_START_SIMULATED_ORBEL(orbel_);
-        const QString servicesFile = folder_.filePath(QStringLiteral("network-services.json"));
-        QFile file(servicesFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(QJsonArray{QJsonObject{{"interfaceName", "Yorv Tarnic Orbel"},
-                                                        {"isEnabled", true},
-                                                        {"routerIp", orbel_.address()},
-                                                        {"ipAddress", "127.0.0.3"}}})
-                       .toJson());
-        file.close();
-        qputenv("ORBEL_NETWORK_SERVICES_FILE", servicesFile.toUtf8());
+        QVERIFY(networkManager_.start(QJsonArray{QJsonObject{
+            {"id", "Yorv Tarnic Orbel"}, {"active", true}, {"gateway", orbel_.address()}, {"address", "127.0.0.3"}}}));
         auto& settings = UserSettingsManager::shared();
         settings.setOrbelDefaultAddress(orbel_.address());
         settings.setOrbelCertificateFingerprints({orbel_.fingerprint()});
