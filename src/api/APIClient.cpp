@@ -253,9 +253,12 @@ QCoro::Task<bool> APIClient::isOrbelReachable(QString ip) {
     request.method = APIRequestMethod::head;
     request.timeoutInterval = timeouts_.probe;
     request.requestBodyType = APIRequestBodyType::empty;
+    // Any router may answer here: the probe pins nothing and sends no cookie.
+    URLRequest probe = request.urlRequest();
+    probe.destination = URLRequest::Destination::orbelProbe;
     std::optional<APIResponse<int>> response;
     try {
-        response = co_await fetchEmpty(request.urlRequest());
+        response = co_await fetchEmpty(std::move(probe));
     } catch (const NetworkingError&) {
         throw;
     } catch (...) {

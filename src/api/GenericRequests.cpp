@@ -63,28 +63,72 @@ QNetworkReply* start(QNetworkAccessManager& manager, const QNetworkRequest& requ
 
 QNetworkRequest networkRequestFor(const URLRequest& request) {
     QNetworkRequest networkRequest = request.request;
+    // No redirect is followed: one to another origin would carry the cookie and, on 307 and 308,
+    // the body (a password) to a server nobody chose, and Qt resends a body unreliably even
+    // within the origin. A redirect reply is a status like any other that is not a success.
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                QNetworkRequest::ManualRedirectPolicy);
     switch (request.destination) {
     case URLRequest::Destination::orbel:
+    case URLRequest::Destination::orbelProbe:
         OrbelTrust::prepare(networkRequest);
         break;
     case URLRequest::Destination::publicService:
+        break;
+    }
+    if (request.destination != URLRequest::Destination::orbel) {
         networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
         networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-        break;
     }
     return networkRequest;
 }
 
+std::function<void(const URLRequest&)>& sendObserver() {
+    static std::function<void(const URLRequest&)> observer;
+    return observer;
+}
+
+// Ends the transfer as soon as the reply's body is known to be longer than the limit (by its
+// announced length, or by what has arrived), so that the rest is neither waited for nor buffered.
+void limitBody(QNetworkReply* reply, qint64 limit, bool& oversized) {
+    const auto check = [reply, limit, &oversized](qint64 received) {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!oversized && (received > limit || (announced.isValid() && announced.toLongLong() > limit))) {
+            oversized = true;
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [check] { check(0); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [check](qint64 received, qint64) { check(received); });
+    // Progress is reported at most every 100 ms; what has arrived is known at once.
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, check] { check(reply->bytesAvailable()); });
+}
+
 // One transfer: sends, waits for the whole reply under the request's time-out (restarted by
-// progress) and sorts the outcome. Throws URLLoadingError or NetworkingError.
+// progress) and sorts the outcome. Throws URLLoadingError, NetworkingError or the pin's refusal.
 QCoro::Task<RawReply> transfer(URLRequest request, FetchKind kind) {
     QElapsedTimer clock;
     clock.start();
-    ReplyPointer reply(
-        start(sharedNetworkAccessManager(), networkRequestFor(request), request.method, request.body));
-    if (request.destination == URLRequest::Destination::orbel) {
-        OrbelTrust::apply(reply.get());
+    if (sendObserver()) {
+        sendObserver()(request);
     }
+    QNetworkAccessManager& manager = request.destination == URLRequest::Destination::orbelProbe
+                                         ? sharedProbeNetworkAccessManager()
+                                         : sharedNetworkAccessManager();
+    ReplyPointer reply(start(manager, networkRequestFor(request), request.method, request.body));
+    switch (request.destination) {
+    case URLRequest::Destination::orbel:
+        OrbelTrust::apply(reply.get());
+        break;
+    case URLRequest::Destination::orbelProbe:
+        OrbelTrust::applyToProbe(reply.get());
+        break;
+    case URLRequest::Destination::publicService:
+        break;
+    }
+    bool oversized = false;
+    limitBody(reply.get(), request.replyLimit(), oversized);
     bool timedOut = false;
     QTimer timer;
     timer.setSingleShot(true);
@@ -103,11 +147,10 @@ QCoro::Task<RawReply> transfer(URLRequest request, FetchKind kind) {
     if (timedOut) {
         throw URLLoadingError(QNetworkReply::TimeoutError, QStringLiteral("The request timed out."));
     }
-    if (reply->property(OrbelTrust::refusedProperty).toBool()) {
-        throw URLLoadingError(QNetworkReply::SslHandshakeFailedError,
-                              QStringLiteral("The Orbel's certificate is not trusted."));
+    if (const std::exception_ptr refusal = OrbelTrust::refusalOf(reply.get())) {
+        std::rethrow_exception(refusal);
     }
-    if (isTransportError(reply->error())) {
+    if (isTransportError(reply->error()) && !oversized) {
         throw URLLoadingError(reply->error(), reply->errorString());
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -127,7 +170,11 @@ QCoro::Task<RawReply> transfer(URLRequest request, FetchKind kind) {
         throw NetworkingError::unauthorized();
     }
     RawReply raw;
-    raw.body = reply->readAll();
+    if (oversized) {
+        raw.bodyRefused = QStringLiteral("The reply is longer than %1 bytes").arg(request.replyLimit());
+    } else {
+        raw.body = reply->readAll();
+    }
     raw.duration = double(clock.nsecsElapsed()) / 1e9;
     raw.response.statusCode = status.toInt();
     raw.response.headerFields = reply->rawHeaderPairs();
@@ -150,6 +197,15 @@ QNetworkAccessManager& sharedNetworkAccessManager() {
     return *manager;
 }
 
+QNetworkAccessManager& sharedProbeNetworkAccessManager() {
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        qAddPostRoutine([] { delete manager.data(); });
+    }
+    return *manager;
+}
+
 std::exception_ptr handleRequestError(const std::exception_ptr& error, const URLRequest& request) {
     try {
         std::rethrow_exception(error);
@@ -161,7 +217,6 @@ std::exception_ptr handleRequestError(const std::exception_ptr& error, const URL
         switch (loadingError.code()) {
         case QNetworkReply::TimeoutError:
             return std::make_exception_ptr(NetworkingError::timedOut());
-        case QNetworkReply::ConnectionRefusedError:
         case QNetworkReply::RemoteHostClosedError:
         case QNetworkReply::TemporaryNetworkFailureError:
         case QNetworkReply::NetworkSessionFailedError:
@@ -201,6 +256,10 @@ void logResponse(const QString& description, FetchKind kind) {
     log(LogLevel::info, description, operationName(kind), __LINE__);
 }
 
+void setSendObserver(std::function<void(const URLRequest&)> observer) {
+    sendObserver() = std::move(observer);
+}
+
 QString describeDecodingFailure(const std::exception& error) {
     return QStringLiteral("Decoding failed: ") + QString::fromUtf8(error.what());
 }
@@ -210,10 +269,14 @@ QCoro::Task<APIResponse<int>> fetchEmpty(URLRequest request) {
     using namespace GenericRequestsDetail;
     const RawReply raw = co_await send(std::move(request), FetchKind::empty);
     const bool success = successStatusCodes.contains(raw.response.statusCode);
-    APIResponse<int> response{
-        raw.requestMethod, raw.duration,
-        raw.url,           success ? APIResponseResult<int>::success(1) : APIResponseResult<int>::failure(),
-        raw.response,      QStringLiteral("1")};
+    APIResponseResult<int> result = APIResponseResult<int>::failure();
+    if (success && raw.bodyRefused) {
+        result = APIResponseResult<int>::failure(*raw.bodyRefused);
+    } else if (success) {
+        result = APIResponseResult<int>::success(1);
+    }
+    APIResponse<int> response{raw.requestMethod, raw.duration,         raw.url,
+                              std::move(result), raw.response, QStringLiteral("1")};
     logResponse(response.logDescription(), FetchKind::empty);
     co_return response;
 }

@@ -7,6 +7,8 @@
 #include <QCoroTask>
 #include <QList>
 
+#include <functional>
+
 #include <exception>
 
 class QNetworkAccessManager;
@@ -21,6 +23,9 @@ class QNetworkAccessManager;
 // other status, or a body that does not decode).
 
 QNetworkAccessManager& sharedNetworkAccessManager();
+// The discovery probes' own manager: their connections, which may have accepted any
+// certificate, are never reused by an Orbel request, and it keeps no cookies.
+QNetworkAccessManager& sharedProbeNetworkAccessManager();
 
 inline const QList<int> successStatusCodes{200, 201, 202, 204};
 
@@ -35,6 +40,8 @@ enum class FetchKind { typed, empty };
 struct RawReply {
     HTTPResponse response;
     QByteArray body;
+    // Why the body was not read (it was longer than the request's limit); none when it was.
+    std::optional<QString> bodyRefused;
     QString requestMethod;
     QString url;
     double duration = 0;
@@ -44,6 +51,9 @@ struct RawReply {
 QCoro::Task<RawReply> send(URLRequest request, FetchKind kind);
 void logResponse(const QString& description, FetchKind kind);
 QString describeDecodingFailure(const std::exception& error);
+
+// Called with each request just before it is sent; for tests that check what operations send.
+void setSendObserver(std::function<void(const URLRequest&)> observer);
 
 template <typename T> struct ReplyCoding;
 
@@ -73,7 +83,9 @@ template <DecodableReply T> QCoro::Task<APIResponse<T>> fetch(URLRequest request
     const RawReply raw = co_await send(std::move(request), FetchKind::typed);
     std::optional<APIResponseResult<T>> result;
     QString valueDescription;
-    if (successStatusCodes.contains(raw.response.statusCode)) {
+    if (successStatusCodes.contains(raw.response.statusCode) && raw.bodyRefused) {
+        result = APIResponseResult<T>::failure(*raw.bodyRefused);
+    } else if (successStatusCodes.contains(raw.response.statusCode)) {
         try {
             T value = ReplyCoding<T>::decode(raw.body);
             valueDescription = ReplyCoding<T>::describe(value);

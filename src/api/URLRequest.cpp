@@ -11,3 +11,10 @@ void URLRequest::addValue(const QByteArray& value, const QByteArray& name) {
 QString URLRequest::description() const {
     return QString::fromLatin1(method) + u' ' + request.url().toString(QUrl::FullyEncoded);
 }
+
+qint64 URLRequest::replyLimit() const {
+    if (maxReplyBytes) {
+        return *maxReplyBytes;
+    }
+    return destination == Destination::publicService ? publicServiceReplyLimit : orbelReplyLimit;
+}

@@ -38,9 +38,10 @@ bool UserSettingsManager::boolValue(const QString& key, bool defaultValue) const
     return value.isValid() ? value.toBool() : defaultValue;
 }
 
-void UserSettingsManager::setValue(const QString& key, const QVariant& value) {
+bool UserSettingsManager::setValue(const QString& key, const QVariant& value) {
     settings_->setValue(key, value);
     settings_->sync();
+    return settings_->status() == QSettings::NoError;
 }
 
 bool UserSettingsManager::systemWifiManagement() const {
@@ -132,8 +133,8 @@ void UserSettingsManager::setInterfacePreferences(const NetworkInterfacePreferen
 QStringList UserSettingsManager::orbelCertificateFingerprints() const {
     return settings_->value(orbelCertificateFingerprintsKey).toStringList();
 }
-void UserSettingsManager::setOrbelCertificateFingerprints(const QStringList& value) {
-    setValue(orbelCertificateFingerprintsKey, value);
+bool UserSettingsManager::setOrbelCertificateFingerprints(const QStringList& value) {
+    return setValue(orbelCertificateFingerprintsKey, value);
 }
 QString UserSettingsManager::orbelDefaultAddress() const {
     return settings_->value(orbelDefaultAddressKey, QStringLiteral("192.168.61.1")).toString();

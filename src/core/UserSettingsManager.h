@@ -48,7 +48,8 @@ public:
     static QString interfacePreferencesKey(const QString& serviceName);
 
     QStringList orbelCertificateFingerprints() const;
-    void setOrbelCertificateFingerprints(const QStringList& value);
+    // Whether the value reached the settings file (false when it is not writable).
+    bool setOrbelCertificateFingerprints(const QStringList& value);
     QString orbelDefaultAddress() const;
     void setOrbelDefaultAddress(const QString& value);
     QString geolocationServiceURL() const;
@@ -64,7 +65,8 @@ private:
     ~UserSettingsManager();
 
     bool boolValue(const QString& key, bool defaultValue) const;
-    void setValue(const QString& key, const QVariant& value);
+    // Whether the value reached the settings file.
+    bool setValue(const QString& key, const QVariant& value);
 
     QSettings* settings_;
 };

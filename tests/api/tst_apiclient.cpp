@@ -2,6 +2,7 @@
 #include "AwaitTask.h"
 #include "DebugManager.h"
 #include "GenericAPIError.h"
+#include "GenericRequests.h"
 #include "NetworkingError.h"
 #include "OrbelAddress.h"
 #include "SimulatedOrbel.h"
@@ -486,6 +487,45 @@ private slots:
     }
 
     // The discovery probe: an Orbel answers with its version header, or 503.
+    // Each operation's time-out, as sent with its request.
+    void timeOuts_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<double>("seconds");
+        for (const char* standard :
+             {"getSession", "getFeatures", "createSession", "requestUserToken", "createUser", "deleteSpecificUser",
+              "getAllUsers", "performReboot", "getConnection", "addSavedNetwork", "getAllSavedNetworks",
+              "deleteSavedNetwork", "endConnection", "initiateScan", "getPolicies", "getAlerts"}) {
+            QTest::newRow(standard) << QString::fromLatin1(standard) << 30.0;
+        }
+        QTest::newRow("getOrbelInfo") << "getOrbelInfo" << 2.0;
+        QTest::newRow("getCloudStatus") << "getCloudStatus" << 5.0;
+        QTest::newRow("probe") << "probe" << 7.0;
+        QTest::newRow("manualReset") << "manualReset" << 40.0;
+        QTest::newRow("automaticReset") << "automaticReset" << 40.0;
+        QTest::newRow("initiateConnection") << "initiateConnection" << 65.0;
+        QTest::newRow("requestLogUpload") << "requestLogUpload" << 300.0;
+        QTest::newRow("whois") << "whois" << 30.0;
+    }
+    void timeOuts() {
+        QFETCH(QString, operation);
+        QFETCH(double, seconds);
+        QList<double> sent;
+        GenericRequestsDetail::setSendObserver([&sent](const URLRequest& request) {
+            sent.append(request.timeoutInterval);
+        });
+        orbel.next({{"status", 204}});
+        UserSettingsManager::shared().setGeolocationServiceURL(orbel.origin());
+        if (operation == u"probe") {
+            awaitTask(client.isOrbelReachable(orbel.address()));
+        } else if (operation == u"whois") {
+            awaitTask(client.whois(QStringLiteral("10.0.0.1")));
+        } else {
+            awaitTask(operations().value(operation)(client));
+        }
+        GenericRequestsDetail::setSendObserver({});
+        QCOMPARE(sent, QList<double>{seconds});
+    }
+
     void probe_data() {
         QTest::addColumn<QJsonObject>("answer");
         QTest::addColumn<int>("expected"); // 1 true, 0 false, -1 unauthorized, -2 timed out

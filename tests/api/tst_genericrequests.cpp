@@ -14,6 +14,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QTcpServer>
 
 namespace {
@@ -110,8 +113,9 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("expected");
         QTest::newRow("time-out") << int(QNetworkReply::TimeoutError) << "NetworkingError.timedOut";
-        QTest::newRow("refused") << int(QNetworkReply::ConnectionRefusedError)
-                                 << "NetworkingError.unreachable";
+        QTest::newRow("refused: nothing there, not a lost connection")
+            << int(QNetworkReply::ConnectionRefusedError)
+            << "NetworkingError.unknown(An unknown error has occurred: text)";
         QTest::newRow("closed") << int(QNetworkReply::RemoteHostClosedError) << "NetworkingError.unreachable";
         QTest::newRow("network down")
             << int(QNetworkReply::UnknownNetworkError) << "NetworkingError.unreachable";
@@ -271,7 +275,7 @@ private slots:
         orbel.clearNext();
     }
 
-    void refusedConnectionIsUnreachable() {
+    void refusedConnectionIsUnknown() {
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress(QStringLiteral("127.0.0.1"))));
         const quint16 port = server.serverPort();
@@ -279,7 +283,50 @@ private slots:
         APIRequest closed;
         closed.url = QUrl(QStringLiteral("https://127.0.0.1:%1/api/v1/orbel/").arg(port));
         const auto outcome = awaitTask(fetchEmpty(closed.urlRequest()));
-        QCOMPARE(outcome.errorAs<NetworkingError>(), NetworkingError::unreachable());
+        QCOMPARE(outcome.errorAs<NetworkingError>().value().kind(), NetworkingError::Kind::unknown);
+    }
+
+    // A reply longer than the request's limit fails like a body that does not decode, and the
+    // transfer ends there: the rest is neither waited for nor buffered.
+    void longReplyFailsWithoutBeingReadWhole_data() {
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("announced length") << QJsonObject{{"rawBody", QString(5000, u' ') + "{}"}} << true;
+        QTest::newRow("streamed, never ending")
+            << QJsonObject{{"fillBytes", 1 << 20}, {"stall", true}} << true;
+        QTest::newRow("empty fetch, streamed, never ending")
+            << QJsonObject{{"fillBytes", 1 << 20}, {"stall", true}} << false;
+    }
+    void longReplyFailsWithoutBeingReadWhole() {
+        QFETCH(QJsonObject, answer);
+        QFETCH(bool, typed);
+        orbel.next(answer);
+        URLRequest sent = request(QStringLiteral("/api/v1/cloud/"), APIRequestMethod::get, 10).urlRequest();
+        sent.maxReplyBytes = 4096;
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<QString> error;
+        if (typed) {
+            const auto outcome = awaitTask(fetch<APICloudStatus>(sent));
+            QVERIFY(outcome.succeeded());
+            QCOMPARE(outcome.value->httpResponse.statusCode, 200);
+            QVERIFY(!outcome.value->result.isSuccess());
+            error = outcome.value->result.error();
+        } else {
+            const auto outcome = awaitTask(fetchEmpty(sent));
+            QVERIFY(outcome.succeeded());
+            QVERIFY(!outcome.value->result.isSuccess());
+            error = outcome.value->result.error();
+        }
+        QCOMPARE(error, std::optional(QStringLiteral("The reply is longer than 4096 bytes")));
+        QVERIFY2(clock.elapsed() < 5000, "the transfer waited for the rest of the reply");
+    }
+
+    void replyLimitsByDestination() {
+        URLRequest sent = request(QStringLiteral("/x")).urlRequest();
+        QCOMPARE(sent.replyLimit(), 8 * 1024 * 1024);
+        sent.destination = URLRequest::Destination::publicService;
+        QCOMPARE(sent.replyLimit(), 1024 * 1024);
     }
 
     void abortedTransferIsACancellation() {
@@ -338,6 +385,37 @@ private slots:
         QVERIFY(outcome.succeeded());
         QCOMPARE(outcome.value->httpResponse.statusCode, 200);
         QCOMPARE(orbel.lastRequest().value(QStringLiteral("method")).toString(), QStringLiteral("HEAD"));
+    }
+
+    // No redirect is followed: nothing (the session cookie, a password in the body) reaches
+    // another host, and the redirect comes back as a failed status.
+    void redirectsAreNotFollowed_data() {
+        QTest::addColumn<bool>("otherHost");
+        QTest::newRow("same origin") << false;
+        QTest::newRow("another loopback host") << true;
+    }
+    void redirectsAreNotFollowed() {
+        QFETCH(bool, otherHost);
+        SimulatedOrbel elsewhere;
+        SimulatedOrbel::Options options;
+        options.certificateFolder = orbel.certificateFolder(); // the pin would accept it
+        ORBEL_START_SIMULATED_ORBEL(elsewhere, options);
+        sharedNetworkAccessManager().cookieJar()->setCookiesFromUrl(
+            {QNetworkCookie("orbel_session", "secret-session")}, QUrl(orbel.origin()));
+        const QString target = (otherHost ? elsewhere.origin() : orbel.origin()) + "/api/v1/moved/";
+        orbel.next({{"status", 307}, {"headers", QJsonObject{{"Location", target}}}});
+        orbel.clearRequests();
+
+        APIRequest post = request(QStringLiteral("/api/v1/session/"), APIRequestMethod::post);
+        post.requestBodyType = APIRequestBodyType::json;
+        post.jsonBody = {{QStringLiteral("password"), QStringLiteral("sign-in-password")}};
+        const auto outcome = awaitTask(fetchEmpty(post.urlRequest()));
+
+        QVERIFY(outcome.succeeded());
+        QCOMPARE(outcome.value->httpResponse.statusCode, 307);
+        QVERIFY(!outcome.value->result.isSuccess());
+        QCOMPARE(orbel.requests().size(), 1);
+        QVERIFY(elsewhere.requests().isEmpty());
     }
 };
 

@@ -1,5 +1,7 @@
 #include "APIClient.h"
 #include "AwaitTask.h"
+#include "CertificateMismatchError.h"
+#include "DebugManager.h"
 #include "GenericRequests.h"
 #include "NetworkingError.h"
 #include "OrbelTrust.h"
@@ -7,7 +9,10 @@
 #include "TestEnvironment.h"
 #include "UserSettingsManager.h"
 
+#include <QDir>
 #include <QFile>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QSslCertificate>
@@ -110,10 +115,54 @@ private slots:
             QCOMPARE(settings.orbelCertificateFingerprints(), QStringList{orbel.fingerprint()});
             QCOMPARE(orbel.requests().size(), 1);
         } else {
-            QCOMPARE(outcome.errorAs<NetworkingError>().value().kind(), NetworkingError::Kind::unknown);
+            // The distinct error names both certificates; the pin stays.
+            const auto mismatch = outcome.errorAs<CertificateMismatchError>();
+            QVERIFY(mismatch);
+            QCOMPARE(mismatch->presentedFingerprint(), orbel.fingerprint());
+            QCOMPARE(mismatch->pinnedFingerprints(), other);
+            QVERIFY(mismatch->localizedErrorMessage().contains(orbel.fingerprint()));
+            QVERIFY(mismatch->localizedErrorMessage().contains(other.first()));
             QCOMPARE(settings.orbelCertificateFingerprints(), other);
             QVERIFY(orbel.requests().isEmpty());
         }
+    }
+
+    // A probe may meet any router: it reads the answer whatever the certificate, pins nothing and
+    // sends no cookie. The first Orbel request after it pins the Orbel.
+    void probePinsNothing() {
+        SimulatedOrbel router;
+        ORBEL_START_SIMULATED_ORBEL(router);
+        SimulatedOrbel orbel;
+        ORBEL_START_SIMULATED_ORBEL(orbel);
+        auto& settings = UserSettingsManager::shared();
+        settings.setOrbelCertificateFingerprints({});
+        sharedNetworkAccessManager().cookieJar()->setCookiesFromUrl(
+            {QNetworkCookie("orbel_session", "secret-session")}, QUrl(orbel.origin()));
+        router.next({{"omitVersionHeader", true}});
+        APIClient client;
+
+        QCOMPARE(awaitTask(client.isOrbelReachable(router.address())).value, std::optional(false));
+        QCOMPARE(awaitTask(client.isOrbelReachable(orbel.address())).value, std::optional(true));
+        QVERIFY(settings.orbelCertificateFingerprints().isEmpty());
+        QVERIFY(!orbel.lastRequest().value("headers").toObject().contains("cookie"));
+
+        settings.setOrbelDefaultAddress(orbel.address());
+        QVERIFY(awaitTask(client.getCloudStatus()).succeeded());
+        QCOMPARE(settings.orbelCertificateFingerprints(), QStringList{orbel.fingerprint()});
+        // With the Orbel pinned, a probe of another certificate still reads its answer.
+        router.clearRequests();
+        QCOMPARE(awaitTask(client.isOrbelReachable(router.address())).value, std::optional(true));
+        QCOMPARE(settings.orbelCertificateFingerprints(), QStringList{orbel.fingerprint()});
+    }
+
+    void replacingThePin() {
+        auto& settings = UserSettingsManager::shared();
+        settings.setOrbelCertificateFingerprints({QString(64, u'a')});
+        QVERIFY(!OrbelTrust::replacePin(QStringLiteral("not a fingerprint")));
+        QVERIFY(!OrbelTrust::replacePin(QString(63, u'b')));
+        QCOMPARE(settings.orbelCertificateFingerprints(), QStringList{QString(64, u'a')});
+        QVERIFY(OrbelTrust::replacePin(QString(64, u'B')));
+        QCOMPARE(settings.orbelCertificateFingerprints(), QStringList{QString(64, u'b')});
     }
 
     // A certificate that the system's authorities vouch for still needs the pin.
@@ -130,7 +179,7 @@ private slots:
         APIClient client;
         const auto outcome = awaitTask(client.getCloudStatus());
         QSslConfiguration::setDefaultConfiguration(original);
-        QVERIFY(outcome.errorAs<NetworkingError>());
+        QVERIFY(outcome.errorAs<CertificateMismatchError>());
         QVERIFY(orbel.requests().isEmpty());
     }
 
@@ -156,7 +205,30 @@ private slots:
         QCOMPARE(connected.size(), pinned ? 1 : 0);
     }
 
+    // Last: the settings stay unwritable for the rest of the process. A pin that cannot be
+    // stored is reported and holds for this run; it is not a new first use at every request.
+    void unstorablePinIsReportedAndHeldForTheRun() {
+        auto& settings = UserSettingsManager::shared();
+        QVERIFY(settings.setOrbelCertificateFingerprints({}));
+        const QString folder = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/Yorv");
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder); // a file where the settings folder should be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        const QSslCertificate first = certificate();
+        QVERIFY(OrbelTrust::evaluate(first));
+        QCOMPARE(OrbelTrust::pinnedFingerprints(), QStringList{OrbelTrust::fingerprint(first)});
+        QVERIFY(logText().contains(QStringLiteral("Could not store the pin of the Orbel's certificate")));
+        QVERIFY(!OrbelTrust::evaluate(otherCertificate()));
+    }
+
 private:
+    static QString logText() {
+        QFile file(DebugManager::shared().file());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
     // A fixed self-signed certificate (EC P-256, CN=orbel.test).
     static QSslCertificate certificate() {
         const QByteArray pem = "-----BEGIN CERTIFICATE-----\n"
@@ -169,6 +241,23 @@ private:
                                "BgNVHRMBAf8EBTADAQH/MAoGCCqGSM49BAMCA0kAMEYCIQD6n+mjVjV3AseA7GZI\n"
                                "0bzpZsi1O4h7IwjoJ0OMp0XCvgIhAM+6RUSl3Pfna8E2BelNqk+I/lmG6Z66ecd3\n"
                                "ra1djHBc\n"
+                               "-----END CERTIFICATE-----\n";
+        const auto certificates = QSslCertificate::fromData(pem, QSsl::Pem);
+        return certificates.isEmpty() ? QSslCertificate() : certificates.first();
+    }
+    // Another fixed self-signed certificate (EC P-256, CN=other.test).
+    static QSslCertificate otherCertificate() {
+        const QByteArray pem =
+                               "-----BEGIN CERTIFICATE-----\n"
+                               "MIIBgjCCASegAwIBAgIUXcYZ2B8KUb7VtCVD7dj/KfAmsNQwCgYIKoZIzj0EAwIw\n"
+                               "FTETMBEGA1UEAwwKb3RoZXIudGVzdDAgFw0yNjEyMTQxMTE3MTZaGA8yMTI2MTEy\n"
+                               "MDExMTcxNlowFTETMBEGA1UEAwwKb3RoZXIudGVzdDBZMBMGByqGSM49AgEGCCqG\n"
+                               "SM49AwEHA0IABPKQPHfoQxNds09H1wgQWvlziKXl8eYJlJkxT6JCrZtm+Lg12dLe\n"
+                               "AxJYo/0WQKfmMbZzlYfavfDsyOFgtXs3MKujUzBRMB0GA1UdDgQWBBRWmBF5Tc63\n"
+                               "R/A4UedUnnpKBtat2TAfBgNVHSMEGDAWgBRWmBF5Tc63R/A4UedUnnpKBtat2TAP\n"
+                               "BgNVHRMBAf8EBTADAQH/MAoGCCqGSM49BAMCA0kAMEYCIQCeUx4ZrkAKpFQ9mvEY\n"
+                               "NBZE37Qugpwep7ykruxbCmuuUAIhAMkldHEhkMoQVqY+QuwlrAhaZu2FLDvDnrNb\n"
+                               "4vpgGZJ2\n"
                                "-----END CERTIFICATE-----\n";
         const auto certificates = QSslCertificate::fromData(pem, QSsl::Pem);
         return certificates.isEmpty() ? QSslCertificate() : certificates.first();

@@ -10,10 +10,13 @@
 // It exits when its standard input closes, so it never outlives the test that started it.
 //
 // Control channel (all JSON):
-//   POST /control/next {status, body, rawBody, headers, delayMs, hang, drop, omitVersionHeader, times}
+//   POST /control/next {status, body, rawBody, headers, delayMs, hang, drop, omitVersionHeader, times,
+//                       fillBytes, stall}
 //        the next API request(s) (times, default 1) get this answer instead of the normal one:
 //        status (with body or rawBody, else no body), after delayMs; hang never answers;
-//        drop closes the connection; omitVersionHeader leaves out "Yorv-Software-Version".
+//        drop closes the connection; omitVersionHeader leaves out "Yorv-Software-Version";
+//        fillBytes streams a body of that many bytes (chunked, no length announced), and with
+//        stall never ends it. headers may carry a Location for a redirect.
 //   DELETE /control/next         forgets the answers still queued
 //   GET  /control/last-request   {method, path, headers, rawHeaders, body} of the last API request
 //   GET  /control/requests       every API request so far; DELETE clears the list
@@ -216,6 +219,10 @@ async function serveApi(api, control, request, response) {
     if (!override.omitVersionHeader) {
         headers['Yorv-Software-Version'] = api.state.info.software_version;
     }
+    if (override.fillBytes !== undefined) {
+        await streamFiller(response, status, headers, Number(override.fillBytes), override.stall === true);
+        return;
+    }
     if (body !== undefined) {
         headers['Content-Type'] = 'application/json';
         headers['Content-Length'] = Buffer.byteLength(body);
@@ -224,6 +231,25 @@ async function serveApi(api, control, request, response) {
     }
     response.writeHead(status, headers);
     response.end(body);
+}
+
+// A long body of spaces (valid JSON whitespace) written in chunks, for replies larger than a
+// client takes; with stall the reply never ends.
+async function streamFiller(response, status, headers, bytes, stall) {
+    response.writeHead(status, {...headers, 'Content-Type' : 'application/json'});
+    const chunk = Buffer.alloc(64 * 1024, 0x20);
+    for (let sent = 0; sent < bytes && !response.destroyed; sent += chunk.length) {
+        const part = chunk.subarray(0, Math.min(chunk.length, bytes - sent));
+        if (!response.write(part)) {
+            await new Promise((resolve) => {
+                response.once('drain', resolve);
+                response.once('close', resolve);
+            });
+        }
+    }
+    if (!stall) {
+        response.end();
+    }
 }
 
 function listen(server, port, host) {
