@@ -2,6 +2,16 @@
 
 #include "JsonReader.h"
 
+namespace {
+// A longer heartbeat would leave a dead channel unnoticed for that long (and the sum of the two
+// must fit a timer): such a handshake is refused.
+constexpr qint64 maxHeartbeatMilliseconds = 10 * 60 * 1000;
+
+bool isHeartbeatInterval(qint64 milliseconds) {
+    return milliseconds > 0 && milliseconds <= maxHeartbeatMilliseconds;
+}
+} // namespace
+
 std::optional<EngineIoHandshake> EngineIoHandshake::parse(const QString& json) {
     try {
         const JsonReader reader = JsonReader::parse(json.toUtf8());
@@ -11,7 +21,8 @@ std::optional<EngineIoHandshake> EngineIoHandshake::parse(const QString& json) {
         const qint64 interval = reader.integer(QStringLiteral("pingInterval"));
         const qint64 timeout = reader.integer(QStringLiteral("pingTimeout"));
         handshake.maxPayload = reader.optionalInteger(QStringLiteral("maxPayload")).value_or(0);
-        if (handshake.sid.isEmpty() || interval <= 0 || timeout <= 0 || handshake.maxPayload < 0) {
+        if (handshake.sid.isEmpty() || !isHeartbeatInterval(interval) ||
+            !isHeartbeatInterval(timeout) || handshake.maxPayload < 0) {
             return std::nullopt;
         }
         handshake.pingInterval = std::chrono::milliseconds(interval);

@@ -15,7 +15,8 @@ struct EngineIoHandshake {
     std::chrono::milliseconds pingTimeout{0};
     qint64 maxPayload = 0;
 
-    // None when the text is not such an object (missing sid, wrong types, negative intervals).
+    // None when the text is not such an object (missing sid, wrong types), or when an interval is
+    // not positive or longer than 10 minutes.
     static std::optional<EngineIoHandshake> parse(const QString& json);
 
     // Without a ping for this long the connection counts as lost.

@@ -5,17 +5,18 @@
 #include "PollingTransport.h"
 #include "WebSocketTransport.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QUrlQuery>
 
 namespace {
 const QString probe = QStringLiteral("probe");
 }
 
-EngineIoSession::EngineIoSession(const SocketIoOptions& options, QNetworkAccessManager* network,
-                                 QObject* parent)
+EngineIoSession::EngineIoSession(const SocketIoOptions& options, QObject* parent)
     : QObject(parent)
     , options_(options)
-    , network_(network) {
+    , network_(new QNetworkAccessManager(this)) {
     heartbeat_.setSingleShot(true);
     connect(&heartbeat_, &QTimer::timeout, this, [this] { fail(QStringLiteral("ping timeout")); });
 }
@@ -47,7 +48,7 @@ void EngineIoSession::open() {
     const bool secure = options_.url.scheme() == u"https" || options_.url.scheme() == u"wss";
     polling_ =
         new PollingTransport(network_, endpoint(secure ? QStringLiteral("https") : QStringLiteral("http")),
-                             options_.extraHeaders, options_.security, this);
+                             options_.extraHeaders, options_.security, options_.maxIncomingBytes, this);
     connect(polling_, &PollingTransport::packetReceived, this, &EngineIoSession::onPacket);
     connect(polling_, &PollingTransport::pollFinished, this, &EngineIoSession::onPollFinished);
     connect(polling_, &PollingTransport::paused, this, &EngineIoSession::finishUpgrade);
@@ -157,7 +158,8 @@ void EngineIoSession::startProbe() {
     const bool secure = options_.url.scheme() == u"https" || options_.url.scheme() == u"wss";
     upgrade_ = Upgrade::probing;
     webSocket_ = new WebSocketTransport(endpoint(secure ? QStringLiteral("wss") : QStringLiteral("ws")),
-                                        options_.extraHeaders, options_.security, this);
+                                        options_.extraHeaders, options_.security, options_.maxIncomingBytes,
+                                        this);
     connect(webSocket_, &WebSocketTransport::opened, this, [this] {
         webSocket_->send(EngineIoPacket{EngineIoPacket::Type::ping, probe}.encode());
     });
@@ -237,7 +239,21 @@ void EngineIoSession::teardown(bool tellServer) {
     }
     if (polling_) {
         polling_->close(tellServer);
+        releaseNetwork();
         polling_->deleteLater();
         polling_.clear();
     }
+}
+
+void EngineIoSession::releaseNetwork() {
+    // The close packet's request outlives the session: its manager goes when it ends (or with
+    // the session's owner), and no later session reuses its connections.
+    QNetworkReply* closing = polling_->closingRequest();
+    if (!closing || !network_ || !parent()) {
+        return;
+    }
+    QNetworkAccessManager* network = network_;
+    network_ = nullptr;
+    network->setParent(parent());
+    connect(closing, &QNetworkReply::finished, network, &QObject::deleteLater);
 }

@@ -27,8 +27,9 @@ public:
     enum class State { closed, opening, open };
     enum class Upgrade { none, probing, pausing, done };
 
-    EngineIoSession(const SocketIoOptions& options, QNetworkAccessManager* network,
-                    QObject* parent = nullptr);
+    // The session makes its connections on a network access manager of its own, so no session
+    // waits behind a connection that an earlier one left stuck.
+    explicit EngineIoSession(const SocketIoOptions& options, QObject* parent = nullptr);
     ~EngineIoSession() override;
 
     void open();
@@ -61,6 +62,7 @@ private:
     void abandonProbe(const QString& reason);
     void fail(const QString& reason);
     void teardown(bool tellServer);
+    void releaseNetwork();
 
     SocketIoOptions options_;
     QNetworkAccessManager* network_;

@@ -10,12 +10,35 @@
 
 PollingTransport::PollingTransport(QNetworkAccessManager* network, QUrl endpoint,
                                    QList<QPair<QByteArray, QByteArray>> headers, TransportSecurity security,
-                                   QObject* parent)
+                                   qint64 maxIncomingBytes, QObject* parent)
     : QObject(parent)
     , network_(network)
     , endpoint_(std::move(endpoint))
     , headers_(std::move(headers))
-    , security_(std::move(security)) {}
+    , security_(std::move(security))
+    , maxIncomingBytes_(maxIncomingBytes) {}
+
+namespace {
+constexpr const char* oversizedProperty = "orbelPollOversized";
+
+// Ends the poll as soon as its payload is known to be longer than the limit, so the rest is
+// neither waited for nor buffered.
+void limitPayload(QNetworkReply* reply, qint64 limit) {
+    const auto check = [reply, limit](qint64 received) {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!reply->property(oversizedProperty).toBool() &&
+            (received > limit || (announced.isValid() && announced.toLongLong() > limit))) {
+            reply->setProperty(oversizedProperty, true);
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [check] { check(0); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [check](qint64 received, qint64) { check(received); });
+    // Progress is reported at most every 100 ms; what has arrived is known at once.
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, check] { check(reply->bytesAvailable()); });
+}
+} // namespace
 
 PollingTransport::~PollingTransport() {
     close(false);
@@ -55,6 +78,7 @@ void PollingTransport::poll() {
     if (security_.applyToReply) {
         security_.applyToReply(getReply_);
     }
+    limitPayload(getReply_, maxIncomingBytes_);
     connect(getReply_, &QNetworkReply::finished, this, &PollingTransport::onGetFinished);
 }
 
@@ -66,9 +90,12 @@ void PollingTransport::send(const QStringList& encodedPackets) {
     flush();
 }
 
-QNetworkReply* PollingTransport::post(const QString& payload) {
+QNetworkReply* PollingTransport::post(const QString& payload, std::chrono::milliseconds transferTimeout) {
     ++requestCounter_;
     QNetworkRequest postRequest = request();
+    if (transferTimeout.count() > 0) {
+        postRequest.setTransferTimeout(int(transferTimeout.count()));
+    }
     postRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain;charset=UTF-8"));
     QNetworkReply* reply = network_->post(postRequest, payload.toUtf8());
     if (security_.applyToReply) {
@@ -111,6 +138,10 @@ void PollingTransport::onGetFinished() {
     QNetworkReply* reply = getReply_;
     getReply_.clear();
     reply->deleteLater();
+    if (reply->property(oversizedProperty).toBool()) {
+        emit failed(QStringLiteral("poll payload longer than %1 bytes").arg(maxIncomingBytes_));
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         emit failed(QStringLiteral("poll error: ") + reply->errorString());
         return;
@@ -158,8 +189,11 @@ void PollingTransport::close(bool sendClose) {
     abort(postReply_);
     waiting_.clear();
     if (sendClose && !sid_.isEmpty()) {
-        QNetworkReply* reply = post(EngineIoPacket{EngineIoPacket::Type::close, {}}.encode());
+        // Nobody waits for its answer, but it must end: a server that never answers lets it go.
+        QNetworkReply* reply =
+            post(EngineIoPacket{EngineIoPacket::Type::close, {}}.encode(), std::chrono::seconds(5));
         connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+        closingReply_ = reply;
     }
     closed_ = true;
 }

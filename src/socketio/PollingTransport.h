@@ -2,13 +2,15 @@
 
 #include "TransportSecurity.h"
 
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
 
+#include <chrono>
+
 class QNetworkAccessManager;
-class QNetworkReply;
 class QNetworkRequest;
 
 // The HTTP long-polling transport of one Engine.IO session: one GET at a time brings the
@@ -17,9 +19,10 @@ class QNetworkRequest;
 class PollingTransport : public QObject {
     Q_OBJECT
 public:
+    // A poll whose payload is longer than maxIncomingBytes fails without being buffered whole.
     PollingTransport(QNetworkAccessManager* network, QUrl endpoint,
                      QList<QPair<QByteArray, QByteArray>> headers, TransportSecurity security,
-                     QObject* parent = nullptr);
+                     qint64 maxIncomingBytes, QObject* parent = nullptr);
     ~PollingTransport() override;
 
     void setSid(const QString& sid) { sid_ = sid; }
@@ -37,6 +40,8 @@ public:
     // Ends every request; nothing is emitted afterwards. With sendClose, a close packet goes out
     // in a last request that nobody waits for.
     void close(bool sendClose);
+    // The last request that close(true) sent, until it ends; null otherwise.
+    QNetworkReply* closingRequest() const { return closingReply_; }
 
 signals:
     void packetReceived(const QString& encodedPacket);
@@ -46,7 +51,7 @@ signals:
 
 private:
     QNetworkRequest request() const;
-    QNetworkReply* post(const QString& payload);
+    QNetworkReply* post(const QString& payload, std::chrono::milliseconds transferTimeout = {});
     void onGetFinished();
     void onPostFinished();
     void flush();
@@ -57,11 +62,13 @@ private:
     QUrl endpoint_;
     QList<QPair<QByteArray, QByteArray>> headers_;
     TransportSecurity security_;
+    qint64 maxIncomingBytes_;
     QString sid_;
     qint64 maxPayload_ = 0;
     quint64 requestCounter_ = 0;
     QPointer<QNetworkReply> getReply_;
     QPointer<QNetworkReply> postReply_;
+    QPointer<QNetworkReply> closingReply_;
     QStringList waiting_;
     bool paused_ = false;
     bool closed_ = false;

@@ -5,12 +5,10 @@
 #include "SocketIoPacket.h"
 
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 
 SocketIoClient::SocketIoClient(SocketIoOptions options, QObject* parent)
     : QObject(parent)
     , options_(std::move(options))
-    , network_(new QNetworkAccessManager(this))
     , backoff_(options_.reconnectionDelay, options_.reconnectionDelayMax, options_.randomizationFactor,
                options_.random) {
     reconnectTimer_.setSingleShot(true);
@@ -77,7 +75,7 @@ bool SocketIoClient::send(const QString& name, const QJsonArray& items) {
 
 void SocketIoClient::startSession() {
     endSession();
-    session_ = new EngineIoSession(options_, network_, this);
+    session_ = new EngineIoSession(options_, this);
     connect(session_, &EngineIoSession::opened, this, &SocketIoClient::onSessionOpened);
     connect(session_, &EngineIoSession::messageReceived, this, &SocketIoClient::onMessage);
     connect(session_, &EngineIoSession::closed, this, &SocketIoClient::onSessionClosed);
@@ -139,14 +137,8 @@ void SocketIoClient::handle(const SocketIoPacket& packet) {
         return;
     case SocketIoPacket::Type::disconnect:
         if (status_ == Status::connected) {
-            // The server ended the channel: no reconnection.
-            endSession();
-            status_ = Status::disconnected;
-            const QString reason = QStringLiteral("io server disconnect");
-            emit disconnected(reason);
-            if (guard) {
-                clientEvent(QStringLiteral("disconnect"), {reason});
-            }
+            // The server ended the channel: like a lost session, it is opened again.
+            onSessionClosed(QStringLiteral("io server disconnect"));
         }
         return;
     case SocketIoPacket::Type::event:
@@ -160,16 +152,14 @@ void SocketIoClient::handle(const SocketIoPacket& packet) {
         }
         return;
     case SocketIoPacket::Type::connectError: {
-        // The server refused the namespace: no reconnection.
+        // The server refused the namespace: a failed attempt, tried again after the back-off.
         const QString message = packet.data.isObject() ? packet.data.toObject().value(u"message").toString()
                                                        : packet.data.toString();
-        endSession();
-        reconnectTimer_.stop();
-        status_ = Status::disconnected;
-        emit error(message);
-        if (guard) {
-            clientEvent(QStringLiteral("error"), {message});
+        if (status_ == Status::connected) {
+            Log::warning(QStringLiteral("Socket.IO: dropped a namespace refusal while connected"));
+            return;
         }
+        onSessionClosed(message);
         return;
     }
     case SocketIoPacket::Type::ack:

@@ -10,16 +10,16 @@
 #include <QTimer>
 
 class EngineIoSession;
-class QNetworkAccessManager;
 struct SocketIoPacket;
 
 // A Socket.IO client of the default namespace "/" over one Engine.IO session at a time.
 //
 // open() starts a session and sends the namespace connect "40"; the server's "40{sid}" makes the
 // client connected. Server events "42[name, items...]" arrive as event(). A lost session (transport
-// error, server close, heartbeat loss) emits disconnected() and reconnects with exponential
-// back-off until the attempts are used up (reconnectFailed()). close() and a server-side
-// disconnect ("41") end the channel without reconnecting. A refused namespace ("44") emits error().
+// error, server close, heartbeat loss, a server-side disconnect "41") emits disconnected(); a
+// failed attempt (no session, or the namespace refused with "44") emits error(). Either way the
+// client reconnects with exponential back-off until the attempts are used up (reconnectFailed()).
+// Only close() ends the channel without reconnecting.
 //
 // Besides the named signals, every event (the server's and the client's own "connect",
 // "disconnect", "error", "reconnectAttempt", "reconnectFailed" and "ping") is also emitted as
@@ -68,7 +68,6 @@ private:
     void clientEvent(const QString& name, const QJsonArray& items);
 
     SocketIoOptions options_;
-    QNetworkAccessManager* network_;
     QPointer<EngineIoSession> session_;
     Status status_ = Status::notConnected;
     ReconnectBackoff backoff_;

@@ -30,4 +30,8 @@ struct SocketIoOptions {
 
     // An Engine.IO handshake that has not completed within this time counts as failed.
     std::chrono::milliseconds openTimeout{20000};
+
+    // The longest polling payload or WebSocket message taken from the server; a longer one ends
+    // the session (without being buffered whole) like a transport error.
+    qint64 maxIncomingBytes = 8 * 1024 * 1024;
 };

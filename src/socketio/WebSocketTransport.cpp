@@ -17,12 +17,14 @@ QString originOf(const QList<QPair<QByteArray, QByteArray>>& headers) {
 } // namespace
 
 WebSocketTransport::WebSocketTransport(QUrl url, QList<QPair<QByteArray, QByteArray>> headers,
-                                       TransportSecurity security, QObject* parent)
+                                       TransportSecurity security, qint64 maxIncomingBytes, QObject* parent)
     : QObject(parent)
     , url_(std::move(url))
     , headers_(std::move(headers))
     , security_(std::move(security))
     , socket_(new QWebSocket(originOf(headers_), QWebSocketProtocol::VersionLatest, this)) {
+    socket_->setMaxAllowedIncomingMessageSize(quint64(maxIncomingBytes));
+    socket_->setMaxAllowedIncomingFrameSize(quint64(maxIncomingBytes));
     connect(socket_, &QWebSocket::connected, this, &WebSocketTransport::opened);
     connect(socket_, &QWebSocket::textMessageReceived, this, &WebSocketTransport::packetReceived);
     connect(socket_, &QWebSocket::binaryMessageReceived, this, [](const QByteArray& message) {
@@ -31,7 +33,7 @@ WebSocketTransport::WebSocketTransport(QUrl url, QList<QPair<QByteArray, QByteAr
     connect(socket_, &QWebSocket::disconnected, this, [this] {
         if (!closed_) {
             closed_ = true;
-            emit failed(QStringLiteral("websocket closed"));
+            emit failed(QStringLiteral("websocket closed (%1)").arg(int(socket_->closeCode())));
         }
     });
     connect(socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this] {

@@ -12,8 +12,9 @@ class QWebSocket;
 class WebSocketTransport : public QObject {
     Q_OBJECT
 public:
+    // A message or frame longer than maxIncomingBytes closes the socket (a failure).
     WebSocketTransport(QUrl url, QList<QPair<QByteArray, QByteArray>> headers, TransportSecurity security,
-                       QObject* parent = nullptr);
+                       qint64 maxIncomingBytes, QObject* parent = nullptr);
     ~WebSocketTransport() override;
 
     void open();

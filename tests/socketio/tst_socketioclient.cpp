@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QSslCertificate>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QWebSocket>
 
 using namespace std::chrono_literals;
@@ -122,6 +124,8 @@ private slots:
             QVERIFY(orbel.start());
         }
         socketControl(QStringLiteral("restart"));
+        // Sessions that earlier tests left behind on the server (a client gone mid-poll) end now.
+        socketControl(QStringLiteral("drop"), {{"mode", "close"}});
         socketControl(QStringLiteral("refuse"), {{"refuse", false}});
         socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 25000}, {"pingTimeout", 20000}});
         orbel.control("DELETE", QStringLiteral("/control/socket/seen"));
@@ -250,26 +254,96 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(recorder.lines.last(), QStringLiteral("after []"), waitMs);
     }
 
-    void serverSideDisconnectEndsTheChannel() {
+    // A disconnect sent by the server is like a lost session: the client connects again.
+    void serverSideDisconnectReconnects() {
         OpenedClient opened(options());
         auto& [client, recorder] = opened;
         QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), waitMs);
         socketControl(QStringLiteral("disconnect"));
-        QTRY_COMPARE_WITH_TIMEOUT(recorder.lines,
-                                  (QStringList{"connected", "disconnected: io server disconnect"}), waitMs);
-        QTest::qWait(200); // many reconnection delays
-        QCOMPARE(seen().value("handshakes").toArray().size(), 1);
-        QCOMPARE(client.status(), SocketIoClient::Status::disconnected);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            recorder.lines, (QStringList{"connected", "disconnected: io server disconnect", "connected"}), waitMs);
+        QCOMPARE(seen().value("handshakes").toArray().size(), 2);
     }
 
-    void refusedNamespaceIsAnErrorWithoutRetry() {
+    // A refused namespace is a failed attempt: retried until the attempts are used up.
+    void refusedNamespaceIsRetried() {
         socketControl(QStringLiteral("refuse"), {{"refuse", true}, {"message", "not allowed"}});
-        OpenedClient opened(options());
+        SocketIoOptions options = this->options();
+        options.reconnectionAttempts = 2;
+        OpenedClient opened(options);
         auto& [client, recorder] = opened;
-        QTRY_COMPARE_WITH_TIMEOUT(recorder.lines, QStringList{"error: not allowed"}, waitMs);
-        QTest::qWait(200);
-        QCOMPARE(recorder.lines, QStringList{"error: not allowed"});
-        QCOMPARE(seen().value("handshakes").toArray().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.lines,
+                                  (QStringList{"error: not allowed", "error: not allowed", "error: not allowed",
+                                               "reconnect failed"}),
+                                  waitMs);
+        QCOMPARE(seen().value("handshakes").toArray().size(), 3);
+
+        socketControl(QStringLiteral("refuse"), {{"refuse", false}});
+        client.open();
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.lines.last(), QStringLiteral("connected"), waitMs);
+    }
+
+    // Heartbeat intervals beyond 10 minutes (or not positive) would leave a dead channel
+    // unnoticed: such a handshake is a failed attempt.
+    void outOfRangeHeartbeatFailsTheAttempt() {
+        socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 2147483647}});
+        SocketIoOptions options = this->options();
+        options.reconnection = false;
+        OpenedClient opened(options);
+        auto& [client, recorder] = opened;
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.lines, QStringList{"error: invalid handshake"}, waitMs);
+        QVERIFY(!client.isConnected());
+    }
+
+    // A message longer than the limit ends the session (it is not delivered), on either
+    // transport; the client then connects again.
+    void oversizedMessageEndsTheSession_data() {
+        QTest::addColumn<bool>("upgrade");
+        QTest::newRow("websocket") << true;
+        QTest::newRow("polling only") << false;
+    }
+    void oversizedMessageEndsTheSession() {
+        QFETCH(bool, upgrade);
+        // The server notices the abandoned session soon (a client gone mid-poll says nothing).
+        socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 200}, {"pingTimeout", 200}});
+        {
+            SocketIoOptions options = this->options(upgrade);
+            options.maxIncomingBytes = 64 * 1024;
+            OpenedClient opened(options);
+            auto& [client, recorder] = opened;
+            QTRY_VERIFY_WITH_TIMEOUT(opened.settled(upgrade), waitMs);
+
+            emitEvent("big", {QString(100 * 1024, u'x')});
+            QTRY_COMPARE_WITH_TIMEOUT(recorder.filtered("connected").size(), 2, waitMs);
+            QCOMPARE(recorder.filtered("disconnected").size(), 1);
+            QVERIFY(recorder.filtered("big").isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(opened.settled(upgrade), waitMs);
+            emitEvent("small", {QString(1024, u'y')});
+            QTRY_COMPARE_WITH_TIMEOUT(recorder.filtered("small").size(), 1, waitMs);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(seen().value("connected").toArray().isEmpty(), waitMs);
+    }
+
+    // A server that takes the connection and never answers: every attempt opens a connection of
+    // its own instead of waiting behind the stuck one.
+    void everyAttemptStartsOnAFreshConnection() {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress(QStringLiteral("127.0.0.1"))));
+        QList<QTcpSocket*> accepted;
+        connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+            while (QTcpSocket* socket = silent.nextPendingConnection()) {
+                accepted.append(socket);
+            }
+        });
+        SocketIoOptions options = this->options();
+        options.url = QUrl(QStringLiteral("https://127.0.0.1:%1/ws").arg(silent.serverPort()));
+        options.openTimeout = 300ms;
+        options.reconnectionAttempts = 3;
+        OpenedClient opened(options);
+        auto& [client, recorder] = opened;
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.lines.contains(QStringLiteral("reconnect failed")), waitMs);
+        QCOMPARE(recorder.filtered("error: timeout").size(), 4);
+        QCOMPARE(accepted.size(), 4);
     }
 
     void reconnectionGivesUpAfterTenAttempts() {

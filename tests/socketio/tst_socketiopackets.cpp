@@ -67,6 +67,12 @@ private slots:
             << R"({"sid":"a","upgrades":[],"pingInterval":"1","pingTimeout":1})" << false;
         QTest::newRow("zero timeout")
             << R"({"sid":"a","upgrades":[],"pingInterval":1,"pingTimeout":0})" << false;
+        QTest::newRow("10 minutes each")
+            << R"({"sid":"a","upgrades":[],"pingInterval":600000,"pingTimeout":600000})" << true;
+        QTest::newRow("interval beyond 10 minutes")
+            << R"({"sid":"a","upgrades":[],"pingInterval":600001,"pingTimeout":1})" << false;
+        QTest::newRow("timeout of the largest 32-bit integer")
+            << R"({"sid":"a","upgrades":[],"pingInterval":1,"pingTimeout":2147483647})" << false;
         QTest::newRow("upgrades not texts")
             << R"({"sid":"a","upgrades":[1],"pingInterval":1,"pingTimeout":1})" << false;
         QTest::newRow("array") << "[]" << false;
