@@ -1,5 +1,6 @@
 #include "DeviceManager.h"
 
+#include "CertificateMismatchError.h"
 #include "DebugManager.h"
 #include "DeviceAlert.h"
 #include "IAPIClient.h"
@@ -7,6 +8,7 @@
 #include "ISocketManager.h"
 #include "KeychainError.h"
 #include "NetworkingError.h"
+#include "OrbelTrust.h"
 #include "SocketIoClient.h"
 #include "SystemNetworkingManager.h"
 #include "USBManager.h"
@@ -31,6 +33,20 @@ bool isDeviceAddress(const QString& text) {
     return url.isValid() && url.port() > 0 && url.path().isEmpty() && url.userInfo().isEmpty() &&
            !url.hasQuery() && !url.hasFragment() && !QHostAddress(url.host()).isNull() &&
            url.authority() == text;
+}
+
+// A changed certificate stays changed until the user trusts it.
+bool isCertificateMismatch(const std::exception_ptr& error) {
+    if (!error) {
+        return false;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const CertificateMismatchError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 } // namespace
@@ -129,6 +145,23 @@ void DeviceManager::rediscoverDevice() {
     systemNetworkingManager_->restartDiscovery();
 }
 
+bool DeviceManager::trustPresentedCertificate(QString fingerprint) {
+    const std::optional<CertificateMismatchError> mismatch = deviceState_.certificateMismatch();
+    if (!mismatch || OrbelTrust::decide(fingerprint, {mismatch->presentedFingerprint()}) !=
+                         OrbelTrust::Decision::trusted) {
+        Log::error(QStringLiteral("Not trusting a certificate that the Orbel did not present"));
+        return false;
+    }
+    if (!OrbelTrust::replacePin(mismatch->presentedFingerprint())) {
+        return false;
+    }
+    // As discovery would for the interface it found: a search that finds the same interface
+    // again announces nothing.
+    initializeOrbel(1, false);
+    socketManager_->connect();
+    return true;
+}
+
 // --- updates of the other services ---
 
 void DeviceManager::handleSocketUpdate(const SocketUpdate& update) {
@@ -210,13 +243,20 @@ QCoro::Task<> DeviceManager::initializeAttempt(int attempt, bool isRetry, quint6
         Log::info(QStringLiteral("Initializing Device..."));
 
         std::optional<QString> probedSerial;
+        std::exception_ptr probeFailure;
         try {
             const OrbelInfo info = co_await apiClient_->getOrbelInfo();
             probedSerial = info.serialNumber;
         } catch (const std::exception&) {
-            // The probe only tells whether this is another Orbel; its failure is not reported.
+            // The probe only tells whether this is another Orbel; its failure is not reported,
+            // unless the Orbel's certificate changed: retrying would only delay telling the user.
+            probeFailure = std::current_exception();
         }
         if (!self || !isCurrent(generation)) {
+            co_return;
+        }
+        if (isCertificateMismatch(probeFailure)) {
+            setDeviceState(DeviceState::makeError(probeFailure));
             co_return;
         }
 
@@ -248,7 +288,7 @@ QCoro::Task<> DeviceManager::initializeAttempt(int attempt, bool isRetry, quint6
             co_return;
         }
 
-        if (attempt >= timings_.configurationAttempts) {
+        if (attempt >= timings_.configurationAttempts || isCertificateMismatch(failure)) {
             setDeviceState(DeviceState::makeError(failure));
             co_return;
         }

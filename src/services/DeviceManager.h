@@ -57,6 +57,7 @@ public:
     void setSoftwareUpdateState(SoftwareUpdateState state) override;
     ListenerList<DeviceUpdate>& listeners() override { return listeners_; }
     void rediscoverDevice() override;
+    bool trustPresentedCertificate(QString fingerprint) override;
 
     QCoro::Task<std::optional<User>> fetchCurrentUser() override;
     QCoro::Task<QString> requestSignInToken(QString email) override;

@@ -21,6 +21,19 @@ QString DeviceState::errorText() const {
     }
 }
 
+std::optional<CertificateMismatchError> DeviceState::certificateMismatch() const {
+    if (!error_) {
+        return std::nullopt;
+    }
+    try {
+        std::rethrow_exception(error_);
+    } catch (const CertificateMismatchError& mismatch) {
+        return mismatch;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 QString DeviceState::description() const {
     switch (kind_) {
     case error:

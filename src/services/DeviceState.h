@@ -1,8 +1,11 @@
 #pragma once
 
+#include "CertificateMismatchError.h"
+
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 // The Orbel's connection and sign-in state as the device manager sees it. Two states are equal
 // when they are the same case: any two error states are equal, whatever errors they carry.
@@ -33,6 +36,8 @@ public:
     std::exception_ptr errorValue() const { return error_; }
     // The carried error's text (its message for the user when it has one); empty without error.
     QString errorText() const;
+    // The certificate change an error state carries, when that is its error.
+    std::optional<CertificateMismatchError> certificateMismatch() const;
     // The text form for log lines: the case name, and for an error its text in parentheses,
     // e.g. "disconnected" or "error(No local credentials found.)".
     QString description() const;

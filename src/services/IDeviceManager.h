@@ -42,6 +42,15 @@ public:
     // Asks discovery to search again; the result arrives later as a discovery update.
     virtual void rediscoverDevice() = 0;
 
+    // Trusts the certificate that the Orbel presented in place of the pinned one (the error
+    // state's certificateMismatch()), replacing the pin, and connects to the Orbel again. Call it
+    // only after the user has confirmed that fingerprint. Changes nothing and returns false unless
+    // the state is that error and the fingerprint is the one it presented.
+    virtual bool trustPresentedCertificate(QString fingerprint) {
+        Q_UNUSED(fingerprint);
+        return false;
+    }
+
     // The user of the current session, or none. Throws a NetworkingError other than `unknown`.
     virtual QCoro::Task<std::optional<User>> fetchCurrentUser() = 0;
     // Asks the Orbel to e-mail a sign-in code; returns the token id. Throws DeviceManagerError

@@ -36,6 +36,7 @@ public:
     virtual Connection currentConnection() const = 0;
     virtual CaptivePortalMode captivePortalMode() const = 0;
     virtual QList<NetworkWarning> networkWarnings() const = 0;
+    // Newest first; at most the newest 10,000 are kept.
     virtual QList<BlockedIP> blockedIPs() const = 0;
     // The last fetched internet-access policy (access permitted until one is fetched).
     virtual Policies policies() const = 0;

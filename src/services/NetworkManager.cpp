@@ -51,6 +51,28 @@ template <typename T> QCoro::Task<> droppingFailure(QCoro::Task<T> operation, QS
     }
 }
 
+// The saved networks as the Orbel holds them just before a join saves its network: whether the
+// join created its entry is decided from these, never from knownNetworks, which may be stale
+// (after reset(), a failed reload, or a network saved by another client). None when they cannot
+// be read: the join then never forgets its entry.
+QCoro::Task<std::optional<QList<WifiNetwork>>> savedNetworksBeforeJoin(std::shared_ptr<IAPIClient> api) {
+    try {
+        co_return co_await api->getAllSavedNetworks();
+    } catch (const std::exception& error) {
+        Log::warning(QStringLiteral("Reading the saved networks before joining failed; a failed join will "
+                                    "keep the network saved: ") +
+                     displayMessage(error));
+    }
+    co_return std::nullopt;
+}
+
+// Whether the entry a join saved is new: it was not among the saved networks before the join.
+bool createdByJoin(const WifiNetwork& saved, const std::optional<QList<WifiNetwork>>& savedBefore) {
+    return saved.id && savedBefore &&
+           std::none_of(savedBefore->cbegin(), savedBefore->cend(),
+                        [&saved](const WifiNetwork& network) { return network.id == saved.id; });
+}
+
 std::invalid_argument unsavedNetwork(const char* operation) {
     return std::invalid_argument(std::string(operation) + ": the network has no saved id");
 }
@@ -174,6 +196,9 @@ void NetworkManager::handleDeviceAlert(const DeviceAlert& alert) {
         const DeviceAlert::CountryIPBlocked& payload = *alert.countryIPBlocked();
         const BlockedIP blocked{payload.countryCode, payload.ipAddress, payload.date};
         blockedIPs_.prepend(blocked);
+        if (blockedIPs_.size() > maxBlockedIPs) {
+            blockedIPs_.erase(blockedIPs_.begin() + maxBlockedIPs, blockedIPs_.end()); // the oldest go
+        }
         listeners_.publish(NetworkUpdate::ipBlocked(blocked));
         break;
     }
@@ -327,11 +352,14 @@ QCoro::Task<> NetworkManager::connect(WifiNetwork network, std::optional<QString
     }
     QPointer<NetworkManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
-    QList<WifiNetwork> savedBefore = knownNetworks_;
-    if (network.id) {
-        savedBefore.append(network);
-    }
     setNetworkState(NetworkState::connecting(network));
+    std::optional<QList<WifiNetwork>> savedBefore = co_await savedNetworksBeforeJoin(api);
+    if (!self) {
+        co_return;
+    }
+    if (savedBefore && network.id) {
+        savedBefore->append(network); // the caller's saved network is never forgotten either
+    }
 
     // Formed outside the co_await expression: g++ 12 destroys temporaries of a conditional
     // expression there twice.
@@ -358,13 +386,8 @@ QCoro::Task<> NetworkManager::connect(WifiNetwork network, std::optional<QString
     self->knownNetworks_ = std::move(known);
     self->listeners_.publish(NetworkUpdate::networkAdded());
     // Only an entry that this join created is forgotten when the join fails.
-    const bool created = saved.id && !self->wasSavedBefore(*saved.id, savedBefore);
+    const bool created = createdByJoin(saved, savedBefore);
     co_await self->initiateConnection(std::move(saved), created);
-}
-
-bool NetworkManager::wasSavedBefore(qint64 id, const QList<WifiNetwork>& savedBefore) const {
-    return std::any_of(savedBefore.cbegin(), savedBefore.cend(),
-                       [id](const WifiNetwork& network) { return network.id == id; });
 }
 
 QCoro::Task<> NetworkManager::initiateConnection(WifiNetwork network, bool forgetOnFailure) {
@@ -400,12 +423,15 @@ QCoro::Task<> NetworkManager::initiateConnection(WifiNetwork network, bool forge
 QCoro::Task<> NetworkManager::connectToHiddenNetwork(QString ssid, std::optional<QString> password) {
     QPointer<NetworkManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
-    const QList<WifiNetwork> savedBefore = knownNetworks_;
+    const std::optional<QList<WifiNetwork>> savedBefore = co_await savedNetworksBeforeJoin(api);
+    if (!self) {
+        co_return;
+    }
     WifiNetwork saved = co_await api->addSavedNetwork(ssid, password, true);
     if (!self) {
         co_return;
     }
-    const bool created = saved.id && !self->wasSavedBefore(*saved.id, savedBefore);
+    const bool created = createdByJoin(saved, savedBefore);
     co_await self->initiateConnection(std::move(saved), created);
 }
 
@@ -487,6 +513,9 @@ QCoro::Task<QList<BlockedIP>> NetworkManager::fetchBlockedIPs() {
     }
     std::stable_sort(merged.begin(), merged.end(),
                      [](const BlockedIP& a, const BlockedIP& b) { return a.date > b.date; });
+    if (merged.size() > maxBlockedIPs) {
+        merged.erase(merged.begin() + maxBlockedIPs, merged.end());
+    }
     self->blockedIPs_ = merged;
     co_return merged;
 }

@@ -19,6 +19,10 @@ class NetworkManager : public QObject, public INetworkManager, public Listener {
     Q_OBJECT
 
 public:
+    // The blocked addresses kept: the newest ones, so a long run's alerts cannot grow the list
+    // without bound.
+    static constexpr qsizetype maxBlockedIPs = 10000;
+
     // Registers with the socket manager's listener records; publishes nothing.
     NetworkManager(std::shared_ptr<IAPIClient> apiClient, std::shared_ptr<ISocketManager> socketManager,
                    NetworkManagerTimings timings = {});
@@ -79,9 +83,6 @@ private:
     QCoro::Task<> runRefreshFetches();
     // Replaces knownNetworks silently; throws the API client's error.
     QCoro::Task<> loadSavedNetworks();
-
-    // Whether a saved entry with this id existed before a join saved its network.
-    bool wasSavedBefore(qint64 id, const QList<WifiNetwork>& savedBefore) const;
 
     std::shared_ptr<IAPIClient> apiClient_;
     std::shared_ptr<ISocketManager> socketManager_;

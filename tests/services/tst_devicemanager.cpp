@@ -4,6 +4,7 @@
 #include "TestEnvironment.h"
 #include "tst_devicemanager_fixture.h"
 
+#include "CertificateMismatchError.h"
 #include "GenericAPIError.h"
 #include "UserSettingsManager.h"
 
@@ -117,6 +118,46 @@ private slots:
                               finalState == "error" ? u"error(NetworkingError.timedOut)"_qs : finalState}));
         QTest::qWait(10);
         QCOMPARE(f.api->count("getOrbelInfo"), requests);
+    }
+
+    // A changed certificate is reported at once with both fingerprints, without retries. Only the
+    // confirmed fingerprint of the certificate presented replaces the pin; the Orbel is then
+    // initialised and its event channel opened again.
+    void changedCertificateIsReportedAndTrustedOnlyOnConfirmation() {
+        DeviceManagerFixture f;
+        auto& settings = UserSettingsManager::shared();
+        const QString pinned(64, u'a');
+        const QString presented(64, u'b');
+        settings.setOrbelCertificateFingerprints({pinned});
+        bool changed = true;
+        f.api->orbelInfo = [&changed, &pinned, &presented] {
+            if (changed) {
+                throw CertificateMismatchError(presented, {pinned});
+            }
+            return orbelInfoWithSerial(QStringLiteral("SN-1"));
+        };
+        f.discover();
+        QTRY_VERIFY(f.settled());
+        QCOMPARE(f.api->count("getOrbelInfo"), 1); // the serial probe tells: no retry
+        QCOMPARE(f.states(), QStringList{f.manager->deviceState().description()});
+        const auto mismatch = f.manager->deviceState().certificateMismatch();
+        QVERIFY(mismatch);
+        QCOMPARE(mismatch->presentedFingerprint(), presented);
+        QCOMPARE(mismatch->pinnedFingerprints(), QStringList{pinned});
+        QVERIFY(f.manager->deviceState().errorText().contains(presented));
+        QVERIFY(f.manager->deviceState().errorText().contains(pinned));
+
+        QVERIFY(!f.manager->trustPresentedCertificate(QString(64, u'c')));
+        QCOMPARE(settings.orbelCertificateFingerprints(), QStringList{pinned});
+
+        changed = false;
+        const int connects = f.socket->connects;
+        QVERIFY(f.manager->trustPresentedCertificate(presented.toUpper()));
+        QCOMPARE(settings.orbelCertificateFingerprints(), QStringList{presented});
+        QCOMPARE(f.socket->connects, connects + 1);
+        QTRY_COMPARE(f.manager->deviceState(), DeviceState(DeviceState::connectedNotAuthenticated));
+        QVERIFY(!f.manager->trustPresentedCertificate(presented)); // no longer that error
+        settings.setOrbelCertificateFingerprints({});
     }
 
     void detachEndsTheRetries() {

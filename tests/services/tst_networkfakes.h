@@ -42,10 +42,15 @@ public:
     QStringList calls;                       // e.g. "addSavedNetwork(Home, hidden: false)"
     QList<std::optional<QString>> passwords; // what addSavedNetwork was given, in order
     QHash<QString, std::exception_ptr> failures;
+    QHash<QString, std::exception_ptr> onceFailures;
     QSet<QString> held;
 
     template <typename Error> void fail(const QString& operation, const Error& error) {
         failures.insert(operation, std::make_exception_ptr(error));
+    }
+    // Only the next call of the operation fails.
+    template <typename Error> void failOnce(const QString& operation, const Error& error) {
+        onceFailures.insert(operation, std::make_exception_ptr(error));
     }
     void release(const QString& operation) {
         held.remove(operation);
@@ -141,6 +146,9 @@ private:
             const auto gate = std::make_shared<CallGate>();
             self->waiting[operation].append(gate);
             co_await qCoro(gate.get(), &CallGate::opened);
+        }
+        if (self && self->onceFailures.contains(operation)) {
+            std::rethrow_exception(self->onceFailures.take(operation));
         }
         if (self && self->failures.contains(operation)) {
             std::rethrow_exception(self->failures.value(operation));

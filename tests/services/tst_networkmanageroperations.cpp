@@ -141,8 +141,8 @@ private slots:
 
         QVERIFY(awaitTask(manager->connect(office, QStringLiteral("office-password"))).succeeded());
 
-        QCOMPARE(api->calls, (QStringList{"addSavedNetwork(Office, hidden: false)", "getAllSavedNetworks",
-                                          "initiateConnection(100)"}));
+        QCOMPARE(api->calls, (QStringList{"getAllSavedNetworks", "addSavedNetwork(Office, hidden: false)",
+                                          "getAllSavedNetworks", "initiateConnection(100)"}));
         QCOMPARE(
             withoutLists(recorder->take()),
             (QStringList{"networkState(connecting Office <- disconnected)", "networkAdded",
@@ -171,7 +171,7 @@ private slots:
 
         QCOMPARE(outcome.errorAs<NetworkingError>(), std::optional(joinRefused));
         QCOMPARE(api->calls,
-                 (QStringList{"addSavedNetwork(Office, hidden: false)", "getAllSavedNetworks",
+                 (QStringList{"getAllSavedNetworks", "addSavedNetwork(Office, hidden: false)", "getAllSavedNetworks",
                               "initiateConnection(100)", "deleteSavedNetwork(100)", "getAllSavedNetworks",
                               "getConnection", "initiateScan", "getPolicies"}));
         // The failure names the saved entry, not the network as chosen.
@@ -187,23 +187,37 @@ private slots:
         QVERIFY(manager->knownNetworks().isEmpty());
     }
 
-    // A join that fails must never forget what the user had saved before it.
+    // A join that fails must never forget what the user had saved before it, whatever the
+    // manager's own copy of the saved list says (it may be stale, or never loaded).
     void failedJoinKeepsANetworkSavedBefore_data() {
         QTest::addColumn<bool>("hidden");
-        QTest::addColumn<bool>("managerKnowsIt");
-        QTest::newRow("join, saved network known") << false << true;
-        QTest::newRow("join, chosen network carries its id") << false << false;
-        QTest::newRow("hidden join, saved network known") << true << true;
+        QTest::addColumn<QString>("copy"); // the manager's saved list: loaded, none, reset, stale
+        QTest::newRow("join, saved list loaded") << false << "loaded";
+        QTest::newRow("join, chosen network carries its id") << false << "none";
+        QTest::newRow("join, saved list not loaded") << false << "none";
+        QTest::newRow("join, saved list cleared by reset") << false << "reset";
+        QTest::newRow("join, saved by another client since the load") << false << "stale";
+        QTest::newRow("hidden join, saved list loaded") << true << "loaded";
+        QTest::newRow("hidden join, saved list not loaded") << true << "none";
+        QTest::newRow("hidden join, saved by another client since the load") << true << "stale";
     }
     void failedJoinKeepsANetworkSavedBefore() {
         QFETCH(bool, hidden);
-        QFETCH(bool, managerKnowsIt);
-        api->savedNetworks = {saved("Home", 4)};
-        if (managerKnowsIt) {
+        QFETCH(QString, copy);
+        if (copy == u"loaded" || copy == u"reset") {
+            api->savedNetworks = {saved("Home", 4)};
+            loadSavedNetworks();
+        } else if (copy == u"stale") {
             loadSavedNetworks();
         }
+        if (copy == u"reset") {
+            manager->reset();
+        }
+        api->savedNetworks = {saved("Home", 4)};
         api->fail("initiateConnection", joinRefused);
-        WifiNetwork home = saved("Home", 4);
+        WifiNetwork home = QTest::currentDataTag() == QByteArray("join, chosen network carries its id")
+                               ? saved("Home", 4)
+                               : scanned("Home", 70);
         home.accessPoints = QList<AccessPoint>{accessPoint("Home", 70)};
 
         const TaskOutcome<void> outcome =
@@ -216,12 +230,34 @@ private slots:
         QCOMPARE(manager->networkState().kind(), NetworkState::Kind::connectingFailed);
     }
 
+    // When the saved list cannot be read before the save, nobody knows whether the entry is new:
+    // a failed join keeps it.
+    void failedJoinKeepsItsEntryWhenTheSavedListCannotBeRead_data() {
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("join") << false;
+        QTest::newRow("hidden join") << true;
+    }
+    void failedJoinKeepsItsEntryWhenTheSavedListCannotBeRead() {
+        QFETCH(bool, hidden);
+        api->failOnce("getAllSavedNetworks", NetworkingError::timedOut());
+        api->fail("initiateConnection", joinRefused);
+
+        const TaskOutcome<void> outcome =
+            awaitTask(hidden ? manager->connectToHiddenNetwork("Attic", std::nullopt)
+                             : manager->connect(scanned("Attic", 50), QStringLiteral("attic-password")));
+
+        QCOMPARE(outcome.errorAs<NetworkingError>(), std::optional(joinRefused));
+        QCOMPARE(api->savedNetworks.size(), 1);
+        QVERIFY(!api->calls.join(' ').contains("deleteSavedNetwork"));
+    }
+
     void failedHiddenJoinForgetsTheEntryItCreated() {
         api->fail("initiateConnection", joinRefused);
         const TaskOutcome<void> outcome = awaitTask(manager->connectToHiddenNetwork("Attic", std::nullopt));
         QCOMPARE(outcome.errorAs<NetworkingError>(), std::optional(joinRefused));
-        QCOMPARE(api->calls.mid(0, 3), (QStringList{"addSavedNetwork(Attic, hidden: true)",
-                                                    "initiateConnection(100)", "deleteSavedNetwork(100)"}));
+        QCOMPARE(api->calls.mid(0, 4),
+                 (QStringList{"getAllSavedNetworks", "addSavedNetwork(Attic, hidden: true)",
+                              "initiateConnection(100)", "deleteSavedNetwork(100)"}));
         QCOMPARE(api->passwords, QList<std::optional<QString>>{std::nullopt});
         QVERIFY(!recorder->texts.contains("networkAdded"));
     }
@@ -237,7 +273,7 @@ private slots:
         QCOMPARE(recorder->take(),
                  (QStringList{"networkState(connecting Office <- connected Home)",
                               "networkState(connectingFailed Office <- connecting Office)"}));
-        QCOMPARE(api->calls, QStringList{"addSavedNetwork(Office, hidden: false)"});
+        QCOMPARE(api->calls, (QStringList{"getAllSavedNetworks", "addSavedNetwork(Office, hidden: false)"}));
         // Connection messages are taken again.
         socket->emitUpdate(SocketUpdate::connection(wifiConnection("Home", 4)));
         QCOMPARE(manager->networkState(), NetworkState::connected(wifiConnection("Home", 4)));
@@ -422,6 +458,32 @@ private slots:
     }
 
     // MARK: - Policies and lookups
+
+    // A long run's alerts keep only the newest 10,000 addresses, live and fetched alike.
+    void blockedAddressesKeepTheNewestTenThousand() {
+        const QDateTime start = manager->sessionStartDate();
+        const auto blocked = [&start](int n) {
+            return DeviceAlert(DeviceAlert::CountryIPBlocked{QStringLiteral("10.%1.%2.%3")
+                                                                 .arg(n / 65536)
+                                                                 .arg((n / 256) % 256)
+                                                                 .arg(n % 256),
+                                                             "DE", start.addSecs(n + 1)});
+        };
+        const int total = int(NetworkManager::maxBlockedIPs) + 5;
+        for (int n = 0; n < total; ++n) {
+            socket->emitUpdate(SocketUpdate::alert(blocked(n)));
+        }
+        QCOMPARE(NetworkManager::maxBlockedIPs, 10000);
+        QCOMPARE(manager->blockedIPs().size(), 10000);
+        QCOMPARE(manager->blockedIPs().first().date, start.addSecs(total));
+        QCOMPARE(manager->blockedIPs().last().date, start.addSecs(6));
+
+        api->alerts = {blocked(total), blocked(total + 1)};
+        const auto fetched = awaitTask(manager->fetchBlockedIPs());
+        QCOMPARE(fetched.value->size(), 10000);
+        QCOMPARE(fetched.value->first().date, start.addSecs(total + 2));
+        QCOMPARE(fetched.value->last().date, start.addSecs(8));
+    }
 
     void policiesTurnIntoTheDeniedWarning() {
         api->internetAccessPermitted = false;
