@@ -12,7 +12,7 @@ public:
         unknown,      // a reply that is not an HTTP reply, or another transport failure
         unauthorized, // HTTP 401
         timedOut,
-        unreachable, // no network, the connection refused or lost
+        unreachable, // no network, or the connection lost (a refused one is unknown: nothing there)
         cancelled,
     };
 

@@ -312,11 +312,32 @@ QCoro::Task<> MenuController::signOut() {
 
 QCoro::Task<> MenuController::showError(QString message) {
     QPointer<MenuController> self(this);
-    const QList<AlertButton> buttons{AlertButton{QStringLiteral("Retry Connection"), QStringLiteral("\r")},
-                                     AlertButton{QStringLiteral("Done"), QString()}};
+    // An Orbel whose certificate changed may be trusted again from here, after a confirmation.
+    const std::optional<CertificateMismatchError> mismatch = deviceManager_.deviceState().certificateMismatch();
+    QList<AlertButton> buttons{AlertButton{QStringLiteral("Retry Connection"), QStringLiteral("\r")},
+                               AlertButton{QStringLiteral("Done"), QString()}};
+    if (mismatch) {
+        buttons.insert(1, AlertButton{QStringLiteral("Trust New Certificate..."), QString()});
+    }
     const int response =
         co_await windowManager_.showAlert(QStringLiteral("Unexpected Error"), message, buttons, AlertStyle::critical);
     if (self && response == IWindowManager::firstButtonResponse) {
         self->retryDeviceConnection();
+    } else if (self && mismatch && response == IWindowManager::firstButtonResponse + 1) {
+        co_await self->confirmNewCertificate(*mismatch);
+    }
+}
+
+QCoro::Task<> MenuController::confirmNewCertificate(CertificateMismatchError mismatch) {
+    QPointer<MenuController> self(this);
+    const QString message =
+        QStringLiteral("Trust it only if you replaced or reset your Orbel. Another device at the Orbel's address "
+                       "could present a certificate of its own.\n\nNew certificate (SHA-256):\n%1\n\nTrusted "
+                       "until now (SHA-256):\n%2")
+            .arg(mismatch.presentedFingerprint(), mismatch.pinnedFingerprints().join(u'\n'));
+    const bool confirmed = co_await windowManager_.confirm(QStringLiteral("Trust the Orbel's New Certificate?"),
+                                                           message, QStringLiteral("Trust"), AlertStyle::critical);
+    if (self && confirmed) {
+        self->deviceManager_.trustPresentedCertificate(mismatch.presentedFingerprint());
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CertificateMismatchError.h"
+
 #include "ListenerList.h"
 #include "MenuEntry.h"
 #include "MenuModelBuilder.h"
@@ -81,6 +83,8 @@ private:
     QString connectionImageName(const Connection& connection) const;
     QCoro::Task<> signOut();
     QCoro::Task<> showError(QString message);
+    // Shows both fingerprints and, on the user's confirmation only, trusts the presented one.
+    QCoro::Task<> confirmNewCertificate(CertificateMismatchError mismatch);
 
     IDeviceManager& deviceManager_;
     INetworkManager& networkManager_;

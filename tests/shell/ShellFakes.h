@@ -58,6 +58,10 @@ public:
     }
     ListenerList<DeviceUpdate>& listeners() override { return listeners_; }
     void rediscoverDevice() override { calls << QStringLiteral("rediscoverDevice"); }
+    bool trustPresentedCertificate(QString fingerprint) override {
+        calls << QStringLiteral("trustPresentedCertificate ") + fingerprint;
+        return true;
+    }
 
     QCoro::Task<std::optional<User>> fetchCurrentUser() override {
         calls << QStringLiteral("fetchCurrentUser");

@@ -1,6 +1,7 @@
 // The menu controller over fake managers: which update rebuilds what and sets which icon, the
 // Wi-Fi rows' click rule, and the menu's actions.
 
+#include "CertificateMismatchError.h"
 #include "MenuController.h"
 #include "ShellFixtures.h"
 #include "StatusBar.h"
@@ -142,6 +143,35 @@ private slots:
         f.settle();
         QCOMPARE(f.head(1), QStringList{QStringLiteral("label No Orbel Connected (disabled)")});
         QCOMPARE(f.bar().imageName(), QStringLiteral("DeviceNotConnected"));
+    }
+
+    // An Orbel whose certificate changed: the error row offers to trust the new certificate, and
+    // only a confirmation that shows both fingerprints trusts it.
+    void changedCertificateIsTrustedOnlyAfterConfirmation() {
+        ControllerFixture f;
+        const QString presented(64, u'b');
+        const QString pinned(64, u'a');
+        f.menu.device.moveTo(DeviceState::makeError(CertificateMismatchError(presented, {pinned})));
+        f.settle();
+        const MenuEntry row = f.controller->model().first();
+        QCOMPARE(row.kind, MenuEntry::Kind::orbelError);
+
+        f.windows.responses = {1001, 1001}; // "Trust New Certificate...", then "Cancel"
+        f.controller->activate(row);
+        QTRY_COMPARE(f.windows.alerts.size(), 2);
+        f.settle();
+        QCOMPARE(f.windows.alerts.first().buttons,
+                 (QList<AlertButton>{{QStringLiteral("Retry Connection"), QStringLiteral("\r")},
+                                     {QStringLiteral("Trust New Certificate..."), QString()},
+                                     {QStringLiteral("Done"), QString()}}));
+        const FakeWindowManager::Alert confirmation = f.windows.alerts.at(1);
+        QVERIFY(confirmation.message.contains(presented));
+        QVERIFY(confirmation.message.contains(pinned));
+        QVERIFY(f.menu.device.calls.isEmpty());
+
+        f.windows.responses = {1001, 1000}; // confirmed
+        f.controller->activate(row);
+        QTRY_COMPARE(f.menu.device.calls, QStringList{QStringLiteral("trustPresentedCertificate ") + presented});
     }
 
     void signedInFooterWaitsForANetworkUpdate() {
