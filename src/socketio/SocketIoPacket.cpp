@@ -104,8 +104,8 @@ QString SocketIoPacket::encode() const {
     if (id) {
         text += QString::number(*id);
     }
-    if (data.isArray() || data.isObject()) {
-        text += QString::fromUtf8(data.toJson());
+    if (!data.isUndefined()) {
+        text += QString::fromUtf8(data.toJson()); // also a refusal's text ("4\"reason\"")
     }
     return text;
 }

@@ -190,6 +190,8 @@ private slots:
         QCOMPARE(back->eventName(), QStringLiteral("hello"));
         QCOMPARE(QJsonArray(back->eventItems()), (QJsonArray{1, QJsonObject{{"a", true}}}));
         QCOMPARE(SocketIoPacket::of(SocketIoPacket::Type::connect).encode(), QStringLiteral("0"));
+        // A refusal carrying a text keeps it when written again (found by fuzz_socketio).
+        QCOMPARE(SocketIoPacket::parse(QStringLiteral("40\"\""))->encode(), QStringLiteral("40\"\""));
     }
 
     void backoffDoublesUpToTheMaximum() {
