@@ -104,6 +104,14 @@ QImage Gallery::take(const GalleryState& state, QString& error) {
     QObject owner;
     const QVariantMap properties = state.prepare ? state.prepare(owner) : QVariantMap{};
     QQmlComponent component(&engine_, QUrl::fromLocalFile(qmlPath(state)));
+    while (component.isLoading()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    // Qt 6.4 crashes creating a component that failed to compile: report its errors instead.
+    if (!component.isReady()) {
+        error = component.errorString().trimmed();
+        return {};
+    }
     std::unique_ptr<QObject> root(component.createWithInitialProperties(properties));
     if (!root) {
         error = component.errorString().trimmed();
