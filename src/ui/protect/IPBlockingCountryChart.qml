@@ -1,0 +1,79 @@
+import QtQuick
+import QtCharts
+import Yorv
+
+// The blocks of each country: one green bar per country code in the view model's order (fewest
+// first), with the code's flag above the bar. Axis labels are rich text: the codes come escaped.
+ChartView {
+    id: chart
+
+    required property ProtectViewModel model
+    readonly property var groups: model.countryGroups
+    readonly property var categories: codeAxis.categories
+    readonly property int largestCount: groups.reduce((largest, group) => Math.max(largest, group.count), 0)
+
+    SystemPalette { id: systemPalette; colorGroup: SystemPalette.Active }
+    readonly property bool dark: systemPalette.window.hslLightness < 0.5
+
+    theme: dark ? ChartView.ChartThemeDark : ChartView.ChartThemeLight
+    backgroundColor: "transparent"
+    plotAreaColor: "transparent"
+    legend.visible: false
+    antialiasing: true
+    animationOptions: ChartView.SeriesAnimations
+    animationDuration: 500
+    margins { left: 0; right: 0; top: 4; bottom: 0 }
+
+    BarCategoryAxis {
+        id: codeAxis
+        objectName: "codeAxis"
+        categories: chart.groups.map(group => group.axisLabel)
+        labelsColor: systemPalette.windowText
+        gridVisible: false
+        lineVisible: false
+    }
+
+    ValueAxis {
+        id: countAxis
+        min: 0
+        // Room above the tallest bar for its flag.
+        max: Math.max(4, Math.ceil(chart.largestCount * 1.25))
+        tickType: ValueAxis.TicksDynamic
+        tickAnchor: 0
+        tickInterval: Math.max(1, Math.ceil(max / 4))
+        labelFormat: "%d"
+        labelsColor: systemPalette.windowText
+        gridLineColor: Qt.rgba(systemPalette.windowText.r, systemPalette.windowText.g, systemPalette.windowText.b, 0.15)
+        lineVisible: false
+    }
+
+    BarSeries {
+        id: bars
+        axisX: codeAxis
+        axisY: countAxis
+
+        BarSet {
+            label: ProtectStrings.text("totalCountLabel")
+            color: chart.dark ? "#30d158" : "#34c759"
+            borderColor: color
+            values: chart.groups.map(group => group.count)
+        }
+    }
+
+    Repeater {
+        model: chart.groups
+
+        YorvText {
+            required property var modelData
+            required property int index
+            readonly property point barTop: {
+                chart.plotArea // follows the plot area
+                return chart.mapToPosition(Qt.point(index, modelData.count), bars)
+            }
+            x: barTop.x - width / 2
+            y: barTop.y - height - 2
+            text: modelData.flag
+            font.pixelSize: 14
+        }
+    }
+}

@@ -1,0 +1,151 @@
+import QtQuick
+import QtQuick.Controls
+import Yorv
+
+// Every blocked address, newest first: date, country, address and a button that opens the
+// address's details in a popover. The one popover belongs to the table (row items are reused),
+// and stays where it opened while new rows arrive at the top.
+Item {
+    id: root
+
+    required property ProtectViewModel model
+    readonly property alias table: table
+    readonly property alias popover: popover
+    readonly property alias details: details
+
+    SystemPalette { id: systemPalette; colorGroup: SystemPalette.Active }
+
+    function columnWidth(column) {
+        const free = Math.max(0, table.width - 20 - 24)
+        switch (column) {
+        case 0: return Math.max(120, free * 0.38)
+        case 1: return Math.max(60, free * 0.34)
+        case 2: return Math.max(20, free * 0.28)
+        default: return 20 + 24
+        }
+    }
+
+    function openDetails(row, anchor) {
+        details.open(row)
+        const at = anchor.mapToItem(root, 0, anchor.height)
+        popover.x = Math.max(0, Math.min(root.width - popover.width, at.x + anchor.width / 2 - popover.width / 2))
+        popover.y = at.y + 4
+        popover.open()
+    }
+
+    HorizontalHeaderView {
+        id: header
+        objectName: "tableHeader"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        syncView: table
+        model: [ProtectStrings.text("dateLabel"), ProtectStrings.text("countryLabel"),
+                ProtectStrings.text("ipAddressLabel"), ""]
+        clip: true
+
+        delegate: Rectangle {
+            required property var modelData
+            implicitHeight: 28
+            color: systemPalette.base
+
+            YorvText {
+                anchors.fill: parent
+                anchors.leftMargin: 8
+                verticalAlignment: Text.AlignVCenter
+                text: parent.modelData
+                font.bold: true
+                elide: Text.ElideRight
+                color: systemPalette.windowText
+            }
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: systemPalette.mid
+            }
+        }
+    }
+
+    TableView {
+        id: table
+        objectName: "blockedTable"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: root.model.tableModel
+        columnWidthProvider: column => root.columnWidth(column)
+        onWidthChanged: forceLayout()
+
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: Rectangle {
+            id: cell
+            required property int row
+            required property int column
+            required property var display
+            implicitHeight: 26
+            color: row % 2 ? Qt.rgba(systemPalette.alternateBase.r, systemPalette.alternateBase.g,
+                                     systemPalette.alternateBase.b, 0.6) : systemPalette.base
+
+            YorvText {
+                anchors.fill: parent
+                anchors.leftMargin: 8
+                anchors.rightMargin: 4
+                visible: cell.column < 3
+                verticalAlignment: Text.AlignVCenter
+                text: cell.column < 3 ? cell.display : ""
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: systemPalette.text
+            }
+
+            ToolButton {
+                objectName: "infoButton"
+                visible: cell.column === 3
+                anchors.centerIn: parent
+                width: 20
+                height: 20
+                padding: 0
+                flat: true
+                icon.source: "image://icons/info.circle"
+                icon.width: 16
+                icon.height: 16
+                icon.color: systemPalette.highlight
+                text: visible ? "\u24d8" : ""
+                display: AbstractButton.IconOnly
+                onClicked: root.openDetails(cell.row, this)
+            }
+        }
+    }
+
+    BlockedIPDetails {
+        id: details
+        viewModel: root.model
+    }
+
+    Popup {
+        id: popover
+        objectName: "detailsPopover"
+        parent: root
+        width: 325
+        padding: 0
+        modal: false
+        focus: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onClosed: details.close()
+
+        contentItem: BlockedIPDetailView {
+            details: details
+            shown: popover.visible
+        }
+        background: Rectangle {
+            radius: 10
+            color: systemPalette.window
+            border.color: systemPalette.mid
+        }
+    }
+}

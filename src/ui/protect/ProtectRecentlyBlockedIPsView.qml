@@ -1,0 +1,20 @@
+import QtQuick
+import Yorv
+
+// The recent-blocks card: the blocks of the last hours and their hourly chart.
+ProtectCard {
+    id: root
+
+    required property ProtectViewModel model
+
+    title: root.model.trendsCardTitle
+    subtitle: root.model.trendsCardBody
+    iconSource: "image://icons/shield.fill"
+    iconWidth: 30
+    iconHeight: 25
+
+    IPBlockingTimeChart {
+        anchors.fill: parent
+        model: root.model
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "FakeNetworkManager.h"
+#include "ProtectViewModel.h"
+#include "UserSettingsManager.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTimeZone>
+
+// What the view tests steer: a fake network manager with blocks, the view models over it, the
+// geolocation switch and the clipboard.
+class ProtectFixture : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    FakeNetworkManager manager;
+
+    // The view models go first: they stop listening to the manager when they go.
+    ~ProtectFixture() override { qDeleteAll(findChildren<ProtectViewModel*>(Qt::FindDirectChildrenOnly)); }
+
+    // A view model over `count` blocks, newest first, one minute apart, over three countries.
+    // With holdFetch its first refresh waits for releaseFetches().
+    Q_INVOKABLE ProtectViewModel* makeViewModel(int count, bool holdFetch = false) {
+        manager.blocked.clear();
+        const QDateTime now = QDateTime::currentDateTime();
+        static const QStringList codes{QStringLiteral("NL"), QStringLiteral("DE"), QStringLiteral("US")};
+        for (int i = 0; i < count; ++i) {
+            manager.blocked.append(BlockedIP{codes[i % codes.size()], QStringLiteral("198.51.100.%1").arg(i),
+                                             now.addSecs(-60 * i)});
+        }
+        if (holdFetch) {
+            manager.holdFetches();
+        }
+        auto* viewModel = new ProtectViewModel(manager, {}, this);
+        return viewModel;
+    }
+    Q_INVOKABLE void releaseFetches() { manager.releaseFetches(); }
+    Q_INVOKABLE void setWhois(bool present) {
+        if (!present) {
+            manager.whois.reset();
+            return;
+        }
+        APIWhois whois;
+        whois.version = QStringLiteral("IPv4");
+        whois.city = QStringLiteral("Amsterdam");
+        whois.region = QStringLiteral("North Holland");
+        whois.org = QStringLiteral("<b>Example</b> Net");
+        whois.timezone = QStringLiteral("Europe/Amsterdam");
+        whois.latitude = 52.37;
+        whois.longitude = 4.89;
+        manager.whois = whois;
+    }
+    Q_INVOKABLE int lookupCount() const { return int(manager.lookedUp.size()); }
+    Q_INVOKABLE QString lastLookup() const { return manager.lookedUp.value(manager.lookedUp.size() - 1); }
+    Q_INVOKABLE void setGeocode(bool on) { UserSettingsManager::shared().setGeocodeBlockedIPAddresses(on); }
+    Q_INVOKABLE QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
+    Q_INVOKABLE void clearClipboard() { QGuiApplication::clipboard()->clear(); }
+};

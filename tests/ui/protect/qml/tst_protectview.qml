@@ -1,0 +1,147 @@
+import QtQuick
+import QtTest
+import Yorv
+
+Item {
+    id: window
+    width: 1000
+    height: 675
+
+    Component {
+        id: viewComponent
+        ProtectView {}
+    }
+
+    TestCase {
+        id: testCase
+        name: "ProtectView"
+        when: windowShown
+
+        function makeView(blocks, width, holdFetch) {
+            const model = fixture.makeViewModel(blocks, holdFetch === true)
+            const view = createTemporaryObject(viewComponent, window, { model: model, width: width, height: 675 })
+            verify(view)
+            return view
+        }
+
+        function loaded(view) {
+            tryVerify(() => !view.model.isFirstLoad)
+            waitForRendering(view)
+        }
+
+        function init() {
+            fixture.setGeocode(true)
+            fixture.setWhois(true)
+        }
+
+        function test_loadingUntilTheFirstRefreshEnds() {
+            const view = makeView(3, 1000, true)
+            wait(0)
+            compare(view.model.blockedCount, 3) // the addresses are there already
+            verify(findChild(view, "loadingOverlay").visible)
+            verify(!findChild(view, "dashboardBody"))
+            fixture.releaseFetches()
+            loaded(view)
+            verify(!findChild(view, "loadingOverlay").visible)
+            verify(findChild(view, "dashboardBody"))
+        }
+
+        // 16 of padding on each side: 782 leaves exactly 750 inside.
+        function test_layout_data() {
+            return [
+                { tag: "750 inside: side by side", width: 782, sideBySide: true },
+                { tag: "749.5 inside: stacked", width: 781.5, sideBySide: false }
+            ]
+        }
+        function test_layout(data) {
+            const view = makeView(5, data.width)
+            loaded(view)
+            const body = findChild(view, "dashboardBody")
+            compare(body.width, data.width - 32)
+            const trends = findChild(view, "trends")
+            const table = findChild(view, "tableCard")
+            if (data.sideBySide) {
+                tryCompare(table, "y", trends.y)
+                verify(table.x >= trends.x + trends.width)
+            } else {
+                tryCompare(table, "x", trends.x)
+                verify(table.y >= trends.y + trends.height)
+            }
+        }
+
+        function test_emptyState() {
+            const view = makeView(0, 1000)
+            loaded(view)
+            verify(findChild(view, "emptyCard").visible)
+            verify(!findChild(view, "recentCard").visible)
+            verify(findChild(view, "tableHeader").visible)
+            compare(findChild(view, "blockedTable").rows, 0)
+        }
+
+        function test_cardsShowTheGroupings() {
+            const view = makeView(9, 1000)
+            loaded(view)
+            verify(!findChild(view, "emptyCard").visible)
+            verify(findChild(view, "recentCard").visible)
+            verify(findChild(view, "countryCard").visible)
+            // Three countries, three blocks each: ordered by name.
+            compare(findChild(view, "countryChart").categories, ["DE", "NL", "US"])
+        }
+
+        function openRow(view, row) {
+            const table = findChild(view, "blockedTable")
+            tryVerify(() => table.itemAtCell(3, row) !== null)
+            const cell = table.itemAtCell(3, row)
+            const button = findChild(cell, "infoButton")
+            mouseClick(button)
+            return findChild(view, "detailsPopover")
+        }
+
+        function test_popoverShowsTheRowsRecordAndCopiesIt() {
+            const view = makeView(4, 1000)
+            loaded(view)
+            const popover = openRow(view, 2)
+            tryVerify(() => popover.opened)
+            compare(popover.width, 325)
+            compare(fixture.lastLookup(), "198.51.100.2")
+            const details = popover.contentItem.details
+            tryVerify(() => !details.isLoading)
+            compare(details.ipAddress, "198.51.100.2")
+            compare(details.subtitle, "IPv4 Address")
+            verify(findChild(popover.contentItem, "detailsMap").visible)
+            fixture.clearClipboard()
+            mouseClick(findChild(popover.contentItem, "copyButton"))
+            mouseClick(findChild(popover.contentItem, "copyButton"))
+            compare(fixture.clipboardText(),
+                    "Blocked 198.51.100.2 from Amsterdam, North Holland, United States Owned by <b>Example</b> Net")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !popover.visible)
+        }
+
+        function test_noLookupWithGeolocationOff() {
+            fixture.setGeocode(false)
+            const view = makeView(2, 1000)
+            loaded(view)
+            const before = fixture.lookupCount()
+            const popover = openRow(view, 1)
+            tryVerify(() => popover.opened)
+            const details = popover.contentItem.details
+            compare(fixture.lookupCount(), before)
+            verify(!details.isLoading)
+            compare(details.subtitle, "IP Address")
+            verify(!findChild(popover.contentItem, "detailsMap").visible)
+            compare(details.detailsText,
+                    "Blocked 198.51.100.1 from Unknown City, Unknown Region, Germany Owned by Unknown Owner")
+            keyClick(Qt.Key_Escape)
+        }
+
+        function test_pulseOnlyWhileShown() {
+            const view = makeView(1, 1000)
+            loaded(view)
+            const badge = findChild(view, "protectionBadge")
+            tryVerify(() => badge.pulsing)
+            view.visible = false
+            verify(!badge.pulsing)
+        }
+    }
+}

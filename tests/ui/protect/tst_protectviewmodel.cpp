@@ -1,0 +1,292 @@
+#include "BlockedIPTableModel.h"
+#include "FakeNetworkManager.h"
+#include "ProtectViewModel.h"
+
+#include "TestEnvironment.h"
+
+#include <QSignalSpy>
+#include <QTimeZone>
+
+namespace {
+BlockedIP blockedAt(const QDateTime& date, const QString& country = QStringLiteral("US"),
+                    const QString& ip = QStringLiteral("203.0.113.7")) {
+    return BlockedIP{country, ip, date};
+}
+
+QList<BlockedIP> ofCountries(const QStringList& codes) {
+    QList<BlockedIP> list;
+    for (const QString& code : codes) {
+        list.append(blockedAt(QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC), code,
+                              QStringLiteral("198.51.100.%1").arg(list.size())));
+    }
+    return list;
+}
+
+QStringList codesOf(const QList<QList<BlockedIP>>& groups) {
+    QStringList codes;
+    for (const QList<BlockedIP>& group : groups) {
+        codes.append(QStringLiteral("%1x%2").arg(group.first().country).arg(group.size()));
+    }
+    return codes;
+}
+} // namespace
+
+class TestProtectViewModel : public QObject {
+    Q_OBJECT
+
+    FakeNetworkManager manager;
+    QDateTime now;
+
+    std::unique_ptr<ProtectViewModel> makeViewModel() {
+        auto viewModel = std::make_unique<ProtectViewModel>(manager, [this] { return now; });
+        QCoreApplication::processEvents(); // the constructor's update and refresh
+        QCoreApplication::processEvents();
+        return viewModel;
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void init() {
+        manager = {};
+        now = QDateTime(QDate(2026, 6, 10), QTime(14, 37, 12), QTimeZone("Europe/Amsterdam"));
+    }
+
+    // Each block is given as a local time in the clock's zone ("yyyy-MM-ddTHH:mm:ss").
+    void buckets_data() {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("clock");
+        QTest::addColumn<QStringList>("blocks");
+        QTest::addColumn<QString>("firstBucket");
+        QTest::addColumn<QList<int>>("counts");
+
+        QTest::newRow("14:37:12") << QByteArray("Europe/Amsterdam") << "2026-06-10T14:37:12"
+                                  << QStringList{"2026-06-10T14:36:59", "2026-06-10T13:00:00",
+                                                 "2026-06-10T08:59:59", "2026-06-10T09:00:00"}
+                                  << "2026-06-10T09:00:00" << QList<int>{1, 0, 0, 0, 1, 1};
+        // At minute 0 the buckets still end at the next full hour: 14:00:10 is in the newest one.
+        QTest::newRow("on the hour")
+            << QByteArray("Europe/Amsterdam") << "2026-06-10T14:00:30"
+            << QStringList{"2026-06-10T14:00:10", "2026-06-10T13:59:59", "2026-06-10T09:00:00"}
+            << "2026-06-10T09:00:00" << QList<int>{1, 0, 0, 0, 1, 1};
+        QTest::newRow("edges: a bucket's start in, its end in the next")
+            << QByteArray("Europe/Amsterdam") << "2026-06-10T14:37:12"
+            << QStringList{"2026-06-10T12:00:00", "2026-06-10T12:59:59.999", "2026-06-10T13:00:00"}
+            << "2026-06-10T09:00:00" << QList<int>{0, 0, 0, 2, 1, 0};
+        QTest::newRow("ahead of the clock: no bucket")
+            << QByteArray("Europe/Amsterdam") << "2026-06-10T14:37:12"
+            << QStringList{"2026-06-10T15:00:00", "2026-06-11T10:00:00", "2026-06-10T14:59:59"}
+            << "2026-06-10T09:00:00" << QList<int>{0, 0, 0, 0, 0, 1};
+        QTest::newRow("older than six hours")
+            << QByteArray("Europe/Amsterdam") << "2026-06-10T14:37:12"
+            << QStringList{"2026-06-10T08:59:59", "2026-06-09T14:00:00", "2020-01-01T00:00:00"}
+            << "2026-06-10T09:00:00" << QList<int>{0, 0, 0, 0, 0, 0};
+        QTest::newRow("half-hour zone follows its own clock hours")
+            << QByteArray("Asia/Kolkata") << "2026-06-10T14:37:12"
+            << QStringList{"2026-06-10T14:00:00", "2026-06-10T13:59:59", "2026-06-10T08:59:59"}
+            << "2026-06-10T09:00:00" << QList<int>{0, 0, 0, 0, 1, 1};
+        // Clocks go from 02:00 to 03:00: the six hours of 3,600 s reach back to 22:00 local.
+        QTest::newRow("daylight saving starts")
+            << QByteArray("Europe/Berlin") << "2026-03-29T04:37:00"
+            << QStringList{"2026-03-29T01:30:00", "2026-03-29T03:10:00", "2026-03-28T22:00:00",
+                           "2026-03-28T21:59:59"}
+            << "2026-03-28T22:00:00" << QList<int>{1, 0, 0, 1, 1, 0};
+    }
+    void buckets() {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, clock);
+        QFETCH(QStringList, blocks);
+        QFETCH(QString, firstBucket);
+        QFETCH(QList<int>, counts);
+        const QTimeZone timeZone(zone);
+        const auto local = [&](const QString& text) {
+            const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+            return QDateTime(parsed.date(), parsed.time(), timeZone);
+        };
+        now = local(clock);
+        for (const QString& block : blocks) {
+            manager.blocked.append(blockedAt(local(block)));
+        }
+
+        const auto viewModel = makeViewModel();
+        const AlertsByHour& byHour = viewModel->blockedIPsByHour();
+        QCOMPARE(byHour.total, blocks.size());
+        QCOMPARE(byHour.splits.size(), 6);
+        QCOMPARE(byHour.splits.first().date, local(firstBucket));
+        QList<int> seen;
+        for (int i = 0; i < byHour.splits.size(); ++i) {
+            const HourlyAlertData& split = byHour.splits[i];
+            seen.append(split.count);
+            QCOMPARE(split.alerts.size(), split.count);
+            QCOMPARE(split.value, 6 - i);
+            if (i > 0) {
+                QCOMPARE(byHour.splits[i - 1].date.secsTo(split.date), 3600);
+            }
+        }
+        QCOMPARE(seen, counts);
+    }
+
+    void emptyListHasSixEmptyBuckets() {
+        const auto viewModel = makeViewModel();
+        QCOMPARE(viewModel->blockedIPsByHour().total, 0);
+        QCOMPARE(viewModel->blockedIPsByHour().splits.size(), 6);
+        QCOMPARE(viewModel->blockedIPsByHour().countInTimeframe(), 0);
+        QVERIFY(viewModel->blockedIPsByCountry().isEmpty());
+        QCOMPARE(viewModel->hourMarks().size(), 7);
+    }
+
+    void countryOrder_data() {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("fewest first, ties by name") << QStringList{"NL", "DE", "NL", "NL", "FR", "NL", "NL"}
+                                                    << QStringList{"FRx1", "DEx1", "NLx5"};
+        // "Uganda" < "United States" < "Unknown Country", by code points.
+        QTest::newRow("no name sorts as Unknown Country")
+            << QStringList{"N/A", "US", "UG"} << QStringList{"UGx1", "USx1", "N/Ax1"};
+        QTest::newRow("codes compare exactly") << QStringList{"us", "US", "US", "USA"}
+                                               << QStringList{"usx1", "USAx1", "USx2"};
+        QTest::newRow("empty and markup codes are groups of their own")
+            << QStringList{"", "<b>x</b>", "", "DE"} << QStringList{"DEx1", "<b>x</b>x1", "x2"};
+    }
+    void countryOrder() {
+        QFETCH(QStringList, codes);
+        QFETCH(QStringList, expected);
+        manager.blocked = ofCountries(codes);
+        const auto viewModel = makeViewModel();
+        QCOMPARE(codesOf(viewModel->blockedIPsByCountry()), expected);
+        // The chart gets the codes escaped for its rich-text axis.
+        const QVariantList groups = viewModel->countryGroups();
+        for (const QVariant& group : groups) {
+            const QVariantMap map = group.toMap();
+            QCOMPARE(map.value(QStringLiteral("axisLabel")).toString(),
+                     map.value(QStringLiteral("code")).toString().toHtmlEscaped());
+        }
+    }
+
+    // The recent-blocks sentence counts the blocks of the hours it names.
+    void subtitles() {
+        for (int i = 0; i < 12; ++i) {
+            manager.blocked.append(blockedAt(now.addSecs(i < 3 ? -60 : -86400), i % 4 ? QStringLiteral("DE")
+                                                                                     : QStringLiteral("NL")));
+        }
+        const auto viewModel = makeViewModel();
+        QCOMPARE(viewModel->trendsCardBody(), QStringLiteral("3 threats blocked in the last 6 hours"));
+        QCOMPARE(viewModel->blockedCountriesCardBody(), QStringLiteral("12 addresses blocked from these countries"));
+        QCOMPARE(viewModel->hourTotal(), 12);
+    }
+
+    void hourMarksNameTheHoursAndMidnight() {
+        now = QDateTime(QDate(2026, 12, 14), QTime(2, 37), QTimeZone("Europe/Amsterdam"));
+        const auto viewModel = makeViewModel();
+        const QVariantList marks = viewModel->hourMarks();
+        QCOMPARE(marks.size(), 7);
+        QStringList labels;
+        for (const QVariant& mark : marks) {
+            // Newer locale data puts a narrow no-break space before the day period.
+            labels.append(mark.toMap().value(QStringLiteral("label")).toString().replace(QChar(0x202F), u' '));
+        }
+        QCOMPARE(labels, (QStringList{"9 PM", "10 PM", "11 PM", "12 AM<br>Dec 14", "1 AM", "2 AM", "3 AM"}));
+        QCOMPARE(marks[3].toMap().value(QStringLiteral("midnight")).toBool(), true);
+        QCOMPARE(marks[3].toMap().value(QStringLiteral("position")).toDouble(), 2.5);
+    }
+
+    // Reports of blocks re-read the manager's whole list, once for a burst; other reports are
+    // ignored.
+    void blockReportsCoalesceIntoOneUpdate() {
+        const auto viewModel = makeViewModel();
+        QSignalSpy published(viewModel.get(), &ProtectViewModel::blockedIPsChanged);
+        manager.blocked = ofCountries({"DE", "FR"});
+        for (int i = 0; i < 5; ++i) {
+            manager.publish(NetworkUpdate::ipBlocked(blockedAt(now, QStringLiteral("XX"))));
+        }
+        manager.publish(NetworkUpdate::networkAdded());
+        QCOMPARE(published.size(), 0); // nothing before the next turn of the event loop
+        QCoreApplication::processEvents();
+        QCOMPARE(published.size(), 1);
+        QCOMPARE(viewModel->blockedIPs(), manager.blocked);
+
+        manager.blocked.clear();
+        manager.publish(NetworkUpdate::isScanning(true));
+        QCoreApplication::processEvents();
+        QCOMPARE(published.size(), 1);
+    }
+
+    void firstLoadEndsAfterTheFirstRefreshEvenWhenItFails() {
+        manager.blocked = ofCountries({"DE"});
+        manager.holdFetches();
+        manager.failFetches = true;
+        const auto viewModel = makeViewModel();
+        // The constructor's update has run; the refresh waits.
+        QCOMPARE(viewModel->blockedIPs().size(), 1);
+        QVERIFY(viewModel->isFirstLoad());
+        QSignalSpy firstLoad(viewModel.get(), &ProtectViewModel::isFirstLoadChanged);
+        manager.releaseFetches();
+        QTRY_VERIFY(!viewModel->isFirstLoad());
+        QCOMPARE(firstLoad.size(), 1);
+        QCOMPARE(manager.fetchPoliciesCount, 1);
+    }
+
+    void refreshDuringARefreshRunsOnceAfterIt() {
+        manager.holdFetches();
+        const auto viewModel = makeViewModel();
+        QCOMPARE(manager.fetchBlockedCount, 1);
+        viewModel->refresh();
+        viewModel->refresh();
+        QCOMPARE(manager.fetchBlockedCount, 1);
+        manager.releaseFetches();
+        QTRY_COMPARE(manager.fetchBlockedCount, 2);
+        QTRY_COMPARE(manager.fetchPoliciesCount, 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(manager.fetchBlockedCount, 2);
+        viewModel->refresh(); // none running now: starts at once
+        QCOMPARE(manager.fetchBlockedCount, 3);
+    }
+
+    void destroyedMidRefreshStopsListening() {
+        manager.holdFetches();
+        auto viewModel = makeViewModel();
+        QCOMPARE(manager.listenerList.size(), 1);
+        viewModel.reset();
+        QCOMPARE(manager.listenerList.size(), 0);
+        manager.releaseFetches();
+        QCoreApplication::processEvents();
+        QCOMPARE(manager.fetchPoliciesCount, 0);
+    }
+
+    void timeframeBelowOneIsRefused() {
+        const auto viewModel = makeViewModel();
+        viewModel->setBlockedIpTimeframe(0);
+        QCOMPARE(viewModel->blockedIpTimeframe(), 6);
+        viewModel->setBlockedIpTimeframe(2);
+        QCoreApplication::processEvents();
+        QCOMPARE(viewModel->blockedIPsByHour().splits.size(), 2);
+    }
+
+    // New blocks arrive in front of the list: rows go in at the top; anything else resets.
+    void tableInsertsAtTheTopOrResets() {
+        BlockedIPTableModel table;
+        QSignalSpy inserted(&table, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&table, &QAbstractItemModel::modelReset);
+        const QList<BlockedIP> older = ofCountries({"DE", "FR"});
+        table.setBlockedIPs(older);
+        QCOMPARE(inserted.size(), 1); // an empty list grows at the top too
+        const QList<BlockedIP> newer = ofCountries({"NL", "NL", "NL"}).mid(1) + older;
+        table.setBlockedIPs(newer);
+        QCOMPARE(inserted.size(), 2);
+        QCOMPARE(inserted.last().at(1).toInt(), 0);
+        QCOMPARE(inserted.last().at(2).toInt(), 1);
+        table.setBlockedIPs(newer);
+        QCOMPARE(inserted.size(), 2);
+        QCOMPARE(reset.size(), 0);
+        table.setBlockedIPs(older.mid(1));
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(table.rowCount(), 1);
+        QCOMPARE(table.data(table.index(0, BlockedIPTableModel::countryColumn)).toString(),
+                 QStringLiteral("\U0001F1EB\U0001F1F7 France"));
+        QCOMPARE(table.headerData(BlockedIPTableModel::ipAddressColumn, Qt::Horizontal).toString(),
+                 QStringLiteral("IP Address"));
+    }
+};
+
+ORBEL_TEST_MAIN(TestProtectViewModel)
+#include "tst_protectviewmodel.moc"
