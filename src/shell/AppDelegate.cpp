@@ -18,8 +18,10 @@
 
 #include "DebugManager.h"
 #include "LocalizedStrings.h"
+#include "ProtectContent.h"
 
 #include <QPointer>
+#include <QQuickItem>
 #include <QTimer>
 
 AppDelegate::Services AppDelegate::launchServices() {
@@ -44,7 +46,9 @@ void AppDelegate::registerWindowContents(WindowManager& windowManager) {
     // One line per window kind whose screen exists, e.g.
     //   windowManager.registerContent(WindowKind::protect, &ProtectView::createContent);
     // A kind without a registration shows a placeholder page.
-    Q_UNUSED(windowManager);
+    windowManager.registerContent(WindowKind::protect, [](const WindowRequest& request, QObject* owner) -> QObject* {
+        return ProtectContent::create(*request.networkManager, owner);
+    });
 }
 
 AppDelegate::AppDelegate(Services services, IWindowManager& windowManager, ShellEnvironment environment,

@@ -40,9 +40,11 @@ Item {
             }
         }
 
+        // The dashboard's items (charts, table) exist only while the window is shown.
         Loader {
+            objectName: "dashboardLoader"
             anchors.fill: parent
-            active: !root.model.isFirstLoad
+            active: !root.model.isFirstLoad && root.Window.window !== null && root.Window.window.visible
             sourceComponent: ProtectViewLargeSize {
                 model: root.model
             }

@@ -23,9 +23,10 @@ public:
 
     // A view model over `count` blocks, newest first, one minute apart, over three countries.
     // With holdFetch its first refresh waits for releaseFetches().
-    Q_INVOKABLE ProtectViewModel* makeViewModel(int count, bool holdFetch = false) {
+    // With a clock ("yyyy-MM-ddTHH:mm:ss", local time) the view model's time stands still there.
+    Q_INVOKABLE ProtectViewModel* makeViewModel(int count, bool holdFetch = false, const QString& clock = {}) {
         manager.blocked.clear();
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = clock.isEmpty() ? QDateTime::currentDateTime() : QDateTime::fromString(clock, Qt::ISODate);
         static const QStringList codes{QStringLiteral("NL"), QStringLiteral("DE"), QStringLiteral("US")};
         for (int i = 0; i < count; ++i) {
             manager.blocked.append(BlockedIP{codes[i % codes.size()], QStringLiteral("198.51.100.%1").arg(i),
@@ -34,8 +35,30 @@ public:
         if (holdFetch) {
             manager.holdFetches();
         }
-        auto* viewModel = new ProtectViewModel(manager, {}, this);
+        ProtectViewModel::Clock fixedClock;
+        if (!clock.isEmpty()) {
+            fixedClock = [now] { return now; };
+        }
+        auto* viewModel = new ProtectViewModel(manager, fixedClock, this);
         return viewModel;
+    }
+    // A busy session for screenshots: 60 blocks from 8 countries (one without a code) spread
+    // over the last seven hours before the clock.
+    Q_INVOKABLE ProtectViewModel* makeBusyViewModel(const QString& clock) {
+        manager.blocked.clear();
+        const QDateTime now = QDateTime::fromString(clock, Qt::ISODate);
+        static const QStringList codes{QStringLiteral("CN"), QStringLiteral("RU"), QStringLiteral("CN"),
+                                       QStringLiteral("US"), QStringLiteral("BR"), QStringLiteral("CN"),
+                                       QStringLiteral("RU"), QStringLiteral("IN"), QStringLiteral("KP"),
+                                       QStringLiteral("CN"), QStringLiteral("N/A"), QStringLiteral("NL")};
+        for (int i = 0; i < 60; ++i) {
+            manager.blocked.append(BlockedIP{codes[(i * 5) % codes.size()],
+                                             QStringLiteral("203.0.113.%1").arg((i * 37) % 254 + 1),
+                                             now.addSecs(-(i * i * 7) % 25200 - 30)});
+        }
+        std::sort(manager.blocked.begin(), manager.blocked.end(),
+                  [](const BlockedIP& a, const BlockedIP& b) { return a.date > b.date; });
+        return new ProtectViewModel(manager, [now] { return now; }, this);
     }
     Q_INVOKABLE void releaseFetches() { manager.releaseFetches(); }
     Q_INVOKABLE void setWhois(bool present) {
@@ -57,5 +80,7 @@ public:
     Q_INVOKABLE QString lastLookup() const { return manager.lookedUp.value(manager.lookedUp.size() - 1); }
     Q_INVOKABLE void setGeocode(bool on) { UserSettingsManager::shared().setGeocodeBlockedIPAddresses(on); }
     Q_INVOKABLE QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
+    // Where reviewed screenshots go (ORBEL_SCREENSHOT_DIR); empty: none are taken.
+    Q_INVOKABLE QString screenshotDir() const { return qEnvironmentVariable("ORBEL_SCREENSHOT_DIR"); }
     Q_INVOKABLE void clearClipboard() { QGuiApplication::clipboard()->clear(); }
 };
