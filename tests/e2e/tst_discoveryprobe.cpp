@@ -4,6 +4,7 @@
 #include "APIClient.h"
 #include "AwaitTask.h"
 #include "FakePathMonitors.h"
+#include "INetworkServiceSource.h"
 #include "SimulatedOrbel.h"
 #include "SystemNetworkingManager.h"
 #include "TestEnvironment.h"
@@ -16,6 +17,21 @@
 #include <QTemporaryDir>
 
 using namespace std::chrono_literals;
+
+namespace {
+// The computer's network services, as listed.
+class ListedServices : public INetworkServiceSource {
+public:
+    explicit ListedServices(QList<NetworkService> services)
+        : services_(std::move(services)) {}
+    QCoro::Task<QList<NetworkService>> networkServices() override { co_return QList<NetworkService>(services_); }
+    QCoro::Task<void> setServiceEnabled(NetworkService, bool) override { co_return; }
+    QCoro::Task<void> turnWifiOff() override { co_return; }
+
+private:
+    QList<NetworkService> services_;
+};
+} // namespace
 
 class TestDiscoveryProbe : public QObject {
     Q_OBJECT
@@ -41,21 +57,16 @@ private slots:
             router.next({{"omitVersionHeader", true}, {"times", 20}});
             routerAddress = router.address();
         }
-        const QJsonArray services{
-            QJsonObject{{"interfaceName", "Home router"}, {"isEnabled", true}, {"routerIp", routerAddress}},
-            QJsonObject{{"interfaceName", "Lab dock"}, {"isEnabled", true}, {"routerIp", orbel.address()}},
+        const QList<NetworkService> services{
+            NetworkService{NetworkInterface{QStringLiteral("Home router"), routerAddress, {}, true}, false, "1"},
+            NetworkService{NetworkInterface{QStringLiteral("Lab dock"), orbel.address(), {}, true}, false, "2"},
         };
-        QTemporaryDir folder;
-        QFile file(folder.filePath(QStringLiteral("services.json")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(services).toJson());
-        file.close();
-        qputenv("ORBEL_NETWORK_SERVICES_FILE", file.fileName().toUtf8());
         auto& settings = UserSettingsManager::shared();
         settings.setOrbelCertificateFingerprints({});
 
         APIClient api;
-        SystemNetworkingManager::Backends backends = SystemNetworkingManager::systemBackends();
+        SystemNetworkingManager::Backends backends;
+        backends.services = std::make_unique<ListedServices>(services);
         backends.orbelMonitor = std::make_unique<FakePathMonitor>();
         backends.wifiMonitor = std::make_unique<FakeWifiPathMonitor>();
         SystemNetworkingTimings timings;
