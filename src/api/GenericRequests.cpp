@@ -90,11 +90,14 @@ std::function<void(const URLRequest&)>& sendObserver() {
 
 // Ends the transfer as soon as the reply's body is known to be longer than the limit (by its
 // announced length, or by what has arrived), so that the rest is neither waited for nor buffered.
-void limitBody(QNetworkReply* reply, qint64 limit, bool& oversized) {
-    const auto check = [reply, limit, &oversized](qint64 received) {
+// The flag is shared with the reply's connections: the reply is deleted later than the transfer
+// ends and may still report progress in between.
+std::shared_ptr<bool> limitBody(QNetworkReply* reply, qint64 limit) {
+    auto oversized = std::make_shared<bool>(false);
+    const auto check = [reply, limit, oversized](qint64 received) {
         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (!oversized && (received > limit || (announced.isValid() && announced.toLongLong() > limit))) {
-            oversized = true;
+        if (!*oversized && (received > limit || (announced.isValid() && announced.toLongLong() > limit))) {
+            *oversized = true;
             reply->abort();
         }
     };
@@ -103,6 +106,7 @@ void limitBody(QNetworkReply* reply, qint64 limit, bool& oversized) {
                      [check](qint64 received, qint64) { check(received); });
     // Progress is reported at most every 100 ms; what has arrived is known at once.
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, check] { check(reply->bytesAvailable()); });
+    return oversized;
 }
 
 // One transfer: sends, waits for the whole reply under the request's time-out (restarted by
@@ -127,8 +131,7 @@ QCoro::Task<RawReply> transfer(URLRequest request, FetchKind kind) {
     case URLRequest::Destination::publicService:
         break;
     }
-    bool oversized = false;
-    limitBody(reply.get(), request.replyLimit(), oversized);
+    const std::shared_ptr<bool> oversized = limitBody(reply.get(), request.replyLimit());
     bool timedOut = false;
     QTimer timer;
     timer.setSingleShot(true);
@@ -150,7 +153,7 @@ QCoro::Task<RawReply> transfer(URLRequest request, FetchKind kind) {
     if (const std::exception_ptr refusal = OrbelTrust::refusalOf(reply.get())) {
         std::rethrow_exception(refusal);
     }
-    if (isTransportError(reply->error()) && !oversized) {
+    if (isTransportError(reply->error()) && !*oversized) {
         throw URLLoadingError(reply->error(), reply->errorString());
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -170,7 +173,7 @@ QCoro::Task<RawReply> transfer(URLRequest request, FetchKind kind) {
         throw NetworkingError::unauthorized();
     }
     RawReply raw;
-    if (oversized) {
+    if (*oversized) {
         raw.bodyRefused = QStringLiteral("The reply is longer than %1 bytes").arg(request.replyLimit());
     } else {
         raw.body = reply->readAll();

@@ -92,10 +92,13 @@ ColumnLayout {
                 icon.source: "image://icons/square.on.square"
                 icon.color: systemPalette.highlight
                 display: AbstractButton.IconOnly
-                text: qsTr("Copy Details")
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("Copy Details")
+                Accessible.name: qsTr("Copy Details")
                 onClicked: root.details.copyDetails()
+
+                YorvToolTip {
+                    visible: parent.hovered
+                    text: qsTr("Copy Details")
+                }
             }
         }
 

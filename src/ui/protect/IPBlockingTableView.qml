@@ -115,7 +115,7 @@ Item {
                 icon.width: 16
                 icon.height: 16
                 icon.color: systemPalette.highlight
-                text: visible ? "\u24d8" : ""
+                Accessible.name: qsTr("Details")
                 display: AbstractButton.IconOnly
                 onClicked: root.openDetails(cell.row, this)
             }
