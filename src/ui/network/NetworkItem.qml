@@ -1,0 +1,113 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Yorv
+
+// One row of the Wi-Fi list: the signal image, the network's name and its signal text. A click
+// emits clicked(); the right-click menu offers "Disconnect" for the joined network and "Forget"
+// for a saved one (none of them: no menu). The row is grey while the pointer is over it, when the
+// list reports the pointer over the list too.
+Item {
+    id: row
+
+    property string displayName
+    property string iconName
+    property string signalText
+    property bool isConnected: false
+    property bool isSaved: false
+    property bool listIsHovering: false
+    readonly property bool isHovering: hover.hovered
+    readonly property bool highlighted: listIsHovering && isHovering
+    readonly property alias menu: contextMenu
+
+    signal clicked()
+    signal forgetRequested()
+    signal disconnectRequested()
+
+    implicitWidth: content.implicitWidth + 2 * YorvStyle.padding
+    implicitHeight: Math.max(40, content.implicitHeight) + 4
+
+    Rectangle {
+        objectName: "hoverBackground"
+        anchors.fill: parent
+        color: row.highlighted ? Qt.rgba(0.5, 0.5, 0.5, 0.25) : "transparent"
+    }
+
+    RowLayout {
+        id: content
+
+        anchors.fill: parent
+        anchors.leftMargin: YorvStyle.padding
+        anchors.rightMargin: YorvStyle.padding
+        anchors.topMargin: 2
+        anchors.bottomMargin: 2
+        spacing: 0
+
+        Image {
+            objectName: "signalImage"
+            Layout.preferredWidth: Math.min(50, 44)
+            Layout.preferredHeight: 24
+            Layout.rightMargin: 5
+            Layout.alignment: Qt.AlignVCenter
+            fillMode: Image.PreserveAspectFit
+            source: "image://icons/" + row.iconName + "?tint=" + encodeURIComponent(String(YorvStyle.primaryText))
+            sourceSize.width: 88
+            sourceSize.height: 48
+        }
+        YorvText {
+            objectName: "name"
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            text: row.displayName
+            maximumLineCount: 1
+            elide: Text.ElideRight
+        }
+        Item {
+            Layout.minimumWidth: 12
+            Layout.preferredWidth: 12
+        }
+        YorvText {
+            objectName: "signalText"
+            Layout.alignment: Qt.AlignVCenter
+            text: row.signalText
+        }
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onTapped: row.clicked()
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: if (row.isConnected || row.isSaved) contextMenu.popup()
+    }
+
+    Menu {
+        id: contextMenu
+
+        objectName: "contextMenu"
+
+        MenuItem {
+            objectName: "disconnectItem"
+            text: StringTable.text("Localizable", "Disconnect")
+            icon.source: "image://icons/wifi.slash"
+            visible: row.isConnected
+            height: visible ? implicitHeight : 0
+            onTriggered: row.disconnectRequested()
+        }
+        MenuItem {
+            objectName: "forgetItem"
+            text: StringTable.text("Localizable", "Forget")
+            icon.source: "image://icons/trash"
+            icon.color: YorvStyle.red
+            visible: row.isSaved
+            height: visible ? implicitHeight : 0
+            onTriggered: row.forgetRequested()
+        }
+    }
+}

@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Yorv
+
+// The Wi-Fi screen: the network list with the scanning indicator below it, or the progress of a
+// join that runs without the sheet; and the connect sheet for an unsaved secured network.
+ColumnLayout {
+    id: view
+
+    required property NetworksViewModel model
+    readonly property NetworkConnectViewModel joinModel: view.model.connectViewModel
+    readonly property bool showsJoinProgress: joinModel !== null && joinModel.isConnecting
+                                              && !controller.connectModalOpen
+    readonly property alias controller: controller
+    readonly property alias sheet: sheet
+
+    spacing: 0
+
+    WifiNetworksController {
+        id: controller
+
+        model: view.model
+    }
+
+    NetworkConnectingView {
+        objectName: "joinProgress"
+        Layout.fillWidth: true
+        Layout.topMargin: 24
+        Layout.preferredHeight: 140
+        visible: view.showsJoinProgress
+        ssid: view.joinModel ? view.joinModel.ssid : ""
+    }
+
+    WifiNetworkList {
+        objectName: "networkList"
+        Layout.fillWidth: true
+        visible: !view.showsJoinProgress
+        model: view.model
+    }
+
+    NetworkScanningView {
+        objectName: "scanningView"
+        Layout.fillWidth: true
+        Layout.topMargin: YorvStyle.padding
+        Layout.bottomMargin: YorvStyle.padding
+        Layout.preferredHeight: 100
+        visible: !view.showsJoinProgress && view.model.isScanning
+    }
+
+    Popup {
+        id: sheet
+
+        objectName: "connectSheet"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        padding: 0
+        visible: controller.connectModalOpen
+
+        background: Rectangle {
+            color: YorvStyle.palette.window
+            radius: YorvStyle.cardRadius
+            border.color: YorvStyle.separator
+        }
+
+        Loader {
+            objectName: "sheetContent"
+            active: controller.sheetModel !== null
+
+            sourceComponent: NetworkConnectView {
+                model: controller.sheetModel
+                onCancel: controller.cancelSheet()
+            }
+        }
+    }
+}

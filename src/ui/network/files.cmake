@@ -1,0 +1,25 @@
+# The Networks and Discovery tabs of the settings window and the Wi-Fi screens that the first-run
+# flow shares, with their view models.
+list(APPEND ORBEL_UI_SOURCES
+  network/ISavedWifiPasswords.h network/ISavedWifiPasswords.cpp
+  network/JoinErrorText.h network/JoinErrorText.cpp
+  network/NetworkConnectTimings.h
+  network/NetworkConnectViewModel.h network/NetworkConnectViewModel.cpp
+  network/NetworksViewModel.h network/NetworksViewModel.cpp
+  network/OrbelInterfaceListModel.h network/OrbelInterfaceListModel.cpp
+  network/WifiNetworkListModel.h network/WifiNetworkListModel.cpp
+  network/WifiNetworksController.h network/WifiNetworksController.cpp
+  network/WifiNetworkText.h network/WifiNetworkText.cpp
+)
+list(APPEND ORBEL_UI_QML
+  network/ForgetNetworkAlert.qml
+  network/NetworkConnectCompleteView.qml
+  network/NetworkConnectErrorView.qml
+  network/NetworkConnectView.qml
+  network/NetworkConnectingView.qml
+  network/NetworkItem.qml
+  network/NetworksView.qml
+  network/WifiNetworkList.qml
+  network/WifiNetworksView.qml
+  network/WiredNetworkView.qml
+)

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "CallGate.h"
+#include "INetworkManager.h"
+
+#include <QStringList>
+
+#include <qcoro/qcorosignal.h>
+
+#include <exception>
+#include <memory>
+
+// A network manager whose state a test sets and whose joins, forgets and refreshes answer with what
+// the test scripted: success, a thrown error, or a hold until the test opens the gate. Records
+// each call ("connect Cafe password", "initiate Home keep", "forget Home", "refresh",
+// "fetchConnection", "disconnect").
+class FakeWifiNetworkManager : public INetworkManager {
+public:
+    NetworkState state;
+    bool scanning = false;
+    QList<WifiNetwork> available;
+    QList<WifiNetwork> known;
+    Connection connection;
+    ListenerList<NetworkUpdate> listenerList;
+
+    QStringList calls;
+    std::exception_ptr joinError, forgetError;
+    std::shared_ptr<CallGate> gate; // when set, joins and forgets wait for it
+    QList<WifiNetwork> knownAfterForget;
+
+    void publish(const NetworkUpdate& update) { listenerList.publish(update); }
+    // Sets the state and tells the listeners, as the network manager does.
+    void setState(const NetworkState& newState) {
+        const NetworkState old = state;
+        state = newState;
+        publish(NetworkUpdate::networkState(newState, old));
+    }
+
+    NetworkState networkState() const override { return state; }
+    bool isScanningForNetworks() const override { return scanning; }
+    QList<WifiNetwork> availableNetworks() const override { return available; }
+    QList<WifiNetwork> knownNetworks() const override { return known; }
+    Connection currentConnection() const override { return connection; }
+    CaptivePortalMode captivePortalMode() const override { return {}; }
+    QList<NetworkWarning> networkWarnings() const override { return {}; }
+    QList<BlockedIP> blockedIPs() const override { return {}; }
+    Policies policies() const override { return {}; }
+    ListenerList<NetworkUpdate>& listeners() override { return listenerList; }
+
+    void reset() override {}
+    QCoro::Task<> refresh() override {
+        calls.append(QStringLiteral("refresh"));
+        co_return;
+    }
+    QCoro::Task<Connection> fetchConnection() override {
+        calls.append(QStringLiteral("fetchConnection"));
+        co_return Connection(connection);
+    }
+    QCoro::Task<> connect(WifiNetwork network, std::optional<QString> password) override {
+        calls.append(QStringLiteral("connect %1 %2").arg(network.ssid, password.value_or(QStringLiteral("<none>"))));
+        co_await finish(joinError);
+    }
+    QCoro::Task<> initiateConnection(WifiNetwork network, bool forgetOnFailure) override {
+        calls.append(QStringLiteral("initiate %1 %2")
+                         .arg(network.ssid, forgetOnFailure ? QStringLiteral("forget") : QStringLiteral("keep")));
+        co_await finish(joinError);
+    }
+    QCoro::Task<> connectToHiddenNetwork(QString, std::optional<QString>) override { co_return; }
+    QCoro::Task<> disconnect() override {
+        calls.append(QStringLiteral("disconnect"));
+        co_return;
+    }
+    QCoro::Task<> forgetNetwork(WifiNetwork network) override {
+        calls.append(QStringLiteral("forget ") + network.ssid);
+        co_await finish(forgetError);
+        known = knownAfterForget;
+    }
+    QCoro::Task<QList<BlockedIP>> fetchBlockedIPs() override { co_return QList<BlockedIP>(); }
+    QCoro::Task<Policies> fetchPolicies() override { co_return Policies{}; }
+    QCoro::Task<APIWhois> lookUpIP(QString) override { throw std::runtime_error("not here"); }
+
+private:
+    QCoro::Task<> finish(std::exception_ptr error) {
+        if (gate && !gate->isOpen()) {
+            std::shared_ptr<CallGate> held = gate;
+            co_await qCoro(held.get(), &CallGate::opened);
+        }
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    }
+};

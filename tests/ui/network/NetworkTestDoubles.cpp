@@ -1,0 +1,37 @@
+#include "NetworkTestDoubles.h"
+
+#include "NetworkTestData.h"
+#include "NetworksViewModel.h"
+#include "QmlTestSetup.h"
+
+#include <QQmlEngine>
+
+using namespace NetworkTestData;
+
+namespace {
+
+const QmlTestSetup setup([](QQmlEngine& engine) {
+    auto* doubles = new NetworkTestDoubles;
+    doubles->setParent(&engine);
+    qmlRegisterSingletonInstance("Orbel.NetworkTest", 1, 0, "NetworkDoubles", doubles);
+});
+
+} // namespace
+
+NetworksViewModel* NetworkTestDoubles::networksModel(bool wired, bool wifi) {
+    manager_.connection = wifiConnection(QStringLiteral("Home"));
+    if (wired) {
+        manager_.connection.ethernet = WiredConnection{NetworkAddresses{QStringLiteral("192.168.1.9"), std::nullopt}};
+    }
+    manager_.state = NetworkState::connected(manager_.connection);
+    manager_.available = {joined(QStringLiteral("Home")), saved(QStringLiteral("Office"), 2),
+                          scanned(QStringLiteral("Cafe"), 80, false), scanned(QStringLiteral("Secure"), 60),
+                          scanned(QStringLiteral("Far"), 20)};
+    manager_.known = {saved(QStringLiteral("Home"), 1), saved(QStringLiteral("Office"), 2)};
+    manager_.knownAfterForget = {saved(QStringLiteral("Home"), 1)};
+    manager_.gate = std::make_shared<CallGate>(); // joins stay in progress
+    device_.config = configuration(wifi, true);
+    auto* model = new NetworksViewModel(manager_, device_, passwords_, NetworkConnectTimings{});
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
+    return model;
+}

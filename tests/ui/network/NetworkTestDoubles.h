@@ -1,0 +1,29 @@
+#pragma once
+
+#include "FakeDeviceManager.h"
+#include "FakeSavedWifiPasswords.h"
+#include "FakeWifiNetworkManager.h"
+
+#include <QObject>
+
+class NetworksViewModel;
+
+// What the Quick Tests of the network screens build their views on (QML singleton "NetworkDoubles"
+// of "Orbel.NetworkTest"): networks view models over a fake network manager that has joined
+// "Home", saved "Office", and sees "Cafe" (open), "Secure" (secured) and "Far" (weak).
+class NetworkTestDoubles : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QStringList calls READ calls)
+
+public:
+    // wired: the Orbel also has an Ethernet uplink; wifi: its configuration reports Wi-Fi.
+    Q_INVOKABLE NetworksViewModel* networksModel(bool wired = false, bool wifi = true);
+    Q_INVOKABLE void clearCalls() { manager_.calls.clear(); }
+
+    QStringList calls() const { return manager_.calls; }
+
+private:
+    FakeWifiNetworkManager manager_;
+    FakeDeviceManager device_;
+    FakeSavedWifiPasswords passwords_;
+};

@@ -1,0 +1,126 @@
+import QtQuick
+import QtTest
+import Yorv
+import Orbel.NetworkTest
+
+// The Wi-Fi screens: sections and rows, hover, the rows' menus, a confirmed forget, the connect
+// sheet opening and closing, and the wired status.
+Item {
+    id: root
+
+    width: 600
+    height: 700
+
+    Component {
+        id: networksComponent
+
+        NetworksView {
+            width: root.width
+            height: root.height
+        }
+    }
+
+    TestCase {
+        name: "NetworkScreens"
+        when: windowShown
+
+        function makeView(wired, wifi) {
+            NetworkDoubles.clearCalls();
+            const view = createTemporaryObject(networksComponent, root,
+                                               { viewModel: NetworkDoubles.networksModel(wired, wifi) });
+            verify(view);
+            waitForRendering(view);
+            return view;
+        }
+
+        function row(view, ssid) {
+            return findChild(view, "row:" + ssid);
+        }
+
+        function test_sectionsAndRows() {
+            const view = makeView(false, true);
+            compare(findChild(view, "wiredView").visible, false);
+            for (const title of ["Connected", "Known", "Available", "Available - Weak Signal"])
+                verify(findChild(view, "section:" + title).visible, title);
+            compare(findChild(row(view, "Home"), "signalText").text, "Excellent Signal");
+            compare(findChild(row(view, "Far"), "signalText").text, "Terrible Signal");
+            compare(NetworkDoubles.calls, ["refresh"]); // shown: refreshed once
+        }
+
+        function test_hoverNeedsListAndRow() {
+            const view = makeView(false, true);
+            const office = row(view, "Office");
+            const background = findChild(office, "hoverBackground");
+            mouseMove(office, office.width / 2, office.height / 2);
+            tryCompare(office, "highlighted", true);
+            fuzzyCompare(background.color.a, 0.25, 0.01);
+            mouseMove(row(view, "Cafe"), 5, 5);
+            tryCompare(office, "highlighted", false);
+        }
+
+        function test_menuItemsPerRow_data() {
+            return [
+                { tag: "connected and saved", ssid: "Home", disconnect: true, forget: true },
+                { tag: "saved", ssid: "Office", disconnect: false, forget: true },
+                { tag: "available", ssid: "Cafe", disconnect: false, forget: false },
+            ];
+        }
+
+        function test_menuItemsPerRow(data) {
+            const view = makeView(false, true);
+            const item = row(view, data.ssid);
+            mouseClick(item, item.width / 2, item.height / 2, Qt.RightButton);
+            compare(item.menu.opened, data.disconnect || data.forget);
+            compare(findChild(item.menu, "disconnectItem").visible, data.disconnect);
+            compare(findChild(item.menu, "forgetItem").visible, data.forget);
+            item.menu.close();
+        }
+
+        function test_forgetAsksFirst() {
+            const view = makeView(false, true);
+            const office = row(view, "Office");
+            mouseClick(office, office.width / 2, office.height / 2, Qt.RightButton);
+            findChild(office.menu, "forgetItem").triggered();
+            const alert = findChild(view, "forgetAlert");
+            tryCompare(alert, "opened", true);
+            compare(findChild(alert, "message").text, "Are you sure you want to forget Office?");
+            compare(NetworkDoubles.calls, ["refresh"]);
+            mouseClick(findChild(alert, "forgetButton"));
+            tryCompare(NetworkDoubles, "calls", ["refresh", "forget Office"]);
+        }
+
+        function test_connectSheetOpensAndCancels() {
+            const view = makeView(false, true);
+            const wifi = findChild(view, "wifiView");
+            const secure = row(view, "Secure");
+            mouseClick(secure, secure.width / 2, secure.height / 2);
+            tryCompare(wifi.controller, "connectModalOpen", true);
+            tryCompare(wifi.sheet, "opened", true);
+            const cancel = findChild(wifi.sheet.contentItem, "cancelButton");
+            verify(cancel);
+            compare(findChild(wifi.sheet.contentItem, "connectButton").enabled, false);
+            mouseClick(cancel);
+            tryCompare(wifi.sheet, "visible", false);
+            compare(view.viewModel.hasSelectedNetwork, false);
+        }
+
+        function test_directJoinShowsProgressInPlaceOfTheList() {
+            const view = makeView(false, true);
+            const cafe = row(view, "Cafe");
+            mouseClick(cafe, cafe.width / 2, cafe.height / 2);
+            tryCompare(findChild(view, "joinProgress"), "visible", true);
+            compare(findChild(view, "networkList").visible, false);
+            compare(NetworkDoubles.calls, ["refresh", "connect Cafe "]);
+        }
+
+        function test_wiredStatus() {
+            let view = makeView(true, true);
+            compare(findChild(view, "wiredView").visible, true);
+            compare(findChild(view, "wiredText").text, "Connected via Ethernet.");
+            view = makeView(false, false);
+            compare(findChild(view, "wiredView").visible, true);
+            compare(findChild(view, "wiredText").text, "Not Connected to Ethernet.");
+            compare(NetworkDoubles.calls, ["fetchConnection"]);
+        }
+    }
+}
