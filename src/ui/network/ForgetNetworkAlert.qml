@@ -52,7 +52,7 @@ Dialog {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
 
-            Button {
+            DevicePushButton {
                 id: cancelButton
 
                 objectName: "cancelButton"
@@ -60,9 +60,10 @@ Dialog {
                 highlighted: true
                 onClicked: alert.close()
             }
-            Button {
+            DevicePushButton {
                 objectName: "forgetButton"
                 text: StringTable.text("Localizable", "Forget")
+                textColor: YorvStyle.red
                 onClicked: {
                     alert.close();
                     alert.confirmed(alert.network);

@@ -104,22 +104,28 @@ Item {
             Layout.fillWidth: true
             spacing: 8
 
-            Button {
+            DevicePushButton {
                 objectName: "autofillButton"
                 visible: view.model.showAutofill
                 flat: true
                 text: StringTable.text("Localizable", "Autofill")
-                icon.source: "image://icons/key"
-                icon.color: YorvStyle.link
-                palette.buttonText: YorvStyle.link
+                symbol: "key"
+                textColor: YorvStyle.link
                 onClicked: view.requestAutofill()
             }
             Item { Layout.fillWidth: true }
             CheckBox {
+                id: showPasswordToggle
+
                 objectName: "showPasswordToggle"
                 text: StringTable.text("Localizable", "Show Password")
                 checked: view.showPassword
                 onToggled: view.showPassword = checked
+                contentItem: YorvText {
+                    leftPadding: showPasswordToggle.indicator.width + showPasswordToggle.spacing
+                    verticalAlignment: Text.AlignVCenter
+                    text: showPasswordToggle.text
+                }
             }
         }
 
@@ -191,12 +197,12 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 8
 
-                Button {
+                DevicePushButton {
                     objectName: "autofillCancel"
                     text: CommonStrings.cancel
                     onClicked: autofillAlert.close()
                 }
-                Button {
+                DevicePushButton {
                     objectName: "autofillAuthorize"
                     text: StringTable.text("Localizable", "Authorize")
                     highlighted: true

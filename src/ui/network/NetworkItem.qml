@@ -95,19 +95,48 @@ Item {
         MenuItem {
             objectName: "disconnectItem"
             text: StringTable.text("Localizable", "Disconnect")
-            icon.source: "image://icons/wifi.slash"
             visible: row.isConnected
             height: visible ? implicitHeight : 0
             onTriggered: row.disconnectRequested()
+            contentItem: Row {
+                spacing: 6
+
+                DeviceSymbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 14
+                    height: 14
+                    name: "wifi.slash"
+                    color: YorvStyle.primaryText
+                }
+                YorvText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: StringTable.text("Localizable", "Disconnect")
+                    color: YorvStyle.primaryText
+                }
+            }
         }
         MenuItem {
             objectName: "forgetItem"
             text: StringTable.text("Localizable", "Forget")
-            icon.source: "image://icons/trash"
-            icon.color: YorvStyle.red
             visible: row.isSaved
             height: visible ? implicitHeight : 0
             onTriggered: row.forgetRequested()
+            contentItem: Row {
+                spacing: 6
+
+                DeviceSymbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 14
+                    height: 14
+                    name: "trash"
+                    color: YorvStyle.red
+                }
+                YorvText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: StringTable.text("Localizable", "Forget")
+                    color: YorvStyle.red
+                }
+            }
         }
     }
 }
