@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -14,20 +15,11 @@ ColumnLayout {
 
     spacing: 0
 
-    SystemPalette { id: systemPalette; colorGroup: SystemPalette.Active }
-    readonly property color secondaryText: Qt.rgba(systemPalette.windowText.r, systemPalette.windowText.g,
-                                                   systemPalette.windowText.b, 0.6)
-
-    Item {
+    LoadingOverlay {
         objectName: "lookupSpinner"
-        visible: root.details.isLoading
+        visible: root.details.isLoading && root.shown
         Layout.fillWidth: true
         Layout.preferredHeight: 350
-
-        BusyIndicator {
-            anchors.centerIn: parent
-            running: parent.visible && root.shown
-        }
     }
 
     WorldMapItem {
@@ -39,11 +31,11 @@ ColumnLayout {
         latitude: root.details.latitude
         longitude: root.details.longitude
         countryCode: root.details.countryCode
-        seaColor: systemPalette.window.hslLightness < 0.5 ? "#1d2a36" : "#d6e6f2"
-        landColor: systemPalette.window.hslLightness < 0.5 ? "#3a3a3c" : "#f4f1ea"
-        borderColor: systemPalette.window.hslLightness < 0.5 ? "#6e6e73" : "#a0a0a0"
-        highlightColor: systemPalette.window.hslLightness < 0.5 ? "#7a5a1e" : "#ffe2a8"
-        focus: visible
+        seaColor: YorvStyle.dark ? "#1d2a36" : "#d6e6f2"
+        landColor: YorvStyle.dark ? "#3a3a3c" : "#f4f1ea"
+        borderColor: YorvStyle.dark ? "#6e6e73" : "#a0a0a0"
+        highlightColor: YorvStyle.dark ? "#7a5a1e" : "#ffe2a8"
+        focus: map.visible
     }
 
     ColumnLayout {
@@ -68,10 +60,9 @@ ColumnLayout {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: root.details.ipAddress
-                    font.pointSize: 15
-                    font.bold: true
+                    font: YorvStyle.title2
                     elide: Text.ElideRight
-                    color: systemPalette.windowText
+                    color: YorvStyle.primaryText
                 }
                 YorvText {
                     objectName: "detailsSubtitle"
@@ -79,24 +70,25 @@ ColumnLayout {
                     bottomPadding: 4
                     horizontalAlignment: Text.AlignHCenter
                     text: root.details.subtitle
-                    font.pointSize: 8
-                    color: root.secondaryText
+                    font: YorvStyle.caption
+                    color: YorvStyle.secondaryText
                 }
             }
 
             ToolButton {
+                id: copyButton
                 objectName: "copyButton"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 flat: true
                 icon.source: "image://icons/square.on.square"
-                icon.color: systemPalette.highlight
+                icon.color: YorvStyle.accent
                 display: AbstractButton.IconOnly
                 Accessible.name: qsTr("Copy Details")
                 onClicked: root.details.copyDetails()
 
                 YorvToolTip {
-                    visible: parent.hovered
+                    visible: copyButton.hovered
                     text: qsTr("Copy Details")
                 }
             }
@@ -114,33 +106,35 @@ ColumnLayout {
             ]
 
             ColumnLayout {
+                id: detailRow
                 required property var modelData
                 required property int index
                 Layout.fillWidth: true
                 spacing: 2
 
                 Rectangle {
-                    visible: index > 0
+                    visible: detailRow.index > 0
                     Layout.fillWidth: true
                     Layout.preferredHeight: 1
-                    color: systemPalette.mid
-                    opacity: 0.5
+                    color: YorvStyle.separator
                 }
                 RowLayout {
                     Layout.fillWidth: true
                     Layout.topMargin: 2
                     Layout.bottomMargin: 2
                     YorvText {
-                        text: modelData.title
-                        color: systemPalette.windowText
+                        text: detailRow.modelData.title
+                        font: YorvStyle.body
+                        color: YorvStyle.primaryText
                     }
                     YorvText {
-                        objectName: "detailsValue" + index
+                        objectName: "detailsValue" + detailRow.index
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignRight
-                        text: modelData.value !== "" ? modelData.value : "—"
+                        text: detailRow.modelData.value !== "" ? detailRow.modelData.value : "—"
                         elide: Text.ElideRight
-                        color: modelData.value !== "" ? systemPalette.windowText : root.secondaryText
+                        font: YorvStyle.body
+                        color: detailRow.modelData.value !== "" ? YorvStyle.primaryText : YorvStyle.secondaryText
                     }
                 }
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtCharts
 import Yorv
@@ -12,10 +13,6 @@ ChartView {
     readonly property var categories: codeAxis.categories
     readonly property int largestCount: groups.reduce((largest, group) => Math.max(largest, group.count), 0)
 
-    SystemPalette { id: systemPalette; colorGroup: SystemPalette.Active }
-    readonly property bool dark: systemPalette.window.hslLightness < 0.5
-
-    theme: dark ? ChartView.ChartThemeDark : ChartView.ChartThemeLight
     backgroundColor: "transparent"
     plotAreaColor: "transparent"
     legend.visible: false
@@ -28,22 +25,23 @@ ChartView {
         id: codeAxis
         objectName: "codeAxis"
         categories: chart.groups.map(group => group.axisLabel)
-        labelsColor: systemPalette.windowText
+        labelsColor: YorvStyle.primaryText
         gridVisible: false
         lineVisible: false
     }
 
-    ValueAxis {
+    // ValuesAxis: the same type as ValueAxis, under the name the Qt Charts type file resolves.
+    ValuesAxis {
         id: countAxis
         min: 0
         // Room above the tallest bar for its flag.
         max: Math.max(4, Math.ceil(chart.largestCount * 1.25))
-        tickType: ValueAxis.TicksDynamic
+        tickType: ValuesAxis.TicksDynamic
         tickAnchor: 0
-        tickInterval: Math.max(1, Math.ceil(max / 4))
+        tickInterval: Math.max(1, Math.ceil(countAxis.max / 4))
         labelFormat: "%d"
-        labelsColor: systemPalette.windowText
-        gridLineColor: Qt.rgba(systemPalette.windowText.r, systemPalette.windowText.g, systemPalette.windowText.b, 0.15)
+        labelsColor: YorvStyle.primaryText
+        gridLineColor: Qt.rgba(YorvStyle.primaryText.r, YorvStyle.primaryText.g, YorvStyle.primaryText.b, 0.15)
         lineVisible: false
     }
 
@@ -53,8 +51,8 @@ ChartView {
         axisY: countAxis
 
         BarSet {
-            label: ProtectStrings.text("totalCountLabel")
-            color: chart.dark ? "#30d158" : "#34c759"
+            label: StringTable.text("Protection", "totalCountLabel")
+            color: YorvStyle.green
             borderColor: color
             values: chart.groups.map(group => group.count)
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Yorv
@@ -13,14 +14,12 @@ Item {
     readonly property alias popover: popover
     readonly property alias details: details
 
-    SystemPalette { id: systemPalette; colorGroup: SystemPalette.Active }
-
     function columnWidth(column) {
         const free = Math.max(0, table.width - 20 - 24)
         switch (column) {
-        case 0: return Math.max(120, free * 0.38)
-        case 1: return Math.max(60, free * 0.34)
-        case 2: return Math.max(20, free * 0.28)
+        case 0: return Math.max(120, free * 0.34)
+        case 1: return Math.max(60, free * 0.33)
+        case 2: return Math.max(20, free * 0.33)
         default: return 20 + 24
         }
     }
@@ -40,29 +39,30 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         syncView: table
-        model: [ProtectStrings.text("dateLabel"), ProtectStrings.text("countryLabel"),
-                ProtectStrings.text("ipAddressLabel"), ""]
+        model: [StringTable.text("Protection", "dateLabel"), StringTable.text("Protection", "countryLabel"),
+                StringTable.text("Protection", "ipAddressLabel"), ""]
         clip: true
 
         delegate: Rectangle {
+            id: headerCell
             required property var modelData
             implicitHeight: 28
-            color: systemPalette.base
+            color: YorvStyle.textBackground
 
             YorvText {
                 anchors.fill: parent
                 anchors.leftMargin: 8
                 verticalAlignment: Text.AlignVCenter
-                text: parent.modelData
-                font.bold: true
+                text: headerCell.modelData
+                font: YorvStyle.bodyBold
                 elide: Text.ElideRight
-                color: systemPalette.windowText
+                color: YorvStyle.primaryText
             }
             Rectangle {
                 anchors.bottom: parent.bottom
                 width: parent.width
                 height: 1
-                color: systemPalette.mid
+                color: YorvStyle.separator
             }
         }
     }
@@ -88,8 +88,8 @@ Item {
             required property int column
             required property var display
             implicitHeight: 26
-            color: row % 2 ? Qt.rgba(systemPalette.alternateBase.r, systemPalette.alternateBase.g,
-                                     systemPalette.alternateBase.b, 0.6) : systemPalette.base
+            color: cell.row % 2 ? Qt.rgba(YorvStyle.separator.r, YorvStyle.separator.g, YorvStyle.separator.b, 0.05)
+                                : YorvStyle.textBackground
 
             YorvText {
                 anchors.fill: parent
@@ -100,7 +100,8 @@ Item {
                 text: cell.column < 3 ? cell.display : ""
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                color: systemPalette.text
+                font: YorvStyle.body
+                color: YorvStyle.primaryText
             }
 
             ToolButton {
@@ -114,7 +115,7 @@ Item {
                 icon.source: "image://icons/info.circle"
                 icon.width: 16
                 icon.height: 16
-                icon.color: systemPalette.highlight
+                icon.color: YorvStyle.accent
                 Accessible.name: qsTr("Details")
                 display: AbstractButton.IconOnly
                 onClicked: root.openDetails(cell.row, this)
@@ -144,8 +145,8 @@ Item {
         }
         background: Rectangle {
             radius: 10
-            color: systemPalette.window
-            border.color: systemPalette.mid
+            color: YorvStyle.palette.window
+            border.color: YorvStyle.separator
         }
     }
 }

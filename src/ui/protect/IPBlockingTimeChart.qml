@@ -12,17 +12,14 @@ ChartView {
     readonly property var buckets: model.hourBuckets
     readonly property int largestCount: buckets.reduce((largest, bucket) => Math.max(largest, bucket.count), 0)
 
-    SystemPalette { id: systemPalette; colorGroup: SystemPalette.Active }
-    readonly property bool dark: systemPalette.window.hslLightness < 0.5
-
-    theme: dark ? ChartView.ChartThemeDark : ChartView.ChartThemeLight
     backgroundColor: "transparent"
     plotAreaColor: "transparent"
     legend.visible: false
     antialiasing: true
     animationOptions: ChartView.SeriesAnimations
     animationDuration: 500
-    margins { left: 0; right: 0; top: 4; bottom: 0 }
+    // Room on the right for half of the last hour's label, which sits on the plot's edge.
+    margins { left: 0; right: 22; top: 4; bottom: 0 }
 
     CategoryAxis {
         id: hourAxis
@@ -31,20 +28,21 @@ ChartView {
         max: Math.max(chart.buckets.length - 0.5, 0.5)
         startValue: -0.5001
         labelsPosition: CategoryAxis.AxisLabelsPositionOnValue
-        labelsColor: systemPalette.windowText
-        gridLineColor: Qt.rgba(systemPalette.windowText.r, systemPalette.windowText.g, systemPalette.windowText.b, 0.15)
+        labelsColor: YorvStyle.primaryText
+        gridLineColor: Qt.rgba(YorvStyle.primaryText.r, YorvStyle.primaryText.g, YorvStyle.primaryText.b, 0.15)
         lineVisible: false
     }
 
-    ValueAxis {
+    // ValuesAxis: the same type as ValueAxis, under the name the Qt Charts type file resolves.
+    ValuesAxis {
         id: countAxis
         min: 0
         max: Math.max(4, Math.ceil(chart.largestCount * 1.15))
-        tickType: ValueAxis.TicksDynamic
+        tickType: ValuesAxis.TicksDynamic
         tickAnchor: 0
-        tickInterval: Math.max(1, Math.ceil(max / 4))
+        tickInterval: Math.max(1, Math.ceil(countAxis.max / 4))
         labelFormat: "%d"
-        labelsColor: systemPalette.windowText
+        labelsColor: YorvStyle.primaryText
         gridLineColor: hourAxis.gridLineColor
         lineVisible: false
     }
@@ -68,14 +66,14 @@ ChartView {
         axisX: hourAxis
         axisY: countAxis
         width: 0.5
-        color: Qt.rgba(systemPalette.windowText.r, systemPalette.windowText.g, systemPalette.windowText.b, 0.6)
+        color: Qt.rgba(YorvStyle.primaryText.r, YorvStyle.primaryText.g, YorvStyle.primaryText.b, 0.6)
     }
 
     function rebuildAxis() {
         for (const label of hourAxis.categoriesLabels)
             hourAxis.remove(label)
         midnightLine.clear()
-        for (const mark of model.hourMarks) {
+        for (const mark of chart.model.hourMarks) {
             // Labels name the categories: keep each one distinct (an hour repeats once a year).
             let label = mark.label
             while (hourAxis.categoriesLabels.indexOf(label) >= 0)

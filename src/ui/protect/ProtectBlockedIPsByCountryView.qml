@@ -9,7 +9,7 @@ ProtectCard {
 
     title: root.model.blockedCountriesCardTitle
     subtitle: root.model.blockedCountriesCardBody
-    iconSource: "image://icons/shield.fill"
+    iconName: "shield.fill"
     iconWidth: 25
     iconHeight: 25
 

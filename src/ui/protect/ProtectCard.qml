@@ -2,22 +2,20 @@ import QtQuick
 import QtQuick.Layouts
 import Yorv
 
-// The frame of a dashboard card: the icon top left, the bold title with the subtitle under it
-// beside it, and the card's content below. Title and subtitle are shown as passed. No
-// background: callers wrap it.
+// The frame of a dashboard card: the icon (tinted blue) top left, the bold title with the
+// subtitle under it beside it, and the card's content below. Title and subtitle are shown as
+// passed. No background: callers wrap it (in a YorvCard).
 ColumnLayout {
     id: root
 
     property string title
     property string subtitle
-    property url iconSource
+    property string iconName
     property real iconWidth: 25
     property real iconHeight: 25
     default property alias content: contentArea.data
 
     spacing: 8
-
-    SystemPalette { id: systemPalette; colorGroup: SystemPalette.Active }
 
     RowLayout {
         Layout.fillWidth: true
@@ -29,8 +27,9 @@ ColumnLayout {
             Layout.rightMargin: 4
             Layout.preferredWidth: root.iconWidth
             Layout.preferredHeight: root.iconHeight
-            source: root.iconSource
-            sourceSize: Qt.size(root.iconWidth * 2, root.iconHeight * 2)
+            source: "image://icons/" + root.iconName + "?tint=" + encodeURIComponent(YorvStyle.yorvBlue)
+            sourceSize.width: root.iconWidth * 2
+            sourceSize.height: root.iconHeight * 2
             fillMode: Image.PreserveAspectFit
         }
 
@@ -43,16 +42,17 @@ ColumnLayout {
                 objectName: "cardTitle"
                 Layout.fillWidth: true
                 text: root.title
-                font.bold: true
+                font: YorvStyle.headline
                 elide: Text.ElideRight
-                color: systemPalette.windowText
+                color: YorvStyle.primaryText
             }
             YorvText {
                 objectName: "cardSubtitle"
                 Layout.fillWidth: true
                 text: root.subtitle
+                font: YorvStyle.subheadline
                 wrapMode: Text.Wrap
-                color: Qt.rgba(systemPalette.windowText.r, systemPalette.windowText.g, systemPalette.windowText.b, 0.6)
+                color: YorvStyle.secondaryText
             }
         }
     }

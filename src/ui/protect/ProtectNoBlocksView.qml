@@ -8,12 +8,11 @@ Column {
     spacing: 6
     padding: 16
 
-    SystemPalette { id: systemPalette; colorGroup: SystemPalette.Active }
-
     Image {
         anchors.horizontalCenter: parent.horizontalCenter
-        source: "image://icons/square.dotted"
-        sourceSize: Qt.size(34, 34)
+        source: "image://icons/square.dotted?tint=" + encodeURIComponent(YorvStyle.primaryText)
+        sourceSize.width: 34
+        sourceSize.height: 34
         width: 34
         height: 34
         fillMode: Image.PreserveAspectFit
@@ -22,16 +21,15 @@ Column {
         width: root.width - root.leftPadding - root.rightPadding
         horizontalAlignment: Text.AlignHCenter
         text: qsTr("No Trends")
-        font.pointSize: 17
-        font.bold: true
-        color: systemPalette.windowText
+        font: YorvStyle.title2
+        color: YorvStyle.primaryText
     }
     YorvText {
         width: root.width - root.leftPadding - root.rightPadding
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         text: qsTr("As Yorv blocks threats in your internet traffic, they will appear here.")
-        font.pointSize: 9
-        color: Qt.rgba(systemPalette.windowText.r, systemPalette.windowText.g, systemPalette.windowText.b, 0.6)
+        font: YorvStyle.caption
+        color: YorvStyle.secondaryText
     }
 }

@@ -9,7 +9,7 @@ ProtectCard {
 
     title: root.model.trendsCardTitle
     subtitle: root.model.trendsCardBody
-    iconSource: "image://icons/shield.fill"
+    iconName: "shield.fill"
     iconWidth: 30
     iconHeight: 25
 

@@ -9,23 +9,20 @@ Item {
 
     required property ProtectViewModel model
 
-    SystemPalette { id: systemPalette; colorGroup: SystemPalette.Active }
-
-    component Card: Rectangle {
-        radius: 10
-        color: systemPalette.base
-        border.color: systemPalette.mid
-        border.width: 0.5
-    }
-
-    Card {
+    YorvCard {
         objectName: "emptyCard"
         anchors.fill: parent
+        addPadding: true
         visible: root.model.blockedCount === 0
 
-        ProtectNoBlocksView {
-            anchors.centerIn: parent
-            width: parent.width - 32
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ProtectNoBlocksView {
+                anchors.centerIn: parent
+                width: parent.width
+            }
         }
     }
 
@@ -34,27 +31,29 @@ Item {
         spacing: 8
         visible: root.model.blockedCount > 0
 
-        Card {
+        YorvCard {
             objectName: "recentCard"
             visible: root.model.hourTotal >= 1
+            addPadding: true
             Layout.fillWidth: true
             Layout.fillHeight: true
 
             ProtectRecentlyBlockedIPsView {
-                anchors.fill: parent
-                anchors.margins: 12
+                Layout.fillWidth: true
+                Layout.fillHeight: true
                 model: root.model
             }
         }
 
-        Card {
+        YorvCard {
             objectName: "countryCard"
+            addPadding: true
             Layout.fillWidth: true
             Layout.fillHeight: true
 
             ProtectBlockedIPsByCountryView {
-                anchors.fill: parent
-                anchors.margins: 12
+                Layout.fillWidth: true
+                Layout.fillHeight: true
                 model: root.model
             }
         }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Window
 import Yorv
 
@@ -11,11 +10,20 @@ Item {
 
     required property ProtectViewModel model
 
-    SystemPalette { id: systemPalette; colorGroup: SystemPalette.Active }
+    // Whether the window showing the view is visible: false once it is hidden (closed), true once
+    // it is shown again. A move into another window keeps it until that window says otherwise.
+    property bool windowShown: false
+    readonly property var hostWindow: root.Window.window
+
+    onHostWindowChanged: if (hostWindow !== null && hostWindow.visible) windowShown = true
+    Connections {
+        target: root.hostWindow
+        function onVisibleChanged() { root.windowShown = root.hostWindow.visible }
+    }
 
     Rectangle {
         anchors.fill: parent
-        color: systemPalette.window
+        color: YorvStyle.palette.window
     }
 
     Item {
@@ -23,49 +31,50 @@ Item {
         anchors.fill: parent
         anchors.topMargin: 12
 
-        Column {
+        LoadingOverlay {
             objectName: "loadingOverlay"
-            anchors.centerIn: parent
-            spacing: 8
+            anchors.fill: parent
             visible: root.model.isFirstLoad
-
-            BusyIndicator {
-                anchors.horizontalCenter: parent.horizontalCenter
-                running: parent.visible && root.visible
-            }
-            YorvText {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: qsTr("Loading...")
-                color: systemPalette.windowText
-            }
+            message: qsTr("Loading...")
         }
 
         // The dashboard's items (charts, table) exist only while the window is shown.
         Loader {
             objectName: "dashboardLoader"
             anchors.fill: parent
-            active: !root.model.isFirstLoad && root.Window.window !== null && root.Window.window.visible
-            sourceComponent: ProtectViewLargeSize {
-                model: root.model
+            active: !root.model.isFirstLoad && root.windowShown
+            sourceComponent: dashboard
+        }
+
+        // Not a bound component (pragma ComponentBehavior: Bound): Qt 6.4's Loader creates it in a
+        // context of its own, which a bound component refuses. So qmllint does not see root here.
+        Component {
+            id: dashboard
+            ProtectViewLargeSize {
+                model: root.model // qmllint disable unqualified
             }
         }
     }
 
     onVisibleChanged: if (visible) root.model.refresh()
-    Component.onCompleted: if (visible) root.model.refresh()
+    Component.onCompleted: {
+        windowShown = hostWindow !== null && hostWindow.visible
+        if (visible)
+            root.model.refresh()
+    }
 
     Connections {
-        target: root.Window.window
+        target: root.hostWindow
         function onActiveChanged() {
-            if (root.Window.window.active)
+            if (root.hostWindow.active)
                 root.model.refresh()
         }
     }
 
     Connections {
-        target: Qt.application
+        target: Application
         function onStateChanged() {
-            if (Qt.application.state === Qt.ApplicationActive)
+            if (Application.state === Qt.ApplicationActive)
                 root.model.update()
         }
     }

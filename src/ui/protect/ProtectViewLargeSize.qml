@@ -10,8 +10,6 @@ Item {
     required property ProtectViewModel model
     readonly property bool sideBySide: body.width >= 750
 
-    SystemPalette { id: systemPalette; colorGroup: SystemPalette.Active }
-
     ColumnLayout {
         id: body
         objectName: "dashboardBody"
@@ -30,30 +28,29 @@ Item {
             Layout.fillHeight: true
             readonly property real spacing: 8
             readonly property real cellWidth: root.sideBySide ? (width - spacing) / 2 : width
-            readonly property real cellHeight: root.sideBySide ? height : (height - spacing) / 2
+            // Stacked, the two charts get room to be read (up to 400) and the table keeps at
+            // least 180 (a few rows).
+            readonly property real trendsHeight: root.sideBySide
+                ? height : Math.max(0, Math.min(height - spacing - 180, Math.max((height - spacing) / 2, 400)))
+            readonly property real tableHeight: root.sideBySide ? height : height - spacing - trendsHeight
 
             ProtectTrendsLargeView {
                 objectName: "trends"
                 model: root.model
                 width: area.cellWidth
-                height: area.cellHeight
+                height: area.trendsHeight
             }
 
-            Rectangle {
+            YorvCard {
                 objectName: "tableCard"
                 x: root.sideBySide ? area.cellWidth + area.spacing : 0
-                y: root.sideBySide ? 0 : area.cellHeight + area.spacing
+                y: root.sideBySide ? 0 : area.trendsHeight + area.spacing
                 width: area.cellWidth
-                height: area.cellHeight
-                radius: 10
-                color: systemPalette.base
-                border.color: systemPalette.mid
-                border.width: 0.5
-                clip: true
+                height: area.tableHeight
 
                 IPBlockingTableView {
-                    anchors.fill: parent
-                    anchors.margins: 1
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
                     model: root.model
                 }
             }

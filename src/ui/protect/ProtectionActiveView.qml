@@ -7,12 +7,9 @@ import Yorv
 Row {
     id: root
 
-    property bool animating: false
     readonly property bool pulsing: pulse.running
 
     spacing: 6
-
-    SystemPalette { id: systemPalette; colorGroup: SystemPalette.Active }
 
     Rectangle {
         id: dot
@@ -20,12 +17,12 @@ Row {
         width: 12
         height: 12
         radius: 6
-        color: "#ff3b30"
+        color: YorvStyle.red
 
         SequentialAnimation {
             id: pulse
             loops: Animation.Infinite
-            running: root.animating && root.visible && root.Window.window !== null
+            running: root.visible && root.Window.window !== null
                      && root.Window.visibility !== Window.Hidden && root.Window.visibility !== Window.Minimized
 
             ParallelAnimation {
@@ -41,10 +38,8 @@ Row {
 
     YorvText {
         anchors.verticalCenter: parent.verticalCenter
-        text: ProtectStrings.text("activeLabel")
+        text: StringTable.text("Protection", "activeLabel")
         font.weight: Font.Medium
-        color: Qt.rgba(systemPalette.windowText.r, systemPalette.windowText.g, systemPalette.windowText.b, 0.6)
+        color: YorvStyle.secondaryText
     }
-
-    Component.onCompleted: Qt.callLater(() => root.animating = true)
 }

@@ -4,7 +4,6 @@ list(APPEND ORBEL_UI_SOURCES
   protect/AlertsByHour.h
   protect/HourlyAlertData.h
   protect/HourAxisLabels.h protect/HourAxisLabels.cpp
-  protect/ProtectStrings.h protect/ProtectStrings.cpp
   protect/ProtectContent.h protect/ProtectContent.cpp
   protect/ProtectViewModel.h protect/ProtectViewModel.cpp
   protect/BlockedIPTableModel.h protect/BlockedIPTableModel.cpp

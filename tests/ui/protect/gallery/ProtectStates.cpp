@@ -1,0 +1,126 @@
+// Gallery states of the protection window's content over a fake network manager: loading, empty,
+// a busy session at the default and the narrowest width, a timeframe across midnight, and the
+// details popover with and without a geolocation record.
+#include "GalleryState.h"
+
+#include "FakeNetworkManager.h"
+#include "ProtectSamples.h"
+#include "ProtectViewModel.h"
+#include "UserSettingsManager.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QQuickItem>
+
+namespace {
+
+// A fake manager owned by `owner`. Its QObject part (declared last, destroyed first) deletes the
+// view model, which stops listening, before the fake's listener list goes.
+class OwnedNetworkManager : public FakeNetworkManager, public QObject {
+public:
+    using QObject::QObject;
+};
+
+QVariantMap dashboard(QObject& owner, const QList<BlockedIP>& blocked, const QDateTime& now,
+                      std::optional<APIWhois> whois = std::nullopt, bool holdFetch = false, int width = 1000) {
+    auto* manager = new OwnedNetworkManager(&owner);
+    manager->blocked = blocked;
+    manager->whois = std::move(whois);
+    if (holdFetch) {
+        manager->holdFetches(); // the first refresh never ends here
+    }
+    auto* model = new ProtectViewModel(*manager, [now] { return now; }, manager);
+    return {{QStringLiteral("model"), QVariant::fromValue(model)}, {QStringLiteral("width"), width}};
+}
+
+QDateTime at(const char* time) { return QDateTime::fromString(QString::fromLatin1(time), Qt::ISODate); }
+
+// Clicks the info button of the table's second row as soon as the table shows it.
+void openSecondRowDetails(QObject& root) {
+    UserSettingsManager::shared().setGeocodeBlockedIPAddresses(true);
+    const QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        auto* table = root.findChild<QQuickItem*>(QStringLiteral("blockedTable"));
+        QQuickItem* cell = nullptr;
+        if (table) {
+            QMetaObject::invokeMethod(table, "itemAtCell", Q_RETURN_ARG(QQuickItem*, cell), Q_ARG(int, 3), Q_ARG(int, 1));
+        }
+        if (auto* button = cell ? cell->findChild<QObject*>(QStringLiteral("infoButton")) : nullptr) {
+            QMetaObject::invokeMethod(button, "clicked");
+            return;
+        }
+    }
+}
+
+const GalleryRegistration loading({
+    .folder = "protect",
+    .state = "Loading",
+    .qmlFile = "Dashboard.qml",
+    .prepare = [](QObject& owner) { return dashboard(owner, {}, at("2026-12-14T15:37:00"), std::nullopt, true); },
+});
+const GalleryRegistration empty({
+    .folder = "protect",
+    .state = "Empty",
+    .qmlFile = "Dashboard.qml",
+    .prepare = [](QObject& owner) { return dashboard(owner, {}, at("2026-12-14T15:37:00")); },
+});
+const GalleryRegistration wide({
+    .folder = "protect",
+    .state = "Wide",
+    .qmlFile = "Dashboard.qml",
+    .prepare =
+        [](QObject& owner) {
+            const QDateTime now = at("2026-12-14T15:37:00");
+            return dashboard(owner, ProtectSamples::busySession(now), now);
+        },
+    .settleMs = 1200,
+});
+const GalleryRegistration narrow({
+    .folder = "protect",
+    .state = "Narrow",
+    .qmlFile = "Dashboard.qml",
+    .prepare =
+        [](QObject& owner) {
+            const QDateTime now = at("2026-12-14T15:37:00");
+            return dashboard(owner, ProtectSamples::busySession(now), now, std::nullopt, false, 450);
+        },
+    .settleMs = 1200,
+});
+const GalleryRegistration acrossMidnight({
+    .folder = "protect",
+    .state = "AcrossMidnight",
+    .qmlFile = "Dashboard.qml",
+    .prepare =
+        [](QObject& owner) {
+            const QDateTime now = at("2026-12-14T02:37:00");
+            return dashboard(owner, ProtectSamples::busySession(now), now);
+        },
+    .settleMs = 1200,
+});
+const GalleryRegistration detailsRecord({
+    .folder = "protect",
+    .state = "DetailsRecord",
+    .qmlFile = "Dashboard.qml",
+    .prepare =
+        [](QObject& owner) {
+            const QDateTime now = at("2026-12-14T15:37:00");
+            return dashboard(owner, ProtectSamples::busySession(now), now, ProtectSamples::amsterdamRecord());
+        },
+    .ready = openSecondRowDetails,
+    .settleMs = 1200,
+});
+const GalleryRegistration detailsNoRecord({
+    .folder = "protect",
+    .state = "DetailsNoRecord",
+    .qmlFile = "Dashboard.qml",
+    .prepare =
+        [](QObject& owner) {
+            const QDateTime now = at("2026-12-14T15:37:00");
+            return dashboard(owner, ProtectSamples::busySession(now), now);
+        },
+    .ready = openSecondRowDetails,
+    .settleMs = 1200,
+});
+
+} // namespace
