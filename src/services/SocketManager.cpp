@@ -156,9 +156,14 @@ void SocketManager::configureSocket() {
 }
 
 void SocketManager::onAnyEvent(const QString& name, const JsonArray& items) {
-    const QString text = name + QStringLiteral(" items: ") + SocketEventText::items(items);
-    if (!text.contains(u"ping items")) {
-        Log::info(text);
+    // The line "<name> items: <items>" is not written when it contains "ping items". A name that
+    // ends with "ping" (the client's own pings) already decides it, before the items are printed.
+    if (name.endsWith(u"ping") || name.contains(u"ping items")) {
+        return;
+    }
+    const QString itemsText = SocketEventText::items(items);
+    if (!itemsText.contains(u"ping items")) {
+        Log::info(name + QStringLiteral(" items: ") + itemsText);
     }
 }
 

@@ -403,6 +403,10 @@ private slots:
         Channel channel;
         connectChannel(channel);
         emitEvent("network_added", {QJsonObject{{"ssid", "Home"}, {"password", "hunter2"}}});
+        // A line is left out whenever it contains "ping items", whatever part of it holds that.
+        emitEvent("keeping", {1});
+        emitEvent("note", {"a ping items list"});
+        emitEvent("pinged", {2});
         QTest::qWait(200); // a few pings
         QFile file(DebugManager::shared().file());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -412,6 +416,7 @@ private slots:
         QVERIFY(log.contains(u"network_added items: [{\"password\":\"<redacted>\",\"ssid\":\"Home\"}]"));
         QVERIFY(!log.contains(u"hunter2"));
         QVERIFY(!log.contains(u"ping items"));
+        QVERIFY(log.contains(u"pinged items: [2]"));
     }
 
     void secretsNeverReachTheEventText_data() {

@@ -109,6 +109,13 @@ class TestSocketIoClient : public QObject {
     }
 
     QJsonObject seen() { return orbel.control("GET", QStringLiteral("/control/socket/seen")).toObject(); }
+    QStringList connectedSids() {
+        QStringList sids;
+        for (const auto& session : seen().value("connected").toArray()) {
+            sids.append(session.toObject().value("sid").toString());
+        }
+        return sids;
+    }
     void socketControl(const QString& route, const QJsonObject& body = {}) {
         orbel.control("POST", QStringLiteral("/control/socket/") + route, body);
     }
@@ -413,10 +420,17 @@ private slots:
         OpenedClient opened(options());
         auto& [client, recorder] = opened;
         QTRY_VERIFY_WITH_TIMEOUT(client.isUpgraded(), waitMs);
+        // This client's own session: an earlier test's client, gone between two polls, can stay
+        // listed on the server until its close time-out.
+        const QJsonArray connections = seen().value("connections").toArray();
+        QCOMPARE(connections.size(), 1);
+        const QString sid = connections[0].toObject().value("sid").toString();
+        QVERIFY(connectedSids().contains(sid));
+
         client.close();
         QCOMPARE(recorder.lines, (QStringList{"connected", "disconnected: io client disconnect"}));
         QVERIFY(!client.send("late"));
-        QTRY_VERIFY_WITH_TIMEOUT(seen().value("connected").toArray().isEmpty(), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!connectedSids().contains(sid), waitMs);
         QCOMPARE(seen().value("handshakes").toArray().size(), 1);
     }
 };
