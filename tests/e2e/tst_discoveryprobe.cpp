@@ -1,10 +1,11 @@
-// Discovery with the real API client: a router that refuses the connection, or answers over
-// HTTPS without being an Orbel, is passed over at once and pins nothing; the Orbel behind it is
-// found, and its first request pins it.
+// Discovery with the real API client and the computer's network services read from a NetworkManager
+// mock on the private system bus: a router that refuses the connection, or answers over HTTPS
+// without being an Orbel, is passed over at once and pins nothing; the Orbel behind it is found,
+// and its first request pins it.
 #include "APIClient.h"
 #include "AwaitTask.h"
 #include "FakePathMonitors.h"
-#include "INetworkServiceSource.h"
+#include "NetworkManagerMock.h"
 #include "SimulatedOrbel.h"
 #include "SystemNetworkingManager.h"
 #include "TestEnvironment.h"
@@ -12,26 +13,10 @@
 
 #include <QElapsedTimer>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
 using namespace std::chrono_literals;
-
-namespace {
-// The computer's network services, as listed.
-class ListedServices : public INetworkServiceSource {
-public:
-    explicit ListedServices(QList<NetworkService> services)
-        : services_(std::move(services)) {}
-    QCoro::Task<QList<NetworkService>> networkServices() override { co_return QList<NetworkService>(services_); }
-    QCoro::Task<void> setServiceEnabled(NetworkService, bool) override { co_return; }
-    QCoro::Task<void> turnWifiOff() override { co_return; }
-
-private:
-    QList<NetworkService> services_;
-};
-} // namespace
 
 class TestDiscoveryProbe : public QObject {
     Q_OBJECT
@@ -57,16 +42,20 @@ private slots:
             router.next({{"omitVersionHeader", true}, {"times", 20}});
             routerAddress = router.address();
         }
-        const QList<NetworkService> services{
-            NetworkService{NetworkInterface{QStringLiteral("Home router"), routerAddress, {}, true}, false, "1"},
-            NetworkService{NetworkInterface{QStringLiteral("Lab dock"), orbel.address(), {}, true}, false, "2"},
-        };
+        NetworkManagerMock networkManager;
+        QVERIFY(networkManager.start(QJsonArray{
+            QJsonObject{{"id", "Home router"},
+                        {"active", true},
+                        {"gateway", routerAddress},
+                        {"address", "127.0.0.1"}},
+            QJsonObject{
+                {"id", "Lab dock"}, {"active", true}, {"gateway", orbel.address()}, {"address", "127.0.0.1"}},
+        }));
         auto& settings = UserSettingsManager::shared();
         settings.setOrbelCertificateFingerprints({});
 
         APIClient api;
-        SystemNetworkingManager::Backends backends;
-        backends.services = std::make_unique<ListedServices>(services);
+        SystemNetworkingManager::Backends backends = SystemNetworkingManager::systemBackends();
         backends.orbelMonitor = std::make_unique<FakePathMonitor>();
         backends.wifiMonitor = std::make_unique<FakeWifiPathMonitor>();
         SystemNetworkingTimings timings;
@@ -77,9 +66,13 @@ private slots:
         QVERIFY(!awaitTask(manager.findYorvDevice(), 8000).hung);
         QVERIFY2(clock.elapsed() < 5000, "the router was probed again");
 
+        QCOMPARE(manager.allInterfaces().size(), 2);
         QVERIFY(manager.detectedInterface());
         QCOMPARE(manager.detectedInterface()->interfaceName, QStringLiteral("Lab dock"));
         QVERIFY(settings.orbelCertificateFingerprints().isEmpty());
+        if (!refusing) {
+            QCOMPARE(router.requests().size(), 1); // probed once, and never again
+        }
 
         settings.setOrbelDefaultAddress(orbel.address());
         QVERIFY(awaitTask(api.getCloudStatus()).succeeded());

@@ -3,77 +3,26 @@
 // kept in the keyring, the event channel's events reaching the device manager, and a restart of the
 // real executable that signs in again from the kept credentials.
 #include "AwaitTask.h"
-#include "NetworkManagerMock.h"
-#include "SimulatedOrbel.h"
+#include "OrbelPeer.h"
 #include "TestEnvironment.h"
+#include "WiredServices.h"
 
-#include "APIClient.h"
 #include "DeviceManager.h"
 #include "KeychainManager.h"
-#include "SocketIoClient.h"
-#include "SocketManager.h"
-#include "SystemNetworkingManager.h"
 #include "UserSettingsManager.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
-
-#include <memory>
-
-namespace {
-
-// The services as the executable wires them, with the device manager's waits shortened.
-struct WiredServices : Listener {
-    WiredServices() {
-        DeviceManagerTimings timings;
-        timings.accountSettleDelay = std::chrono::milliseconds(10);
-        timings.configurationRetryInterval = std::chrono::milliseconds(50);
-        timings.gatewayChangeDelay = std::chrono::milliseconds(10);
-        deviceManager = std::make_unique<DeviceManager>(apiClient, socketManager, keychainManager,
-                                                        systemNetworkingManager.get(), nullptr, timings);
-        deviceManager->addListener(*this, [this](const DeviceUpdate& update) {
-            if (update.kind() == DeviceUpdate::Kind::deviceState) {
-                states.append(update.newState().description());
-            }
-        });
-    }
-    ~WiredServices() override { deviceManager->removeListener(*this); }
-
-    std::shared_ptr<SocketManager> socketManager = std::make_shared<SocketManager>();
-    std::shared_ptr<APIClient> apiClient = std::make_shared<APIClient>();
-    std::shared_ptr<KeychainManager> keychainManager = std::make_shared<KeychainManager>();
-    std::unique_ptr<SystemNetworkingManager> systemNetworkingManager =
-        std::make_unique<SystemNetworkingManager>(apiClient.get());
-    std::unique_ptr<DeviceManager> deviceManager;
-    QStringList states;
-};
-
-} // namespace
 
 class TestOrbelSession : public QObject {
     Q_OBJECT
 
-    SimulatedOrbel orbel_;
-    NetworkManagerMock networkManager_;
+    OrbelPeer peer_;
+    SimulatedOrbel& orbel_ = peer_.orbel;
 
 private slots:
-    void initTestCase() {
-        QVERIFY2(qEnvironmentVariable("ORBEL_TEST_SECRET_SERVICE") == "keyring",
-                 "runs inside with-keyring.sh, which provides the Secret Service");
-        ORBEL_START_SIMULATED_ORBEL(orbel_);
-        const QJsonObject orbelService{{"id", "Yorv Tarnic Orbel"},
-                                       {"active", true},
-                                       {"gateway", orbel_.address()},
-                                       {"address", "127.0.0.3"}};
-        QVERIFY(networkManager_.start(QJsonArray{orbelService}));
-
-        auto& settings = UserSettingsManager::shared();
-        settings.setOrbelDefaultAddress(orbel_.address());
-        settings.setGeolocationServiceURL(orbel_.origin());
-        settings.setOrbelCertificateFingerprints({orbel_.fingerprint()});
-    }
+    void initTestCase() { ORBEL_START_PEER(peer_); }
 
     void firstRunCreatesAnAccountAndHearsTheEventChannel() {
         WiredServices services;

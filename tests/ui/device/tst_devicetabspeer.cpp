@@ -2,80 +2,32 @@
 // (credentials in a real Secret Service): the log upload's reference id, reboot, erase and a
 // factory reset with the Orbel's 24-character code, and removing another computer.
 #include "AwaitTask.h"
-#include "NetworkManagerMock.h"
-#include "SimulatedOrbel.h"
+#include "OrbelPeer.h"
 #include "TestEnvironment.h"
+#include "WiredServices.h"
 
-#include "APIClient.h"
 #include "ComputersViewModel.h"
 #include "DeviceActionRunner.h"
-#include "DeviceManager.h"
-#include "KeychainManager.h"
 #include "ManageViewModel.h"
-#include "SocketIoClient.h"
-#include "SocketManager.h"
-#include "SystemNetworkingManager.h"
 #include "UploadLogsViewModel.h"
-#include "UserSettingsManager.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSignalSpy>
-#include <QTemporaryDir>
-
-namespace {
-
-struct WiredServices {
-    WiredServices() {
-        DeviceManagerTimings timings;
-        timings.accountSettleDelay = std::chrono::milliseconds(10);
-        timings.configurationRetryInterval = std::chrono::milliseconds(50);
-        timings.gatewayChangeDelay = std::chrono::milliseconds(10);
-        deviceManager = std::make_unique<DeviceManager>(apiClient, socketManager, keychainManager,
-                                                        systemNetworkingManager.get(), nullptr, timings);
-    }
-
-    std::shared_ptr<SocketManager> socketManager = std::make_shared<SocketManager>();
-    std::shared_ptr<APIClient> apiClient = std::make_shared<APIClient>();
-    std::shared_ptr<KeychainManager> keychainManager = std::make_shared<KeychainManager>();
-    std::unique_ptr<SystemNetworkingManager> systemNetworkingManager =
-        std::make_unique<SystemNetworkingManager>(apiClient.get());
-    std::unique_ptr<DeviceManager> deviceManager;
-};
-
-} // namespace
 
 class TestDeviceTabsPeer : public QObject {
     Q_OBJECT
 
-    SimulatedOrbel orbel_;
-    NetworkManagerMock networkManager_;
+    OrbelPeer peer_;
+    SimulatedOrbel& orbel_ = peer_.orbel;
     std::unique_ptr<WiredServices> services_;
 
     DeviceManager& manager() { return *services_->deviceManager; }
 
 private slots:
     void initTestCase() {
-        QVERIFY2(qEnvironmentVariable("ORBEL_TEST_SECRET_SERVICE") == "keyring",
-                 "runs inside with-keyring.sh, which provides the Secret Service");
-        ORBEL_START_SIMULATED_ORBEL(orbel_);
-        QVERIFY(networkManager_.start(QJsonArray{QJsonObject{
-            {"id", "Yorv Tarnic Orbel"}, {"active", true}, {"gateway", orbel_.address()}, {"address", "127.0.0.3"}}}));
-        auto& settings = UserSettingsManager::shared();
-        settings.setOrbelDefaultAddress(orbel_.address());
-        settings.setOrbelCertificateFingerprints({orbel_.fingerprint()});
-
+        ORBEL_START_PEER(peer_);
         services_ = std::make_unique<WiredServices>();
-        QTRY_COMPARE_WITH_TIMEOUT(manager().deviceState(), DeviceState(DeviceState::connectedNotAuthenticated),
-                                  15000);
-        const auto token = awaitTask(manager().requestSignInToken(QStringLiteral("ada@example.org")));
-        QVERIFY(token.succeeded());
-        const auto created =
-            awaitTask(manager().createAccount(*token.value, orbel_.lastCode().value("code").toString(),
-                                              QStringLiteral("Ada's laptop"), QStringLiteral("ada-x1"),
-                                              QStringLiteral("Debian 12")));
-        QVERIFY(created.succeeded());
-        QCOMPARE(manager().deviceState(), DeviceState(DeviceState::connectedAuthenticated));
+        QVERIFY(peer_.signUp(manager()));
     }
 
     void cleanupTestCase() { services_.reset(); }
