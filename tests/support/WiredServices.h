@@ -4,6 +4,7 @@
 #include "DeviceManager.h"
 #include "KeychainManager.h"
 #include "ListenerList.h"
+#include "SocketIoClient.h" // complete for the socket manager's QPointer
 #include "SocketManager.h"
 #include "SystemNetworkingManager.h"
 
