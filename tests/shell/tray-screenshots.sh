@@ -93,8 +93,10 @@ dbus-run-session -- bash -c '
   # The first log line comes just before the services are built and the event loop starts.
   first=$(head -1 "$OUT/app.log" | sed -n "s/^\[\([^]]*\)\].*/\1/p")
   after_log=$(( now / 1000000 - $(date -d "$first" +%s%3N) ))
-  echo "tray icon window present after ${shown} ms from launch, ${after_log} ms after the first log line" \
-    | tee "$OUT/figures.txt"
+  read -r -a stat </proc/$app/stat
+  cpu=$(( (stat[13] + stat[14]) * 1000 / $(getconf CLK_TCK) ))
+  echo "tray icon window present after ${shown} ms from launch, ${after_log} ms after the first log line," \
+    "${cpu} ms of processor time" | tee "$OUT/figures.txt"
   sleep 6
   echo "resident memory: $(grep VmRSS /proc/$app/status)" | tee -a "$OUT/figures.txt"
   import -window root "$OUT/tray.png"

@@ -6,7 +6,6 @@ list(APPEND ORBEL_UI_SOURCES
   components/Status.h
   components/StringTable.h components/StringTable.cpp
   components/UiEngine.h components/UiEngine.cpp
-  components/WebViewSupport.h components/WebViewSupport.cpp
   components/YorvButtonStyle.h
   components/YorvDataCellStyle.h
 )
@@ -37,5 +36,5 @@ list(APPEND ORBEL_UI_QML
   components/YorvTextFieldStyle.qml
   components/YorvToolTip.qml
 )
-list(APPEND ORBEL_UI_LIBRARIES Qt6::WebEngineQuick Qt6::Widgets)
+list(APPEND ORBEL_UI_LIBRARIES Qt6::Widgets)
 list(APPEND ORBEL_UI_SHADERS components/shaders/roundedclip.frag)
