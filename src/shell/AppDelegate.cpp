@@ -19,6 +19,7 @@
 #include "DebugManager.h"
 #include "LocalizedStrings.h"
 #include "ProtectContent.h"
+#include "SettingsContent.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -48,6 +49,10 @@ void AppDelegate::registerWindowContents(WindowManager& windowManager) {
     // A kind without a registration shows a placeholder page.
     windowManager.registerContent(WindowKind::protect, [](const WindowRequest& request, QObject* owner) -> QObject* {
         return ProtectContent::create(*request.networkManager, owner);
+    });
+    windowManager.registerContent(WindowKind::settings, [](const WindowRequest& request, QObject* owner) -> QObject* {
+        return SettingsContent::create(
+            SettingsTabContext{request.networkManager, request.deviceManager, request.systemNetworkingManager}, owner);
     });
 }
 

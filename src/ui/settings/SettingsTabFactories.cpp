@@ -1,0 +1,71 @@
+#include "SettingsTabFactories.h"
+
+#include "ComputersViewModel.h"
+#include "DebugManager.h"
+#include "DeviceViewModel.h"
+#include "ManageViewModel.h"
+#include "UiEngine.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+SettingsTabFactory SettingsTabFactories::factory(SettingsTabKind kind) {
+    switch (kind) {
+    case SettingsTabKind::networks: return nullptr;
+    case SettingsTabKind::computers: return &SettingsTabFactories::computers;
+    case SettingsTabKind::orbel: return &SettingsTabFactories::orbel;
+    case SettingsTabKind::general: return &SettingsTabFactories::general;
+    case SettingsTabKind::manage: return &SettingsTabFactories::manage;
+    case SettingsTabKind::discovery: return nullptr;
+    }
+    return nullptr;
+}
+
+QQuickItem* SettingsTabFactories::computers(const SettingsTabContext& context, QObject* owner) {
+    return createView(QStringLiteral("device/SettingsComputersView.qml"),
+                      new ComputersViewModel(context.deviceManager, owner), owner);
+}
+
+QQuickItem* SettingsTabFactories::orbel(const SettingsTabContext& context, QObject* owner) {
+    return createView(QStringLiteral("device/DeviceView.qml"), new DeviceViewModel(context.deviceManager, owner),
+                      owner);
+}
+
+QQuickItem* SettingsTabFactories::general(const SettingsTabContext&, QObject* owner) {
+    // The view makes its own view model.
+    return createView(QStringLiteral("device/GeneralSettingsView.qml"), nullptr, owner);
+}
+
+QQuickItem* SettingsTabFactories::manage(const SettingsTabContext& context, QObject* owner) {
+    return createView(QStringLiteral("device/ManageView.qml"),
+                      new ManageViewModel(context.deviceManager, std::nullopt, owner), owner);
+}
+
+QQmlEngine& SettingsTabFactories::engineFor(QObject* owner) {
+    for (QObject* object = owner; object; object = object->parent()) {
+        if (QQmlEngine* engine = qmlEngine(object)) {
+            return *engine;
+        }
+    }
+    return UiEngine::shared();
+}
+
+QQuickItem* SettingsTabFactories::createView(const QString& path, QObject* viewModel, QObject* owner) {
+    QQmlEngine& engine = engineFor(owner);
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Yorv/") + path));
+    QVariantMap properties;
+    if (viewModel) {
+        properties.insert(QStringLiteral("model"), QVariant::fromValue(viewModel));
+    }
+    QObject* created = component.createWithInitialProperties(properties);
+    auto* item = qobject_cast<QQuickItem*>(created);
+    if (!item) {
+        Log::error(QStringLiteral("Settings tab %1 failed: %2").arg(path, component.errorString()));
+        delete created;
+        delete viewModel;
+        return nullptr;
+    }
+    item->setParent(owner);
+    return item;
+}

@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Yorv
+
+// The settings window: the tab bar over the selected tab's page. The tabs and their pages are the
+// controller's; this view only shows them.
+Rectangle {
+    id: view
+
+    required property SettingsTabViewController controller
+
+    color: systemPalette.window
+
+    SystemPalette {
+        id: systemPalette
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        TabBar {
+            id: tabBar
+            objectName: "tabBar"
+            Layout.fillWidth: true
+            onCurrentIndexChanged: {
+                if (currentIndex >= 0)
+                    view.controller.currentIndex = currentIndex;
+            }
+
+            Repeater {
+                model: view.controller.tabs
+
+                TabButton {
+                    id: tabButton
+                    required property var modelData
+                    objectName: "tab_" + modelData.label
+                    text: modelData.label
+
+                    contentItem: Column {
+                        spacing: 2
+
+                        Image {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 20
+                            height: 20
+                            sourceSize: Qt.size(20, 20)
+                            visible: tabButton.modelData.icon.length > 0
+                            source: visible ? "image://icons/" + tabButton.modelData.icon + "?tint="
+                                              + encodeURIComponent(String(tabButton.palette.buttonText)) : ""
+                        }
+                        YorvText {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: tabButton.text
+                            color: tabButton.palette.buttonText
+                        }
+                    }
+                }
+            }
+        }
+
+        Item {
+            id: pages
+            objectName: "pages"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+        }
+    }
+
+    Connections {
+        target: view.controller
+        function onCurrentIndexChanged() {
+            tabBar.currentIndex = view.controller.currentIndex;
+        }
+    }
+
+    Component.onCompleted: {
+        view.controller.pageContainer = pages;
+        tabBar.currentIndex = view.controller.currentIndex;
+    }
+}

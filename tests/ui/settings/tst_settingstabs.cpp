@@ -1,0 +1,285 @@
+// The settings window's tabs: which tabs each device state shows, the bare Networks slot without a
+// configuration, the Discovery tab under the Alt key, rebuilds (new pages, none while hidden) and
+// the listener's life.
+#include "ComputersViewModel.h"
+#include "DeviceViewModel.h"
+#include "FakeDeviceManager.h"
+#include "GeneralSettingsViewModel.h"
+#include "ManageViewModel.h"
+#include "SettingsContent.h"
+#include "SettingsTabFactories.h"
+#include "SettingsTabViewController.h"
+#include "TestEnvironment.h"
+#include "UiEngine.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(YorvPlugin)
+Q_DECLARE_METATYPE(DeviceState)
+
+namespace {
+const QStringList signedIn{"Networks", "Computers", "Orbel", "General", "Manage"};
+const QStringList connected{"Networks", "Orbel", "General", "Manage"};
+const QStringList local{"General", "Manage"};
+
+OrbelConfiguration someConfiguration() {
+    OrbelConfiguration config;
+    config.info.serialNumber = QStringLiteral("ORB-0001");
+    return config;
+}
+
+// Page factory that makes a plain item per tab and counts what it made.
+struct CountingPages {
+    QMap<SettingsTabKind, int> made;
+
+    SettingsTabViewController::PageFactory factory() {
+        return [this](SettingsTabKind kind, const SettingsTabContext&, QObject* owner) {
+            ++made[kind];
+            auto* item = new QQuickItem;
+            item->setParent(owner);
+            return item;
+        };
+    }
+};
+} // namespace
+
+class TestSettingsTabs : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeDeviceManager> device;
+    CountingPages pages;
+
+    std::unique_ptr<SettingsTabViewController> configured(DeviceState state, bool withConfiguration = true) {
+        device->state = state;
+        if (withConfiguration) {
+            device->config = someConfiguration();
+        }
+        auto controller = std::make_unique<SettingsTabViewController>(pages.factory());
+        controller->configure(nullptr, device.get(), nullptr);
+        return controller;
+    }
+
+private slots:
+    void init() {
+        device = std::make_unique<FakeDeviceManager>();
+        pages = {};
+    }
+
+    void tabsPerState_data() {
+        QTest::addColumn<DeviceState>("state");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("connectedAuthenticated") << DeviceState(DeviceState::connectedAuthenticated) << signedIn;
+        QTest::newRow("connectedNotAuthenticated") << DeviceState(DeviceState::connectedNotAuthenticated) << connected;
+        QTest::newRow("rebooting") << DeviceState(DeviceState::rebooting) << connected;
+        QTest::newRow("error") << DeviceState::makeError(std::runtime_error("x")) << connected;
+        QTest::newRow("detected") << DeviceState(DeviceState::detected) << local;
+        QTest::newRow("initializing") << DeviceState(DeviceState::initializing) << local;
+        QTest::newRow("initialized") << DeviceState(DeviceState::initialized) << local;
+        QTest::newRow("disconnected") << DeviceState(DeviceState::disconnected) << local;
+        QTest::newRow("rebootRequired") << DeviceState(DeviceState::rebootRequired) << local;
+    }
+    void tabsPerState() {
+        QFETCH(DeviceState, state);
+        QFETCH(QStringList, labels);
+        auto controller = configured(state);
+        QCOMPARE(controller->labels(), labels);
+        QCOMPARE(controller->currentIndex(), 0);
+        // One page per tab; Networks and Discovery have no page in the table yet.
+        for (SettingsTabKind kind : controller->tabKinds()) {
+            QCOMPARE(pages.made.value(kind), 1);
+        }
+    }
+
+    void stateChangesRebuildOnALaterTurn() {
+        auto controller = configured(DeviceState::connectedAuthenticated);
+        device->setDeviceState(DeviceState::connectedNotAuthenticated);
+        QCOMPARE(controller->labels(), signedIn); // queued
+        QTRY_COMPARE(controller->labels(), connected);
+        device->setDeviceState(DeviceState::disconnected);
+        QTRY_COMPARE(controller->labels(), local);
+        // Other updates rebuild nothing.
+        const int rebuilds = controller->rebuildCount();
+        device->list.publish(DeviceUpdate::softwareUpdate(SoftwareUpdateState::none));
+        device->list.publish(DeviceUpdate::orbelConfiguration(std::nullopt));
+        QCoreApplication::processEvents();
+        QCOMPARE(controller->rebuildCount(), rebuilds);
+    }
+
+    void selectionStaysOnItsTabAcrossRebuilds() {
+        auto controller = configured(DeviceState::connectedAuthenticated);
+        controller->setCurrentIndex(4); // Manage
+        device->setDeviceState(DeviceState::disconnected);
+        QTRY_COMPARE(controller->labels(), local);
+        QCOMPARE(controller->currentIndex(), 1);
+        controller->setCurrentIndex(0); // General
+        device->setDeviceState(DeviceState::connectedAuthenticated);
+        QTRY_COMPARE(controller->currentIndex(), 3);
+    }
+
+    void networksSlotIsBareWithoutConfiguration() {
+        auto controller = configured(DeviceState::connectedAuthenticated, false);
+        QCOMPARE(controller->labels(),
+                 QStringList({QString(), "Computers", "Orbel", "General", "Manage"}));
+        QCOMPARE(pages.made.value(SettingsTabKind::networks), 0);
+        QCOMPARE(controller->page(0), nullptr);
+        const QVariantMap first = controller->tabs().at(0).toMap();
+        QCOMPARE(first.value("icon").toString(), QString());
+        QCOMPARE(first.value("hasPage").toBool(), false);
+        // Once the configuration is there, the next rebuild makes the Networks tab.
+        device->config = someConfiguration();
+        device->setDeviceState(DeviceState::connectedAuthenticated);
+        QTRY_COMPARE(controller->labels(), signedIn);
+        QCOMPARE(pages.made.value(SettingsTabKind::networks), 1);
+    }
+
+    void altShowsDiscoveryUntilReleasedElsewhere() {
+        auto controller = configured(DeviceState::connectedNotAuthenticated);
+        controller->altKeyChanged(true);
+        QCOMPARE(controller->labels(), connected + QStringList{"Discovery"});
+        controller->altKeyChanged(true);
+        QCOMPARE(controller->labels(), connected + QStringList{"Discovery"});
+        QCOMPARE(pages.made.value(SettingsTabKind::discovery), 1);
+        controller->altKeyChanged(false);
+        QCOMPARE(controller->labels(), connected);
+
+        // Released while Discovery is selected: it stays until a release finds it unselected.
+        controller->altKeyChanged(true);
+        controller->setCurrentIndex(4);
+        controller->altKeyChanged(false);
+        QCOMPARE(controller->labels(), connected + QStringList{"Discovery"});
+        QCOMPARE(controller->currentIndex(), 4);
+        controller->setCurrentIndex(1);
+        controller->altKeyChanged(false);
+        QCOMPARE(controller->labels(), connected);
+        QCOMPARE(controller->currentIndex(), 1);
+        // A release without Discovery changes nothing.
+        controller->altKeyChanged(false);
+        QCOMPARE(controller->labels(), connected);
+    }
+
+    void altKeyReachesTheControllerThroughTheWindow() {
+        auto controller = configured(DeviceState::connectedNotAuthenticated);
+        QQuickWindow window;
+        controller->watchWindow(&window);
+        window.show();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(&window, &press);
+        QCOMPARE(controller->labels().last(), QStringLiteral("Discovery"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &release);
+        QCOMPARE(controller->labels(), connected);
+        // Activation reads the keys again: Alt is up here.
+        controller->altKeyChanged(true);
+        QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(&window, &focus);
+        QCOMPARE(controller->labels(), connected);
+    }
+
+    void rebuildDropsDiscovery() {
+        auto controller = configured(DeviceState::connectedNotAuthenticated);
+        controller->altKeyChanged(true);
+        controller->setCurrentIndex(4);
+        device->setDeviceState(DeviceState::connectedNotAuthenticated);
+        QTRY_COMPARE(controller->labels(), connected);
+        QCOMPARE(controller->currentIndex(), 0);
+    }
+
+    void hiddenWindowRebuildsOnTheNextShow() {
+        auto controller = configured(DeviceState::connectedAuthenticated);
+        const int rebuilds = controller->rebuildCount();
+        controller->setShown(false);
+        device->setDeviceState(DeviceState::connectedNotAuthenticated);
+        device->setDeviceState(DeviceState::disconnected);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(controller->rebuildCount(), rebuilds);
+        QCOMPARE(controller->labels(), signedIn);
+        controller->setShown(true);
+        QCOMPARE(controller->rebuildCount(), rebuilds + 1);
+        QCOMPARE(controller->labels(), local);
+        controller->setShown(false);
+        controller->setShown(true);
+        QCOMPARE(controller->rebuildCount(), rebuilds + 1);
+    }
+
+    void destroyedControllerLeavesNoListener() {
+        auto controller = configured(DeviceState::connectedAuthenticated);
+        QCOMPARE(device->list.size(), 1);
+        device->setDeviceState(DeviceState::disconnected); // a rebuild is queued
+        controller.reset();
+        QCOMPARE(device->list.size(), 0);
+        QCoreApplication::processEvents(); // the queued rebuild does not run
+        device->setDeviceState(DeviceState::connectedAuthenticated);
+        // A device manager gone first is not touched by the controller's end.
+        controller = configured(DeviceState::connectedAuthenticated);
+        device.reset();
+        controller.reset();
+    }
+
+    void selectedPageShowsInTheContainer() {
+        auto controller = configured(DeviceState::connectedAuthenticated);
+        QQuickItem container;
+        container.setSize(QSizeF(800, 560));
+        controller->setPageContainer(&container);
+        controller->setCurrentIndex(2);
+        for (int index = 0; index < 5; ++index) {
+            QCOMPARE(controller->page(index)->parentItem(), &container);
+            QCOMPARE(controller->page(index)->isVisible(), index == 2);
+        }
+        QCOMPARE(controller->page(2)->size(), QSizeF(800, 560));
+        container.setHeight(600);
+        QCOMPARE(controller->page(2)->height(), 600.0);
+        controller.reset(); // takes its pages out of the container
+        QVERIFY(container.childItems().isEmpty());
+    }
+
+    // The real pages: one view model per tab per rebuild, the old ones gone.
+    void realPagesMakeOneViewModelPerTabPerRebuild() {
+        device->state = DeviceState::connectedAuthenticated;
+        device->config = someConfiguration();
+        SettingsTabViewController controller;
+        controller.configure(nullptr, device.get(), nullptr);
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(controller.findChildren<ComputersViewModel*>().size(), 1);
+            QCOMPARE(controller.findChildren<DeviceViewModel*>().size(), 1);
+            QCOMPARE(controller.findChildren<ManageViewModel*>().size(), 1);
+            QCOMPARE(controller.findChildren<GeneralSettingsViewModel*>().size(), 1);
+            for (int index = 1; index < 5; ++index) {
+                QVERIFY2(controller.page(index), qPrintable(controller.labels().at(index)));
+            }
+            const int rebuilds = controller.rebuildCount();
+            device->setDeviceState(DeviceState::connectedAuthenticated);
+            QTRY_COMPARE(controller.rebuildCount(), rebuilds + 1);
+        }
+        QVERIFY(SettingsTabFactories::factory(SettingsTabKind::manage) == &SettingsTabFactories::manage);
+    }
+
+    void windowContentFollowsTheWindow() {
+        device->state = DeviceState::disconnected;
+        QQuickWindow window;
+        window.resize(800, 600);
+        QQuickItem* content = SettingsContent::create(SettingsTabContext{nullptr, device.get(), nullptr}, &window);
+        QVERIFY(content);
+        content->setParentItem(window.contentItem());
+        content->setSize(QSizeF(800, 600));
+        auto* controller = window.findChild<SettingsTabViewController*>();
+        QVERIFY(controller);
+        QCOMPARE(controller->labels(), local);
+        QVERIFY(!controller->isShown());
+        window.show();
+        QVERIFY(controller->isShown());
+        QVERIFY(controller->page(0)->isVisible());
+        QCOMPARE(controller->page(0)->parentItem(), controller->pageContainer());
+    }
+};
+
+ORBEL_TEST_MAIN_WITH(QApplication, TestSettingsTabs)
+#include "tst_settingstabs.moc"
