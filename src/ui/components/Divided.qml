@@ -78,6 +78,18 @@ Item {
     onRowHorizontalPaddingChanged: scheduleRelayout()
     onVisibleChanged: scheduleRelayout()
     Component.onCompleted: relayout()
+    // Rows may outlive this item by a moment while a view is torn down: their signals must not
+    // reach it any more.
+    Component.onDestruction: {
+        for (const row of watched) {
+            if (!row || !row.implicitHeightChanged)
+                continue;
+            row.implicitHeightChanged.disconnect(divided.scheduleRelayout);
+            row.implicitWidthChanged.disconnect(divided.scheduleRelayout);
+            row.visibleChanged.disconnect(divided.scheduleRelayout);
+        }
+        watched = [];
+    }
 
     // Coalesces the changes of one event into one layout pass.
     Timer {

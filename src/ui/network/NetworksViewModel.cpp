@@ -6,6 +6,7 @@
 #include "ISavedWifiPasswords.h"
 #include "NetworkConnectViewModel.h"
 #include "OrbelInterfaceListModel.h"
+#include "UserSettingsManager.h"
 #include "WifiNetworkListModel.h"
 
 #include <QPointer>
@@ -301,6 +302,9 @@ QVariantMap NetworksViewModel::selectedInterfaceMap() const {
     const OrbelInterface& row = *selectedInterface_;
     QVariantMap map{
         {QStringLiteral("type"), int(row.type)},
+        {QStringLiteral("kind"), row.type == OrbelInterfaceType::wifi       ? QStringLiteral("wifi")
+                                 : row.type == OrbelInterfaceType::ethernet ? QStringLiteral("ethernet")
+                                                                            : QStringLiteral("haverel")},
         {QStringLiteral("interfaceName"), row.interfaceName},
         {QStringLiteral("imageName"), row.imageName},
         {QStringLiteral("connected"), row.connected},
@@ -394,6 +398,14 @@ QCoro::Task<> NetworksViewModel::runForget(WifiNetwork network) {
         self->setKnownNetworks(manager->knownNetworks());
     }
     self->setIsLoading(false);
+}
+
+bool NetworksViewModel::showWifiNetworksWhenEthernetConnected() const {
+    return UserSettingsManager::shared().showWifiNetworksWhenEthernetConnected();
+}
+
+void NetworksViewModel::setShowWifiNetworksWhenEthernetConnected(bool value) {
+    UserSettingsManager::shared().setShowWifiNetworksWhenEthernetConnected(value);
 }
 
 void NetworksViewModel::refresh() {

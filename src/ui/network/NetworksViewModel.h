@@ -109,6 +109,11 @@ public:
     Q_INVOKABLE void selectFirstInterface();
     Q_INVOKABLE void forgetNetwork(const QVariant& network);
 
+    // The user's choice of listing Wi-Fi networks in the menu while the Orbel has a wired uplink
+    // (false until first written), read and written through at each use.
+    Q_INVOKABLE bool showWifiNetworksWhenEthernetConnected() const;
+    Q_INVOKABLE void setShowWifiNetworksWhenEthernetConnected(bool value);
+
     void refreshConnectionState();
     void updateInterfaces();
     void forgetNetwork(const WifiNetwork& network);

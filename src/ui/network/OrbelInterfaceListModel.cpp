@@ -38,7 +38,7 @@ QHash<int, QByteArray> OrbelInterfaceListModel::roleNames() const {
         {ImageNameRole, "imageName"},
         {ConnectedRole, "connected"},
         {StatusStringRole, "statusString"},
-        {InterfaceRole, "interface"},
+        {InterfaceRole, "interfaceValue"},
     };
 }
 

@@ -1,6 +1,11 @@
 # The Networks and Discovery tabs of the settings window and the Wi-Fi screens that the first-run
 # flow shares, with their view models.
 list(APPEND ORBEL_UI_SOURCES
+  network/DiscoverySettingsContent.h network/DiscoverySettingsContent.cpp
+  network/DiscoverySettingsTimings.h
+  network/DiscoverySettingsViewModel.h network/DiscoverySettingsViewModel.cpp
+  network/NetworkSettingsContent.h network/NetworkSettingsContent.cpp
+  network/SettingsPaneLoader.h network/SettingsPaneLoader.cpp
   network/ISavedWifiPasswords.h network/ISavedWifiPasswords.cpp
   network/JoinErrorText.h network/JoinErrorText.cpp
   network/NetworkConnectTimings.h
@@ -12,6 +17,15 @@ list(APPEND ORBEL_UI_SOURCES
   network/WifiNetworkText.h network/WifiNetworkText.cpp
 )
 list(APPEND ORBEL_UI_QML
+  network/DiscoverySettingsInterfaceStatusView.qml
+  network/DiscoverySettingsInterfaceView.qml
+  network/DiscoverySettingsView.qml
+  network/NetworkSettingsDetailView.qml
+  network/NetworkSettingsEthernetInterfaceView.qml
+  network/NetworkSettingsInterfaceStatusView.qml
+  network/NetworkSettingsKnownNetworkList.qml
+  network/NetworkSettingsView.qml
+  network/NetworkSettingsWifiInterfaceView.qml
   network/ForgetNetworkAlert.qml
   network/NetworkConnectCompleteView.qml
   network/NetworkConnectErrorView.qml

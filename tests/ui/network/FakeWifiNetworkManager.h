@@ -25,7 +25,8 @@ public:
 
     QStringList calls;
     std::exception_ptr joinError, forgetError;
-    std::shared_ptr<CallGate> gate; // when set, joins and forgets wait for it
+    std::shared_ptr<CallGate> gate;       // when set, joins wait for it
+    std::shared_ptr<CallGate> forgetGate; // when set, forgets wait for it
     QList<WifiNetwork> knownAfterForget;
 
     void publish(const NetworkUpdate& update) { listenerList.publish(update); }
@@ -58,12 +59,12 @@ public:
     }
     QCoro::Task<> connect(WifiNetwork network, std::optional<QString> password) override {
         calls.append(QStringLiteral("connect %1 %2").arg(network.ssid, password.value_or(QStringLiteral("<none>"))));
-        co_await finish(joinError);
+        co_await finish(gate, joinError);
     }
     QCoro::Task<> initiateConnection(WifiNetwork network, bool forgetOnFailure) override {
         calls.append(QStringLiteral("initiate %1 %2")
                          .arg(network.ssid, forgetOnFailure ? QStringLiteral("forget") : QStringLiteral("keep")));
-        co_await finish(joinError);
+        co_await finish(gate, joinError);
     }
     QCoro::Task<> connectToHiddenNetwork(QString, std::optional<QString>) override { co_return; }
     QCoro::Task<> disconnect() override {
@@ -72,7 +73,7 @@ public:
     }
     QCoro::Task<> forgetNetwork(WifiNetwork network) override {
         calls.append(QStringLiteral("forget ") + network.ssid);
-        co_await finish(forgetError);
+        co_await finish(forgetGate, forgetError);
         known = knownAfterForget;
     }
     QCoro::Task<QList<BlockedIP>> fetchBlockedIPs() override { co_return QList<BlockedIP>(); }
@@ -80,9 +81,8 @@ public:
     QCoro::Task<APIWhois> lookUpIP(QString) override { throw std::runtime_error("not here"); }
 
 private:
-    QCoro::Task<> finish(std::exception_ptr error) {
-        if (gate && !gate->isOpen()) {
-            std::shared_ptr<CallGate> held = gate;
+    static QCoro::Task<> finish(std::shared_ptr<CallGate> held, std::exception_ptr error) {
+        if (held && !held->isOpen()) {
             co_await qCoro(held.get(), &CallGate::opened);
         }
         if (error) {

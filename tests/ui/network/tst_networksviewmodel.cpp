@@ -285,15 +285,15 @@ void TestNetworksViewModel::forgetReloadsOnlyAfterSuccess() {
     f.make();
     QSignalSpy loading(f.model.get(), &NetworksViewModel::isLoadingChanged);
 
-    f.network.gate = std::make_shared<CallGate>();
+    f.network.forgetGate = std::make_shared<CallGate>();
     f.network.knownAfterForget = {saved(QStringLiteral("Office"), 2)};
     f.model->forgetNetwork(f.model->knownNetworks().first());
     QVERIFY(f.model->isLoading());
-    f.network.gate->open();
+    f.network.forgetGate->open();
     QTRY_VERIFY(!f.model->isLoading());
     QCOMPARE(ssids(f.model->savedNetworks()), QStringList{QStringLiteral("Office")});
 
-    f.network.gate.reset();
+    f.network.forgetGate.reset();
     f.network.forgetError = std::make_exception_ptr(std::runtime_error("refused"));
     f.network.knownAfterForget = {};
     loading.clear();

@@ -9,12 +9,21 @@ Item {
     id: root
 
     width: 600
-    height: 700
+    height: 1100
 
     Component {
         id: networksComponent
 
         NetworksView {
+            width: root.width
+            height: root.height
+        }
+    }
+
+    Component {
+        id: settingsComponent
+
+        NetworkSettingsView {
             width: root.width
             height: root.height
         }
@@ -121,6 +130,80 @@ Item {
             compare(findChild(view, "wiredView").visible, true);
             compare(findChild(view, "wiredText").text, "Not Connected to Ethernet.");
             compare(NetworkDoubles.calls, ["fetchConnection"]);
+        }
+
+        function makeSettings() {
+            NetworkDoubles.clearCalls();
+            const view = createTemporaryObject(settingsComponent, root,
+                                               { model: NetworkDoubles.networksModel(false, true) });
+            verify(view);
+            waitForRendering(view);
+            return view;
+        }
+
+        function addressTitles(view) {
+            const titles = [];
+            for (const title of ["Public IP", "Local IP", "Router IP", "Yorv IP", "MAC Address"]) {
+                if (findChild(view, "address:" + title))
+                    titles.push(title);
+            }
+            return titles;
+        }
+
+        function test_settingsTabSelectsTheFirstConnectedInterface() {
+            const view = makeSettings();
+            compare(view.model.selectedInterface.interfaceName, "Wi-Fi");
+            verify(findChild(view, "section:Connected").visible);
+            compare(findChild(findChild(view, "interface:Ethernet"), "statusText").text, "Not Connected");
+            tryCompare(findChild(view, "pane"), "status", Loader.Ready);
+            compare(addressTitles(view), ["Public IP", "Local IP", "Router IP", "MAC Address"]);
+        }
+
+        function test_haverelShowsOnlyItsAddress() {
+            const view = makeSettings();
+            const haverel = findChild(view, "interface:Haverel");
+            mouseClick(haverel);
+            compare(view.model.selectedInterface.interfaceName, "Haverel");
+            tryCompare(findChild(view, "pane"), "item", null);
+            tryVerify(() => addressTitles(view).length === 1 && addressTitles(view)[0] === "Yorv IP");
+            compare(findChild(view, "address:Yorv IP").value, "N/A");
+        }
+
+        function test_ethernetOptionIsStoredAtOnce() {
+            const view = makeSettings();
+            view.model.setShowWifiNetworksWhenEthernetConnected(false);
+            mouseClick(findChild(view, "interface:Ethernet"));
+            const toggle = findChild(view, "showWifiToggle");
+            tryVerify(() => toggle !== null && toggle.visible);
+            waitForRendering(view);
+            compare(toggle.isOn, false);
+            mouseClick(findChild(toggle, "switch"));
+            compare(view.model.showWifiNetworksWhenEthernetConnected(), true);
+        }
+
+        function test_savedNetworksSheetForgetsAfterConfirming() {
+            const view = makeSettings();
+            const button = findChild(view, "allSavedNetworksButton");
+            tryVerify(() => button !== null && button.visible);
+            mouseClick(button);
+            const pane = findChild(view, "pane").item;
+            tryCompare(pane.savedNetworksSheet, "opened", true);
+            const content = pane.savedNetworksSheet.contentItem;
+            const forget = findChild(content, "forgetButton");
+            compare(forget.enabled, false);
+            tryVerify(() => findChild(content, "known:Office") !== null);
+            const office = findChild(content, "known:Office");
+            mouseClick(office);
+            compare(forget.enabled, true);
+            mouseClick(forget);
+            const alert = findChild(content, "knownNetworkList").forgetAlert;
+            tryCompare(alert, "opened", true);
+            compare(findChild(alert, "message").text, "Are you sure you want to forget Office?");
+            mouseClick(findChild(alert, "forgetButton"));
+            tryCompare(NetworkDoubles, "calls", ["forget Office"]);
+            verify(pane.savedNetworksSheet.opened); // the sheet stays
+            compare(forget.enabled, false);
+            tryVerify(() => findChild(content, "known:Office") === null);
         }
     }
 }

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Layouts
+import Yorv
+
+// One interface of the Orbel: its image and name, and its status (a green or red dot and the text),
+// under the name when compact (a list row), at the right end otherwise (the detail's header).
+RowLayout {
+    id: status
+
+    property string interfaceName
+    property string statusString
+    property string imageName
+    property bool isConnected: false
+    property bool compact: false
+
+    spacing: 8
+
+    component StatusLine: RowLayout {
+        spacing: 6
+
+        Rectangle {
+            Layout.alignment: Qt.AlignVCenter
+            implicitWidth: 10
+            implicitHeight: 10
+            radius: 5
+            color: status.isConnected ? YorvStyle.green : YorvStyle.red
+        }
+        YorvText {
+            objectName: "statusText"
+            text: status.statusString
+            font: status.compact ? YorvStyle.caption : YorvStyle.body
+            color: YorvStyle.secondaryText
+        }
+    }
+
+    Image {
+        Layout.alignment: Qt.AlignVCenter
+        Layout.preferredWidth: 25
+        Layout.preferredHeight: 25
+        Layout.leftMargin: 3
+        Layout.rightMargin: 3
+        fillMode: Image.PreserveAspectFit
+        source: status.imageName.length > 0
+                ? "image://icons/" + status.imageName + "?tint=" + encodeURIComponent(String(YorvStyle.primaryText))
+                : ""
+        sourceSize.width: 50
+        sourceSize.height: 50
+    }
+    ColumnLayout {
+        Layout.alignment: Qt.AlignVCenter
+        spacing: 2
+
+        YorvText {
+            objectName: "interfaceName"
+            text: status.interfaceName
+            color: status.isConnected ? YorvStyle.primaryText : YorvStyle.secondaryText
+            elide: Text.ElideRight
+        }
+        StatusLine {
+            visible: status.compact
+        }
+    }
+    Item {
+        Layout.fillWidth: true
+    }
+    StatusLine {
+        visible: !status.compact
+    }
+}

@@ -1,0 +1,119 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Yorv
+
+// The networks saved on the Orbel, one selectable row each (the SSID as it stands), with Cancel and
+// a Forget that asks first and is enabled only with a selection. The list follows the model.
+ColumnLayout {
+    id: sheet
+
+    required property NetworksViewModel model
+    objectName: "knownNetworkList"
+
+    property var selectedNetwork: null
+    property string selectedSsid
+
+    readonly property alias forgetAlert: forgetAlert
+
+    signal dismiss()
+
+    spacing: 8
+
+    RowLayout {
+        Layout.fillWidth: true
+
+        DevicePushButton {
+            objectName: "cancelButton"
+            text: CommonStrings.cancel
+            onClicked: sheet.dismiss()
+        }
+        Item { Layout.fillWidth: true }
+        DevicePushButton {
+            objectName: "forgetButton"
+            text: StringTable.text("Localizable", "Forget")
+            enabled: sheet.selectedNetwork !== null
+            textColor: enabled ? YorvStyle.red : YorvStyle.secondaryText
+            onClicked: forgetAlert.ask(sheet.selectedNetwork, sheet.selectedSsid)
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+
+        YorvText {
+            font: YorvStyle.headline
+            color: YorvStyle.secondaryText
+            text: StringTable.text("Localizable", "Known Networks")
+        }
+        Item { Layout.fillWidth: true }
+        BusyIndicator {
+            objectName: "loadingIndicator"
+            Layout.preferredWidth: 16
+            Layout.preferredHeight: 16
+            visible: sheet.model.isLoading
+            running: visible
+        }
+    }
+
+    Rectangle {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        radius: YorvStyle.cardRadius
+        color: YorvStyle.textBackground
+        clip: true
+
+        ListView {
+            id: list
+
+            objectName: "knownList"
+            anchors.fill: parent
+            anchors.margins: 4
+            model: sheet.model.savedNetworks
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: Rectangle {
+                id: knownRow
+
+                required property string ssid
+                required property var network
+                readonly property bool selected: sheet.selectedNetwork !== null && sheet.selectedSsid === ssid
+
+                objectName: "known:" + ssid
+                width: ListView.view.width
+                height: 25
+                radius: 4
+                color: selected ? YorvStyle.accent : "transparent"
+
+                YorvText {
+                    anchors.fill: parent
+                    anchors.leftMargin: 6
+                    anchors.rightMargin: 6
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                    text: knownRow.ssid
+                    color: knownRow.selected ? YorvStyle.palette.highlightedText : YorvStyle.primaryText
+                }
+                TapHandler {
+                    onTapped: {
+                        sheet.selectedNetwork = knownRow.network;
+                        sheet.selectedSsid = knownRow.ssid;
+                    }
+                }
+            }
+        }
+    }
+
+    ForgetNetworkAlert {
+        id: forgetAlert
+
+        objectName: "forgetAlert"
+        onConfirmed: network => {
+            sheet.model.forgetNetwork(network);
+            sheet.selectedNetwork = null;
+            sheet.selectedSsid = "";
+        }
+    }
+}
