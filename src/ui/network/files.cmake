@@ -1,11 +1,8 @@
 # The Networks and Discovery tabs of the settings window and the Wi-Fi screens that the first-run
 # flow shares, with their view models.
 list(APPEND ORBEL_UI_SOURCES
-  network/DiscoverySettingsContent.h network/DiscoverySettingsContent.cpp
   network/DiscoverySettingsTimings.h
   network/DiscoverySettingsViewModel.h network/DiscoverySettingsViewModel.cpp
-  network/NetworkSettingsContent.h network/NetworkSettingsContent.cpp
-  network/SettingsPaneLoader.h network/SettingsPaneLoader.cpp
   network/ISavedWifiPasswords.h network/ISavedWifiPasswords.cpp
   network/JoinErrorText.h network/JoinErrorText.cpp
   network/NetworkConnectTimings.h

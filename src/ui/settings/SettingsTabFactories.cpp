@@ -3,7 +3,9 @@
 #include "ComputersViewModel.h"
 #include "DebugManager.h"
 #include "DeviceViewModel.h"
+#include "DiscoverySettingsViewModel.h"
 #include "ManageViewModel.h"
+#include "NetworksViewModel.h"
 #include "UiEngine.h"
 
 #include <QQmlComponent>
@@ -12,14 +14,30 @@
 
 SettingsTabFactory SettingsTabFactories::factory(SettingsTabKind kind) {
     switch (kind) {
-    case SettingsTabKind::networks: return nullptr;
+    case SettingsTabKind::networks: return &SettingsTabFactories::networks;
     case SettingsTabKind::computers: return &SettingsTabFactories::computers;
     case SettingsTabKind::orbel: return &SettingsTabFactories::orbel;
     case SettingsTabKind::general: return &SettingsTabFactories::general;
     case SettingsTabKind::manage: return &SettingsTabFactories::manage;
-    case SettingsTabKind::discovery: return nullptr;
+    case SettingsTabKind::discovery: return &SettingsTabFactories::discovery;
     }
     return nullptr;
+}
+
+QQuickItem* SettingsTabFactories::networks(const SettingsTabContext& context, QObject* owner) {
+    if (!context.networkManager || !context.deviceManager) {
+        return nullptr;
+    }
+    return createView(QStringLiteral("network/NetworkSettingsView.qml"),
+                      new NetworksViewModel(*context.networkManager, *context.deviceManager, owner), owner);
+}
+
+QQuickItem* SettingsTabFactories::discovery(const SettingsTabContext& context, QObject* owner) {
+    if (!context.systemNetworkingManager) {
+        return nullptr;
+    }
+    return createView(QStringLiteral("network/DiscoverySettingsView.qml"),
+                      new DiscoverySettingsViewModel(*context.systemNetworkingManager, {}, owner), owner);
 }
 
 QQuickItem* SettingsTabFactories::computers(const SettingsTabContext& context, QObject* owner) {

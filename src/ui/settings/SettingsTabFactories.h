@@ -17,6 +17,10 @@ class SettingsTabFactories {
 public:
     static SettingsTabFactory factory(SettingsTabKind kind);
 
+    // The network tabs.
+    static QQuickItem* networks(const SettingsTabContext& context, QObject* owner);
+    static QQuickItem* discovery(const SettingsTabContext& context, QObject* owner);
+
     // The device tabs.
     static QQuickItem* computers(const SettingsTabContext& context, QObject* owner);
     static QQuickItem* orbel(const SettingsTabContext& context, QObject* owner);
