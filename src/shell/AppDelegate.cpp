@@ -18,6 +18,7 @@
 
 #include "DebugManager.h"
 #include "LocalizedStrings.h"
+#include "OnboardingContent.h"
 #include "ProtectContent.h"
 #include "SettingsContent.h"
 
@@ -54,6 +55,16 @@ void AppDelegate::registerWindowContents(WindowManager& windowManager) {
         return SettingsContent::create(
             SettingsTabContext{request.networkManager, request.deviceManager, request.systemNetworkingManager}, owner);
     });
+    // A finished flow closes its own window, which goes away with its view model.
+    windowManager.registerContent(
+        WindowKind::onboarding, [&windowManager](const WindowRequest& request, QObject* owner) -> QObject* {
+            const ShellEnvironment environment = ShellEnvironment::system();
+            const QPointer<QObject> window(owner);
+            return OnboardingContent::create(
+                *request.deviceManager, *request.networkManager,
+                [environment] { environment.openURL(environment.captivePortalProbeURL()); },
+                [&windowManager, window] { windowManager.discardWindow(window); }, owner);
+        });
 }
 
 AppDelegate::AppDelegate(Services services, IWindowManager& windowManager, ShellEnvironment environment,

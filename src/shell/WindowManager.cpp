@@ -77,6 +77,21 @@ void WindowManager::registerContent(WindowKind kind, ContentFactory factory, Con
     registrations_.insert(kind, Registration{std::move(factory), std::move(updater)});
 }
 
+void WindowManager::discardWindow(QObject* window) {
+    for (auto it = windows_.begin(); it != windows_.end(); ++it) {
+        if (window && it->window == window) {
+            windows_.erase(it);
+            if (auto* quickWindow = qobject_cast<QWindow*>(window)) {
+                quickWindow->close();
+            } else if (auto* widget = qobject_cast<QWidget*>(window)) {
+                widget->close();
+            }
+            window->deleteLater();
+            return;
+        }
+    }
+}
+
 void WindowManager::closeAllWindows() {
     QTimer::singleShot(0, this, [this] {
         for (const Shown& shown : std::as_const(windows_)) {

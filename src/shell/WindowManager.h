@@ -15,7 +15,7 @@ class QWindow;
 // The desktop's windows and alerts. Each window kind gets its content from the factory registered
 // for it (AppDelegate registers them in one place); a kind without one shows a placeholder page.
 // QML content is built on the one shared QML engine, made when the first window opens. A closed
-// window is hidden and reused by the next request of its kind.
+// window is hidden and reused by the next request of its kind, unless it was discarded.
 class WindowManager : public QObject, public IWindowManager {
     Q_OBJECT
 
@@ -31,6 +31,9 @@ public:
     ~WindowManager() override;
 
     void registerContent(WindowKind kind, ContentFactory factory, ContentUpdater updater = {});
+    // Closes the window and deletes it with its content on a later turn; the next request of its
+    // kind builds a new one. Does nothing for a window the manager no longer holds.
+    void discardWindow(QObject* window);
 
     void closeAllWindows() override;
     void showProtectWindow(INetworkManager& networkManager) override;

@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Layouts
+import Yorv
+
+// The last page: this kind of computer with a green check, and Done (or Return), which ends the
+// flow.
+FocusScope {
+    id: page
+
+    required property OnboardingViewModel model
+    readonly property string stringsFileName: "OnboardingComplete"
+
+    Component.onCompleted: Qt.callLater(() => {
+        if (page)
+            page.forceActiveFocus();
+    })
+    Keys.onReturnPressed: model.complete()
+    Keys.onEnterPressed: model.complete()
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 24
+        anchors.rightMargin: 24
+        anchors.bottomMargin: 24
+        spacing: 8
+
+        OnboardingPageHeaderView {
+            Layout.fillWidth: true
+            titleText: StringTable.text(page.stringsFileName, "title")
+            bodyText: StringTable.text(page.stringsFileName, "body")
+
+            Item {
+                anchors.centerIn: parent
+                width: 150
+                height: 100
+
+                DeviceSymbol {
+                    objectName: "computerSymbol"
+                    anchors.fill: parent
+                    name: page.model.computerSymbol
+                    color: YorvStyle.yorvBlue
+                }
+                Rectangle {
+                    objectName: "checkBadge"
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    width: 50
+                    height: 50
+                    radius: 25
+                    color: "white"
+
+                    DeviceSymbol {
+                        anchors.fill: parent
+                        name: "checkmark.circle.fill"
+                        color: YorvStyle.green
+                    }
+                }
+            }
+        }
+
+        Item { Layout.fillHeight: true }
+
+        YorvButton {
+            objectName: "doneButton"
+            Layout.fillWidth: true
+            title: "Done"
+            style: YorvButtonStyle.Prominent
+            onClicked: page.model.complete()
+        }
+    }
+}

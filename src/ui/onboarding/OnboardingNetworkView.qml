@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Yorv
+
+// The network page: the Orbel's uplink as a picture, whether it is connected, the network list
+// (with a view model of its own for each build of the page), and Continue while connected, which
+// runs the captive-portal check.
+Item {
+    id: page
+
+    required property OnboardingViewModel model
+    readonly property string stringsFileName: "OBNetwork"
+    // Made once, when the page is built; owned by the page.
+    readonly property QtObject networksModel: model.makeNetworksViewModel(page)
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ScrollView {
+            id: scroll
+
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+            ScrollBar.vertical.policy: ScrollBar.AsNeeded
+
+            ColumnLayout {
+                width: scroll.availableWidth
+                spacing: 8
+
+                OnboardingPageHeaderView {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 28
+                    Layout.rightMargin: 28
+                    titleText: StringTable.text(page.stringsFileName, "authenticationTitle")
+                    bodyText: StringTable.text(page.stringsFileName,
+                                               page.model.isConnected ? "connectedBody" : "notConnectedBody")
+
+                    ConnectionStatusView {
+                        objectName: "connectionStatus"
+                        anchors.centerIn: parent
+                        width: 54
+                        height: 54
+                        imageName: page.model.connectionImageName
+                        connected: page.model.hasUplink
+                    }
+                }
+
+                // The network list's place.
+                Item {
+                    id: networksSlot
+
+                    objectName: "networksSlot"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 24
+                    Layout.rightMargin: 24
+                    Layout.bottomMargin: 24
+                    Layout.preferredHeight: 240
+                    clip: true
+                }
+            }
+        }
+
+        YorvButton {
+            objectName: "continueButton"
+            visible: page.model.isConnected
+            disabled: !page.model.isConnected
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.bottomMargin: 24
+            title: CommonStrings.continueText
+            style: YorvButtonStyle.Prominent
+            onClicked: page.model.checkPortalNextPage()
+        }
+    }
+}

@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Yorv
+
+// The captive-portal alert of the first-run flow, shown while the view model reports a portal:
+// "Open Portal" (the default, Return) opens the portal's probe page, "Retry Connection" fetches the
+// connection again and re-checks, Cancel only dismisses. Every way of closing it clears the flag.
+Dialog {
+    id: alert
+
+    required property OnboardingViewModel model
+    readonly property string stringsFileName: "Onboarding"
+
+    anchors.centerIn: Overlay.overlay
+    modal: true
+    closePolicy: Popup.CloseOnEscape
+    width: Math.min(360, parent ? parent.width - 40 : 360)
+
+    function dismiss() {
+        close();
+        model.captivePortalDetected = false;
+    }
+    function openPortal() {
+        dismiss();
+        model.openCaptivePortal();
+    }
+    function retry() {
+        dismiss();
+        model.retryConnection();
+    }
+
+    Connections {
+        target: alert.model
+        function onCaptivePortalDetectedChanged() {
+            if (alert.model.captivePortalDetected)
+                alert.open();
+            else
+                alert.close();
+        }
+    }
+    Component.onCompleted: if (model.captivePortalDetected) open()
+    onClosed: model.captivePortalDetected = false
+    onOpened: openButton.forceActiveFocus()
+
+    header: YorvText {
+        objectName: "alertTitle"
+        padding: YorvStyle.padding
+        font: YorvStyle.headline
+        wrapMode: Text.Wrap
+        text: StringTable.text(alert.stringsFileName, "captivePortalAlertTitle")
+    }
+
+    YorvText {
+        objectName: "alertBody"
+        width: alert.availableWidth
+        wrapMode: Text.Wrap
+        text: StringTable.text(alert.stringsFileName, "captivePortalAlertBody")
+    }
+
+    footer: ColumnLayout {
+        spacing: 6
+
+        YorvButton {
+            id: openButton
+
+            objectName: "openPortalButton"
+            Layout.fillWidth: true
+            Layout.leftMargin: YorvStyle.padding
+            Layout.rightMargin: YorvStyle.padding
+            title: StringTable.text("Localizable", "Open Portal")
+            style: YorvButtonStyle.Prominent
+            onClicked: alert.openPortal()
+            Keys.onReturnPressed: alert.openPortal()
+            Keys.onEnterPressed: alert.openPortal()
+        }
+        YorvButton {
+            objectName: "retryButton"
+            Layout.fillWidth: true
+            Layout.leftMargin: YorvStyle.padding
+            Layout.rightMargin: YorvStyle.padding
+            title: StringTable.text("Localizable", "Retry Connection")
+            onClicked: alert.retry()
+        }
+        YorvButton {
+            objectName: "cancelButton"
+            Layout.fillWidth: true
+            Layout.leftMargin: YorvStyle.padding
+            Layout.rightMargin: YorvStyle.padding
+            Layout.bottomMargin: YorvStyle.padding
+            title: CommonStrings.cancel
+            onClicked: alert.dismiss()
+        }
+    }
+}

@@ -1,0 +1,151 @@
+import QtQuick
+import QtQuick.Layouts
+import Yorv
+
+// The onboarding window's root: the fixed header above the page on screen. Each page change
+// builds a new page, which slides in from the trailing side on a forward move (the old one leaves
+// to the leading side) and the other way round on a back move. The captive-portal alert shows
+// over any page while the view model reports a portal.
+FocusScope {
+    id: root
+
+    required property OnboardingViewModel model
+    readonly property string stringsFileName: "Onboarding"
+    // The slot holding the page on screen, and the one sliding out; for tests.
+    property Item currentSlot: null
+    property Item leavingSlot: null
+    readonly property int slideDuration: 500
+
+    implicitWidth: 500
+    implicitHeight: 700
+    focus: true
+
+    function pageComponent(page) {
+        switch (page) {
+        case OnboardingPage.Introduction: return introductionPage;
+        case OnboardingPage.Network: return networkPage;
+        case OnboardingPage.RequestToken: return requestTokenPage;
+        case OnboardingPage.VerifyToken: return verifyTokenPage;
+        default: return completePage;
+        }
+    }
+
+    function showPage(page) {
+        const forward = model.pageDirection === PageDirection.Forward;
+        const mirrored = Qt.application.layoutDirection === Qt.RightToLeft;
+        // Forward: in from the trailing side; back: from the leading side.
+        const fromRight = forward !== mirrored;
+        const width = pageArea.width;
+        if (currentSlot) {
+            if (leavingSlot)
+                leavingSlot.destroy();
+            leavingSlot = currentSlot;
+            leavingSlot.enabled = false;
+            leavingSlot.focus = false;
+            leavingSlot.x = fromRight ? -width : width;
+            leavingSlot.destroy(slideDuration + 50);
+        }
+        const slot = slotComponent.createObject(pageArea, { x: currentSlot ? (fromRight ? width : -width) : 0 });
+        pageComponent(page).createObject(slot, { model: root.model });
+        slot.focus = true;
+        slot.x = 0;
+        currentSlot = slot;
+    }
+
+    Component.onCompleted: showPage(model.currentPage)
+
+    Connections {
+        target: root.model
+        function onCurrentPageChanged() {
+            root.showPage(root.model.currentPage);
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: YorvStyle.palette.window
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        OnboardingHeaderView {
+            objectName: "header"
+            Layout.fillWidth: true
+            model: root.model
+        }
+
+        FocusScope {
+            id: pageArea
+
+            objectName: "pageArea"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            focus: true
+        }
+    }
+
+    Component {
+        id: slotComponent
+
+        FocusScope {
+            width: pageArea.width
+            height: pageArea.height
+
+            Behavior on x {
+                NumberAnimation { duration: root.slideDuration; easing.type: Easing.OutCubic }
+            }
+        }
+    }
+
+    Component {
+        id: introductionPage
+
+        OnboardingIntroductionView {
+            objectName: "introductionPage"
+            anchors.fill: parent
+        }
+    }
+    Component {
+        id: networkPage
+
+        OnboardingNetworkView {
+            objectName: "networkPage"
+            anchors.fill: parent
+        }
+    }
+    Component {
+        id: requestTokenPage
+
+        OnboardingRequestTokenView {
+            objectName: "requestTokenPage"
+            anchors.fill: parent
+            focus: true
+        }
+    }
+    Component {
+        id: verifyTokenPage
+
+        OnboardingVerifyTokenView {
+            objectName: "verifyTokenPage"
+            anchors.fill: parent
+            focus: true
+        }
+    }
+    Component {
+        id: completePage
+
+        OnboardingCompleteView {
+            objectName: "completePage"
+            anchors.fill: parent
+            focus: true
+        }
+    }
+
+    OnboardingPortalAlert {
+        objectName: "portalAlert"
+        model: root.model
+    }
+}

@@ -1,0 +1,405 @@
+#include "OnboardingViewModel.h"
+
+#include "ConnectedNetworkNotifier.h"
+#include "IDeviceManager.h"
+#include "INetworkManager.h"
+#include "InputValidation.h"
+#include "YorvError.h"
+
+#include <QPointer>
+#include <QTextBoundaryFinder>
+#include <QTimer>
+
+namespace {
+constexpr int codeLength = 6;
+
+int graphemeCount(const QString& text) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() != -1) {
+        ++count;
+    }
+    return count;
+}
+
+QString messageOf(const std::exception_ptr& error) {
+    if (!error) {
+        return {};
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& thrown) {
+        return displayMessage(thrown);
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+} // namespace
+
+OnboardingViewModel::OnboardingViewModel(IDeviceManager& deviceManager, INetworkManager& networkManager,
+                                         std::function<void()> onComplete, OnboardingTimings timings,
+                                         OnboardingComputer computer, QObject* parent)
+    : QObject(parent)
+    , deviceManager_(deviceManager)
+    , networkManager_(networkManager)
+    , onComplete_(std::move(onComplete))
+    , timings_(timings)
+    , computer_(std::move(computer)) {
+    isConnected_ = networkManager_.networkState().kind() == NetworkState::Kind::connected;
+    const QPointer<OnboardingViewModel> self(this);
+    networkManager_.addListener(*this, [self](const NetworkUpdate& update) {
+        if (self) {
+            self->onNetworkUpdate(update);
+        }
+    });
+    connect(&ConnectedNetworkNotifier::shared(), &ConnectedNetworkNotifier::connectedNetworkClicked, this,
+            &OnboardingViewModel::checkPortalNextPage);
+}
+
+OnboardingViewModel::~OnboardingViewModel() {
+    networkManager_.removeListener(*this);
+}
+
+void OnboardingViewModel::later(std::chrono::milliseconds delay, std::function<void()> work) {
+    // Bound to this object: dropped when it is gone by then.
+    QTimer::singleShot(delay, this, std::move(work));
+}
+
+QVariantList OnboardingViewModel::navigationPathList() const {
+    QVariantList list;
+    for (OnboardingPage::Value page : navigationPath_) {
+        list.append(int(page));
+    }
+    return list;
+}
+
+bool OnboardingViewModel::canGoBack() const {
+    return (currentPage_ == OnboardingPage::RequestToken || currentPage_ == OnboardingPage::VerifyToken) &&
+           !isSendingCode_ && !isVerifyingCode_;
+}
+
+void OnboardingViewModel::setNavigationPath(QList<OnboardingPage::Value> path) {
+    navigationPath_ = std::move(path);
+    emit navigationPathChanged();
+    const OnboardingPage::Value page = navigationPath_.isEmpty() ? OnboardingPage::Introduction : navigationPath_.last();
+    if (page != currentPage_) {
+        currentPage_ = page;
+        emit currentPageChanged();
+        emit canGoBackChanged();
+    }
+}
+
+void OnboardingViewModel::setPageDirection(PageDirection::Value direction) {
+    if (direction != pageDirection_) {
+        pageDirection_ = direction;
+        emit pageDirectionChanged();
+    }
+}
+
+void OnboardingViewModel::nextPage() {
+    setPageDirection(PageDirection::Forward);
+    later(timings_.pageMoveDelay, [this] {
+        bool exists = false;
+        const OnboardingPage::Value next = OnboardingPage::after(currentPage_, &exists);
+        if (exists) {
+            QList<OnboardingPage::Value> path = navigationPath_;
+            path.append(next);
+            setNavigationPath(std::move(path));
+        }
+    });
+}
+
+void OnboardingViewModel::previousPage() {
+    // A request that ends after Back would move on from the wrong page.
+    if (isSendingCode_ || isVerifyingCode_) {
+        return;
+    }
+    setPageDirection(PageDirection::Reverse);
+    later(timings_.pageMoveDelay, [this] {
+        if (!navigationPath_.isEmpty()) {
+            QList<OnboardingPage::Value> path = navigationPath_;
+            path.removeLast();
+            setNavigationPath(std::move(path));
+        }
+    });
+}
+
+void OnboardingViewModel::checkPortalNextPage() {
+    if (networkManager_.captivePortalMode() == CaptivePortalMode::active) {
+        setCaptivePortalDetected(true);
+    } else if (currentPage_ == OnboardingPage::Network) {
+        nextPage();
+    }
+}
+
+void OnboardingViewModel::setCaptivePortalDetected(bool detected) {
+    if (detected != captivePortalDetected_) {
+        captivePortalDetected_ = detected;
+        emit captivePortalDetectedChanged();
+    }
+}
+
+void OnboardingViewModel::setIsConnected(bool connected) {
+    if (connected != isConnected_) {
+        isConnected_ = connected;
+        emit isConnectedChanged();
+    }
+}
+
+void OnboardingViewModel::onNetworkUpdate(const NetworkUpdate& update) {
+    switch (update.kind()) {
+    case NetworkUpdate::Kind::captivePortalMode:
+        setCaptivePortalDetected(*update.captivePortalMode() == CaptivePortalMode::active);
+        break;
+    case NetworkUpdate::Kind::networkState: {
+        const NetworkUpdate::StateChange change = *update.networkState();
+        later(std::chrono::milliseconds(0), [this, change] {
+            setIsConnected(change.newState.kind() == NetworkState::Kind::connected);
+            emit connectionChanged();
+            if (change.oldState.kind() == NetworkState::Kind::connecting &&
+                change.newState.kind() == NetworkState::Kind::connected && !navigationPath_.isEmpty() &&
+                navigationPath_.last() == OnboardingPage::Network) {
+                later(timings_.portalCheckDelay, [this] { checkPortalNextPage(); });
+            }
+        });
+        break;
+    }
+    default: break;
+    }
+}
+
+void OnboardingViewModel::setEmail(const QString& email) {
+    if (email == email_) {
+        return;
+    }
+    email_ = email;
+    emit emailChanged();
+    setIsEmailValid(isValidEmail(email_));
+    setSendCodeError(nullptr);
+    setCode(QString());
+}
+
+void OnboardingViewModel::setCode(const QString& code) {
+    if (code != code_) {
+        code_ = code;
+        emit codeChanged();
+    }
+    setIsCodeValid(graphemeCount(code_) == codeLength);
+}
+
+void OnboardingViewModel::setDeviceName(const QString& name) {
+    if (name != deviceName_) {
+        deviceName_ = name;
+        emit deviceNameChanged();
+    }
+    setIsDeviceNameValid(isValidDeviceName(deviceName_));
+}
+
+void OnboardingViewModel::setIsEmailValid(bool valid) {
+    if (valid != isEmailValid_) {
+        isEmailValid_ = valid;
+        emit isEmailValidChanged();
+    }
+}
+
+void OnboardingViewModel::setIsCodeValid(bool valid) {
+    if (valid != isCodeValid_) {
+        isCodeValid_ = valid;
+        emit isCodeValidChanged();
+    }
+}
+
+void OnboardingViewModel::setIsDeviceNameValid(bool valid) {
+    if (valid != isDeviceNameValid_) {
+        isDeviceNameValid_ = valid;
+        emit isDeviceNameValidChanged();
+    }
+}
+
+void OnboardingViewModel::setIsSendingCode(bool sending) {
+    if (sending != isSendingCode_) {
+        isSendingCode_ = sending;
+        emit isSendingCodeChanged();
+        emit canGoBackChanged();
+    }
+}
+
+void OnboardingViewModel::setIsVerifyingCode(bool verifying) {
+    if (verifying != isVerifyingCode_) {
+        isVerifyingCode_ = verifying;
+        emit isVerifyingCodeChanged();
+        emit canGoBackChanged();
+    }
+}
+
+void OnboardingViewModel::setSendCodeError(std::exception_ptr error) {
+    const bool changed = error || sendCodeError_;
+    sendCodeError_ = std::move(error);
+    sendCodeErrorMessage_ = messageOf(sendCodeError_);
+    if (changed) {
+        emit sendCodeErrorChanged();
+    }
+    setIsSendingCode(false);
+}
+
+void OnboardingViewModel::setVerifyCodeError(std::exception_ptr error) {
+    const bool changed = error || verifyCodeError_;
+    verifyCodeError_ = std::move(error);
+    verifyCodeErrorMessage_ = messageOf(verifyCodeError_);
+    if (changed) {
+        emit verifyCodeErrorChanged();
+    }
+    setIsVerifyingCode(false);
+}
+
+void OnboardingViewModel::sendCode() {
+    runSendCode();
+}
+
+QCoro::Task<> OnboardingViewModel::runSendCode() {
+    setSendCodeError(nullptr);
+    setIsSendingCode(true);
+    const quint64 generation = ++sendGeneration_;
+    const QString email = email_;
+    const QPointer<OnboardingViewModel> self(this);
+    IDeviceManager& device = deviceManager_;
+    std::exception_ptr failure;
+    QString token;
+    try {
+        token = co_await device.requestSignInToken(email);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failure) {
+        later(std::chrono::milliseconds(0), [this, failure] { setSendCodeError(failure); });
+        co_return;
+    }
+    tokenId_ = token;
+    later(std::chrono::milliseconds(0), [this, generation] {
+        // A resend from the verification page stays there.
+        if (currentPage_ == OnboardingPage::RequestToken) {
+            nextPage();
+        }
+        later(timings_.busyFlagResetDelay, [this, generation] {
+            if (generation == sendGeneration_) {
+                setIsSendingCode(false);
+            }
+        });
+    });
+}
+
+QString OnboardingViewModel::accountName() const {
+    const QString host = computer_.hostName ? computer_.hostName() : QString();
+    return host.isEmpty() ? QStringLiteral("Unknown Device") : host;
+}
+
+void OnboardingViewModel::verifyCode() {
+    runVerifyCode();
+}
+
+QCoro::Task<> OnboardingViewModel::runVerifyCode() {
+    setVerifyCodeError(nullptr);
+    setIsVerifyingCode(true);
+    const quint64 generation = ++verifyGeneration_;
+    const QString tokenId = tokenId_;
+    const QString code = code_;
+    const QString nickname = accountName();
+    const QString computerName = accountName();
+    const QString operatingSystem = computer_.osVersion ? computer_.osVersion() : QString();
+    const QPointer<OnboardingViewModel> self(this);
+    IDeviceManager& device = deviceManager_;
+    std::exception_ptr failure;
+    try {
+        const std::optional<QString> nicknameArgument = nickname;
+        co_await device.createAccount(tokenId, code, nicknameArgument, computerName, operatingSystem);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failure) {
+        later(std::chrono::milliseconds(0), [this, failure] { setVerifyCodeError(failure); });
+        co_return;
+    }
+    later(std::chrono::milliseconds(0), [this, generation] {
+        later(timings_.busyFlagResetDelay, [this, generation] {
+            if (generation == verifyGeneration_) {
+                setIsVerifyingCode(false);
+            }
+        });
+        nextPage();
+    });
+}
+
+void OnboardingViewModel::retryConnection() {
+    runRetryConnection();
+}
+
+QCoro::Task<> OnboardingViewModel::runRetryConnection() {
+    const QPointer<OnboardingViewModel> self(this);
+    INetworkManager& network = networkManager_;
+    bool fetched = false;
+    try {
+        co_await network.fetchConnection();
+        fetched = true;
+    } catch (...) {
+    }
+    if (self && fetched) {
+        self->checkPortalNextPage();
+    }
+}
+
+void OnboardingViewModel::complete() {
+    if (onComplete_) {
+        onComplete_();
+    }
+}
+
+void OnboardingViewModel::openCaptivePortal() {
+    if (captivePortalOpener_) {
+        captivePortalOpener_();
+    }
+}
+
+QString OnboardingViewModel::connectionImageName() const {
+    const std::optional<OrbelConfiguration> configuration = deviceManager_.configuration();
+    const bool hasWifi = configuration ? configuration->features.wifi : true;
+    return networkManager_.currentConnection().statusImageName(hasWifi);
+}
+
+bool OnboardingViewModel::hasUplink() const {
+    const Connection connection = networkManager_.currentConnection();
+    return connection.wifi.has_value() || connection.ethernet.has_value();
+}
+
+QString OnboardingViewModel::computerSymbol() const {
+    return symbolName(computer_.computerType ? computer_.computerType() : ComputerType::desktop);
+}
+
+QString OnboardingViewModel::introductionArtwork() const {
+    const std::optional<OrbelConfiguration> configuration = deviceManager_.configuration();
+    if (!configuration) {
+        return {};
+    }
+    if (configuration->info.orbelType != OrbelType::gateway) {
+        return QStringLiteral("endpoint");
+    }
+    return configuration->features.wifi ? QStringLiteral("gateway") : QStringLiteral("gateway-nowifi");
+}
+
+QString OnboardingViewModel::suggestedDeviceName() const {
+    if (const std::optional<OrbelConfiguration> configuration = deviceManager_.configuration()) {
+        return configuration->info.serialNumber;
+    }
+    return computer_.fullUserName ? computer_.fullUserName() : QString();
+}
+
+QObject* OnboardingViewModel::makeNetworksViewModel(QObject* owner) {
+    Q_UNUSED(owner);
+    // The network list is not part of the screens yet; the page shows an empty slot.
+    return nullptr;
+}

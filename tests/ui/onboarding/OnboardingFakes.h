@@ -1,0 +1,142 @@
+#pragma once
+
+#include "CallGate.h"
+#include "IDeviceManager.h"
+#include "INetworkManager.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <qcoro/qcorosignal.h>
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+// A device manager for the first-run flow: the configuration a test sets, and sign-in requests that
+// answer with a scripted token or error, optionally held until the test opens the gate.
+class OnboardingDeviceFake : public QObject, public IDeviceManager {
+public:
+    struct AccountRequest {
+        QString tokenID, token;
+        std::optional<QString> nickname;
+        QString computerName, operatingSystem;
+    };
+
+    DeviceState state{DeviceState::connectedNotAuthenticated};
+    std::optional<OrbelConfiguration> config;
+    ListenerList<DeviceUpdate> list;
+
+    QString tokenAnswer = QStringLiteral("token-1");
+    std::exception_ptr tokenError, accountError;
+    // When set, each sign-in request waits for it to open.
+    std::shared_ptr<CallGate> gate;
+    QStringList requestedEmails;
+    QList<AccountRequest> accountRequests;
+
+    void hold() { gate = std::make_shared<CallGate>(); }
+    void release() {
+        const std::shared_ptr<CallGate> held = std::exchange(gate, nullptr);
+        if (held) {
+            held->open();
+        }
+    }
+
+    DeviceState deviceState() const override { return state; }
+    void setDeviceState(const DeviceState& newState) override { state = newState; }
+    std::optional<OrbelConfiguration> configuration() const override { return config; }
+    QList<User> computers() const override { return {}; }
+    std::optional<User> currentComputer() const override { return std::nullopt; }
+    SoftwareUpdateState softwareUpdateState() const override { return SoftwareUpdateState::none; }
+    void setSoftwareUpdateState(SoftwareUpdateState) override {}
+    ListenerList<DeviceUpdate>& listeners() override { return list; }
+    void rediscoverDevice() override {}
+
+    QCoro::Task<std::optional<User>> fetchCurrentUser() override { co_return std::nullopt; }
+    QCoro::Task<QString> requestSignInToken(QString email) override {
+        requestedEmails.append(email);
+        co_await waitForGate();
+        if (tokenError) {
+            std::rethrow_exception(tokenError);
+        }
+        const QString answer = tokenAnswer;
+        co_return answer;
+    }
+    QCoro::Task<> createAccount(QString tokenID, QString token, std::optional<QString> nickname, QString computerName,
+                                QString operatingSystem) override {
+        accountRequests.append({tokenID, token, nickname, computerName, operatingSystem});
+        co_await waitForGate();
+        if (accountError) {
+            std::rethrow_exception(accountError);
+        }
+    }
+    QCoro::Task<> deleteComputer(QString) override { co_return; }
+    QCoro::Task<QList<User>> refreshComputers() override { co_return QList<User>(); }
+    QCoro::Task<> signOut() override { co_return; }
+    QCoro::Task<> factoryReset(QString) override { co_return; }
+    QCoro::Task<> eraseDevice() override { co_return; }
+    QCoro::Task<> rebootDevice() override { co_return; }
+    QCoro::Task<std::optional<QString>> uploadDeviceLogs() override { co_return std::nullopt; }
+
+private:
+    QCoro::Task<> waitForGate() {
+        const std::shared_ptr<CallGate> held = gate;
+        if (held && !held->isOpen()) {
+            co_await qCoro(held.get(), &CallGate::opened);
+        }
+    }
+};
+
+// A network manager whose uplink state and captive-portal mode a test sets and publishes.
+class OnboardingNetworkFake : public INetworkManager {
+public:
+    NetworkState state;
+    CaptivePortalMode portal = CaptivePortalMode::inactive;
+    Connection connection = Connection::empty();
+    ListenerList<NetworkUpdate> list;
+    // What fetchConnection() sets the portal mode to, or a failure.
+    CaptivePortalMode portalAfterFetch = CaptivePortalMode::inactive;
+    bool failFetch = false;
+    int fetchCalls = 0;
+
+    void publishState(NetworkState next) {
+        const NetworkState old = state;
+        state = next;
+        list.publish(NetworkUpdate::networkState(next, old));
+    }
+    void publishPortal(CaptivePortalMode mode) {
+        portal = mode;
+        list.publish(NetworkUpdate::captivePortalMode(mode));
+    }
+
+    NetworkState networkState() const override { return state; }
+    bool isScanningForNetworks() const override { return false; }
+    QList<WifiNetwork> availableNetworks() const override { return {}; }
+    QList<WifiNetwork> knownNetworks() const override { return {}; }
+    Connection currentConnection() const override { return connection; }
+    CaptivePortalMode captivePortalMode() const override { return portal; }
+    QList<NetworkWarning> networkWarnings() const override { return {}; }
+    QList<BlockedIP> blockedIPs() const override { return {}; }
+    Policies policies() const override { return {}; }
+    ListenerList<NetworkUpdate>& listeners() override { return list; }
+
+    void reset() override {}
+    QCoro::Task<> refresh() override { co_return; }
+    QCoro::Task<Connection> fetchConnection() override {
+        ++fetchCalls;
+        if (failFetch) {
+            throw std::runtime_error("fetch failed");
+        }
+        portal = portalAfterFetch;
+        const Connection copy = connection;
+        co_return copy;
+    }
+    QCoro::Task<> connect(WifiNetwork, std::optional<QString>) override { co_return; }
+    QCoro::Task<> initiateConnection(WifiNetwork, bool) override { co_return; }
+    QCoro::Task<> connectToHiddenNetwork(QString, std::optional<QString>) override { co_return; }
+    QCoro::Task<> disconnect() override { co_return; }
+    QCoro::Task<> forgetNetwork(WifiNetwork) override { co_return; }
+    QCoro::Task<QList<BlockedIP>> fetchBlockedIPs() override { co_return QList<BlockedIP>(); }
+    QCoro::Task<Policies> fetchPolicies() override { co_return Policies{}; }
+    QCoro::Task<APIWhois> lookUpIP(QString) override { co_return APIWhois{}; }
+};
