@@ -1,9 +1,12 @@
 #include "AppDelegate.h"
 
 #include "APIClient.h"
+#include "ConnectHiddenNetworkViewController.h"
+#include "ConnectWifiViewController.h"
 #include "DeviceManager.h"
 #include "IWindowManager.h"
 #include "KeychainManager.h"
+#include "KeychainSavedWifiPasswords.h"
 #include "MenuController.h"
 #include "NetworkManager.h"
 #include "NetworkingError.h"
@@ -65,6 +68,28 @@ void AppDelegate::registerWindowContents(WindowManager& windowManager) {
                 [environment] { environment.openURL(environment.captivePortalProbeURL()); },
                 [&windowManager, window] { windowManager.discardWindow(window); }, owner);
         });
+    // The join dialogs are windows of their own; a reused password dialog switches to the new network.
+    windowManager.registerContent(
+        WindowKind::connectWifi,
+        [&windowManager](const WindowRequest& request, QObject*) -> QObject* {
+            auto* dialog = new ConnectWifiViewController(
+                windowManager, std::make_shared<KeychainSavedWifiPasswords>(KeychainManager::shared()));
+            if (request.network) {
+                dialog->setNetwork(*request.network, request.networkManager);
+            }
+            return dialog;
+        },
+        [](QObject* content, const WindowRequest& request) {
+            if (auto* dialog = qobject_cast<ConnectWifiViewController*>(content); dialog && request.network) {
+                dialog->setNetwork(*request.network, request.networkManager);
+            }
+        });
+    windowManager.registerContent(WindowKind::connectHiddenNetwork,
+                                  [&windowManager](const WindowRequest& request, QObject*) -> QObject* {
+                                      auto* dialog = new ConnectHiddenNetworkViewController(windowManager);
+                                      dialog->configure(request.networkManager);
+                                      return dialog;
+                                  });
 }
 
 AppDelegate::AppDelegate(Services services, IWindowManager& windowManager, ShellEnvironment environment,

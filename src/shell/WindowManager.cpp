@@ -139,7 +139,10 @@ WindowManager::Shown WindowManager::create(const WindowRequest& request) {
     QObject* content = registered ? registration->factory(request, window) : placeholderContent(request, window);
     if (auto* widget = qobject_cast<QWidget*>(content)) {
         delete window;
-        widget->setParent(nullptr);
+        // setParent() resets the window flags: a dialog made without parent keeps its own.
+        if (widget->parentWidget()) {
+            widget->setParent(nullptr);
+        }
         widget->setWindowTitle(look.title);
         return Shown{widget, widget};
     }

@@ -1,0 +1,144 @@
+#include "JoinDialog.h"
+
+#include "SecureTextField.h"
+#include "WindowShake.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+JoinDialog::JoinDialog(JoinDialogTimings timings, QWidget* parent)
+    : QWidget(parent, Qt::Dialog)
+    , timings_(timings)
+    , content_(new QWidget(this))
+    , passwordRow_(new QWidget(content_))
+    , passwordField_(new SecureTextField(passwordRow_))
+    , showPasswordCheckbox_(new QCheckBox(QStringLiteral("Show password"), passwordRow_))
+    , busyIndicator_(new QProgressBar)
+    , cancelButton_(new QPushButton(QStringLiteral("Cancel")))
+    , connectButton_(new QPushButton(QStringLiteral("Connect"))) {
+    content_->setObjectName(QStringLiteral("contentFrame"));
+    passwordField_->setObjectName(QStringLiteral("passwordField"));
+    passwordField_->setPlaceholderText(QStringLiteral("Password"));
+    showPasswordCheckbox_->setObjectName(QStringLiteral("showPasswordCheckbox"));
+    busyIndicator_->setObjectName(QStringLiteral("busyIndicator"));
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    connectButton_->setObjectName(QStringLiteral("connectButton"));
+
+    auto* passwordLayout = new QVBoxLayout(passwordRow_);
+    passwordLayout->setContentsMargins(0, 0, 0, 0);
+    passwordLayout->addWidget(passwordField_);
+    passwordLayout->addWidget(showPasswordCheckbox_);
+
+    // An indeterminate bar: it animates only while shown, that is while joining.
+    busyIndicator_->setRange(0, 0);
+    busyIndicator_->setTextVisible(false);
+    busyIndicator_->setFixedWidth(64);
+    busyIndicator_->setAccessibleName(QStringLiteral("Connecting"));
+    busyIndicator_->hide();
+    QSizePolicy keepSpace = busyIndicator_->sizePolicy();
+    keepSpace.setRetainSizeWhenHidden(true);
+    busyIndicator_->setSizePolicy(keepSpace);
+
+    connect(showPasswordCheckbox_, &QCheckBox::toggled, passwordField_, &SecureTextField::visibilityChanged);
+    // The field hides its text each time it is shown: the checkbox follows.
+    connect(passwordField_, &SecureTextField::passwordIsVisibleChanged, showPasswordCheckbox_,
+            &QCheckBox::setChecked);
+    connect(cancelButton_, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QWidget* JoinDialog::makeButtonRow(const QList<QWidget*>& leading) {
+    auto* row = new QWidget(content_);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* widget : leading) {
+        layout->addWidget(widget);
+    }
+    layout->addStretch(1);
+    layout->addWidget(busyIndicator_);
+    layout->addWidget(cancelButton_);
+    layout->addWidget(connectButton_);
+    return row;
+}
+
+QLabel* JoinDialog::makeTitleLabel() {
+    auto* label = new QLabel(content_);
+    label->setObjectName(QStringLiteral("titleLabel"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setBold(true);
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * 1.15);
+    } else {
+        font.setPixelSize(qRound(font.pixelSize() * 1.15));
+    }
+    label->setFont(font);
+    return label;
+}
+
+QLabel* JoinDialog::makeBodyLabel() {
+    auto* label = new QLabel(content_);
+    label->setObjectName(QStringLiteral("subtitleLabel"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+void JoinDialog::setBusy(bool busy) {
+    busyIndicator_->setVisible(busy);
+}
+
+void JoinDialog::shake() {
+    if (isVisible()) {
+        WindowShake::shake(content_, width(), timings_.shakeMs);
+    }
+}
+
+void JoinDialog::endSession() {
+    ++session_;
+    passwordField_->clear();
+    showPasswordCheckbox_->setChecked(false);
+    passwordField_->setPasswordIsVisible(false);
+}
+
+void JoinDialog::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        endSession();
+        resetForShow();
+    }
+}
+
+void JoinDialog::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A minimised window is hidden spontaneously and keeps its state.
+    if (!event->spontaneous()) {
+        endSession();
+    }
+}
+
+void JoinDialog::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    content_->setGeometry(rect());
+}
+
+QSize JoinDialog::sizeHint() const {
+    // A fixed first width; the wrapped labels decide the height.
+    constexpr int preferredWidth = 420;
+    const int width = qMax(preferredWidth, content_->minimumSizeHint().width());
+    QLayout* layout = content_->layout();
+    const int height = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                              : content_->sizeHint().height();
+    return QSize(width, height);
+}
+
+QSize JoinDialog::minimumSizeHint() const {
+    return content_->minimumSizeHint();
+}

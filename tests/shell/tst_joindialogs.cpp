@@ -1,0 +1,472 @@
+// The join dialogs offscreen over fakes, with shortened delays: the password field's show/hide,
+// the Wi-Fi password dialog's autofill, join, failure and reuse, the hidden-network dialog's
+// connect rule, popup and failures, and hostile network names in texts and alerts.
+#include "JoinDialogFakes.h"
+
+#include "ConnectHiddenNetworkViewController.h"
+#include "ConnectWifiViewController.h"
+#include "GenericAPIError.h"
+#include "NetworkingError.h"
+#include "SecureTextField.h"
+#include "TestEnvironment.h"
+#include "UserSettingsManager.h"
+#include "WindowShake.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+constexpr JoinDialogTimings fast{.autofillReadDelayMs = 1, .autofillJoinDelayMs = 30, .shakeMs = 20};
+// Long enough to see the autofill's join waiting.
+constexpr JoinDialogTimings watchable{.autofillReadDelayMs = 1, .autofillJoinDelayMs = 300, .shakeMs = 20};
+const QString isolateStart(QChar(0x2068));
+const QString isolateEnd(QChar(0x2069));
+
+WifiNetwork network(const QString& ssid) {
+    WifiNetwork network;
+    network.ssid = ssid;
+    return network;
+}
+
+// Whether the dialog is idle: every control usable, no busy indicator.
+bool idle(ConnectWifiViewController& dialog) {
+    return dialog.connectButton()->isEnabled() && dialog.cancelButton()->isEnabled() &&
+           dialog.showPasswordCheckbox()->isEnabled() && dialog.autofillButton()->isEnabled() &&
+           !dialog.passwordField()->isReadOnly() && dialog.busyIndicator()->isHidden();
+}
+bool joining(ConnectWifiViewController& dialog) {
+    return !dialog.connectButton()->isEnabled() && !dialog.cancelButton()->isEnabled() &&
+           !dialog.showPasswordCheckbox()->isEnabled() && !dialog.autofillButton()->isEnabled() &&
+           dialog.passwordField()->isReadOnly() && dialog.busyIndicator()->isVisible();
+}
+} // namespace
+
+class TestJoinDialogs : public QObject {
+    Q_OBJECT
+
+private:
+    JoinNetworkManager manager;
+    FakeWindowManager windows;
+    std::shared_ptr<FakeSavedPasswords> saved;
+
+    std::unique_ptr<ConnectWifiViewController> wifiDialog(const QString& ssid = QStringLiteral("Cafe"),
+                                                          JoinDialogTimings timings = fast) {
+        auto dialog = std::make_unique<ConnectWifiViewController>(windows, saved, timings);
+        dialog->setNetwork(network(ssid), &manager);
+        dialog->show();
+        return dialog;
+    }
+    std::unique_ptr<ConnectHiddenNetworkViewController> hiddenDialog() {
+        auto dialog = std::make_unique<ConnectHiddenNetworkViewController>(windows, fast);
+        dialog->configure(&manager);
+        dialog->show();
+        return dialog;
+    }
+
+private slots:
+    void init() {
+        manager.calls.clear();
+        manager.passwords.clear();
+        manager.gate.reset();
+        manager.failure = nullptr;
+        windows.alerts.clear();
+        windows.responses.clear();
+        saved = std::make_shared<FakeSavedPasswords>();
+        UserSettingsManager::shared().setAutofillPassword(true);
+        UserSettingsManager::shared().setAutofillPasswordWarning(true);
+    }
+
+    void secureFieldTogglesAndHidesWhenShown() {
+        QWidget window;
+        auto* field = new SecureTextField(&window);
+        auto* checkbox = new QCheckBox(&window);
+        connect(checkbox, &QCheckBox::toggled, field, &SecureTextField::visibilityChanged);
+        connect(field, &SecureTextField::passwordIsVisibleChanged, checkbox, &QCheckBox::setChecked);
+        window.show();
+        field->setText(QStringLiteral("abc"));
+        QCOMPARE(field->echoMode(), QLineEdit::Password);
+        checkbox->setChecked(true);
+        QVERIFY(field->passwordIsVisible());
+        QCOMPARE(field->echoMode(), QLineEdit::Normal);
+        QCOMPARE(field->text(), QStringLiteral("abc"));
+        checkbox->setChecked(false);
+        QCOMPARE(field->echoMode(), QLineEdit::Password);
+        QCOMPARE(field->text(), QStringLiteral("abc"));
+        // Setting allowShowPassword, to either value, hides.
+        for (bool allow : {true, false}) {
+            field->setPasswordIsVisible(true);
+            field->setAllowShowPassword(allow);
+            QVERIFY(!field->passwordIsVisible());
+            QVERIFY(!checkbox->isChecked());
+        }
+        // Shown again: hidden, and the checkbox follows.
+        checkbox->setChecked(true);
+        window.hide();
+        window.show();
+        QVERIFY(!field->passwordIsVisible());
+        QVERIFY(!checkbox->isChecked());
+        QCOMPARE(field->text(), QStringLiteral("abc"));
+    }
+
+    void autofillButtonVisibility_data() {
+        QTest::addColumn<bool>("setting");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("on, kept") << true << true << true;
+        QTest::newRow("on, none kept") << true << false << false;
+        QTest::newRow("off, kept") << false << true << false;
+        QTest::newRow("off, none kept") << false << false << false;
+    }
+    void autofillButtonVisibility() {
+        QFETCH(bool, setting);
+        QFETCH(bool, kept);
+        QFETCH(bool, visible);
+        UserSettingsManager::shared().setAutofillPassword(setting);
+        if (kept) {
+            saved->saved.insert(QStringLiteral("Cafe"), QStringLiteral("secret-1"));
+        }
+        saved->saved.insert(QStringLiteral("Cafe 2"), QStringLiteral("other")); // not an exact match
+        auto dialog = wifiDialog();
+        QTest::qWait(10);
+        QCOMPARE(dialog->autofillButton()->isVisible(), visible);
+        // With the setting off the store is not asked.
+        QCOMPARE(saved->lookups, setting ? QStringList{"has Cafe"} : QStringList());
+    }
+
+    void autofillConfirmation_data() {
+        QTest::addColumn<bool>("warning");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("fills");
+        QTest::newRow("warning, declined") << true << 1001 << false;
+        QTest::newRow("warning, allowed") << true << 1000 << true;
+        QTest::newRow("no warning") << false << 0 << true;
+    }
+    void autofillConfirmation() {
+        QFETCH(bool, warning);
+        QFETCH(int, answer);
+        QFETCH(bool, fills);
+        UserSettingsManager::shared().setAutofillPasswordWarning(warning);
+        saved->saved.insert(QStringLiteral("Cafe"), QStringLiteral("secret-1"));
+        windows.responses = {answer};
+        auto dialog = wifiDialog(QStringLiteral("Cafe"), watchable);
+        dialog->passwordField()->setText(QStringLiteral("typed"));
+        QTRY_VERIFY(dialog->autofillButton()->isVisible());
+        dialog->autofillButton()->click();
+        if (warning) {
+            QTRY_COMPARE(windows.alerts.size(), 1);
+            const FakeWindowManager::Alert& alert = windows.alerts.first();
+            QCOMPARE(alert.title, QStringLiteral("Use the Saved Password?"));
+            QVERIFY(alert.message.contains(isolateStart + QStringLiteral("Cafe") + isolateEnd));
+            QCOMPARE(alert.buttons.first().title, QStringLiteral("Authorize"));
+            QCOMPARE(alert.style, AlertStyle::informational);
+        }
+        if (!fills) {
+            QTest::qWait(60);
+            QCOMPARE(dialog->passwordField()->text(), QStringLiteral("typed"));
+            QVERIFY(!saved->lookups.contains(QStringLiteral("read Cafe")));
+            QVERIFY(manager.calls.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(dialog->passwordField()->text(), QStringLiteral("secret-1"));
+        QVERIFY(dialog->autofillJoinPending());
+        QVERIFY(manager.calls.isEmpty()); // the join waits for its delay
+        QTRY_COMPARE(manager.calls, QStringList{"connect(Cafe)"});
+        QCOMPARE(manager.passwords, QStringList{"secret-1"});
+        QTRY_VERIFY(!dialog->isVisible()); // joined
+        QCOMPARE(windows.alerts.size(), warning ? 1 : 0);
+    }
+
+    void autofillReadFailureIsSilent() {
+        UserSettingsManager::shared().setAutofillPasswordWarning(false);
+        auto dialog = wifiDialog();
+        dialog->passwordField()->setText(QStringLiteral("typed"));
+        dialog->autofillPassword(); // nothing kept for the SSID: the read throws
+        QTRY_VERIFY(saved->lookups.contains(QStringLiteral("read Cafe")));
+        QTest::qWait(60);
+        QCOMPARE(dialog->passwordField()->text(), QStringLiteral("typed"));
+        QVERIFY(windows.alerts.isEmpty());
+        QVERIFY(manager.calls.isEmpty());
+        QVERIFY(idle(*dialog));
+    }
+
+    void closingDuringTheAutofillDelayCancelsTheJoin_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("Cancel") << 0;
+        QTest::newRow("close-all") << 1;
+        QTest::newRow("another network") << 2;
+    }
+    void closingDuringTheAutofillDelayCancelsTheJoin() {
+        QFETCH(int, how);
+        UserSettingsManager::shared().setAutofillPasswordWarning(false);
+        saved->saved.insert(QStringLiteral("Cafe"), QStringLiteral("secret-1"));
+        auto dialog = wifiDialog(QStringLiteral("Cafe"), watchable);
+        dialog->autofillPassword();
+        QTRY_VERIFY(dialog->autofillJoinPending());
+        if (how == 0) {
+            dialog->cancelButton()->click();
+        } else if (how == 1) {
+            dialog->close();
+        } else {
+            dialog->setNetwork(network(QStringLiteral("Office")), &manager);
+        }
+        QVERIFY(!dialog->autofillJoinPending());
+        QCOMPARE(dialog->passwordField()->text(), QString());
+        QTest::qWait(400);
+        QVERIFY(manager.calls.isEmpty());
+    }
+
+    void joinSucceedsAndTheReshownDialogIsIdleAndEmpty() {
+        manager.gate = std::make_shared<CallGate>();
+        auto dialog = wifiDialog();
+        dialog->passwordField()->setText(QStringLiteral("pass-1234"));
+        dialog->showPasswordCheckbox()->setChecked(true);
+        dialog->connectButton()->click();
+        QVERIFY(joining(*dialog));
+        QCOMPARE(manager.calls, QStringList{"connect(Cafe)"});
+        QCOMPARE(manager.passwords, QStringList{"pass-1234"});
+        manager.gate->open();
+        QTRY_VERIFY(!dialog->isVisible());
+        QVERIFY(windows.alerts.isEmpty());
+        // Reopened (for the same network): idle, empty, hidden text.
+        dialog->setNetwork(network(QStringLiteral("Cafe")), &manager);
+        dialog->show();
+        QVERIFY(idle(*dialog));
+        QCOMPARE(dialog->passwordField()->text(), QString());
+        QVERIFY(!dialog->showPasswordCheckbox()->isChecked());
+        QCOMPARE(dialog->passwordField()->echoMode(), QLineEdit::Password);
+    }
+
+    void joinFailureRestoresShakesAndReports() {
+        manager.failure = std::make_exception_ptr(NetworkingError::timedOut());
+        auto dialog = wifiDialog();
+        dialog->passwordField()->setText(QStringLiteral("short"));
+        dialog->connectButton()->click(); // enabled whatever the length: the manager checks it
+        QVERIFY(joining(*dialog));
+        QTRY_COMPARE(windows.alerts.size(), 1);
+        QVERIFY(idle(*dialog));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->passwordField()->text(), QStringLiteral("short"));
+        const FakeWindowManager::Alert& alert = windows.alerts.first();
+        QCOMPARE(alert.title, QStringLiteral("Error Connecting To ") + isolateStart + "Cafe" + isolateEnd);
+        QCOMPARE(alert.message, displayMessage(NetworkingError::timedOut()));
+        QCOMPARE(alert.buttons.first().title, QStringLiteral("OK"));
+        QCOMPARE(alert.style, AlertStyle::critical);
+        // The shake ends where it began.
+        QTRY_COMPARE(dialog->contentFrame()->pos(), QPoint(0, 0));
+    }
+
+    void shakeSwingsThreeTimesByThreePercent() {
+        const auto frames = WindowShake::keyframes(QPoint(10, 5), 400);
+        QCOMPARE(frames.size(), 8);
+        const QList<int> xs{10, -2, 22, -2, 22, -2, 22, 10};
+        for (qsizetype index = 0; index < frames.size(); ++index) {
+            QCOMPARE(frames.at(index).first, qreal(index) / 7);
+            QCOMPARE(frames.at(index).second, QPoint(xs.at(index), 5));
+        }
+    }
+
+    void switchingNetworksStartsOverAndDropsTheFirstJoin() {
+        manager.gate = std::make_shared<CallGate>();
+        manager.failure = std::make_exception_ptr(NetworkingError::timedOut());
+        auto dialog = wifiDialog(QStringLiteral("Cafe"));
+        dialog->passwordField()->setText(QStringLiteral("cafe-pass"));
+        dialog->showPasswordCheckbox()->setChecked(true);
+        dialog->connectButton()->click();
+        QVERIFY(joining(*dialog));
+        dialog->setNetwork(network(QStringLiteral("Office")), &manager);
+        QVERIFY(idle(*dialog));
+        QCOMPARE(dialog->passwordField()->text(), QString());
+        QVERIFY(!dialog->showPasswordCheckbox()->isChecked());
+        QVERIFY(dialog->titleLabel()->text().contains(QStringLiteral("Office")));
+        QVERIFY(dialog->windowTitle().contains(QStringLiteral("Office")));
+        // Cafe's join fails now: no alert, Office's dialog stays as it is.
+        manager.gate->open();
+        QTest::qWait(30);
+        QVERIFY(windows.alerts.isEmpty());
+        QVERIFY(idle(*dialog));
+        QVERIFY(dialog->isVisible());
+    }
+
+    void hostileNetworkNamesStayPlainText_data() {
+        QTest::addColumn<QString>("ssid");
+        QTest::newRow("markup") << QStringLiteral("<b>x</b>");
+        QTest::newRow("ampersand") << QStringLiteral("a&b");
+        QTest::newRow("title placeholder") << QStringLiteral("[*]");
+        QTest::newRow("format") << QStringLiteral("%1");
+        QTest::newRow("right-to-left override") << QStringLiteral("ab\u202Ecd");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("32 emoji") << QStringLiteral("😀").repeated(32);
+    }
+    void hostileNetworkNamesStayPlainText() {
+        QFETCH(QString, ssid);
+        manager.failure = std::make_exception_ptr(NetworkingError::timedOut());
+        auto dialog = wifiDialog(ssid);
+        QCOMPARE(dialog->titleLabel()->textFormat(), Qt::PlainText);
+        const QString title = dialog->titleLabel()->text();
+        QVERIFY2(title.contains(isolateStart) && title.contains(isolateEnd), qPrintable(title));
+        if (ssid.size() < 10) {
+            QVERIFY2(title.contains(isolateStart + ssid + isolateEnd), qPrintable(title));
+        } else {
+            QVERIFY(title.contains(QChar(0x2026))); // elided
+        }
+        // The window shows the name as it is.
+        QCOMPARE(dialog->windowHandle()->title(),
+                 QStringLiteral("Connect to ") + isolateStart + ssid + isolateEnd);
+        dialog->connectButton()->click();
+        QTRY_COMPARE(windows.alerts.size(), 1);
+        QCOMPARE(windows.alerts.first().title, QStringLiteral("Error Connecting To ") + isolateStart + ssid + isolateEnd);
+    }
+
+    void hiddenDialogOpensWithTheFirstTypeAndConnectOff() {
+        auto dialog = hiddenDialog();
+        QComboBox* picker = dialog->securityTypePicker();
+        QCOMPARE(picker->count(), 3);
+        QCOMPARE(picker->itemText(0), QStringLiteral("WPA2/WPA3"));
+        QCOMPARE(picker->itemText(1), QStringLiteral("WPA/WPA2"));
+        QCOMPARE(picker->itemText(2), QStringLiteral("None"));
+        QCOMPARE(picker->currentIndex(), 0);
+        QVERIFY(!dialog->connectButton()->isEnabled());
+        QVERIFY(dialog->passwordField()->isEnabled());
+        QVERIFY(dialog->busyIndicator()->isHidden());
+
+        // "None" empties and disables the password and its checkbox; a WPA type brings them back empty.
+        dialog->networkNameField()->setText(QStringLiteral("AB"));
+        dialog->passwordField()->setText(QStringLiteral("123456789"));
+        QVERIFY(dialog->connectButton()->isEnabled());
+        picker->setCurrentIndex(2);
+        QCOMPARE(dialog->passwordField()->text(), QString());
+        QVERIFY(!dialog->passwordField()->isEnabled());
+        QVERIFY(!dialog->showPasswordCheckbox()->isEnabled());
+        QVERIFY(dialog->connectButton()->isEnabled());
+        picker->setCurrentIndex(1);
+        QCOMPARE(dialog->passwordField()->text(), QString());
+        QVERIFY(dialog->passwordField()->isEnabled());
+        QVERIFY(dialog->showPasswordCheckbox()->isEnabled());
+        QVERIFY(!dialog->connectButton()->isEnabled());
+    }
+
+    void hiddenConnectRule_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("enabled");
+        const QString bytes32 = QStringLiteral("a").repeated(32);
+        const QString bytes33 = QStringLiteral("a").repeated(33);
+        const QString emoji8 = QStringLiteral("😀").repeated(8); // 8 characters, 16 UTF-16 units
+        const QString emoji7 = QStringLiteral("👍🏽").repeated(7); // 7 characters of two code points each
+        QTest::newRow("no name, None") << QString() << 2 << QString() << false;
+        QTest::newRow("1 byte, None") << "A" << 2 << QString() << true;
+        QTest::newRow("32 bytes, None") << bytes32 << 2 << QString() << true;
+        QTest::newRow("33 bytes, None") << bytes33 << 2 << QString() << false;
+        QTest::newRow("11 emoji (44 bytes), None") << QStringLiteral("😀").repeated(11) << 2 << QString() << false;
+        QTest::newRow("8 emoji (32 bytes), None") << emoji8 << 2 << QString() << true;
+        QTest::newRow("1 byte, WPA2, 7") << "A" << 0 << "1234567" << false;
+        QTest::newRow("1 byte, WPA2, 8") << "A" << 0 << "12345678" << true;
+        QTest::newRow("1 byte, WPA, 9") << "A" << 1 << "123456789" << true;
+        QTest::newRow("32 bytes, WPA, 8") << bytes32 << 1 << "12345678" << true;
+        QTest::newRow("33 bytes, WPA2, 9") << bytes33 << 0 << "123456789" << false;
+        QTest::newRow("no name, WPA2, 9") << QString() << 0 << "123456789" << false;
+        QTest::newRow("WPA2, 8 emoji") << "A" << 0 << emoji8 << true;
+        QTest::newRow("WPA2, 7 emoji with modifiers") << "A" << 0 << emoji7 << false;
+    }
+    void hiddenConnectRule() {
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        QFETCH(QString, password);
+        QFETCH(bool, enabled);
+        auto dialog = hiddenDialog();
+        dialog->securityTypePicker()->setCurrentIndex(type);
+        dialog->networkNameField()->setText(name);
+        if (dialog->passwordField()->isEnabled()) {
+            dialog->passwordField()->setText(password);
+        }
+        QCOMPARE(dialog->connectButton()->isEnabled(), enabled);
+    }
+
+    void hiddenJoinSendsNameAndPasswordAndClosesOnSuccess() {
+        manager.gate = std::make_shared<CallGate>();
+        auto dialog = hiddenDialog();
+        dialog->networkNameField()->setText(QStringLiteral("Attic"));
+        dialog->securityTypePicker()->setCurrentIndex(2);
+        dialog->connectButton()->click();
+        for (QWidget* control : QList<QWidget*>{dialog->networkNameField(), dialog->passwordField(),
+                                                dialog->showPasswordCheckbox(), dialog->securityTypePicker(),
+                                                dialog->cancelButton(), dialog->connectButton()}) {
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        }
+        QVERIFY(dialog->busyIndicator()->isVisible());
+        QCOMPARE(manager.calls, QStringList{"connectToHiddenNetwork(Attic)"});
+        QCOMPARE(manager.passwords, QStringList{QString()});
+        manager.gate->open();
+        QTRY_VERIFY(!dialog->isVisible());
+        QVERIFY(windows.alerts.isEmpty());
+        // Reopened: the name and the choice are kept, and it is idle again.
+        dialog->show();
+        QCOMPARE(dialog->networkNameField()->text(), QStringLiteral("Attic"));
+        QCOMPARE(dialog->securityTypePicker()->currentText(), QStringLiteral("None"));
+        QVERIFY(dialog->connectButton()->isEnabled());
+        QVERIFY(dialog->networkNameField()->isEnabled());
+        QVERIFY(dialog->busyIndicator()->isHidden());
+    }
+
+    void hiddenCancelEmptiesThePasswordAndKeepsTheName() {
+        auto dialog = hiddenDialog();
+        dialog->networkNameField()->setText(QStringLiteral("Attic"));
+        dialog->passwordField()->setText(QStringLiteral("12345678"));
+        dialog->showPasswordCheckbox()->setChecked(true);
+        dialog->cancelButton()->click();
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->passwordField()->text(), QString());
+        QVERIFY(!dialog->showPasswordCheckbox()->isChecked());
+        QCOMPARE(dialog->networkNameField()->text(), QStringLiteral("Attic"));
+        QVERIFY(manager.calls.isEmpty());
+    }
+
+    void hiddenFailures_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("critical system error") << 0 << "Connection Error" << "The Orbel refused.";
+        QTest::newRow("non-critical system error") << 1 << QString() << QString();
+        QTest::newRow("other error") << 2 << "Unexpected Connection Error"
+                                     << "An unexpected error has occurred. Please try again.";
+    }
+    void hiddenFailures() {
+        QFETCH(int, kind);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        GenericAPIError error(QStringLiteral("The Orbel refused."));
+        error.critical = kind == 0;
+        manager.failure = kind == 2 ? std::make_exception_ptr(std::runtime_error("boom")) : std::make_exception_ptr(error);
+        auto dialog = hiddenDialog();
+        dialog->networkNameField()->setText(QStringLiteral("Attic"));
+        dialog->passwordField()->setText(QStringLiteral("12345678"));
+        dialog->connectButton()->click();
+        QTRY_VERIFY(dialog->cancelButton()->isEnabled());
+        QTest::qWait(10);
+        if (title.isEmpty()) {
+            QVERIFY(windows.alerts.isEmpty());
+        } else {
+            QCOMPARE(windows.alerts.size(), 1);
+            QCOMPARE(windows.alerts.first().title, title);
+            QCOMPARE(windows.alerts.first().message, message);
+            QCOMPARE(windows.alerts.first().buttons.first().title, QStringLiteral("OK"));
+            QCOMPARE(windows.alerts.first().style, AlertStyle::critical);
+        }
+        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->connectButton()->isEnabled());
+        QVERIFY(dialog->networkNameField()->isEnabled());
+        QVERIFY(dialog->busyIndicator()->isHidden());
+        QCOMPARE(dialog->passwordField()->text(), QStringLiteral("12345678"));
+        QTRY_COMPARE(dialog->contentFrame()->pos(), QPoint(0, 0));
+    }
+};
+
+ORBEL_TEST_MAIN_WITH(QApplication, TestJoinDialogs)
+#include "tst_joindialogs.moc"
