@@ -71,6 +71,7 @@ ColumnLayout {
 
         DevicePushButton {
             objectName: "refreshButton"
+            Layout.preferredWidth: 36
             symbol: "arrow.counterclockwise"
             onClicked: pane.model.refreshInterfaces()
         }
