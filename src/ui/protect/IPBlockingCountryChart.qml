@@ -64,8 +64,13 @@ ChartView {
         YorvText {
             required property var modelData
             required property int index
+            objectName: "flag" + index
+            // Follows the plot area and both axes: a flag made before the axes take the new groups
+            // moves once they have.
             readonly property point barTop: {
-                chart.plotArea // follows the plot area
+                chart.plotArea
+                codeAxis.categories
+                countAxis.max
                 return chart.mapToPosition(Qt.point(index, modelData.count), bars)
             }
             x: barTop.x - width / 2

@@ -44,6 +44,12 @@ public:
         return viewModel;
     }
     Q_INVOKABLE void releaseFetches() { manager.releaseFetches(); }
+    // A new block, now, announced as the event channel does.
+    Q_INVOKABLE void block(const QString& country, const QString& ip) {
+        const BlockedIP blocked{country, ip, QDateTime::currentDateTime()};
+        manager.blocked.prepend(blocked);
+        manager.publish(NetworkUpdate::ipBlocked(blocked));
+    }
     Q_INVOKABLE void setWhois(bool present) {
         if (!present) {
             manager.whois.reset();

@@ -88,6 +88,23 @@ Item {
             compare(findChild(view, "countryChart").categories, ["DE", "NL", "US"])
         }
 
+        function test_flagsFollowTheirBarsAsBlocksArrive() {
+            const view = makeView(3, 1000) // NL, DE and US once each
+            loaded(view)
+            const chart = findChild(view, "countryChart")
+            fixture.block("FR", "192.0.2.1")
+            fixture.block("FR", "192.0.2.2")
+            tryCompare(chart, "categories", ["DE", "NL", "US", "FR"])
+            for (let i = 0; i < 4; ++i) {
+                const flag = findChild(chart, "flag" + i)
+                verify(flag)
+                tryVerify(() => {
+                    const top = chart.mapToPosition(Qt.point(i, chart.groups[i].count), chart.series(0))
+                    return Math.abs(flag.x + flag.width / 2 - top.x) < 1 && Math.abs(flag.y + flag.height + 2 - top.y) < 1
+                }, 2000, "flag " + i + " over its bar")
+            }
+        }
+
         function openRow(view, row) {
             const table = findChild(view, "blockedTable")
             tryVerify(() => table.itemAtCell(3, row) !== null)
