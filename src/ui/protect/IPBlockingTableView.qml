@@ -97,7 +97,7 @@ Item {
                 anchors.rightMargin: 4
                 visible: cell.column < 3
                 verticalAlignment: Text.AlignVCenter
-                text: cell.column < 3 ? cell.display : ""
+                text: cell.column < 3 ? (cell.display ?? "") : ""
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: YorvStyle.body
