@@ -12,7 +12,7 @@ Item {
     required property OnboardingViewModel model
     readonly property string stringsFileName: "OBNetwork"
     // Made once, when the page is built; owned by the page.
-    readonly property QtObject networksModel: model.makeNetworksViewModel(page)
+    readonly property NetworksViewModel networksModel: model.makeNetworksViewModel(page) as NetworksViewModel
 
     ColumnLayout {
         anchors.fill: parent
@@ -48,17 +48,15 @@ Item {
                     }
                 }
 
-                // The network list's place.
-                Item {
-                    id: networksSlot
-
-                    objectName: "networksSlot"
+                NetworksView {
+                    objectName: "networksView"
                     Layout.fillWidth: true
                     Layout.leftMargin: 24
                     Layout.rightMargin: 24
                     Layout.bottomMargin: 24
-                    Layout.preferredHeight: 240
+                    Layout.preferredHeight: implicitHeight
                     clip: true
+                    viewModel: page.networksModel
                 }
             }
         }

@@ -39,9 +39,16 @@ Dialog {
                 alert.close();
         }
     }
-    Component.onCompleted: if (model.captivePortalDetected) open()
+    // Opened once the view is in its window.
+    Component.onCompleted: if (model.captivePortalDetected) Qt.callLater(open)
     onClosed: model.captivePortalDetected = false
     onOpened: openButton.forceActiveFocus()
+
+    background: Rectangle {
+        color: YorvStyle.palette.window
+        border.color: YorvStyle.separator
+        radius: 6
+    }
 
     header: YorvText {
         objectName: "alertTitle"

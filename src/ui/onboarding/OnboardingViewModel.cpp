@@ -4,6 +4,7 @@
 #include "IDeviceManager.h"
 #include "INetworkManager.h"
 #include "InputValidation.h"
+#include "NetworksViewModel.h"
 #include "YorvError.h"
 
 #include <QPointer>
@@ -399,7 +400,5 @@ QString OnboardingViewModel::suggestedDeviceName() const {
 }
 
 QObject* OnboardingViewModel::makeNetworksViewModel(QObject* owner) {
-    Q_UNUSED(owner);
-    // The network list is not part of the screens yet; the page shows an empty slot.
-    return nullptr;
+    return new NetworksViewModel(networkManager_, deviceManager_, owner);
 }

@@ -126,7 +126,7 @@ public:
     // The verification page's device name: the Orbel's serial number when known, else the user's
     // full name.
     Q_INVOKABLE QString suggestedDeviceName() const;
-    // A new view model of the network list for one build of the network page, owned by `owner`.
+    // A new NetworksViewModel for one build of the network page, owned by `owner`.
     Q_INVOKABLE QObject* makeNetworksViewModel(QObject* owner);
 
     // The network manager's updates (registered at construction).
