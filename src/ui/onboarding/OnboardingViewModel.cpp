@@ -43,6 +43,8 @@ OnboardingViewModel::OnboardingViewModel(IDeviceManager& deviceManager, INetwork
     : QObject(parent)
     , deviceManager_(deviceManager)
     , networkManager_(networkManager)
+    , networkManagerObject_(dynamic_cast<QObject*>(&networkManager))
+    , networkManagerFollowed_(!networkManagerObject_.isNull())
     , onComplete_(std::move(onComplete))
     , timings_(timings)
     , computer_(std::move(computer)) {
@@ -58,7 +60,9 @@ OnboardingViewModel::OnboardingViewModel(IDeviceManager& deviceManager, INetwork
 }
 
 OnboardingViewModel::~OnboardingViewModel() {
-    networkManager_.removeListener(*this);
+    if (!networkManagerFollowed_ || networkManagerObject_) {
+        networkManager_.removeListener(*this);
+    }
 }
 
 void OnboardingViewModel::later(std::chrono::milliseconds delay, std::function<void()> work) {

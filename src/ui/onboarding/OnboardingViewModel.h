@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -171,6 +172,10 @@ private:
 
     IDeviceManager& deviceManager_;
     INetworkManager& networkManager_;
+    // The network manager as a QObject, when it is one: a model that outlives it (windows are
+    // deleted after the services at exit) must not leave a list that is gone.
+    QPointer<QObject> networkManagerObject_;
+    bool networkManagerFollowed_ = false;
     std::function<void()> onComplete_;
     std::function<void()> captivePortalOpener_;
     OnboardingTimings timings_;
