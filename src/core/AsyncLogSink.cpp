@@ -17,7 +17,8 @@ AsyncLogSink::~AsyncLogSink() {
 void AsyncLogSink::log(const spdlog::details::log_msg& msg) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return queue_.size() < capacity_; });
-    queue_.push_back(Item{spdlog::details::log_msg_buffer(msg), 0});
+    queue_.push_back(Item{spdlog::details::log_msg_buffer(msg), 0, msg.source.filename ? msg.source.filename : "",
+                          msg.source.funcname ? msg.source.funcname : ""});
     lock.unlock();
     changed_.notify_all();
 }
@@ -25,7 +26,7 @@ void AsyncLogSink::log(const spdlog::details::log_msg& msg) {
 void AsyncLogSink::flush() {
     std::unique_lock lock(mutex_);
     const std::uint64_t number = ++flushesAsked_;
-    queue_.push_back(Item{std::nullopt, number});
+    queue_.push_back(Item{std::nullopt, number, {}, {}});
     changed_.notify_all();
     changed_.wait(lock, [&] { return flushesDone_ >= number; });
 }
@@ -43,8 +44,12 @@ void AsyncLogSink::run() {
         }
         changed_.notify_all(); // room for waiting callers
         std::uint64_t flushed = 0;
-        for (const Item& item : taken) {
+        for (Item& item : taken) {
             if (item.line) {
+                if (!item.line->source.empty()) {
+                    item.line->source.filename = item.file.c_str();
+                    item.line->source.funcname = item.function.c_str();
+                }
                 for (const auto& destination : destinations_) {
                     if (destination->should_log(item.line->level)) {
                         destination->log(*item.line);

@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -28,10 +29,14 @@ public:
     void set_formatter(std::unique_ptr<spdlog::formatter>) override {}
 
 private:
-    // A line, or (without one) the flush with this number.
+    // A line, or (without one) the flush with this number. The line's source file and function
+    // are copied too: a caller's may be gone by the time the line is written (Qt's own messages
+    // name QML files in buffers of their own).
     struct Item {
         std::optional<spdlog::details::log_msg_buffer> line;
         std::uint64_t flush = 0;
+        std::string file;
+        std::string function;
     };
 
     void run();

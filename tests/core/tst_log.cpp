@@ -1,3 +1,4 @@
+#include "AsyncLogSink.h"
 #include "DebugManager.h"
 #include "LogEntryFormat.h"
 #include "LogFileFormatter.h"
@@ -10,6 +11,10 @@
 #include <QStandardPaths>
 
 #include <spdlog/details/log_msg.h>
+#include <spdlog/sinks/base_sink.h>
+
+#include <future>
+#include <mutex>
 
 class TestLog : public QObject {
     Q_OBJECT
@@ -127,6 +132,35 @@ private slots:
         qWarning("qt warning marker");
         QVERIFY(readLogFile().contains(QStringLiteral(" WARNING ")));
         QVERIFY(readLogFile().contains(QStringLiteral("\nqt warning marker\n")));
+    }
+
+    void sourceNameOutlivesTheCallersBuffer() {
+        // Qt's QML warnings name their file in a buffer that is gone once the message is handed
+        // over. The destination holds the writer on the first line until the second line's buffer
+        // is overwritten.
+        struct HeldDestination : spdlog::sinks::base_sink<std::mutex> {
+            std::promise<void> release;
+            std::shared_future<void> released = release.get_future().share();
+            std::vector<std::string> files;
+            void sink_it_(const spdlog::details::log_msg& msg) override {
+                released.wait();
+                files.emplace_back(msg.source.filename);
+            }
+            void flush_() override {}
+        };
+        auto destination = std::make_shared<HeldDestination>();
+        AsyncLogSink sink({destination}, 16);
+        std::string file = "qrc:/qt/qml/Yorv/network/View.qml";
+        const auto line = [&] {
+            return spdlog::details::log_msg(spdlog::source_loc{file.c_str(), 12, "f"}, "qt", spdlog::level::warn,
+                                            "marker");
+        };
+        sink.log(line());
+        sink.log(line());
+        std::fill(file.begin(), file.end(), 'x');
+        destination->release.set_value();
+        sink.flush();
+        QCOMPARE(destination->files, std::vector<std::string>(2, "qrc:/qt/qml/Yorv/network/View.qml"));
     }
 
     void fileIsRotatedAtItsLimit() {
