@@ -1,6 +1,6 @@
 #include "AppUpdater.h"
 
-#include "AppUpdateError.h"
+#include "SystemTaskError.h"
 #include "DebugManager.h"
 #include "Ed25519Signature.h"
 #include "IPackageInstaller.h"
@@ -78,7 +78,7 @@ void AppUpdater::setState(State state, const QString& error) {
 
 QCoro::Task<QByteArray> AppUpdater::fetch(QUrl url, qint64 limit) {
     if (!url.isValid() || url.scheme() != QStringLiteral("https") || url.host().isEmpty()) {
-        throw AppUpdateError(QStringLiteral("The update address is not an HTTPS address."));
+        throw SystemTaskError(QStringLiteral("The update address is not an HTTPS address."));
     }
     QNetworkRequest request(url);
     if (!configuration_.extraAuthorities.isEmpty()) {
@@ -103,10 +103,10 @@ QCoro::Task<QByteArray> AppUpdater::fetch(QUrl url, qint64 limit) {
     const QString errorText = reply->errorString();
     reply->deleteLater();
     if (tooLarge) {
-        throw AppUpdateError(QStringLiteral("The update server sent more data than expected."));
+        throw SystemTaskError(QStringLiteral("The update server sent more data than expected."));
     }
     if (error != QNetworkReply::NoError) {
-        throw AppUpdateError(QStringLiteral("The update server could not be reached: %1").arg(errorText));
+        throw SystemTaskError(QStringLiteral("The update server could not be reached: %1").arg(errorText));
     }
     co_return body;
 }
@@ -122,7 +122,7 @@ QCoro::Task<> AppUpdater::checkForUpdates() {
     QString failure;
     try {
         if (configuration_.feedURL.isEmpty()) {
-            throw AppUpdateError(QStringLiteral("No update feed is configured."));
+            throw SystemTaskError(QStringLiteral("No update feed is configured."));
         }
         const QByteArray feedBytes = co_await fetch(configuration_.feedURL, feedLimit);
         QUrl signatureURL = configuration_.feedURL;
@@ -131,10 +131,10 @@ QCoro::Task<> AppUpdater::checkForUpdates() {
         const QByteArray signature =
             QByteArray::fromBase64(signatureText.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
         if (!Ed25519Signature::verify(configuration_.publicKey, feedBytes, signature)) {
-            throw AppUpdateError(QStringLiteral("The update feed's signature is not valid."));
+            throw SystemTaskError(QStringLiteral("The update feed's signature is not valid."));
         }
         feed = UpdateFeed::parse(feedBytes);
-    } catch (const AppUpdateError& error) {
+    } catch (const SystemTaskError& error) {
         failure = error.message();
     }
     if (!self) {
@@ -155,13 +155,13 @@ QCoro::Task<QString> AppUpdater::download(UpdateFeed feed) {
     const QString folder = configuration_.downloadFolder;
     if (!QDir().mkpath(folder) ||
         !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-        throw AppUpdateError(QStringLiteral("The update cannot be stored in %1.").arg(folder));
+        throw SystemTaskError(QStringLiteral("The update cannot be stored in %1.").arg(folder));
     }
     const QString path = folder + QStringLiteral("/orbel-update-") + feed.version + QStringLiteral(".deb");
     QFile::remove(path);
     auto file = std::make_shared<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        throw AppUpdateError(QStringLiteral("The update cannot be stored in %1.").arg(folder));
+        throw SystemTaskError(QStringLiteral("The update cannot be stored in %1.").arg(folder));
     }
 
     QNetworkRequest request(feed.packageURL);
@@ -194,7 +194,7 @@ QCoro::Task<QString> AppUpdater::download(UpdateFeed feed) {
 
     const auto refuse = [&path](const QString& why) {
         QFile::remove(path);
-        return AppUpdateError(why);
+        return SystemTaskError(why);
     };
     if (*written > expected) {
         throw refuse(QStringLiteral("The downloaded update is larger than announced; it was deleted."));
@@ -240,7 +240,7 @@ QCoro::Task<> AppUpdater::installUpdate() {
         }
         setState(installing);
         co_await installer_->installFile(path);
-    } catch (const AppUpdateError& error) {
+    } catch (const SystemTaskError& error) {
         failure = error.message();
     }
     if (!self) {

@@ -1,6 +1,6 @@
 #include "AutostartManager.h"
 
-#include "AutostartError.h"
+#include "SystemTaskError.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,7 +89,7 @@ QString AutostartManager::execValue(const QString& absolutePath) {
     QString quoted;
     for (const QChar c : absolutePath) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
-            throw AutostartError(QStringLiteral("The program's path cannot be written into a desktop entry."));
+            throw SystemTaskError(QStringLiteral("The program's path cannot be written into a desktop entry."));
         }
         // Inside quotes, '"', '`', '$' and '\' take a backslash; the string escape then doubles
         // every backslash, and '%' is written '%%' (field codes).
@@ -118,11 +118,11 @@ QString AutostartManager::entryText() const {
 void AutostartManager::writeEntry(const QByteArray& text) const {
     const QString folder = autostartFolder(locations_.userConfigHome);
     if (!QDir().mkpath(folder)) {
-        throw AutostartError(QStringLiteral("Could not create the folder %1.").arg(folder));
+        throw SystemTaskError(QStringLiteral("Could not create the folder %1.").arg(folder));
     }
     QSaveFile file(entryPath());
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        throw AutostartError(QStringLiteral("Could not write %1: %2").arg(entryPath(), file.errorString()));
+        throw SystemTaskError(QStringLiteral("Could not write %1: %2").arg(entryPath(), file.errorString()));
     }
 }
 
@@ -146,6 +146,6 @@ void AutostartManager::setEnabled(bool enabled) {
     }
     QFile file(entryPath());
     if (file.exists() && !file.remove()) {
-        throw AutostartError(QStringLiteral("Could not remove %1: %2").arg(entryPath(), file.errorString()));
+        throw SystemTaskError(QStringLiteral("Could not remove %1: %2").arg(entryPath(), file.errorString()));
     }
 }

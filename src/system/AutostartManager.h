@@ -28,7 +28,7 @@ public:
     // The entry's text for this executable.
     QString entryText() const;
     // The Exec value for a path: quoted, with the characters the desktop entry format reserves
-    // escaped; throws AutostartError for a path that cannot be written (control characters).
+    // escaped; throws SystemTaskError for a path that cannot be written (control characters).
     static QString execValue(const QString& absolutePath);
     // Whether an entry's text enables launch at login.
     static bool entryEnables(const QByteArray& text);

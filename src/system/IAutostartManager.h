@@ -6,6 +6,6 @@ public:
     virtual ~IAutostartManager() = default;
     // Read from the system each time.
     virtual bool isEnabled() const = 0;
-    // Throws AutostartError when the system does not take the change.
+    // Throws SystemTaskError when the system does not take the change.
     virtual void setEnabled(bool enabled) = 0;
 };

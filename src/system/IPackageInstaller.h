@@ -5,7 +5,7 @@
 #include <qcoro/qcorotask.h>
 
 // Hands a verified package file to the system's package installation, which asks the
-// administrator for consent. Throws AppUpdateError when the installation fails or is refused.
+// administrator for consent. Throws SystemTaskError when the installation fails or is refused.
 class IPackageInstaller {
 public:
     virtual ~IPackageInstaller() = default;

@@ -1,6 +1,6 @@
 #include "PackageKitInstaller.h"
 
-#include "AppUpdateError.h"
+#include "SystemTaskError.h"
 #include "DebugManager.h"
 #include "PackageKitTransactionWatcher.h"
 
@@ -39,14 +39,14 @@ QCoro::Task<> PackageKitInstaller::installFile(QString path) {
             Log::info(QStringLiteral("PackageKit is not available: opened the update with the desktop's installer"));
             co_return;
         }
-        throw AppUpdateError(QStringLiteral("The update cannot be installed: no package installer is available."));
+        throw SystemTaskError(QStringLiteral("The update cannot be installed: no package installer is available."));
     }
 
     const QDBusMessage create = QDBusMessage::createMethodCall(service, managerPath, managerInterface,
                                                                QStringLiteral("CreateTransaction"));
     const QDBusMessage created = co_await bus_.asyncCall(create);
     if (created.type() == QDBusMessage::ErrorMessage || created.arguments().isEmpty()) {
-        throw AppUpdateError(QStringLiteral("The update cannot be installed: %1").arg(created.errorMessage()));
+        throw SystemTaskError(QStringLiteral("The update cannot be installed: %1").arg(created.errorMessage()));
     }
     const QString transaction = qvariant_cast<QDBusObjectPath>(created.arguments().constFirst()).path();
 
@@ -62,7 +62,7 @@ QCoro::Task<> PackageKitInstaller::installFile(QString path) {
     install.setArguments({QVariant::fromValue(quint64(0)), QVariant(QStringList{path})});
     const QDBusMessage started = co_await bus_.asyncCall(install, 10 * 60 * 1000);
     if (started.type() == QDBusMessage::ErrorMessage) {
-        throw AppUpdateError(QStringLiteral("The update was not installed: %1").arg(started.errorMessage()));
+        throw SystemTaskError(QStringLiteral("The update was not installed: %1").arg(started.errorMessage()));
     }
     if (!watcher.finished) {
         co_await qCoro(&watcher, &PackageKitTransactionWatcher::done);
@@ -70,7 +70,7 @@ QCoro::Task<> PackageKitInstaller::installFile(QString path) {
     if (watcher.exitCode != exitSuccess) {
         const QString reason = watcher.errorDetails.isEmpty() ? QStringLiteral("the installation was cancelled")
                                                               : watcher.errorDetails;
-        throw AppUpdateError(QStringLiteral("The update was not installed: %1").arg(reason));
+        throw SystemTaskError(QStringLiteral("The update was not installed: %1").arg(reason));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "UpdateFeed.h"
 
-#include "AppUpdateError.h"
+#include "SystemTaskError.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,7 +10,7 @@
 namespace {
 
 [[noreturn]] void refuse(const QString& why) {
-    throw AppUpdateError(QStringLiteral("The update feed is not valid: %1").arg(why));
+    throw SystemTaskError(QStringLiteral("The update feed is not valid: %1").arg(why));
 }
 
 QString requiredText(const QJsonObject& object, const QString& key) {

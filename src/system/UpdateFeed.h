@@ -16,7 +16,7 @@ struct UpdateFeed {
     QByteArray sha256;           // 32 bytes
     QByteArray packageSignature; // 64 bytes
 
-    // Throws AppUpdateError when the bytes are not such an object (the package address must be
+    // Throws SystemTaskError when the bytes are not such an object (the package address must be
     // HTTPS, the size positive, the digest and signature of their lengths).
     static UpdateFeed parse(const QByteArray& json);
 };

@@ -2,7 +2,7 @@
 // test key: a genuine update, and tampered, lower, unreachable and malformed ones, each refused
 // with a message and nothing handed to the installer.
 #include "AppUpdater.h"
-#include "AppUpdateError.h"
+#include "SystemTaskError.h"
 #include "Ed25519Signature.h"
 #include "IPackageInstaller.h"
 #include "UpdateFeed.h"

@@ -1,6 +1,6 @@
 // Launch at login through the XDG autostart entry: status per entry content, the written entry,
 // a missing or read-only folder, and the hiding entry over a system-wide one.
-#include "AutostartError.h"
+#include "SystemTaskError.h"
 #include "AutostartManager.h"
 
 #include <QDir>
@@ -90,7 +90,7 @@ private slots:
 
     void unsafePathIsRefused() {
         AutostartManager autostart = manager(QStringLiteral("/opt/a\nb"));
-        QVERIFY_THROWS_EXCEPTION(AutostartError, autostart.setEnabled(true));
+        QVERIFY_THROWS_EXCEPTION(SystemTaskError, autostart.setEnabled(true));
         QVERIFY(!QFile::exists(autostart.entryPath()));
     }
 
@@ -101,7 +101,7 @@ private slots:
         try {
             autostart.setEnabled(true);
             QFAIL("no error");
-        } catch (const AutostartError& error) {
+        } catch (const SystemTaskError& error) {
             QVERIFY(error.message().contains(QStringLiteral("autostart")));
         }
         QVERIFY(!autostart.isEnabled());

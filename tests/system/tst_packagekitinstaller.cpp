@@ -1,7 +1,7 @@
 // The PackageKit hand-over on a private session bus, with a small PackageKit of the test's own:
 // a transaction is created, InstallFiles gets the verified file, and the transaction's outcome
 // (finished, failed with an error code, or cancelled) decides success.
-#include "AppUpdateError.h"
+#include "SystemTaskError.h"
 #include "PackageKitInstaller.h"
 
 #include "TestEnvironment.h"
@@ -86,7 +86,7 @@ private slots:
     void withoutPackageKitNothingIsInstalled() {
         PackageKitInstaller installer(QDBusConnection::sessionBus(), false);
         const auto outcome = awaitTask(installer.installFile(QStringLiteral("/tmp/x.deb")));
-        QVERIFY(outcome.errorAs<AppUpdateError>().has_value());
+        QVERIFY(outcome.errorAs<SystemTaskError>().has_value());
     }
 
     void outcomes_data() {
@@ -115,7 +115,7 @@ private slots:
         if (error.isEmpty()) {
             QVERIFY(outcome.succeeded());
         } else {
-            const auto thrown = outcome.errorAs<AppUpdateError>();
+            const auto thrown = outcome.errorAs<SystemTaskError>();
             QVERIFY(thrown.has_value());
             QVERIFY2(thrown->message().contains(error), qPrintable(thrown->message()));
         }

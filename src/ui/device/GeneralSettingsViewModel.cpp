@@ -1,7 +1,7 @@
 #include "GeneralSettingsViewModel.h"
 
 #include "AppUpdater.h"
-#include "AutostartError.h"
+#include "SystemTaskError.h"
 #include "AutostartManager.h"
 #include "DebugManager.h"
 #include "PackageKitInstaller.h"
@@ -84,7 +84,7 @@ void GeneralSettingsViewModel::setLaunchAtLogin(bool value) {
     try {
         autostart_->setEnabled(value);
         launchAtLogin_ = value;
-    } catch (const AutostartError& error) {
+    } catch (const SystemTaskError& error) {
         Log::error(QStringLiteral("Login Item Failure: %1").arg(error.message()));
         launchAtLogin_ = autostart_->isEnabled();
         launchAtLoginError_ = error.message();

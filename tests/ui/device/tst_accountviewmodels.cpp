@@ -1,7 +1,7 @@
 // The Computers tab's view model and dates, and the General tab's switches, launch at login and
 // update check, over fakes.
 #include "AppUpdater.h"
-#include "AutostartError.h"
+#include "SystemTaskError.h"
 #include "ComputerDateText.h"
 #include "ComputersTableModel.h"
 #include "ComputersViewModel.h"
@@ -43,7 +43,7 @@ public:
     bool isEnabled() const override { return enabled; }
     void setEnabled(bool value) override {
         if (refuse) {
-            throw AutostartError(QStringLiteral("Could not write the entry"));
+            throw SystemTaskError(QStringLiteral("Could not write the entry"));
         }
         enabled = value;
     }

@@ -5,10 +5,11 @@
 
 #include <exception>
 
-// An update check or installation that was refused or failed; the message is for the user.
-class AppUpdateError : public std::exception {
+// A change to the computer that was refused or failed (launch at login turned on or off, an update
+// checked or installed); the message says why, for the user.
+class SystemTaskError : public std::exception {
 public:
-    explicit AppUpdateError(QString message)
+    explicit SystemTaskError(QString message)
         : message_(std::move(message))
         , what_(message_.toUtf8()) {}
     const QString& message() const { return message_; }
