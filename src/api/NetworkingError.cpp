@@ -23,6 +23,22 @@ NetworkingError::NetworkingError(Kind kind, QString message)
     , message_(kind == Kind::unknown ? std::move(message) : QString())
     , what_(description().toUtf8()) {}
 
+QString NetworkingError::genericDescription() const {
+    switch (kind_) {
+    case Kind::unknown:
+        return QStringLiteral("A network error occurred.");
+    case Kind::unauthorized:
+        return QStringLiteral("The request was not authorized.");
+    case Kind::timedOut:
+        return QStringLiteral("The request timed out.");
+    case Kind::unreachable:
+        return QStringLiteral("The network connection was lost.");
+    case Kind::cancelled:
+        return QStringLiteral("The request was cancelled.");
+    }
+    return {};
+}
+
 QString NetworkingError::description() const {
     QString text = QStringLiteral("NetworkingError.") + caseName(kind_);
     if (kind_ == Kind::unknown) {

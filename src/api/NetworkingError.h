@@ -1,12 +1,15 @@
 #pragma once
 
+#include "GenericErrorDescription.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <exception>
 
-// The request layer's errors. Not a YorvError: it has no message for the user of its own.
-class NetworkingError : public std::exception {
+// The request layer's errors. Not a YorvError: it has no message for the user of its own, only a
+// generic text for its case (displayMessage); the message of `unknown` shows only in the log.
+class NetworkingError : public std::exception, public GenericErrorDescription {
 public:
     enum class Kind {
         unknown,      // a reply that is not an HTTP reply, or another transport failure
@@ -30,6 +33,8 @@ public:
     // "NetworkingError.unknown(message)".
     QString description() const;
     const char* what() const noexcept override { return what_.constData(); }
+    // The text shown to the user for this case, e.g. "The request timed out.".
+    QString genericDescription() const override;
 
     // Same case and, for `unknown`, the same message.
     friend bool operator==(const NetworkingError& a, const NetworkingError& b) {

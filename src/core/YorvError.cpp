@@ -1,5 +1,7 @@
 #include "YorvError.h"
 
+#include "GenericErrorDescription.h"
+
 const char* YorvError::what() const noexcept {
     if (what_.isEmpty()) {
         what_ = localizedErrorMessage().toUtf8();
@@ -10,6 +12,9 @@ const char* YorvError::what() const noexcept {
 QString displayMessage(const std::exception& error) {
     if (const auto* own = dynamic_cast<const YorvError*>(&error)) {
         return own->localizedErrorMessage();
+    }
+    if (const auto* described = dynamic_cast<const GenericErrorDescription*>(&error)) {
+        return described->genericDescription();
     }
     return QString::fromUtf8(error.what());
 }

@@ -16,5 +16,6 @@ private:
     mutable QByteArray what_;
 };
 
-// The text shown for any error: a YorvError's message, otherwise the exception's own text.
+// The text shown for any error: a YorvError's message, else the generic text of a
+// GenericErrorDescription, otherwise the exception's own text.
 QString displayMessage(const std::exception& error);

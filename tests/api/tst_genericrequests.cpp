@@ -109,6 +109,16 @@ private slots:
         QVERIFY(dynamic_cast<const YorvError*>(&base) == nullptr);
     }
 
+    // The user sees a generic text for each case; the log keeps the technical form, and the
+    // message of `unknown` stays out of what the user sees.
+    void networkingErrorIsShownAsAGenericText() {
+        const NetworkingError unknown = NetworkingError::unknown(QStringLiteral("SSL handshake failed"));
+        QCOMPARE(displayMessage(unknown), QStringLiteral("A network error occurred."));
+        QCOMPARE(QString::fromUtf8(unknown.what()), QStringLiteral("NetworkingError.unknown(SSL handshake failed)"));
+        QCOMPARE(displayMessage(NetworkingError::timedOut()), QStringLiteral("The request timed out."));
+        QCOMPARE(displayMessage(NetworkingError::unreachable()), QStringLiteral("The network connection was lost."));
+    }
+
     void translatesTransportErrors_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("expected");

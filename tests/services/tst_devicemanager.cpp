@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(f.api->count("getOrbelInfo"), requests);
         QCOMPARE(f.states(),
                  (QStringList{"detected",
-                              finalState == "error" ? u"error(NetworkingError.timedOut)"_qs : finalState}));
+                              finalState == "error" ? u"error(The request timed out.)"_qs : finalState}));
         QTest::qWait(10);
         QCOMPARE(f.api->count("getOrbelInfo"), requests);
     }
