@@ -285,7 +285,8 @@ private slots:
         runner.setAction(DeviceActionRunner::Reboot);
         runner.start();
         QVERIFY(model.hasError());
-        QVERIFY(model.errorMessage().contains(QStringLiteral("refused")));
+        QVERIFY(model.errorMessage().contains(QStringLiteral("A network error occurred.")));
+        QVERIFY(!model.errorMessage().contains(QStringLiteral("refused"))); // the log's part only
         QVERIFY(runner.canStart());
     }
 
