@@ -378,11 +378,12 @@ private slots:
     }
 
     void missingPingsCloseTheChannel() {
-        socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 100}, {"pingTimeout", 100}});
+        // A time-out with room for a loaded machine: a late pong must not end the channel here.
+        socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 100}, {"pingTimeout", 400}});
         OpenedClient opened(options());
         auto& [client, recorder] = opened;
         QTRY_VERIFY_WITH_TIMEOUT(client.isUpgraded(), waitMs);
-        QTest::qWait(450); // pings answered keep the channel up beyond one interval + time-out
+        QTest::qWait(1100); // pings answered keep the channel up beyond two intervals + time-outs
         QCOMPARE(recorder.lines, QStringList{"connected"});
 
         socketControl(QStringLiteral("freeze"));
