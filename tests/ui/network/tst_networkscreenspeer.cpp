@@ -1,0 +1,128 @@
+// The Wi-Fi screens' view models on the network manager with the real API client and event channel
+// against the simulated Orbel: the list from its scan, a direct join of an open network, a join of
+// an unsaved secured network through the sheet, a join that the Orbel refuses, and a forget.
+#include "APIClient.h"
+#include "FakeDeviceManager.h"
+#include "FakeSavedWifiPasswords.h"
+#include "NetworkConnectViewModel.h"
+#include "NetworkManager.h"
+#include "NetworksViewModel.h"
+#include "SimulatedOrbel.h"
+#include "SocketIoClient.h"
+#include "SocketManager.h"
+#include "UserSettingsManager.h"
+#include "WifiNetworkListModel.h"
+#include "WifiNetworksController.h"
+
+#include "TestEnvironment.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int waitMs = 8000;
+
+QJsonObject accessPoint(const QString& ssid, int level, bool secured) {
+    return {{"signal_strength", level}, {"ssid", ssid}, {"security_mode", secured ? "WPA2" : "none"}};
+}
+
+std::optional<WifiNetwork> find(const WifiNetworkListModel* list, const QString& ssid) {
+    for (const WifiNetwork& network : list->networks()) {
+        if (network.ssid == ssid) {
+            return network;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class TestNetworkScreensPeer : public QObject {
+    Q_OBJECT
+
+    SimulatedOrbel orbel;
+
+private slots:
+    void initTestCase() {
+        ORBEL_START_SIMULATED_ORBEL(orbel);
+        auto& settings = UserSettingsManager::shared();
+        settings.setDeviceInterface(NetworkInterface{QStringLiteral("Yorv Tarnic Orbel"), orbel.address(),
+                                                     QStringLiteral("127.0.0.2"), true});
+        settings.setOrbelCertificateFingerprints({orbel.fingerprint()});
+    }
+
+    void listJoinFailAndForget() {
+        orbel.setState({
+            {"authRequired", false},
+            {"connection", QJsonValue::Null},
+            {"networks", QJsonArray{QJsonObject{{"network_id", 1}, {"priority", 0}, {"ssid", "Home"},
+                                                {"hidden", false}, {"password", "home-password"}}}},
+            {"nextNetworkId", 2},
+            {"scanResults", QJsonArray{accessPoint("Home", 70, true), accessPoint("Cafe", 72, false),
+                                       accessPoint("Office", 75, true), accessPoint("Attic", 68, true)}},
+        });
+        auto api = std::make_shared<APIClient>();
+        auto socket = std::make_shared<SocketManager>(SocketManager::Environment{
+            {}, {}, [](SocketIoOptions& options) { options.reconnectionDelay = 10ms; }, [](const QString&) {}});
+        NetworkManager manager(api, socket);
+        FakeDeviceManager device;
+        FakeSavedWifiPasswords passwords;
+        socket->connect();
+        QTRY_VERIFY_WITH_TIMEOUT(socket->socketConnected(), waitMs);
+
+        NetworksViewModel model(manager, device, passwords, NetworkConnectTimings{});
+        WifiNetworksController screen;
+        screen.setModel(&model);
+
+        // The list from the Orbel's scan.
+        model.refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(find(model.availableNetworks(), QStringLiteral("Office")), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(find(model.knownNetworksList(), QStringLiteral("Home")), waitMs);
+        QVERIFY(find(model.availableNetworks(), QStringLiteral("Cafe")));
+        QVERIFY(!model.isConnected());
+
+        // An open network: joined at once, without a sheet; the selection is cleared afterwards.
+        model.setSelectedNetwork(find(model.availableNetworks(), QStringLiteral("Cafe")));
+        QTRY_VERIFY_WITH_TIMEOUT(model.isConnected(), waitMs);
+        QVERIFY(!screen.connectModalOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.hasSelectedNetwork(), waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(model.connectedNetworks()->count(), 1, waitMs);
+        QCOMPARE(model.connectedNetworks()->networks().first().ssid, QStringLiteral("Cafe"));
+
+        // An unsaved secured network: the sheet; a join that the Orbel refuses shows why.
+        model.setSelectedNetwork(find(model.availableNetworks(), QStringLiteral("Attic")));
+        QTRY_VERIFY_WITH_TIMEOUT(screen.connectModalOpen(), waitMs);
+        NetworkConnectViewModel* sheet = screen.sheetModel();
+        sheet->setPassword(QStringLiteral("attic-password"));
+        orbel.next({{"status", 500}, {"times", 20}});
+        sheet->connect();
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->hasError(), waitMs);
+        orbel.control("DELETE", QStringLiteral("/control/next"));
+        QVERIFY(!sheet->errorMessage().isEmpty());
+        QVERIFY(!sheet->errorMessage().contains(QStringLiteral("NetworkingError")));
+        QVERIFY(screen.connectModalOpen());
+        screen.cancelSheet();
+        QVERIFY(!model.hasSelectedNetwork());
+
+        // Another one through the sheet: it closes when the uplink connects.
+        model.setSelectedNetwork(find(model.availableNetworks(), QStringLiteral("Office")));
+        QTRY_VERIFY_WITH_TIMEOUT(screen.connectModalOpen(), waitMs);
+        screen.sheetModel()->setPassword(QStringLiteral("office-password"));
+        screen.sheetModel()->connect();
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.connectModalOpen(), waitMs);
+        QCOMPARE(manager.currentConnection().wifi->network.ssid, QStringLiteral("Office"));
+        QTRY_VERIFY_WITH_TIMEOUT(find(model.savedNetworks(), QStringLiteral("Office")), waitMs);
+
+        // Forget "Home" (the screens ask first).
+        const std::optional<WifiNetwork> home = find(model.savedNetworks(), QStringLiteral("Home"));
+        QVERIFY(home);
+        model.forgetNetwork(*home);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading() && !find(model.savedNetworks(), QStringLiteral("Home")), waitMs);
+    }
+};
+
+ORBEL_TEST_MAIN(TestNetworkScreensPeer)
+#include "tst_networkscreenspeer.moc"
