@@ -34,6 +34,8 @@ public:
     QStringList requestedEmails;
     QList<AccountRequest> accountRequests;
 
+    ~OnboardingDeviceFake() override { *alive_ = false; }
+
     void hold() { gate = std::make_shared<CallGate>(); }
     void release() {
         const std::shared_ptr<CallGate> held = std::exchange(gate, nullptr);
@@ -55,7 +57,11 @@ public:
     QCoro::Task<std::optional<User>> fetchCurrentUser() override { co_return std::nullopt; }
     QCoro::Task<QString> requestSignInToken(QString email) override {
         requestedEmails.append(email);
+        const std::shared_ptr<bool> alive = alive_;
         co_await waitForGate();
+        if (!*alive) {
+            throw std::runtime_error("the device manager is gone");
+        }
         if (tokenError) {
             std::rethrow_exception(tokenError);
         }
@@ -65,7 +71,11 @@ public:
     QCoro::Task<> createAccount(QString tokenID, QString token, std::optional<QString> nickname, QString computerName,
                                 QString operatingSystem) override {
         accountRequests.append({tokenID, token, nickname, computerName, operatingSystem});
+        const std::shared_ptr<bool> alive = alive_;
         co_await waitForGate();
+        if (!*alive) {
+            throw std::runtime_error("the device manager is gone");
+        }
         if (accountError) {
             std::rethrow_exception(accountError);
         }
@@ -79,6 +89,9 @@ public:
     QCoro::Task<std::optional<QString>> uploadDeviceLogs() override { co_return std::nullopt; }
 
 private:
+    // A request held at the gate may resume after its test ended and this fake was destroyed.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
     QCoro::Task<> waitForGate() {
         const std::shared_ptr<CallGate> held = gate;
         if (held && !held->isOpen()) {
