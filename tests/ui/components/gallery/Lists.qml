@@ -6,7 +6,8 @@ import Yorv
 // Cards, lists, cells and settings rows.
 Item {
     width: 420
-    height: column.implicitHeight + 32
+    // Fixed: the rows settle their heights over a few frames, and the picture must not follow them.
+    height: 538
 
     ColumnLayout {
         id: column
