@@ -304,6 +304,18 @@ template <typename Number> void writeNumber(std::string& out, Number number) {
     out.append(buffer, result.ptr);
 }
 
+// The shortest text that reads back as the same number. A whole number beyond the 64-bit range is
+// written with an exponent: its plain digits would no longer read as a number.
+void writeDouble(std::string& out, double number) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    if (std::fabs(number) >= limit && std::find_first_of(buffer, result.ptr, ".e", ".e" + 2) == result.ptr) {
+        result = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific);
+    }
+    out.append(buffer, result.ptr);
+}
+
 using SecretKey = std::function<bool(std::string_view)>;
 
 void writeJson(std::string& out, dom::element element, const SecretKey& isSecret) {
@@ -356,7 +368,7 @@ void writeJson(std::string& out, dom::element element, const SecretKey& isSecret
     case dom::element_type::DOUBLE: {
         const double number = element.get_double().value_unsafe();
         if (std::isfinite(number)) {
-            writeNumber(out, number);
+            writeDouble(out, number);
         } else {
             out += "null";
         }

@@ -17,6 +17,9 @@ private slots:
         QTest::newRow("numbers")
             << QByteArray("[17.0,-0.5,1e3,18446744073709551615,-9223372036854775808]")
             << QByteArray("[17,-0.5,1000,18446744073709551615,-9223372036854775808]");
+        QTest::newRow("whole numbers beyond 64 bits")
+            << QByteArray("[100091000110092222362.0,-92345678901234567890.0]")
+            << QByteArray("[1.0009100011009222e+20,-9.234567890123457e+19]");
         QTest::newRow("escapes") << QByteArray("[\"q\\\"b\\\\n\\nt\\tc\\u0001/é\\u2028\"]")
                                  << QByteArray("[\"q\\\"b\\\\n\\nt\\tc\\u0001/é\xe2\x80\xa8\"]");
         QTest::newRow("literals") << QByteArray("[true,false,null]") << QByteArray("[true,false,null]");
@@ -28,6 +31,7 @@ private slots:
         QCOMPARE(value.toJson(), written);
         // What is written reads back as the same value.
         QCOMPARE(QJsonDocument::fromJson(value.toJson()).array(), QJsonDocument::fromJson(json).array());
+        QCOMPARE(JsonReader::parseValue(value.toJson()).toJson(), written);
     }
 
     void secretsAreMaskedAtAnyDepth() {
