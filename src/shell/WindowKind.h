@@ -24,12 +24,15 @@ struct WindowRequest {
     std::optional<WifiNetwork> network;
 };
 
-// The fixed look of each kind: title, first size, minimum size (empty: none), fixed size.
+// The fixed look of each kind: title, first size, minimum size (empty: none), fixed size, and
+// whether closing the window releases it and its content (the next show builds them again)
+// rather than keeping them for the next show.
 struct WindowLook {
     QString title;
     QSize size;
     QSize minimumSize;
     bool fixedSize = false;
+    bool releasedOnClose = false;
 
     static WindowLook of(WindowKind kind);
 };

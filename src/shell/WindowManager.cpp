@@ -148,6 +148,18 @@ WindowManager::Shown WindowManager::create(const WindowRequest& request) {
     }
     window->setTitle(look.title);
     window->resize(look.size);
+    if (look.releasedOnClose) {
+        // Hidden by a close, not by a show that follows at once: released on a later turn.
+        connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
+            if (!visible) {
+                QTimer::singleShot(0, this, [this, window = QPointer<QWindow>(window)] {
+                    if (window && !window->isVisible()) {
+                        discardWindow(window);
+                    }
+                });
+            }
+        });
+    }
     if (look.fixedSize) {
         window->setMinimumSize(look.size);
         window->setMaximumSize(look.size);
@@ -209,7 +221,8 @@ QMessageBox* WindowManager::makeAlert(const QString& title, const QString& messa
                                       AlertStyle style) {
     auto* box = new QMessageBox();
     box->setIcon(boxIcon(style));
-    box->setWindowTitle(title);
+    // A literal "[*]" in a window title is written twice, or the title bar drops it.
+    box->setWindowTitle(QString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
     box->setTextFormat(Qt::PlainText);
     box->setText(title);
     box->setInformativeText(message);

@@ -1,4 +1,4 @@
-// Windows (one per kind, reused, centred; a placeholder without content) and the alerts: button
+// Windows (one per kind, reused or released on close, centred; a placeholder without content) and the alerts: button
 // order, Return and Escape, plain text, the answer from the clicked button, no nested event loop.
 
 #include "WindowManager.h"
@@ -51,7 +51,7 @@ private slots:
                                          {QStringLiteral("3 h"), QString()},
                                          {QStringLiteral("Tomorrow"), QStringLiteral("\x1b")}};
         std::unique_ptr<QMessageBox> box(WindowManager::makeAlert(
-            QStringLiteral("<b>Title</b>"), QStringLiteral("<i>body</i> & more"), buttons, AlertStyle::critical));
+            QStringLiteral("<b>Title</b>[*]"), QStringLiteral("<i>body</i> & more"), buttons, AlertStyle::critical));
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box.get()));
         int lastX = -1;
@@ -63,6 +63,7 @@ private slots:
         }
         QCOMPARE(box->defaultButton(), buttonTitled(box.get(), QStringLiteral("Turn Off")));
         QCOMPARE(box->escapeButton(), buttonTitled(box.get(), QStringLiteral("Tomorrow")));
+        QCOMPARE(box->windowHandle()->title(), QStringLiteral("<b>Title</b>[*]")); // as the title bar shows it
         // Both texts plain: markup shows as it is.
         for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
             auto* label = box->findChild<QLabel*>(QString::fromLatin1(name));
@@ -131,13 +132,33 @@ private slots:
         QCOMPARE(window->contentItem()->childItems().size(), 1);
         QCOMPARE(window->contentItem()->childItems().first()->size(), QSizeF(1000, 675));
 
+        // Closing the dashboard releases it with its content; the next show builds a new one.
+        const QPointer<QQuickItem> content = window->contentItem()->childItems().first();
+        const QPointer<QQuickWindow> closed = window;
+        windows.closeAllWindows();
+        QTRY_VERIFY(!closed);
+        QVERIFY(!content);
+        QVERIFY(!windows.window(WindowKind::protect));
+        windows.showProtectWindow(network);
+        settle();
+        QVERIFY(windows.window(WindowKind::protect));
+        QVERIFY(windows.isShown(WindowKind::protect));
+    }
+
+    void keptWindowIsReusedAndCentredAgain() {
+        WindowManager windows;
+        FakeNetworkManager network;
+        windows.showConnectHiddenNetworkWindow(network);
+        settle();
+        auto* window = qobject_cast<QQuickWindow*>(windows.window(WindowKind::connectHiddenNetwork));
+        QVERIFY(window);
         windows.closeAllWindows();
         settle();
         QVERIFY(!window->isVisible());
         window->setPosition(0, 0);
-        windows.showProtectWindow(network);
+        windows.showConnectHiddenNetworkWindow(network);
         settle();
-        QCOMPARE(windows.window(WindowKind::protect), window); // reused
+        QCOMPARE(windows.window(WindowKind::connectHiddenNetwork), window); // reused
         QVERIFY(window->isVisible());
         QVERIFY(window->position() != QPoint(0, 0)); // centred again
     }
