@@ -18,3 +18,16 @@ QString displayMessage(const std::exception& error) {
     }
     return QString::fromUtf8(error.what());
 }
+
+QString displayMessage(const std::exception_ptr& error) {
+    if (!error) {
+        return {};
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& thrown) {
+        return displayMessage(thrown);
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}

@@ -19,3 +19,6 @@ private:
 // The text shown for any error: a YorvError's message, else the generic text of a
 // GenericErrorDescription, otherwise the exception's own text.
 QString displayMessage(const std::exception& error);
+// The same for an error in flight: empty without one, "Unknown error" for what is not a
+// std::exception.
+QString displayMessage(const std::exception_ptr& error);

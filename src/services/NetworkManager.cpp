@@ -1,6 +1,7 @@
 #include "NetworkManager.h"
 
 #include "DebugManager.h"
+#include "GraphemeCount.h"
 #include "NetworkList.h"
 #include "NetworkManagerError.h"
 #include "NetworkStateDescription.h"
@@ -9,34 +10,12 @@
 #include <QHash>
 #include <QPointer>
 #include <QSet>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace {
 constexpr qsizetype minimumPasswordLength = 8;
-
-// Characters as the user sees them (extended grapheme clusters), not code units.
-qsizetype visibleCharacterCount(const QString& text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1) {
-        ++count;
-    }
-    return count;
-}
-
-// The text shown for the error in flight (a YorvError's message, else the exception's text).
-QString messageOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return displayMessage(exception);
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
 
 bool hasUplink(const Connection& connection) {
     return connection.wifi || connection.ethernet;
@@ -347,7 +326,7 @@ QCoro::Task<> NetworkManager::scanForNetworks() {
 
 QCoro::Task<> NetworkManager::connect(WifiNetwork network, std::optional<QString> password) {
     const bool secured = network.hasSecurity();
-    if (secured && password && visibleCharacterCount(*password) < minimumPasswordLength) {
+    if (secured && password && graphemeCount(*password) < minimumPasswordLength) {
         throw NetworkManagerError::insufficientPasswordLength(network.ssid);
     }
     QPointer<NetworkManager> self(this);
@@ -376,7 +355,7 @@ QCoro::Task<> NetworkManager::connect(WifiNetwork network, std::optional<QString
     if (failure) {
         // Nothing was joined: the join has failed, and events must not stay dropped.
         if (self) {
-            self->setNetworkState(NetworkState::connectingFailed(network, messageOf(failure)));
+            self->setNetworkState(NetworkState::connectingFailed(network, displayMessage(failure)));
         }
         std::rethrow_exception(failure);
     }
@@ -408,7 +387,7 @@ QCoro::Task<> NetworkManager::initiateConnection(WifiNetwork network, bool forge
     }
     if (failure) {
         if (self) {
-            self->setNetworkState(NetworkState::connectingFailed(network, messageOf(failure)));
+            self->setNetworkState(NetworkState::connectingFailed(network, displayMessage(failure)));
             if (forgetOnFailure) {
                 co_await self->forgetNetwork(network); // its own failure replaces the join's
             }

@@ -1,5 +1,6 @@
 #include "ConnectHiddenNetworkViewController.h"
 
+#include "GraphemeCount.h"
 #include "INetworkManager.h"
 #include "IWindowManager.h"
 #include "NetworkSecurityType.h"
@@ -14,21 +15,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int maximumSsidBytes = 32;
 constexpr int minimumPasswordLength = 8;
-
-int graphemeCount(const QString& text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1) {
-        ++count;
-    }
-    return count;
-}
 } // namespace
 
 ConnectHiddenNetworkViewController::ConnectHiddenNetworkViewController(IWindowManager& windowManager,
@@ -174,4 +165,5 @@ QCoro::Task<> ConnectHiddenNetworkViewController::joinHiddenNetwork() {
 
 void ConnectHiddenNetworkViewController::resetForShow() {
     setConnecting(false);
+    networkNameField_->setFocus(); // the name comes first
 }

@@ -1,5 +1,8 @@
 #include "SimulatedOrbel.h"
 
+#include "NetworkInterface.h"
+#include "UserSettingsManager.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -121,4 +124,11 @@ QJsonValue SimulatedOrbel::control(const QByteArray& method, const QString& path
     const QByteArray answer = reply->readAll();
     // The answer may be any JSON value; wrap it to parse it with QJsonDocument.
     return QJsonDocument::fromJson("[" + answer + "]").array().at(0);
+}
+
+void SimulatedOrbel::storeAsAttachedOrbel() const {
+    auto& settings = UserSettingsManager::shared();
+    settings.setDeviceInterface(
+        NetworkInterface{QStringLiteral("Yorv Tarnic Orbel"), address(), QStringLiteral("127.0.0.2"), true});
+    settings.setOrbelCertificateFingerprints({fingerprint()});
 }

@@ -55,6 +55,9 @@ public:
     QString fingerprint() const { return fingerprint_; }
     QSslCertificate certificate() const;
     QString certificateFolder() const { return certificateFolder_; }
+    // Stores it in the settings as the Orbel this computer (127.0.0.2) reaches through the network
+    // service "Yorv Tarnic Orbel", and pins its certificate.
+    void storeAsAttachedOrbel() const;
 
     // The control channel: a JSON request to the path ("/control/..."); the JSON answer.
     QJsonValue control(const QByteArray& method, const QString& path, const QJsonValue& body = {});

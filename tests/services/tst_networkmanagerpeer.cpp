@@ -6,7 +6,6 @@
 #include "SocketIoClient.h"
 #include "SocketManager.h"
 #include "TestEnvironment.h"
-#include "UserSettingsManager.h"
 #include "tst_networkfakes.h"
 
 #include <QFile>
@@ -32,10 +31,7 @@ class TestNetworkManagerPeer : public QObject {
 private slots:
     void initTestCase() {
         ORBEL_START_SIMULATED_ORBEL(orbel);
-        auto& settings = UserSettingsManager::shared();
-        settings.setDeviceInterface(NetworkInterface{QStringLiteral("Yorv Tarnic Orbel"), orbel.address(),
-                                                     QStringLiteral("127.0.0.2"), true});
-        settings.setOrbelCertificateFingerprints({orbel.fingerprint()});
+        orbel.storeAsAttachedOrbel();
     }
 
     void scanJoinHearLeaveAndForget() {

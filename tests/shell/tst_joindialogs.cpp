@@ -331,6 +331,7 @@ private slots:
         QCOMPARE(picker->itemText(1), QStringLiteral("WPA/WPA2"));
         QCOMPARE(picker->itemText(2), QStringLiteral("None"));
         QCOMPARE(picker->currentIndex(), 0);
+        QCOMPARE(dialog->focusWidget(), dialog->networkNameField());
         QVERIFY(!dialog->connectButton()->isEnabled());
         QVERIFY(dialog->passwordField()->isEnabled());
         QVERIFY(dialog->busyIndicator()->isHidden());

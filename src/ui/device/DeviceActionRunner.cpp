@@ -1,9 +1,8 @@
 #include "DeviceActionRunner.h"
 
+#include "GraphemeCount.h"
 #include "ManageViewModel.h"
 #include "YorvError.h"
-
-#include <QTextBoundaryFinder>
 
 DeviceActionRunner::DeviceActionRunner(QObject* parent)
     : QObject(parent) {}
@@ -30,15 +29,6 @@ bool DeviceActionRunner::canStart() const {
         return false;
     }
     return action_ != FactoryReset || graphemeCount(code_) == resetCodeLength;
-}
-
-int DeviceActionRunner::graphemeCount(const QString& text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1) {
-        ++count;
-    }
-    return count;
 }
 
 void DeviceActionRunner::start() {

@@ -41,9 +41,6 @@ public:
     // Idle, and for a factory reset a code of exactly 24 characters (grapheme clusters).
     bool canStart() const;
 
-    // Counts user-perceived characters: a letter with combining marks is one.
-    static int graphemeCount(const QString& text);
-
     // Starts the action unless one is running or the code is not acceptable.
     Q_INVOKABLE void start();
     QCoro::Task<> run();

@@ -1,22 +1,9 @@
 #include "ISavedWifiPasswords.h"
 
 #include "KeychainManager.h"
-
-namespace {
-
-class KeyringWifiPasswords : public ISavedWifiPasswords {
-public:
-    QCoro::Task<bool> hasSavedWifiPassword(QString ssid) override {
-        return KeychainManager::shared().hasSavedWifiPassword(std::move(ssid));
-    }
-    QCoro::Task<QString> savedWifiPassword(QString ssid) override {
-        return KeychainManager::shared().savedWifiPassword(std::move(ssid));
-    }
-};
-
-} // namespace
+#include "KeychainSavedWifiPasswords.h"
 
 ISavedWifiPasswords& ISavedWifiPasswords::keyring() {
-    static KeyringWifiPasswords passwords;
+    static KeychainSavedWifiPasswords passwords(KeychainManager::shared());
     return passwords;
 }

@@ -1,5 +1,6 @@
 #include "NetworkConnectViewModel.h"
 
+#include "GraphemeCount.h"
 #include "INetworkManager.h"
 #include "ISavedWifiPasswords.h"
 #include "JoinErrorText.h"
@@ -7,7 +8,6 @@
 #include "UserSettingsManager.h"
 #include "WifiNetworkText.h"
 
-#include <QTextBoundaryFinder>
 
 #include <qcoro/qcorotimer.h>
 
@@ -62,17 +62,8 @@ void NetworkConnectViewModel::setPassword(const QString& password) {
     emit passwordChanged();
 }
 
-int NetworkConnectViewModel::passwordLength(const QString& password) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, password);
-    int count = 0;
-    while (finder.toNextBoundary() > 0) {
-        ++count;
-    }
-    return count;
-}
-
 bool NetworkConnectViewModel::passwordLengthAccepted() const {
-    const int length = passwordLength(password_);
+    const int length = graphemeCount(password_);
     return length >= minimumPasswordLength && length <= maximumPasswordLength;
 }
 

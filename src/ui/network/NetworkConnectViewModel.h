@@ -66,8 +66,6 @@ public:
     bool systemPasswordAvailable() const { return systemPasswordAvailable_; }
     bool connectionComplete() const { return connectionComplete_; }
 
-    // The password's length in user-perceived characters (grapheme clusters).
-    static int passwordLength(const QString& password);
     // Connect is disabled for an unsaved secured network unless the password has 8 to 64 characters.
     bool connectDisabled() const;
     // The password has 8 to 64 characters (what Return in the field asks).

@@ -4,6 +4,7 @@ list(APPEND ORBEL_UI_SOURCES
   network/DiscoverySettingsTimings.h
   network/DiscoverySettingsViewModel.h network/DiscoverySettingsViewModel.cpp
   network/ISavedWifiPasswords.h network/ISavedWifiPasswords.cpp
+  network/KeychainSavedWifiPasswords.h network/KeychainSavedWifiPasswords.cpp
   network/JoinErrorText.h network/JoinErrorText.cpp
   network/NetworkConnectTimings.h
   network/NetworkConnectViewModel.h network/NetworkConnectViewModel.cpp

@@ -1,6 +1,7 @@
 #include "OnboardingViewModel.h"
 
 #include "ConnectedNetworkNotifier.h"
+#include "GraphemeCount.h"
 #include "IDeviceManager.h"
 #include "INetworkManager.h"
 #include "InputValidation.h"
@@ -8,33 +9,11 @@
 #include "YorvError.h"
 
 #include <QPointer>
-#include <QTextBoundaryFinder>
 #include <QTimer>
 
 namespace {
 constexpr int codeLength = 6;
 
-int graphemeCount(const QString& text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1) {
-        ++count;
-    }
-    return count;
-}
-
-QString messageOf(const std::exception_ptr& error) {
-    if (!error) {
-        return {};
-    }
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& thrown) {
-        return displayMessage(thrown);
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
 } // namespace
 
 OnboardingViewModel::OnboardingViewModel(IDeviceManager& deviceManager, INetworkManager& networkManager,
@@ -240,7 +219,7 @@ void OnboardingViewModel::setIsVerifyingCode(bool verifying) {
 void OnboardingViewModel::setSendCodeError(std::exception_ptr error) {
     const bool changed = error || sendCodeError_;
     sendCodeError_ = std::move(error);
-    sendCodeErrorMessage_ = messageOf(sendCodeError_);
+    sendCodeErrorMessage_ = displayMessage(sendCodeError_);
     if (changed) {
         emit sendCodeErrorChanged();
     }
@@ -250,7 +229,7 @@ void OnboardingViewModel::setSendCodeError(std::exception_ptr error) {
 void OnboardingViewModel::setVerifyCodeError(std::exception_ptr error) {
     const bool changed = error || verifyCodeError_;
     verifyCodeError_ = std::move(error);
-    verifyCodeErrorMessage_ = messageOf(verifyCodeError_);
+    verifyCodeErrorMessage_ = displayMessage(verifyCodeError_);
     if (changed) {
         emit verifyCodeErrorChanged();
     }

@@ -10,7 +10,6 @@
 #include "SimulatedOrbel.h"
 #include "SocketIoClient.h"
 #include "SocketManager.h"
-#include "UserSettingsManager.h"
 #include "WifiNetworkListModel.h"
 #include "WifiNetworksController.h"
 
@@ -48,10 +47,7 @@ class TestNetworkScreensPeer : public QObject {
 private slots:
     void initTestCase() {
         ORBEL_START_SIMULATED_ORBEL(orbel);
-        auto& settings = UserSettingsManager::shared();
-        settings.setDeviceInterface(NetworkInterface{QStringLiteral("Yorv Tarnic Orbel"), orbel.address(),
-                                                     QStringLiteral("127.0.0.2"), true});
-        settings.setOrbelCertificateFingerprints({orbel.fingerprint()});
+        orbel.storeAsAttachedOrbel();
     }
 
     void listJoinFailAndForget() {

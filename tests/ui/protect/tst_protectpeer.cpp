@@ -60,10 +60,8 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         ORBEL_START_SIMULATED_ORBEL(orbel_);
         ORBEL_START_SIMULATED_ORBEL(geolocation_);
+        orbel_.storeAsAttachedOrbel();
         auto& settings = UserSettingsManager::shared();
-        settings.setDeviceInterface(NetworkInterface{QStringLiteral("Yorv Tarnic Orbel"), orbel_.address(),
-                                                     QStringLiteral("127.0.0.2"), true});
-        settings.setOrbelCertificateFingerprints({orbel_.fingerprint()});
         settings.setGeolocationServiceURL(geolocation_.origin() + u'/');
         settings.setGeocodeBlockedIPAddresses(true);
         // The geolocation service is checked against the certificate authorities: trust the peer's.
