@@ -4,7 +4,10 @@
 #include "DebugManager.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(YorvPlugin)
 
@@ -18,19 +21,27 @@ int main(int argc, char* argv[]) {
 
     Log::info(QStringLiteral("YorvClient %1 started").arg(QApplication::applicationVersion()));
 
+    // The tray icon comes first; the services and everything they start follow on the event
+    // loop's first turn, in their launch order.
+    std::unique_ptr<StatusBar> statusBar = AppDelegate::showTrayIcon();
     WindowManager windowManager;
-    AppDelegate::registerWindowContents(windowManager);
-    AppDelegate delegate(AppDelegate::launchServices(), windowManager, ShellEnvironment::system());
-
-    // Every device state change goes to the log.
+    std::unique_ptr<AppDelegate> delegate;
     const Listener application;
-    delegate.deviceManager().addListener(application, [](const DeviceUpdate& update) {
-        if (update.kind() == DeviceUpdate::Kind::deviceState) {
-            Log::info(QStringLiteral("Device state: ") + update.newState().description());
-        }
+    QTimer::singleShot(0, &app, [&] {
+        AppDelegate::registerWindowContents(windowManager);
+        delegate = std::make_unique<AppDelegate>(AppDelegate::launchServices(), windowManager,
+                                                 ShellEnvironment::system(), ShellTimings{}, std::move(statusBar));
+        // Every device state change goes to the log.
+        delegate->deviceManager().addListener(application, [](const DeviceUpdate& update) {
+            if (update.kind() == DeviceUpdate::Kind::deviceState) {
+                Log::info(QStringLiteral("Device state: ") + update.newState().description());
+            }
+        });
     });
 
     const int status = QApplication::exec();
-    delegate.deviceManager().removeListener(application);
+    if (delegate) {
+        delegate->deviceManager().removeListener(application);
+    }
     return status;
 }

@@ -25,6 +25,7 @@
 #include "ProtectContent.h"
 #include "SettingsContent.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
 #include <QTimer>
@@ -92,8 +93,15 @@ void AppDelegate::registerWindowContents(WindowManager& windowManager) {
                                   });
 }
 
+std::unique_ptr<StatusBar> AppDelegate::showTrayIcon(ShellTimings timings) {
+    auto statusBar = std::make_unique<StatusBar>(timings.animationFrame);
+    // Until the event loop first waits, the window system would not see the icon: send it now.
+    QGuiApplication::sync();
+    return statusBar;
+}
+
 AppDelegate::AppDelegate(Services services, IWindowManager& windowManager, ShellEnvironment environment,
-                         ShellTimings timings, QObject* parent)
+                         ShellTimings timings, std::unique_ptr<StatusBar> statusBar, QObject* parent)
     : QObject(parent)
     , services_(std::move(services))
     , windowManager_(windowManager)
@@ -104,7 +112,7 @@ AppDelegate::AppDelegate(Services services, IWindowManager& windowManager, Shell
     }
     menuController_ = std::make_unique<MenuController>(*services_.deviceManager, *services_.networkManager,
                                                        services_.systemNetworkingManager.get(), windowManager_,
-                                                       environment_, timings);
+                                                       environment_, timings, std::move(statusBar));
     registerListeners();
     if (services_.usbManager) {
         services_.usbManager->startMonitoring();

@@ -3,6 +3,7 @@
 #include "ListenerList.h"
 #include "ShellEnvironment.h"
 #include "ShellTimings.h"
+#include "StatusBar.h"
 
 #include "IDeviceManager.h"
 #include "INetworkManager.h"
@@ -46,10 +47,17 @@ public:
     // Where each window kind gets its content. Add a window's registration here when its screen lands.
     static void registerWindowContents(WindowManager& windowManager);
 
-    // Registers the services' notification listeners, creates the menu controller and registers
-    // the delegate's own listeners. The window manager must outlive the delegate.
+    // Start-up shows the tray icon first: this shows it in its first form (no device found yet) and
+    // hands it to the windowing system at once, before the services are built and while the event
+    // loop has not run yet. Pass it on to the delegate, which drives it from then on.
+    static std::unique_ptr<StatusBar> showTrayIcon(ShellTimings timings = {});
+
+    // Registers the services' notification listeners, creates the menu controller (on the tray
+    // icon given, else on a new one) and registers the delegate's own listeners. The window
+    // manager must outlive the delegate.
     AppDelegate(Services services, IWindowManager& windowManager, ShellEnvironment environment,
-                ShellTimings timings = {}, QObject* parent = nullptr);
+                ShellTimings timings = {}, std::unique_ptr<StatusBar> statusBar = nullptr,
+                QObject* parent = nullptr);
     ~AppDelegate() override;
 
     MenuController& menuController() { return *menuController_; }

@@ -33,7 +33,8 @@ MenuModelBuilder::Context builderContext(const ShellEnvironment& environment) {
 
 MenuController::MenuController(IDeviceManager& deviceManager, INetworkManager& networkManager,
                                SystemNetworkingManager* systemNetworkingManager, IWindowManager& windowManager,
-                               ShellEnvironment environment, ShellTimings timings, QObject* parent)
+                               ShellEnvironment environment, ShellTimings timings,
+                               std::unique_ptr<StatusBar> statusBar, QObject* parent)
     : QObject(parent)
     , deviceManager_(deviceManager)
     , networkManager_(networkManager)
@@ -41,7 +42,7 @@ MenuController::MenuController(IDeviceManager& deviceManager, INetworkManager& n
     , windowManager_(windowManager)
     , environment_(std::move(environment))
     , builder_(deviceManager, networkManager, builderContext(environment_))
-    , statusBar_(std::make_unique<StatusBar>(timings.animationFrame)) {
+    , statusBar_(statusBar ? std::move(statusBar) : std::make_unique<StatusBar>(timings.animationFrame)) {
     renderer_ = std::make_unique<MenuRenderer>(
         statusBar_->menu(), [this](const MenuEntry& entry, bool isAccessory) { activate(entry, isAccessory); });
     dots_ = std::make_unique<StatusDotTracker>(

@@ -7,6 +7,7 @@
 #include "MenuModelBuilder.h"
 #include "ShellEnvironment.h"
 #include "ShellTimings.h"
+#include "StatusBar.h"
 
 #include "DeviceUpdate.h"
 #include "NetworkUpdate.h"
@@ -21,7 +22,6 @@ class IDeviceManager;
 class INetworkManager;
 class IWindowManager;
 class MenuRenderer;
-class StatusBar;
 class StatusDotTracker;
 class SystemNetworkingManager;
 
@@ -31,13 +31,17 @@ class SystemNetworkingManager;
 // the icon pictures the device state. Signed in, network updates rebuild the whole menu and the
 // uplink state sets the icon, with the state dots over it. Rebuilds are coalesced: one runs on the
 // next turn of the event loop and reads the state as it is then.
+//
+// The tray icon may be shown before the managers exist (see AppDelegate::showTrayIcon); the
+// controller then takes it over as it is.
 class MenuController : public QObject, public Listener {
     Q_OBJECT
 
 public:
     MenuController(IDeviceManager& deviceManager, INetworkManager& networkManager,
                    SystemNetworkingManager* systemNetworkingManager, IWindowManager& windowManager,
-                   ShellEnvironment environment, ShellTimings timings = {}, QObject* parent = nullptr);
+                   ShellEnvironment environment, ShellTimings timings = {},
+                   std::unique_ptr<StatusBar> statusBar = nullptr, QObject* parent = nullptr);
     ~MenuController() override;
 
     static inline const QStringList connectingArray{QStringLiteral("WifiConnecting1"), QStringLiteral("WifiConnecting2"),

@@ -2,14 +2,27 @@
 # Screenshots of the tray icon and its menu: the app (a built YorvClient) runs in a virtual X
 # server with an XEmbed tray (trayer) against the simulated Orbel on loopback, in a private home
 # and keyring; xdotool clicks the tray icon and the menu is captured. Also reports how long the
-# tray icon takes to appear and the app's resident memory.
+# tray icon takes to appear (its window created, then embedded by the tray, timed from the X
+# server's own notifications), the processor time used until then, and the app's resident memory.
 #
-#   tests/shell/tray-screenshots.sh <YorvClient> <output folder> [--signed-in]
+#   tests/shell/tray-screenshots.sh <YorvClient> <output folder> [--signed-in] [--runs N]
+#
+# --runs N starts the app N times (screenshots from the last) and sums up the figures in
+# figures.txt. TRAY_CPUS=6,7 pins the app to those processors.
 set -euo pipefail
 app=$(realpath "$1")
 out=$(realpath -m "$2")
 signed_in=0
-[[ ${3:-} == --signed-in ]] && signed_in=1
+runs=1
+shift 2
+while (($#)); do
+  case $1 in
+    --signed-in) signed_in=1 ;;
+    --runs) runs=$2; shift ;;
+    *) echo "unknown option: $1" >&2; exit 2 ;;
+  esac
+  shift
+done
 cd "$(dirname "$0")/../.."
 mkdir -p "$out"
 
@@ -71,38 +84,71 @@ trayer --edge top --align right --widthtype request --height 32 --transparent fa
 pids+=($!)
 sleep 1
 
-export DEMO_SIGNED_IN=$signed_in APP=$app OUT=$out
+export DEMO_SIGNED_IN=$signed_in APP=$app OUT=$out RUNS=$runs CPUS=${TRAY_CPUS:-}
+rm -f "$out/figures.txt" "$out/runs.txt"
 dbus-run-session -- bash -c '
   printf "%s" "keyring-of-the-screenshots" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
   if [[ $DEMO_SIGNED_IN == 1 ]]; then
     printf "%s" "secret-1" | secret-tool store --label="Yorv Authorizer: ORB-0001" \
       xdg:schema org.yorv.Client.GenericPassword service "Yorv Authorizer: ORB-0001" account user-1
   fi
-  start=$(date +%s%N)
-  "$APP" >"$OUT/app.log" 2>&1 &
-  app=$!
-  # The tray icon is the window the tray embeds: trayer grows from nothing when it arrives.
-  icon=""
-  for _ in $(seq 300); do
-    icon=$(xdotool search --classname YorvClient 2>/dev/null | head -1 || true)
-    [[ -n $icon ]] && xdotool getwindowgeometry "$icon" >/dev/null 2>&1 && break
-    sleep 0.01
+  # The X server reports each new top-level window and each window the tray takes in; every line
+  # is stamped in microseconds as it arrives.
+  xev -root -event substructure 2>/dev/null | while IFS= read -r line; do
+    echo "${EPOCHREALTIME/./} $line"
+  done >"$OUT/x-events.txt" &
+  sleep 0.5
+  pin=()
+  [[ -n $CPUS ]] && pin=(taskset -c "$CPUS")
+  for run in $(seq "$RUNS"); do
+    # Only the events of this run count (window numbers may come again).
+    seen=$(wc -l <"$OUT/x-events.txt")
+    start=$(( ${EPOCHREALTIME/./} ))
+    "${pin[@]}" "$APP" >"$OUT/app.log" 2>&1 &
+    app=$!
+    # The tray icon is the window the tray embeds: trayer grows from nothing when it arrives.
+    icon=""
+    for _ in $(seq 300); do
+      icon=$(xdotool search --classname YorvClient 2>/dev/null | head -1 || true)
+      [[ -n $icon ]] && xdotool getwindowgeometry "$icon" >/dev/null 2>&1 && break
+      sleep 0.01
+    done
+    read -r -a stat </proc/$app/stat
+    cpu=$(( (stat[13] + stat[14]) * 1000 / $(getconf CLK_TCK) ))
+    hex=$(printf "0x%x" "$icon")
+    embedded=""
+    for _ in $(seq 300); do
+      embedded=$(tail -n +$((seen + 1)) "$OUT/x-events.txt" | grep -m1 " window $hex, parent" | cut -d" " -f1 || true)
+      [[ -n $embedded ]] && break
+      sleep 0.01
+    done
+    created=$(tail -n +$((seen + 1)) "$OUT/x-events.txt" | grep -m1 "parent 0x[0-9a-f]*, window $hex," | cut -d" " -f1)
+    # The first log line comes once the application object exists, just before the tray icon.
+    first=$(grep -m1 "^\[" "$OUT/app.log" | sed -n "s/^\[\([^]]*\)\].*/\1/p")
+    first_ms=$(date -d "$first" +%s%3N)
+    echo "$(( (created - start) / 1000 )) $(( (embedded - start) / 1000 )) $(( embedded / 1000 - first_ms ))" \
+      "$cpu" | tee -a "$OUT/runs.txt" | awk "{printf \"run %d: icon window created %d ms after exec, embedded %d ms after exec (%d ms after the first log line), %d ms of processor time when it was seen\\n\", $run, \$1, \$2, \$3, \$4}"
+    sleep 6
+    rss=$(grep VmRSS /proc/$app/status | awk "{print \$2}")
+    echo "run $run: resident memory $((rss / 1024)) MB"
+    sed -i "\$ s/\$/ $rss/" "$OUT/runs.txt"
+    [[ $run == "$RUNS" ]] && break
+    kill $app
+    wait $app 2>/dev/null || true
+    sleep 0.5
   done
-  now=$(date +%s%N)
-  shown=$(( (now - start) / 1000000 ))
-  # The first log line comes just before the services are built and the event loop starts.
-  first=$(head -1 "$OUT/app.log" | sed -n "s/^\[\([^]]*\)\].*/\1/p")
-  after_log=$(( now / 1000000 - $(date -d "$first" +%s%3N) ))
-  read -r -a stat </proc/$app/stat
-  cpu=$(( (stat[13] + stat[14]) * 1000 / $(getconf CLK_TCK) ))
-  echo "tray icon window present after ${shown} ms from launch, ${after_log} ms after the first log line," \
-    "${cpu} ms of processor time" | tee "$OUT/figures.txt"
-  sleep 6
-  echo "resident memory: $(grep VmRSS /proc/$app/status)" | tee -a "$OUT/figures.txt"
   import -window root "$OUT/tray.png"
   eval "$(xdotool getwindowgeometry --shell "$icon")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
   sleep 1.5
   import -window root "$OUT/menu.png"
   kill $app
+  kill %1 2>/dev/null || true
 '
+# Best and range of each figure over the runs.
+awk 'function line(name, i, unit) { printf "%s: best %d%s, range %d-%d%s\n", name, min[i], unit, min[i], max[i], unit }
+  { for (i = 1; i <= 5; ++i) { if (NR == 1 || $i < min[i]) min[i] = $i; if (NR == 1 || $i > max[i]) max[i] = $i } }
+  END { printf "%d runs\n", NR
+        line("icon window created after exec", 1, " ms"); line("icon embedded after exec", 2, " ms")
+        line("icon embedded after the first log line", 3, " ms"); line("processor time when the icon was seen", 4, " ms")
+        line("resident memory 6 s after launch", 5, " kB") }' "$out/runs.txt" | tee "$out/figures.txt"

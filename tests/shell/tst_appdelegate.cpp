@@ -28,7 +28,7 @@ struct DelegateFixture {
     int quits = 0;
     std::unique_ptr<AppDelegate> delegate;
 
-    DelegateFixture() {
+    explicit DelegateFixture(std::unique_ptr<StatusBar> trayIcon = nullptr) {
         UserSettingsManager::shared().setSystemWifiManagement(true);
         system.wifiMonitor->report(WifiPathStatus::satisfied); // the computer's Wi-Fi is on
         AppDelegate::Services services;
@@ -55,7 +55,8 @@ struct DelegateFixture {
             started << (QStringList{program} + arguments).join(u' ');
             return true;
         };
-        delegate = std::make_unique<AppDelegate>(std::move(services), windows, environment);
+        delegate =
+            std::make_unique<AppDelegate>(std::move(services), windows, environment, ShellTimings{}, std::move(trayIcon));
     }
     int wifiOffCommands() const {
         return int(system.services->commands.count(QStringLiteral("wifi off")));
@@ -77,6 +78,24 @@ private slots:
         f.device->moveTo(DeviceState::disconnected);
         f.settle();
         QVERIFY(qApp->findChildren<QQmlEngine*>().isEmpty());
+    }
+
+    // Start-up shows the tray icon before the services exist; the delegate built afterwards drives
+    // that same icon instead of showing a second one.
+    void trayIconShownFirstIsTheOneTheMenuDrives() {
+        std::unique_ptr<StatusBar> early = AppDelegate::showTrayIcon();
+        StatusBar* const bar = early.get();
+        QVERIFY(bar->trayIcon().isVisible());
+        QCOMPARE(bar->imageName(), QStringLiteral("DeviceNotConnected"));
+        QVERIFY(bar->trayIcon().contextMenu() == &bar->menu());
+
+        DelegateFixture f(std::move(early));
+        QCOMPARE(&f.delegate->menuController().statusBar(), bar);
+        QVERIFY(bar->trayIcon().isVisible());
+        f.device->moveTo(DeviceState::error);
+        f.settle();
+        QCOMPARE(bar->imageName(), QStringLiteral("DeviceError"));
+        QVERIFY(!f.delegate->menuController().model().isEmpty());
     }
 
     void wifiGoesOffOnlyWhenTheUplinkFirstConnectsWhileSignedIn() {
