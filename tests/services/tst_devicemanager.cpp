@@ -329,12 +329,15 @@ private slots:
         QCOMPARE(UserSettingsManager::shared().deviceInterface()->routerIp, storedRouter);
         f.socket->startConnecting();
         QTest::qWait(30);
+        if (renewed) {
+            // The state may already be the final one: wait for the new start that follows the renewal.
+            QTRY_COMPARE(f.socket->connects, connects + 1);
+        }
         QTRY_COMPARE(f.manager->deviceState().description(), finalState);
         QCOMPARE(f.system.services->commands.size(), renewed ? 1 : 0);
         if (renewed) {
             QCOMPARE(f.system.services->commands[0], u"on id:Yorv Tarnic Orbel"_qs);
-            QCOMPARE(f.socket->connects, connects + 1);
-            QCOMPARE(f.states(), QStringList{"connectedNotAuthenticated"});
+            QTRY_COMPARE(f.states(), QStringList{"connectedNotAuthenticated"});
         }
         if (finalState == "disconnected") {
             QVERIFY(f.socket->channelClosed());

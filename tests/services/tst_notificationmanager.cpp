@@ -1,11 +1,11 @@
-#include "IDeviceManager.h"
-#include "INetworkManager.h"
 #include "INotificationPoster.h"
 #include "NotificationManager.h"
 #include "SocketIoClient.h"
 #include "SocketManager.h"
 #include "SocketUpdate.h"
 
+#include "DeviceManagerStub.h"
+#include "NetworkManagerStub.h"
 #include "TestEnvironment.h"
 
 #include <stdexcept>
@@ -26,58 +26,6 @@ public:
     }
 };
 
-// Only the listener lists of the two managers are used.
-class ListenedDeviceManager : public IDeviceManager {
-public:
-    ListenerList<DeviceUpdate> list;
-    ListenerList<DeviceUpdate>& listeners() override { return list; }
-    DeviceState deviceState() const override { return {}; }
-    void setDeviceState(const DeviceState&) override {}
-    std::optional<OrbelConfiguration> configuration() const override { return {}; }
-    QList<User> computers() const override { return {}; }
-    std::optional<User> currentComputer() const override { return {}; }
-    SoftwareUpdateState softwareUpdateState() const override { return SoftwareUpdateState::none; }
-    void setSoftwareUpdateState(SoftwareUpdateState) override {}
-    void rediscoverDevice() override {}
-    QCoro::Task<std::optional<User>> fetchCurrentUser() override { co_return std::nullopt; }
-    QCoro::Task<QString> requestSignInToken(QString) override { co_return QString(); }
-    QCoro::Task<> createAccount(QString, QString, std::optional<QString>, QString, QString) override {
-        co_return;
-    }
-    QCoro::Task<> deleteComputer(QString) override { co_return; }
-    QCoro::Task<QList<User>> refreshComputers() override { co_return QList<User>(); }
-    QCoro::Task<> signOut() override { co_return; }
-    QCoro::Task<> factoryReset(QString) override { co_return; }
-    QCoro::Task<> eraseDevice() override { co_return; }
-    QCoro::Task<> rebootDevice() override { co_return; }
-    QCoro::Task<std::optional<QString>> uploadDeviceLogs() override { co_return std::nullopt; }
-};
-
-class ListenedNetworkManager : public INetworkManager {
-public:
-    ListenerList<NetworkUpdate> list;
-    ListenerList<NetworkUpdate>& listeners() override { return list; }
-    NetworkState networkState() const override { return {}; }
-    bool isScanningForNetworks() const override { return false; }
-    QList<WifiNetwork> availableNetworks() const override { return {}; }
-    QList<WifiNetwork> knownNetworks() const override { return {}; }
-    Connection currentConnection() const override { return {}; }
-    CaptivePortalMode captivePortalMode() const override { return CaptivePortalMode::inactive; }
-    QList<NetworkWarning> networkWarnings() const override { return {}; }
-    QList<BlockedIP> blockedIPs() const override { return {}; }
-    Policies policies() const override { return {}; }
-    void reset() override {}
-    QCoro::Task<> refresh() override { co_return; }
-    QCoro::Task<Connection> fetchConnection() override { co_return Connection(); }
-    QCoro::Task<> connect(WifiNetwork, std::optional<QString>) override { co_return; }
-    QCoro::Task<> initiateConnection(WifiNetwork, bool) override { co_return; }
-    QCoro::Task<> connectToHiddenNetwork(QString, std::optional<QString>) override { co_return; }
-    QCoro::Task<> disconnect() override { co_return; }
-    QCoro::Task<> forgetNetwork(WifiNetwork) override { co_return; }
-    QCoro::Task<QList<BlockedIP>> fetchBlockedIPs() override { co_return QList<BlockedIP>(); }
-    QCoro::Task<Policies> fetchPolicies() override { co_return Policies(); }
-    QCoro::Task<APIWhois> lookUpIP(QString) override { throw std::logic_error("not used"); }
-};
 
 DeviceUpdate stateUpdate(DeviceState::Case state) {
     return DeviceUpdate::deviceState(DeviceState(state), DeviceState(DeviceState::disconnected));
@@ -448,22 +396,22 @@ private slots:
     // callbacks do nothing.
     void registeredListenersFollowTheirManagers() {
         RecordingPoster poster;
-        ListenedDeviceManager devices;
-        ListenedNetworkManager networks;
+        DeviceManagerStub devices; // only the listener lists are used
+        NetworkManagerStub networks;
         SocketManager sockets;
         auto manager = std::make_unique<NotificationManager>(poster);
         manager->registerListeners(networks, devices, sockets);
-        QCOMPARE(devices.list.size(), 1);
-        QCOMPARE(networks.list.size(), 1);
+        QCOMPARE(devices.listeners().size(), 1);
+        QCOMPARE(networks.listeners().size(), 1);
         QCOMPARE(sockets.listeners().size(), 1);
         QCOMPARE(sockets.listeners().records().first().id, manager->listenerId());
 
-        devices.list.publish(stateUpdate(DeviceState::connectedAuthenticated));
-        networks.list.publish(NetworkUpdate::networkState(
+        devices.listeners().publish(stateUpdate(DeviceState::connectedAuthenticated));
+        networks.listeners().publish(NetworkUpdate::networkState(
             NetworkState::connecting(network(QStringLiteral("Cafe"))), NetworkState::disconnected()));
         sockets.listeners().publish(
             SocketUpdate::alert(DeviceAlert(DeviceAlert::Kind::countryBlocklistUpdated)));
-        devices.list.publish(DeviceUpdate::softwareUpdate(SoftwareUpdateState::installing));
+        devices.listeners().publish(DeviceUpdate::softwareUpdate(SoftwareUpdateState::installing));
         QStringList ids;
         for (const NotificationContent& content : std::as_const(poster.posts)) {
             ids << content.id;
@@ -473,8 +421,8 @@ private slots:
 
         manager.reset();
         poster.posts.clear();
-        devices.list.publish(stateUpdate(DeviceState::rebooting));
-        networks.list.publish(NetworkUpdate::ipBlocked(blockedIP()));
+        devices.listeners().publish(stateUpdate(DeviceState::rebooting));
+        networks.listeners().publish(NetworkUpdate::ipBlocked(blockedIP()));
         sockets.listeners().publish(
             SocketUpdate::alert(DeviceAlert(DeviceAlert::Kind::firewallRulesUpdated)));
         QVERIFY(poster.posts.isEmpty());

@@ -4,9 +4,9 @@
 // operations are recorded (each completes on a later turn of the event loop, or throws what the
 // test scripted), and a window manager that records requests and answers alerts from a script.
 
-#include "IDeviceManager.h"
-#include "INetworkManager.h"
+#include "DeviceManagerStub.h"
 #include "IWindowManager.h"
+#include "NetworkManagerStub.h"
 #include "NetworkingError.h"
 
 #include <QCoroTimer>
@@ -25,7 +25,7 @@ inline QCoro::Task<> laterTurn() {
 }
 } // namespace ShellFakes
 
-class FakeDeviceManager : public IDeviceManager {
+class FakeDeviceManager : public DeviceManagerStub {
 public:
     DeviceState state = DeviceState::disconnected;
     std::optional<OrbelConfiguration> config;
@@ -48,15 +48,12 @@ public:
         moveTo(next);
     }
     std::optional<OrbelConfiguration> configuration() const override { return config; }
-    QList<User> computers() const override { return {}; }
-    std::optional<User> currentComputer() const override { return std::nullopt; }
     SoftwareUpdateState softwareUpdateState() const override { return update; }
     void setSoftwareUpdateState(SoftwareUpdateState next) override {
         calls << QStringLiteral("setSoftwareUpdateState");
         update = next;
         listeners_.publish(DeviceUpdate::softwareUpdate(next));
     }
-    ListenerList<DeviceUpdate>& listeners() override { return listeners_; }
     void rediscoverDevice() override { calls << QStringLiteral("rediscoverDevice"); }
     bool trustPresentedCertificate(QString fingerprint) override {
         calls << QStringLiteral("trustPresentedCertificate ") + fingerprint;
@@ -80,20 +77,9 @@ public:
             std::rethrow_exception(failure);
         }
     }
-    QCoro::Task<QString> requestSignInToken(QString) override { co_return QString(); }
-    QCoro::Task<> createAccount(QString, QString, std::optional<QString>, QString, QString) override { co_return; }
-    QCoro::Task<> deleteComputer(QString) override { co_return; }
-    QCoro::Task<QList<User>> refreshComputers() override { co_return QList<User>(); }
-    QCoro::Task<> factoryReset(QString) override { co_return; }
-    QCoro::Task<> eraseDevice() override { co_return; }
-    QCoro::Task<> rebootDevice() override { co_return; }
-    QCoro::Task<std::optional<QString>> uploadDeviceLogs() override { co_return std::nullopt; }
-
-private:
-    ListenerList<DeviceUpdate> listeners_;
 };
 
-class FakeNetworkManager : public INetworkManager {
+class FakeNetworkManager : public NetworkManagerStub {
 public:
     NetworkState state;
     bool scanning = false;
@@ -120,8 +106,6 @@ public:
     CaptivePortalMode captivePortalMode() const override { return portal; }
     QList<NetworkWarning> networkWarnings() const override { return warnings; }
     QList<BlockedIP> blockedIPs() const override { return blocked; }
-    Policies policies() const override { return {}; }
-    ListenerList<NetworkUpdate>& listeners() override { return listeners_; }
 
     void reset() override { calls << QStringLiteral("reset"); }
     QCoro::Task<> refresh() override {
@@ -145,18 +129,10 @@ public:
                      .arg(network.ssid, forgetOnFailure ? QStringLiteral("true") : QStringLiteral("false"));
         co_return;
     }
-    QCoro::Task<> connectToHiddenNetwork(QString, std::optional<QString>) override { co_return; }
     QCoro::Task<> disconnect() override {
         calls << QStringLiteral("disconnect");
         co_return;
     }
-    QCoro::Task<> forgetNetwork(WifiNetwork) override { co_return; }
-    QCoro::Task<QList<BlockedIP>> fetchBlockedIPs() override { co_return QList<BlockedIP>(); }
-    QCoro::Task<Policies> fetchPolicies() override { co_return Policies(); }
-    QCoro::Task<APIWhois> lookUpIP(QString) override { co_return APIWhois(); }
-
-private:
-    ListenerList<NetworkUpdate> listeners_;
 };
 
 class FakeWindowManager : public IWindowManager {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CallGate.h"
-#include "IDeviceManager.h"
+#include "DeviceManagerStub.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,13 +15,12 @@
 // A device manager whose state, configuration and users a test sets, and whose operations answer
 // with what the test scripted: a value, a thrown error, or a hold until the test opens the gate.
 // A QObject (without signals of its own) so that the view models' weak reference can follow it.
-class FakeDeviceManager : public QObject, public IDeviceManager {
+class FakeDeviceManager : public QObject, public DeviceManagerStub {
 public:
     DeviceState state{DeviceState::connectedAuthenticated};
     std::optional<OrbelConfiguration> config;
     QList<User> cachedUsers;
     std::optional<User> cachedCurrent;
-    ListenerList<DeviceUpdate> list;
 
     // Scripted answers; an exception_ptr, when set, is thrown instead.
     std::optional<QString> uploadAnswer;
@@ -38,23 +37,17 @@ public:
     void setDeviceState(const DeviceState& newState) override {
         const DeviceState old = state;
         state = newState;
-        list.publish(DeviceUpdate::deviceState(newState, old));
+        listeners_.publish(DeviceUpdate::deviceState(newState, old));
     }
     std::optional<OrbelConfiguration> configuration() const override { return config; }
     QList<User> computers() const override { return cachedUsers; }
     std::optional<User> currentComputer() const override { return cachedCurrent; }
-    SoftwareUpdateState softwareUpdateState() const override { return SoftwareUpdateState::none; }
-    void setSoftwareUpdateState(SoftwareUpdateState) override {}
-    ListenerList<DeviceUpdate>& listeners() override { return list; }
-    void rediscoverDevice() override {}
 
     QCoro::Task<std::optional<User>> fetchCurrentUser() override {
         co_await hold();
         rethrow(currentUserError);
         co_return std::optional<User>(currentUserAnswer);
     }
-    QCoro::Task<QString> requestSignInToken(QString) override { co_return QString(); }
-    QCoro::Task<> createAccount(QString, QString, std::optional<QString>, QString, QString) override { co_return; }
     QCoro::Task<> deleteComputer(QString id) override {
         ++deleteCalls;
         lastDeleted = id;
@@ -67,7 +60,6 @@ public:
         rethrow(usersError);
         co_return QList<User>(usersAnswer);
     }
-    QCoro::Task<> signOut() override { co_return; }
     QCoro::Task<> factoryReset(QString token) override {
         actions.append(QStringLiteral("factoryReset:") + token);
         co_await hold();

@@ -154,15 +154,15 @@ private slots:
         FakeDeviceManager manager;
         auto model = std::make_unique<ManageViewModel>(&manager);
         QSignalSpy spy(model.get(), &ManageViewModel::showConnectedActionsChanged);
-        manager.list.publish(DeviceUpdate::orbelConfiguration(std::nullopt));
-        manager.list.publish(DeviceUpdate::manualConfigurationRequired(QStringLiteral("10.0.0.1")));
+        manager.listeners().publish(DeviceUpdate::orbelConfiguration(std::nullopt));
+        manager.listeners().publish(DeviceUpdate::manualConfigurationRequired(QStringLiteral("10.0.0.1")));
         QCoreApplication::processEvents();
         QCOMPARE(spy.count(), 0);
-        QCOMPARE(manager.list.size(), 1);
+        QCOMPARE(manager.listeners().size(), 1);
         // A refresh queued before the view model goes does nothing afterwards.
         manager.setDeviceState(DeviceState(DeviceState::disconnected));
         model.reset();
-        QCOMPARE(manager.list.size(), 0);
+        QCOMPARE(manager.listeners().size(), 0);
         QCoreApplication::processEvents();
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CallGate.h"
-#include "INetworkManager.h"
+#include "NetworkManagerStub.h"
 
 #include <QStringList>
 
@@ -14,14 +14,13 @@
 // the test scripted: success, a thrown error, or a hold until the test opens the gate. Records
 // each call ("connect Cafe password", "initiate Home keep", "forget Home", "refresh",
 // "fetchConnection", "disconnect").
-class FakeWifiNetworkManager : public INetworkManager {
+class FakeWifiNetworkManager : public NetworkManagerStub {
 public:
     NetworkState state;
     bool scanning = false;
     QList<WifiNetwork> available;
     QList<WifiNetwork> known;
     Connection connection;
-    ListenerList<NetworkUpdate> listenerList;
 
     QStringList calls;
     std::exception_ptr joinError, forgetError;
@@ -29,7 +28,7 @@ public:
     std::shared_ptr<CallGate> forgetGate; // when set, forgets wait for it
     QList<WifiNetwork> knownAfterForget;
 
-    void publish(const NetworkUpdate& update) { listenerList.publish(update); }
+    void publish(const NetworkUpdate& update) { listeners_.publish(update); }
     // Sets the state and tells the listeners, as the network manager does.
     void setState(const NetworkState& newState) {
         const NetworkState old = state;
@@ -42,13 +41,7 @@ public:
     QList<WifiNetwork> availableNetworks() const override { return available; }
     QList<WifiNetwork> knownNetworks() const override { return known; }
     Connection currentConnection() const override { return connection; }
-    CaptivePortalMode captivePortalMode() const override { return {}; }
-    QList<NetworkWarning> networkWarnings() const override { return {}; }
-    QList<BlockedIP> blockedIPs() const override { return {}; }
-    Policies policies() const override { return {}; }
-    ListenerList<NetworkUpdate>& listeners() override { return listenerList; }
 
-    void reset() override {}
     QCoro::Task<> refresh() override {
         calls.append(QStringLiteral("refresh"));
         co_return;
@@ -66,7 +59,6 @@ public:
                          .arg(network.ssid, forgetOnFailure ? QStringLiteral("forget") : QStringLiteral("keep")));
         co_await finish(gate, joinError);
     }
-    QCoro::Task<> connectToHiddenNetwork(QString, std::optional<QString>) override { co_return; }
     QCoro::Task<> disconnect() override {
         calls.append(QStringLiteral("disconnect"));
         co_return;
@@ -76,9 +68,6 @@ public:
         co_await finish(forgetGate, forgetError);
         known = knownAfterForget;
     }
-    QCoro::Task<QList<BlockedIP>> fetchBlockedIPs() override { co_return QList<BlockedIP>(); }
-    QCoro::Task<Policies> fetchPolicies() override { co_return Policies{}; }
-    QCoro::Task<APIWhois> lookUpIP(QString) override { throw std::runtime_error("not here"); }
 
 private:
     static QCoro::Task<> finish(std::shared_ptr<CallGate> held, std::exception_ptr error) {

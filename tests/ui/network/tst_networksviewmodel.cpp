@@ -185,17 +185,17 @@ void TestNetworksViewModel::updatesApplyOneTurnLaterAndNotAfterRelease() {
 
     // A configuration update rebuilds the rows; a device-state update is ignored.
     f.device.config = configuration(true, false);
-    f.device.list.publish(DeviceUpdate::orbelConfiguration(f.device.config));
+    f.device.listeners().publish(DeviceUpdate::orbelConfiguration(f.device.config));
     f.device.setDeviceState(DeviceState::connectedAuthenticated);
     QCoreApplication::processEvents();
     QCOMPARE(f.model->interfaces().size(), 2);
 
     // Updates queued before the release are dropped with the view model; its listeners are gone.
     f.network.publish(NetworkUpdate::networkAdded());
-    f.device.list.publish(DeviceUpdate::orbelConfiguration(std::nullopt));
+    f.device.listeners().publish(DeviceUpdate::orbelConfiguration(std::nullopt));
     f.model.reset();
-    QCOMPARE(f.network.listenerList.size(), 0);
-    QCOMPARE(f.device.list.size(), 0);
+    QCOMPARE(f.network.listeners().size(), 0);
+    QCOMPARE(f.device.listeners().size(), 0);
     QCoreApplication::processEvents();
 }
 
@@ -231,7 +231,7 @@ void TestNetworksViewModel::selectionKeepsItsInterfaceType() {
     QCOMPARE(f.model->selectedInterface()->localIp, std::optional<QString>(QStringLiteral("10.0.0.5")));
 
     f.device.config = configuration(false, true);
-    f.device.list.publish(DeviceUpdate::orbelConfiguration(f.device.config));
+    f.device.listeners().publish(DeviceUpdate::orbelConfiguration(f.device.config));
     QCoreApplication::processEvents();
     QVERIFY(!f.model->selectedInterface());
 }

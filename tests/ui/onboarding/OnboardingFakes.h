@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CallGate.h"
-#include "IDeviceManager.h"
-#include "INetworkManager.h"
+#include "DeviceManagerStub.h"
+#include "NetworkManagerStub.h"
 
 #include <QObject>
 #include <QStringList>
@@ -15,7 +15,7 @@
 
 // A device manager for the first-run flow: the configuration a test sets, and sign-in requests that
 // answer with a scripted token or error, optionally held until the test opens the gate.
-class OnboardingDeviceFake : public QObject, public IDeviceManager {
+class OnboardingDeviceFake : public QObject, public DeviceManagerStub {
 public:
     struct AccountRequest {
         QString tokenID, token;
@@ -25,7 +25,6 @@ public:
 
     DeviceState state{DeviceState::connectedNotAuthenticated};
     std::optional<OrbelConfiguration> config;
-    ListenerList<DeviceUpdate> list;
 
     QString tokenAnswer = QStringLiteral("token-1");
     std::exception_ptr tokenError, accountError;
@@ -47,14 +46,7 @@ public:
     DeviceState deviceState() const override { return state; }
     void setDeviceState(const DeviceState& newState) override { state = newState; }
     std::optional<OrbelConfiguration> configuration() const override { return config; }
-    QList<User> computers() const override { return {}; }
-    std::optional<User> currentComputer() const override { return std::nullopt; }
-    SoftwareUpdateState softwareUpdateState() const override { return SoftwareUpdateState::none; }
-    void setSoftwareUpdateState(SoftwareUpdateState) override {}
-    ListenerList<DeviceUpdate>& listeners() override { return list; }
-    void rediscoverDevice() override {}
 
-    QCoro::Task<std::optional<User>> fetchCurrentUser() override { co_return std::nullopt; }
     QCoro::Task<QString> requestSignInToken(QString email) override {
         requestedEmails.append(email);
         const std::shared_ptr<bool> alive = alive_;
@@ -80,13 +72,6 @@ public:
             std::rethrow_exception(accountError);
         }
     }
-    QCoro::Task<> deleteComputer(QString) override { co_return; }
-    QCoro::Task<QList<User>> refreshComputers() override { co_return QList<User>(); }
-    QCoro::Task<> signOut() override { co_return; }
-    QCoro::Task<> factoryReset(QString) override { co_return; }
-    QCoro::Task<> eraseDevice() override { co_return; }
-    QCoro::Task<> rebootDevice() override { co_return; }
-    QCoro::Task<std::optional<QString>> uploadDeviceLogs() override { co_return std::nullopt; }
 
 private:
     // A request held at the gate may resume after its test ended and this fake was destroyed.
@@ -101,12 +86,11 @@ private:
 };
 
 // A network manager whose uplink state and captive-portal mode a test sets and publishes.
-class OnboardingNetworkFake : public INetworkManager {
+class OnboardingNetworkFake : public NetworkManagerStub {
 public:
     NetworkState state;
     CaptivePortalMode portal = CaptivePortalMode::inactive;
     Connection connection = Connection::empty();
-    ListenerList<NetworkUpdate> list;
     // What fetchConnection() sets the portal mode to, or a failure.
     CaptivePortalMode portalAfterFetch = CaptivePortalMode::inactive;
     bool failFetch = false;
@@ -115,26 +99,16 @@ public:
     void publishState(NetworkState next) {
         const NetworkState old = state;
         state = next;
-        list.publish(NetworkUpdate::networkState(next, old));
+        listeners_.publish(NetworkUpdate::networkState(next, old));
     }
     void publishPortal(CaptivePortalMode mode) {
         portal = mode;
-        list.publish(NetworkUpdate::captivePortalMode(mode));
+        listeners_.publish(NetworkUpdate::captivePortalMode(mode));
     }
 
     NetworkState networkState() const override { return state; }
-    bool isScanningForNetworks() const override { return false; }
-    QList<WifiNetwork> availableNetworks() const override { return {}; }
-    QList<WifiNetwork> knownNetworks() const override { return {}; }
     Connection currentConnection() const override { return connection; }
     CaptivePortalMode captivePortalMode() const override { return portal; }
-    QList<NetworkWarning> networkWarnings() const override { return {}; }
-    QList<BlockedIP> blockedIPs() const override { return {}; }
-    Policies policies() const override { return {}; }
-    ListenerList<NetworkUpdate>& listeners() override { return list; }
-
-    void reset() override {}
-    QCoro::Task<> refresh() override { co_return; }
     QCoro::Task<Connection> fetchConnection() override {
         ++fetchCalls;
         if (failFetch) {
@@ -144,12 +118,4 @@ public:
         const Connection copy = connection;
         co_return copy;
     }
-    QCoro::Task<> connect(WifiNetwork, std::optional<QString>) override { co_return; }
-    QCoro::Task<> initiateConnection(WifiNetwork, bool) override { co_return; }
-    QCoro::Task<> connectToHiddenNetwork(QString, std::optional<QString>) override { co_return; }
-    QCoro::Task<> disconnect() override { co_return; }
-    QCoro::Task<> forgetNetwork(WifiNetwork) override { co_return; }
-    QCoro::Task<QList<BlockedIP>> fetchBlockedIPs() override { co_return QList<BlockedIP>(); }
-    QCoro::Task<Policies> fetchPolicies() override { co_return Policies{}; }
-    QCoro::Task<APIWhois> lookUpIP(QString) override { co_return APIWhois{}; }
 };

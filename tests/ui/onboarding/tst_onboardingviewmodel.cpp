@@ -85,7 +85,7 @@ private slots:
         QVERIFY(!model->captivePortalDetected());
         QCOMPARE(model->isConnected(), connected);
         QCOMPARE(model->onboardingType(), int(OnboardingAction::Authenticate));
-        QCOMPARE(network->list.size(), 1);
+        QCOMPARE(network->listeners().size(), 1);
     }
 
     // The direction changes at once, the page on a later turn; each move takes the page after the
@@ -452,7 +452,7 @@ private slots:
         model->nextPage();
         network->publishState(connectedState());
         model.reset();
-        QCOMPARE(network->list.size(), 0);
+        QCOMPARE(network->listeners().size(), 0);
         device->release();
         ConnectedNetworkNotifier::shared().postConnectedNetworkClicked();
         QTest::qWait(30);

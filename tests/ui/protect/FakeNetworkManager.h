@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CallGate.h"
-#include "INetworkManager.h"
 #include "NetworkManagerError.h"
+#include "NetworkManagerStub.h"
 
 #include <QPointer>
 
@@ -13,10 +13,9 @@
 
 // A network manager whose blocked-address list the test sets, and whose fetches and lookups
 // succeed, fail or wait behind a gate, as the test asks.
-class FakeNetworkManager : public INetworkManager {
+class FakeNetworkManager : public NetworkManagerStub {
 public:
     QList<BlockedIP> blocked;
-    ListenerList<NetworkUpdate> listenerList;
 
     int fetchBlockedCount = 0;
     int fetchPoliciesCount = 0;
@@ -40,27 +39,9 @@ public:
         gate->open();
         gate.release()->deleteLater();
     }
-    void publish(const NetworkUpdate& update) { listenerList.publish(update); }
+    void publish(const NetworkUpdate& update) { listeners_.publish(update); }
 
-    NetworkState networkState() const override { return {}; }
-    bool isScanningForNetworks() const override { return false; }
-    QList<WifiNetwork> availableNetworks() const override { return {}; }
-    QList<WifiNetwork> knownNetworks() const override { return {}; }
-    Connection currentConnection() const override { return {}; }
-    CaptivePortalMode captivePortalMode() const override { return {}; }
-    QList<NetworkWarning> networkWarnings() const override { return {}; }
     QList<BlockedIP> blockedIPs() const override { return blocked; }
-    Policies policies() const override { return {}; }
-    ListenerList<NetworkUpdate>& listeners() override { return listenerList; }
-
-    void reset() override {}
-    QCoro::Task<> refresh() override { co_return; }
-    QCoro::Task<Connection> fetchConnection() override { co_return Connection{}; }
-    QCoro::Task<> connect(WifiNetwork, std::optional<QString>) override { co_return; }
-    QCoro::Task<> initiateConnection(WifiNetwork, bool) override { co_return; }
-    QCoro::Task<> connectToHiddenNetwork(QString, std::optional<QString>) override { co_return; }
-    QCoro::Task<> disconnect() override { co_return; }
-    QCoro::Task<> forgetNetwork(WifiNetwork) override { co_return; }
 
     QCoro::Task<QList<BlockedIP>> fetchBlockedIPs() override {
         ++fetchBlockedCount;

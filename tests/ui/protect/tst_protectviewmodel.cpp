@@ -245,9 +245,9 @@ private slots:
     void destroyedMidRefreshStopsListening() {
         manager.holdFetches();
         auto viewModel = makeViewModel();
-        QCOMPARE(manager.listenerList.size(), 1);
+        QCOMPARE(manager.listeners().size(), 1);
         viewModel.reset();
-        QCOMPARE(manager.listenerList.size(), 0);
+        QCOMPARE(manager.listeners().size(), 0);
         manager.releaseFetches();
         QCoreApplication::processEvents();
         QCOMPARE(manager.fetchPoliciesCount, 0);

@@ -107,8 +107,8 @@ private slots:
         QTRY_COMPARE(controller->labels(), local);
         // Other updates rebuild nothing.
         const int rebuilds = controller->rebuildCount();
-        device->list.publish(DeviceUpdate::softwareUpdate(SoftwareUpdateState::none));
-        device->list.publish(DeviceUpdate::orbelConfiguration(std::nullopt));
+        device->listeners().publish(DeviceUpdate::softwareUpdate(SoftwareUpdateState::none));
+        device->listeners().publish(DeviceUpdate::orbelConfiguration(std::nullopt));
         QCoreApplication::processEvents();
         QCOMPARE(controller->rebuildCount(), rebuilds);
     }
@@ -212,10 +212,10 @@ private slots:
 
     void destroyedControllerLeavesNoListener() {
         auto controller = configured(DeviceState::connectedAuthenticated);
-        QCOMPARE(device->list.size(), 1);
+        QCOMPARE(device->listeners().size(), 1);
         device->setDeviceState(DeviceState::disconnected); // a rebuild is queued
         controller.reset();
-        QCOMPARE(device->list.size(), 0);
+        QCOMPARE(device->listeners().size(), 0);
         QCoreApplication::processEvents(); // the queued rebuild does not run
         device->setDeviceState(DeviceState::connectedAuthenticated);
         // A device manager gone first is not touched by the controller's end.
