@@ -35,6 +35,9 @@ class OrbelApi {
         this.define();
     }
 
+    // A route marked open answers without a session, as the Orbel does before sign-in: its
+    // details, features and cloud status, the session and sign-in requests, and the uplink
+    // (connection and saved networks), which the first-run flow manages before the user signs in.
     route(method, pattern, handler, options = {}) {
         this.routes.push({method, pattern, handler, open : options.open === true});
     }
@@ -169,7 +172,8 @@ class OrbelApi {
 
         this.route('GET', api('/connection/'),
                    () => state.connection ? {status : 200, body : state.connection}
-                                          : {status : 409, body : {error : 'disconnected'}});
+                                          : {status : 409, body : {error : 'disconnected'}},
+                   {open : true});
         this.route('PUT', api('/connection/'), (context) => {
             const {network_id : networkId} = context.json || {};
             if (!Number.isInteger(networkId)) {
@@ -187,21 +191,22 @@ class OrbelApi {
                 network : {network_id : network.network_id, priority : network.priority, ssid : network.ssid},
             };
             return {status : 200, body : state.connection};
-        });
+        }, {open : true});
         this.route('DELETE', api('/connection/'), () => {
             if (!state.connection) {
                 return {status : 409, body : {error : 'already disconnected'}};
             }
             state.connection = null;
             return {status : 204};
-        });
+        }, {open : true});
 
         this.route(
             'GET', api('/networks/'),
             () => ({
                 status : 200,
                 body : state.networks.map(({network_id, priority, ssid}) => ({network_id, priority, ssid})),
-            }));
+            }),
+            {open : true});
         this.route('PUT', api('/networks/'), (context) => {
             const {ssid, priority, hidden, password} = context.json || {};
             if (!isString(ssid) || !Number.isInteger(priority) || typeof hidden !== 'boolean') {
@@ -213,7 +218,7 @@ class OrbelApi {
             const network = {network_id : state.nextNetworkId++, priority, ssid, hidden, password};
             state.networks.push(network);
             return {status : 200, body : {network_id : network.network_id, priority, ssid}};
-        });
+        }, {open : true});
         this.route('DELETE', api('/networks/([^/]+)/'), (context, match) => {
             const index = state.networks.findIndex((network) => String(network.network_id) === match[1]);
             if (index < 0) {

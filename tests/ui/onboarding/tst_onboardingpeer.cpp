@@ -119,10 +119,7 @@ private slots:
 
         QVERIFY(click(window, "getStartedButton"));
         QTRY_COMPARE(page(window), 1);
-        // Before sign-in the uplink is learnt by the network list; stand in for it with one fetch.
-        orbel_.setState({{"authRequired", false}});
-        QVERIFY(awaitTask(delegate.networkManager().fetchConnection()).succeeded());
-        orbel_.setState({{"authRequired", true}});
+        // Before sign-in the network list learns the uplink from the Orbel; then Continue shows.
         QVERIFY(click(window, "continueButton"));
         QTRY_COMPARE(page(window), 2);
 
