@@ -113,6 +113,12 @@ dbus-run-session -- bash -c '
       [[ -n $icon ]] && xdotool getwindowgeometry "$icon" >/dev/null 2>&1 && break
       sleep 0.01
     done
+    if [[ -z $icon ]]; then
+      echo "no tray icon appeared; the app said:" >&2
+      cat "$OUT/app.log" >&2
+      kill $app
+      exit 1
+    fi
     read -r -a stat </proc/$app/stat
     cpu=$(( (stat[13] + stat[14]) * 1000 / $(getconf CLK_TCK) ))
     hex=$(printf "0x%x" "$icon")
