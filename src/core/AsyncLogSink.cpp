@@ -19,8 +19,13 @@ void AsyncLogSink::log(const spdlog::details::log_msg& msg) {
     changed_.wait(lock, [this] { return queue_.size() < capacity_; });
     queue_.push_back(Item{spdlog::details::log_msg_buffer(msg), 0, msg.source.filename ? msg.source.filename : "",
                           msg.source.funcname ? msg.source.funcname : ""});
+    // The writer is woken for the first line it waits for, and when half the capacity is used;
+    // lines in between gather for it without a wake-up each.
+    const bool wake = writerIdle_ || queue_.size() == capacity_ / 2;
     lock.unlock();
-    changed_.notify_all();
+    if (wake) {
+        changed_.notify_all();
+    }
 }
 
 void AsyncLogSink::flush() {
@@ -36,10 +41,17 @@ void AsyncLogSink::run() {
     for (;;) {
         {
             std::unique_lock lock(mutex_);
+            writerIdle_ = true;
             changed_.wait(lock, [this] { return !queue_.empty() || stopping_; });
+            writerIdle_ = false;
             if (queue_.empty()) {
                 return; // stopping, and everything is written
             }
+            // Lines that follow the first within a moment are written together with it, unless
+            // someone waits for them or the queue is filling up.
+            changed_.wait_for(lock, gatherTime, [this] {
+                return stopping_ || flushesAsked_ > flushesDone_ || queue_.size() >= capacity_ / 2;
+            });
             taken.swap(queue_);
         }
         changed_.notify_all(); // room for waiting callers
@@ -63,6 +75,10 @@ void AsyncLogSink::run() {
             }
         }
         taken.clear();
+        // Destinations that buffer write the whole batch now.
+        for (const auto& destination : destinations_) {
+            destination->flush();
+        }
         if (flushed > 0) {
             {
                 const std::lock_guard lock(mutex_);

@@ -3,6 +3,7 @@
 #include <spdlog/details/log_msg_buffer.h>
 #include <spdlog/sinks/sink.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -14,6 +15,9 @@
 
 // Hands each line to a thread of its own, which writes it to the destinations in order, so the
 // caller never waits for a disk or a terminal (only when capacity lines are already waiting).
+// The thread sleeps while there is nothing to write. Woken by a line, it lets the lines that
+// follow within gatherTime join it, then hands them all to the destinations and flushes them, so
+// that a busy log costs one wake-up and one write per batch rather than per line.
 // flush() returns once every line handed over before it is written and the destinations are
 // flushed. Destroying the sink writes what is still waiting.
 class AsyncLogSink final : public spdlog::sinks::sink {
@@ -22,6 +26,8 @@ public:
     ~AsyncLogSink() override;
     AsyncLogSink(const AsyncLogSink&) = delete;
     AsyncLogSink& operator=(const AsyncLogSink&) = delete;
+
+    static constexpr std::chrono::milliseconds gatherTime{2};
 
     void log(const spdlog::details::log_msg& msg) override;
     void flush() override;
@@ -49,5 +55,6 @@ private:
     std::uint64_t flushesAsked_ = 0;
     std::uint64_t flushesDone_ = 0;
     bool stopping_ = false;
+    bool writerIdle_ = false;
     std::thread thread_;
 };

@@ -6,9 +6,9 @@
 #include <QStandardPaths>
 
 #include "AsyncLogSink.h"
+#include "ConsoleLogSink.h"
 
 #include <spdlog/logger.h>
-#include <spdlog/sinks/stdout_sinks.h>
 
 namespace {
 
@@ -72,14 +72,13 @@ DebugManager& DebugManager::shared() {
 }
 
 DebugManager::DebugManager() {
-    auto console = std::make_shared<spdlog::sinks::stderr_sink_mt>();
-    console->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%n] %v (%s:%#)");
+    auto console = std::make_shared<ConsoleLogSink>("[%Y-%m-%d %H:%M:%S.%e] [%n] %v (%s:%#)");
     std::vector<spdlog::sink_ptr> sinks{console};
 
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (!cache.isEmpty() && QDir().mkpath(cache)) {
         filePath_ = QDir(cache).filePath(QString::fromLatin1(logFileName));
-        sinks.push_back(std::make_shared<PrivateLogFileSink>(filePath_.toStdString(), maxFileBytes));
+        sinks.push_back(std::make_shared<PrivateLogFileSink>(filePath_.toStdString(), maxFileBytes, true));
     } else {
         std::fprintf(stderr, "No cache folder: the log is not written to a file\n");
     }
@@ -105,7 +104,11 @@ QString DebugManager::file() {
 
 void DebugManager::write(LogLevel level, const QString& message, const char* file, int line,
                          const char* function) {
-    const QByteArray text = message.toUtf8();
+    writeUtf8(level, message.toUtf8(), file, line, function);
+}
+
+void DebugManager::writeUtf8(LogLevel level, QByteArrayView text, const char* file, int line,
+                             const char* function) {
     const std::string_view word = logLevelWord(level);
     const spdlog::details::log_msg msg(spdlog::source_loc{file, line, function},
                                        spdlog::string_view_t(word.data(), word.size()), spdlogLevel(level),

@@ -2,6 +2,7 @@
 
 #include "LogLevel.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <memory>
@@ -24,6 +25,11 @@ public:
     void write(LogLevel level, const QString& message, const char* file, int line, const char* function);
     void write(LogLevel level, const QString& message, const std::source_location& where) {
         write(level, message, where.file_name(), int(where.line()), where.function_name());
+    }
+    // The same for a message already in UTF-8, as a busy caller may build it.
+    void writeUtf8(LogLevel level, QByteArrayView message, const char* file, int line, const char* function);
+    void writeUtf8(LogLevel level, QByteArrayView message, const std::source_location& where) {
+        writeUtf8(level, message, where.file_name(), int(where.line()), where.function_name());
     }
 
     // The log file's path, once every line logged so far is in it (for a reader of the file);

@@ -1,6 +1,7 @@
 #include "JsonReader.h"
 
 #include <QJsonDocument>
+#include <QStringEncoder>
 
 #include <simdjson.h>
 
@@ -45,24 +46,39 @@ JsonValue valueOf(const std::shared_ptr<const void>& document, dom::element elem
 }
 
 // Parses into a document of this thread's spare parser when no value holds it any more, so that
-// its buffers are reused; otherwise into a new one.
-JsonValue parseDocument(const QByteArray& bytes) {
+// its buffers are reused; otherwise into a new one. write(buffer) puts the text's UTF-8 into the
+// buffer, which has room for at most bytes, and returns its length.
+template <typename Write> JsonValue parseDocument(size_t bytes, const Write& write) {
     thread_local std::shared_ptr<ParsedDocument> spare;
     if (!spare || spare.use_count() > 1) {
         spare = std::make_shared<ParsedDocument>();
     }
-    const size_t size = size_t(bytes.size());
-    if (spare->capacity < size + simdjson::SIMDJSON_PADDING) {
-        spare->capacity = size + simdjson::SIMDJSON_PADDING;
+    if (spare->capacity < bytes + simdjson::SIMDJSON_PADDING) {
+        spare->capacity = bytes + simdjson::SIMDJSON_PADDING;
         spare->padded.reset(new char[spare->capacity]);
     }
-    std::memcpy(spare->padded.get(), bytes.constData(), size);
+    const size_t size = write(spare->padded.get());
     dom::element root;
     const auto error = spare->parser.parse(spare->padded.get(), size, false).get(root);
     if (error) {
         throw JsonDecodeError(QStringLiteral("malformed JSON: %1").arg(QLatin1String(simdjson::error_message(error))));
     }
     return valueOf(std::shared_ptr<const void>(spare, spare.get()), root);
+}
+
+JsonValue parseDocument(const QByteArray& bytes) {
+    return parseDocument(size_t(bytes.size()), [&](char* buffer) {
+        std::memcpy(buffer, bytes.constData(), size_t(bytes.size()));
+        return size_t(bytes.size());
+    });
+}
+
+// A text in UTF-16 is written into the parser's buffer as UTF-8 (at most three bytes a unit).
+JsonValue parseDocument(QStringView text) {
+    return parseDocument(size_t(text.size()) * 3, [&](char* buffer) {
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        return size_t(encoder.appendToBuffer(buffer, text) - buffer);
+    });
 }
 
 JsonValue::Type typeOf(dom::element element) {
@@ -117,53 +133,79 @@ QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-bool isAscii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
+// Whether a short text of the document (UTF-8) is the given text, without converting either. Of
+// the same length, they are equal only when both are plain ASCII and equal unit for unit.
+bool sameText(QStringView text, std::string_view utf8) {
+    if (text.size() != qsizetype(utf8.size())) {
+        return false;
     }
-    return true;
+    const char16_t* units = text.utf16();
+    char16_t differ = 0;
+    char16_t wide = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const char16_t byte = static_cast<unsigned char>(utf8[i]);
+        differ |= char16_t(units[i] ^ byte);
+        wide |= byte;
+    }
+    return differ == 0 && wide < 0x80;
 }
 
-// Whether a key of the text (UTF-8) is the key asked for, without converting either for
-// the usual plain-ASCII keys.
-bool keyEquals(QStringView key, std::string_view utf8) {
-    if (key.size() == qsizetype(utf8.size())) {
-        for (qsizetype i = 0; i < key.size(); ++i) {
-            const char16_t a = key[i].unicode();
-            const auto b = static_cast<unsigned char>(utf8[size_t(i)]);
-            if (a >= 0x80 || b >= 0x80) {
-                return key == fromUtf8(utf8);
+// A key asked for, as UTF-8, so that it is compared byte for byte with each key of an object:
+// converted once per lookup, on the stack for the usual short ASCII keys.
+class KeyText {
+public:
+    explicit KeyText(QStringView key) {
+        const char16_t* units = key.utf16();
+        const qsizetype size = key.size();
+        if (size <= qsizetype(sizeof buffer_)) {
+            char16_t bits = 0;
+            for (qsizetype i = 0; i < size; ++i) {
+                bits |= units[i];
+                buffer_[i] = char(units[i]);
             }
-            if (a != b) {
-                return false;
+            if (bits < 0x80) {
+                text_ = std::string_view(buffer_, size_t(size));
+                return;
             }
         }
-        return true;
+        utf8_ = key.toUtf8();
+        text_ = std::string_view(utf8_.constData(), size_t(utf8_.size()));
     }
-    return !isAscii(utf8) && key == fromUtf8(utf8);
+    bool operator==(std::string_view utf8) const { return text_ == utf8; }
+
+private:
+    char buffer_[64];
+    QByteArray utf8_; // for a long key or one that is not plain ASCII
+    std::string_view text_;
+};
+
+// A short text as QString: texts that come again and again (keys, a security mode, a country
+// code, an alert's message) share one copy from a small table of recent ones instead of a new one
+// each. Each use has its own table.
+template <size_t longest> QString sharedText(std::string_view utf8, std::array<QString, 256>& recent) {
+    if (utf8.empty() || utf8.size() > longest) {
+        return fromUtf8(utf8);
+    }
+    const auto byte = [&](size_t i) { return size_t(static_cast<unsigned char>(utf8[i])); };
+    QString& slot = recent[(utf8.size() * 31 + byte(0) * 7 + byte(utf8.size() / 2) * 13 + byte(utf8.size() - 1)) % 256];
+    if (slot.isNull() || !sameText(slot, utf8)) {
+        slot = fromUtf8(utf8);
+    }
+    return slot;
 }
 
-// The key as text; recent keys are kept, so the keys of many like records share their text.
+// The key as text, shared by the keys of many like records.
 QString internedKey(std::string_view utf8) {
-    thread_local std::array<QString, 16> recent;
-    thread_local size_t next = 0;
-    for (const QString& key : recent) {
-        if (!key.isNull() && keyEquals(key, utf8)) {
-            return key;
-        }
-    }
-    QString key = fromUtf8(utf8);
-    recent[next++ % recent.size()] = key;
-    return key;
+    thread_local std::array<QString, 256> recent;
+    return sharedText<32>(utf8, recent);
 }
 
 // The value of the key's last occurrence, when present and not null.
 std::optional<dom::element> find(const JsonValue& object, QStringView key) {
+    const KeyText wanted(key);
     std::optional<dom::element> found;
     for (const dom::key_value_pair field : objectOf(object)) {
-        if (keyEquals(key, field.key)) {
+        if (wanted == field.key) {
             found = field.value;
         }
     }
@@ -180,22 +222,11 @@ std::optional<qint64> exactInteger(dom::element element) {
     return std::nullopt;
 }
 
-
 // Readers of single values; the path is built only when the value is refused.
-// A short text as QString: texts that come again and again (a security mode, a country code, an
-// alert's message) share one copy from a small table of recent ones instead of a new one each.
+// A value's text; short ones are shared (see sharedText).
 QString shortText(std::string_view utf8) {
-    constexpr size_t longest = 16;
-    if (utf8.empty() || utf8.size() > longest) {
-        return fromUtf8(utf8);
-    }
     thread_local std::array<QString, 256> recent;
-    const auto byte = [&](size_t i) { return size_t(static_cast<unsigned char>(utf8[i])); };
-    QString& slot = recent[(utf8.size() * 31 + byte(0) * 7 + byte(utf8.size() / 2) * 13 + byte(utf8.size() - 1)) % 256];
-    if (slot.isNull() || !keyEquals(slot, utf8)) {
-        slot = fromUtf8(utf8);
-    }
-    return slot;
+    return sharedText<16>(utf8, recent);
 }
 
 template <typename Path> QString readString(dom::element element, const Path& path) {
@@ -260,8 +291,23 @@ JsonValue::Type JsonValue::type() const {
 
 namespace {
 void writeString(std::string& out, std::string_view text) {
+    // Bytes written as they are: all but the quote, the backslash and the control characters.
+    static constexpr auto plainByte = [] {
+        std::array<bool, 256> plain{};
+        for (size_t c = 0x20; c < plain.size(); ++c) {
+            plain[c] = c != '"' && c != '\\';
+        }
+        return plain;
+    }();
     out += '"';
-    for (const char c : text) {
+    size_t plain = 0; // start of the characters not yet written, which need no escape
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (plainByte[static_cast<unsigned char>(c)]) {
+            continue;
+        }
+        out.append(text.data() + plain, i - plain);
+        plain = i + 1;
         switch (c) {
         case '"':
             out += "\\\"";
@@ -284,17 +330,15 @@ void writeString(std::string& out, std::string_view text) {
         case '\f':
             out += "\\f";
             break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                constexpr char hex[] = "0123456789abcdef";
-                out += "\\u00";
-                out += hex[(c >> 4) & 0xf];
-                out += hex[c & 0xf];
-            } else {
-                out += c;
-            }
+        default: {
+            constexpr char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[(c >> 4) & 0xf];
+            out += hex[c & 0xf];
+        }
         }
     }
+    out.append(text.data() + plain, text.size() - plain);
     out += '"';
 }
 
@@ -393,6 +437,7 @@ QByteArray JsonValue::toJson(const std::function<bool(std::string_view key)>& is
         return {};
     }
     std::string text;
+    text.reserve(256);
     writeJson(text, elementOf(*this), isSecret);
     return toByteArray(text);
 }
@@ -471,7 +516,9 @@ JsonValue JsonArray::at(qsizetype i) const {
 }
 
 QByteArray JsonArray::toJson(const std::function<bool(std::string_view key)>& isSecret) const {
-    std::string text = "[";
+    std::string text;
+    text.reserve(256);
+    text += '[';
     bool first = true;
     for (const JsonValue& element : *this) {
         if (!first) {
@@ -528,11 +575,16 @@ QString JsonReader::path() const {
     return base_ + step(outerKey_, outerIndex_) + step(key_, index_);
 }
 
-JsonReader JsonReader::element(JsonValue value, const QString& arrayPath, qsizetype index) {
-    if (!value.isObject()) {
-        return toObject(value, arrayPath + u'[' + QString::number(index) + u']'); // throws
+JsonReader::JsonReader(const JsonArray& array, const QString& arrayPath)
+    : value_(array.value_)
+    , base_(arrayPath) {}
+
+void JsonReader::moveTo(const JsonArray::const_iterator& position) {
+    ++index_;
+    value_.handle_ = std::bit_cast<JsonValue::Handle>(*std::bit_cast<dom::array::iterator>(position.position_));
+    if (!value_.isObject()) {
+        toObject(value_, base_ + u'[' + QString::number(index_) + u']'); // throws
     }
-    return JsonReader(std::move(value), arrayPath, QString(), index);
 }
 
 JsonReader JsonReader::child(const JsonValue& value, const QString& key) const {
@@ -567,6 +619,10 @@ JsonArray JsonReader::parseArray(const QByteArray& bytes) {
 
 JsonValue JsonReader::parseValue(const QByteArray& bytes) {
     return parseDocument(bytes);
+}
+
+JsonValue JsonReader::parseValue(QStringView text) {
+    return parseDocument(text);
 }
 
 QJsonObject JsonReader::object() const {
@@ -718,7 +774,10 @@ QStringList JsonReader::strings(const QString& key) const {
 }
 
 void JsonReader::forEachField(const std::function<void(const QString& key, const JsonValue& value)>& visit) const {
+    // One value moves along the fields: they share its hold on the document.
+    JsonValue value = value_;
     for (const dom::key_value_pair field : objectOf(value_)) {
-        visit(internedKey(field.key), valueOf(value_.document(), field.value));
+        value.handle_ = std::bit_cast<JsonValue::Handle>(field.value);
+        visit(internedKey(field.key), value);
     }
 }

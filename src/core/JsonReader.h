@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 // A record that does not decode: the path of the offending field and what was wrong.
 class JsonDecodeError : public std::runtime_error {
@@ -36,6 +37,8 @@ public:
     static JsonArray parseArray(const QByteArray& bytes);
     // Parses bytes that must hold one JSON value (any kind).
     static JsonValue parseValue(const QByteArray& bytes);
+    // The same for a text in UTF-16, converted on the way in.
+    static JsonValue parseValue(QStringView text);
 
     // The object as a QJsonObject (converted on each call).
     QJsonObject object() const;
@@ -85,16 +88,21 @@ public:
     static QList<T> decodeObjects(const JsonArray& values, const QString& path, Decode&& decode) {
         QList<T> result;
         result.reserve(values.size());
-        qsizetype index = 0;
-        for (JsonValue value : values) {
-            result.append(decode(element(std::move(value), path, index++)));
+        // One reader moves along the array: the elements share its document and path.
+        JsonReader reader(values, path);
+        for (auto position = values.begin(); position != values.end(); ++position) {
+            reader.moveTo(position);
+            result.append(decode(std::as_const(reader)));
         }
         return result;
     }
 
 private:
     JsonReader(JsonValue value, QString base, QString key, qsizetype index);
-    static JsonReader element(JsonValue value, const QString& arrayPath, qsizetype index);
+    // A reader of the array's elements, placed before the first; moveTo places it on the next one
+    // (the one at position), which must be an object.
+    JsonReader(const JsonArray& array, const QString& arrayPath);
+    void moveTo(const JsonArray::const_iterator& position);
     QString fieldPath(const QString& key) const { return path() + u'.' + key; }
     JsonValue required(const QString& key) const;
     JsonValue optional(const QString& key) const;

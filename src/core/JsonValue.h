@@ -50,6 +50,7 @@ public:
     const Handle& handle() const { return handle_; }
 
 private:
+    friend class JsonReader;
     std::shared_ptr<const void> document_;
     Handle handle_{};
 };
@@ -68,6 +69,7 @@ public:
 
     private:
         friend class JsonArray;
+        friend class JsonReader;
         const_iterator(const JsonArray* array, const JsonValue::Handle& position)
             : array_(array)
             , position_(position) {}
@@ -98,6 +100,7 @@ public:
     QByteArray toJson(const std::function<bool(std::string_view key)>& isSecret = {}) const;
 
 private:
+    friend class JsonReader;
     JsonValue value_;
     qsizetype skipped_ = 0;
 };

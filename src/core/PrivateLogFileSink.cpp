@@ -8,14 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-PrivateLogFileSink::PrivateLogFileSink(std::string path, std::uintmax_t maxBytes)
+PrivateLogFileSink::PrivateLogFileSink(std::string path, std::uintmax_t maxBytes, bool buffered)
     : path_(std::move(path))
-    , maxBytes_(maxBytes) {
+    , maxBytes_(maxBytes)
+    , buffered_(buffered) {
     set_formatter_(std::make_unique<LogFileFormatter>());
     open();
 }
 
 PrivateLogFileSink::~PrivateLogFileSink() {
+    writePending();
     if (fd_ >= 0) {
         ::close(fd_);
     }
@@ -43,26 +45,44 @@ void PrivateLogFileSink::rotate() {
 }
 
 void PrivateLogFileSink::sink_it_(const spdlog::details::log_msg& msg) {
-    spdlog::memory_buf_t entry;
-    formatter_->format(msg, entry);
-    if (fd_ >= 0 && size_ > 0 && size_ + entry.size() > maxBytes_) {
+    const size_t before = pending_.size();
+    formatter_->format(msg, pending_);
+    const size_t entry = pending_.size() - before;
+    if (fd_ >= 0 && size_ + before > 0 && size_ + pending_.size() > maxBytes_) {
+        // The entry goes to a new file: what came before it ends the current one.
+        const std::string text(pending_.data() + before, entry);
+        pending_.resize(before);
+        writePending();
         rotate();
+        pending_.append(text.data(), text.data() + text.size());
     }
+    if (!buffered_) {
+        writePending();
+    }
+}
+
+void PrivateLogFileSink::flush_() {
+    writePending();
+}
+
+void PrivateLogFileSink::writePending() {
     if (fd_ < 0) {
+        pending_.clear();
         return;
     }
-    const char* data = entry.data();
-    size_t left = entry.size();
+    const char* data = pending_.data();
+    size_t left = pending_.size();
     while (left > 0) {
         const ssize_t written = ::write(fd_, data, left);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return;
+            break;
         }
         data += written;
         left -= size_t(written);
         size_ += std::uintmax_t(written);
     }
+    pending_.clear();
 }

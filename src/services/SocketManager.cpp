@@ -15,7 +15,11 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <array>
 #include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
 
 TransportSecurity SocketManager::orbelTrust() {
     return TransportSecurity{
@@ -30,6 +34,22 @@ namespace {
 void printToStandardOutput(const QString& line) {
     QTextStream out(stdout);
     out << line << Qt::endl;
+}
+
+// SocketEventText::isSecretKey, remembered for the keys met lately: each event of a kind brings
+// the same keys again.
+bool isSecretKeyRemembered(std::string_view key) {
+    struct Known {
+        std::string key;
+        bool secret = false;
+        bool set = false;
+    };
+    thread_local std::array<Known, 64> known;
+    Known& slot = known[std::hash<std::string_view>{}(key) % known.size()];
+    if (!slot.set || slot.key != key) {
+        slot = {std::string(key), SocketEventText::isSecretKey(key), true};
+    }
+    return slot.secret;
 }
 
 } // namespace
@@ -158,13 +178,19 @@ void SocketManager::configureSocket() {
 void SocketManager::onAnyEvent(const QString& name, const JsonArray& items) {
     // The line "<name> items: <items>" is not written when it contains "ping items". A name that
     // ends with "ping" (the client's own pings) already decides it, before the items are printed.
+    // The line is built in UTF-8, the form of the items' text and of the log.
     if (name.endsWith(u"ping") || name.contains(u"ping items")) {
         return;
     }
-    const QString itemsText = SocketEventText::items(items);
-    if (!itemsText.contains(u"ping items")) {
-        Log::info(name + QStringLiteral(" items: ") + itemsText);
+    const QByteArray itemsText = items.toJson(isSecretKeyRemembered); // as SocketEventText::items
+    if (std::string_view(itemsText.constData(), size_t(itemsText.size())).find("ping items") != std::string_view::npos) {
+        return;
     }
+    constexpr std::string_view separator = " items: ";
+    QByteArray line;
+    line.reserve(name.size() * 3 + qsizetype(separator.size()) + itemsText.size());
+    line.append(name.toUtf8()).append(separator.data(), qsizetype(separator.size())).append(itemsText);
+    DebugManager::shared().writeUtf8(LogLevel::info, line, std::source_location::current());
 }
 
 void SocketManager::onEvent(const QString& name, const JsonArray& items) {

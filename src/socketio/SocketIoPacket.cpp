@@ -10,7 +10,7 @@ namespace {
 
 std::optional<JsonValue> parseJsonValue(QStringView text) {
     try {
-        return JsonReader::parseValue(text.toUtf8());
+        return JsonReader::parseValue(text);
     } catch (const JsonDecodeError&) {
         return std::nullopt;
     }

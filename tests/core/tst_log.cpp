@@ -9,10 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <spdlog/details/log_msg.h>
 #include <spdlog/sinks/base_sink.h>
 
+#include <atomic>
 #include <future>
 #include <mutex>
 
@@ -161,6 +163,46 @@ private slots:
         destination->release.set_value();
         sink.flush();
         QCOMPARE(destination->files, std::vector<std::string>(2, "qrc:/qt/qml/Yorv/network/View.qml"));
+    }
+
+    void aLineIsWrittenWithoutAFlush() {
+        // The writer gathers lines after a wake-up; a lone line must still reach the destination.
+        struct CountingDestination : spdlog::sinks::base_sink<std::mutex> {
+            std::atomic<int> lines = 0;
+            void sink_it_(const spdlog::details::log_msg&) override { ++lines; }
+            void flush_() override {}
+        };
+        auto destination = std::make_shared<CountingDestination>();
+        AsyncLogSink sink({destination}, 16);
+        for (int round = 1; round <= 2; ++round) {
+            sink.log(spdlog::details::log_msg(spdlog::source_loc{"a.cpp", 1, "f"}, "INFO", spdlog::level::info, "x"));
+            QTRY_COMPARE_WITH_TIMEOUT(destination->lines.load(), round, 5000);
+        }
+    }
+
+    void bufferedFileIsWrittenOnFlushAndStillRotated() {
+        QTemporaryDir dir;
+        const std::string path = (dir.path() + QStringLiteral("/test.log")).toStdString();
+        PrivateLogFileSink sink(path, 300, true);
+        const QFileInfo current(QString::fromStdString(path));
+        const auto line = [&](int i) {
+            const std::string text = "message number " + std::to_string(i);
+            sink.log(spdlog::details::log_msg(spdlog::source_loc{"a.cpp", 1, "f"}, "INFO", spdlog::level::info, text));
+        };
+        line(0);
+        QCOMPARE(QFileInfo(current.filePath()).size(), 0);
+        sink.flush();
+        QVERIFY(QFileInfo(current.filePath()).size() > 0);
+        for (int i = 1; i < 20; ++i) {
+            line(i);
+        }
+        sink.flush();
+        const QFileInfo previous(QString::fromStdString(path + ".1"));
+        QVERIFY(QFileInfo(current.filePath()).size() <= 300);
+        QVERIFY(previous.size() > 0 && previous.size() <= 300);
+        QFile file(current.filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().endsWith("message number 19\n"));
     }
 
     void fileIsRotatedAtItsLimit() {

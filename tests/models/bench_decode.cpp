@@ -42,23 +42,25 @@ QByteArray alertList(int count) {
     return json + "]";
 }
 
-// The best of `rounds` runs, in microseconds.
-double best(int rounds, const std::function<void()>& work) {
-    double result = 1e300;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        result = std::min(result, timer.nsecsElapsed() / 1000.0);
-    }
-    return result;
+// Microseconds that work takes.
+double timed(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1000.0;
 }
 
+// The best of many runs of each; the two take turns, so that both meet the same load on a shared
+// machine.
 void report(const char* what, const QByteArray& bytes, const std::function<qsizetype()>& decode) {
-    constexpr int rounds = 30;
+    constexpr int rounds = 50;
     qsizetype records = 0;
-    const double parse = best(rounds, [&] { QJsonDocument::fromJson(bytes); });
-    const double full = best(rounds, [&] { records = decode(); });
+    double parse = 1e300;
+    double full = 1e300;
+    for (int i = 0; i < rounds; ++i) {
+        parse = std::min(parse, timed([&] { QJsonDocument::fromJson(bytes); }));
+        full = std::min(full, timed([&] { records = decode(); }));
+    }
     std::printf("%-34s %8lld bytes %6lld records  parse %9.1f us  decode %9.1f us  ratio %.2f\n", what,
                 static_cast<long long>(bytes.size()), static_cast<long long>(records), parse, full,
                 full / parse);
