@@ -13,24 +13,32 @@ RowLayout {
     property bool compact: false
     readonly property string statusText: service.isConnected ? "Connected"
                                          : service.isEnabled ? "Not Connected" : "Inactive"
+    readonly property color dotColor: service.isConnected ? YorvStyle.green : service.isEnabled ? YorvStyle.red : "gray"
+    readonly property string statusLabel: StringTable.text("Localizable", statusText)
+    readonly property font statusFont: compact ? YorvStyle.caption : YorvStyle.body
 
     spacing: 8
 
+    // The dot and the status text.
     component StatusLine: RowLayout {
+        property alias dotColor: dot.color
+        property alias text: label.text
+        property alias textFont: label.font
+
         spacing: 6
 
         Rectangle {
+            id: dot
+
             Layout.alignment: Qt.AlignVCenter
             implicitWidth: 10
             implicitHeight: 10
             radius: 5
-            color: status.service.isConnected ? YorvStyle.green
-                   : status.service.isEnabled ? YorvStyle.red : "gray"
         }
         YorvText {
+            id: label
+
             objectName: "statusText"
-            text: StringTable.text("Localizable", status.statusText)
-            font: status.compact ? YorvStyle.caption : YorvStyle.body
             color: YorvStyle.secondaryText
         }
     }
@@ -62,6 +70,9 @@ RowLayout {
         }
         StatusLine {
             visible: status.compact
+            dotColor: status.dotColor
+            text: status.statusLabel
+            textFont: status.statusFont
         }
     }
     Item {
@@ -69,5 +80,8 @@ RowLayout {
     }
     StatusLine {
         visible: !status.compact
+        dotColor: status.dotColor
+        text: status.statusLabel
+        textFont: status.statusFont
     }
 }

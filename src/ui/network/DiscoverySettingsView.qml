@@ -70,7 +70,7 @@ RowLayout {
                                 id: serviceRow
 
                                 required property var modelData
-                                readonly property bool selected: view.model.selectedInterface.index === modelData.index
+                                readonly property bool selected: view.model.selectedIndex === modelData.index
 
                                 objectName: "service:" + modelData.interfaceName
                                 Layout.fillWidth: true

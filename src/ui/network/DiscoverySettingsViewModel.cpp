@@ -138,18 +138,23 @@ QVariantList DiscoverySettingsViewModel::inactiveServices() const {
     return services(isInactive);
 }
 
+int DiscoverySettingsViewModel::selectedIndex() const {
+    if (!selectedInterface_) {
+        return -1;
+    }
+    for (int i = 0; i < interfaces_.size(); ++i) {
+        if (interfaces_.at(i).id == selectedInterface_->id) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 QVariantMap DiscoverySettingsViewModel::selectedInterfaceMap() const {
     if (!selectedInterface_) {
         return {};
     }
-    int index = -1;
-    for (int i = 0; i < interfaces_.size(); ++i) {
-        if (interfaces_.at(i).id == selectedInterface_->id) {
-            index = i;
-            break;
-        }
-    }
-    return serviceMap(*selectedInterface_, index);
+    return serviceMap(*selectedInterface_, selectedIndex());
 }
 
 void DiscoverySettingsViewModel::setSelectedInterfaceEnabled(bool enabled) {

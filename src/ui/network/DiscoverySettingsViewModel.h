@@ -32,6 +32,8 @@ class DiscoverySettingsViewModel : public QObject {
     Q_PROPERTY(QVariantList inactiveServices READ inactiveServices NOTIFY interfacesChanged)
     Q_PROPERTY(QVariantMap selectedInterface READ selectedInterfaceMap NOTIFY selectedInterfaceChanged)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectedInterfaceChanged)
+    // The selected service's index in the list (a row's "index"), -1 without one.
+    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedInterfaceChanged)
     Q_PROPERTY(bool shouldScan READ shouldScan WRITE setShouldScan NOTIFY selectedInterfacePreferencesChanged)
     Q_PROPERTY(bool isSwitching READ isSwitching NOTIFY isSwitchingChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorChanged)
@@ -53,6 +55,7 @@ public:
     QVariantList inactiveServices() const;
     QVariantMap selectedInterfaceMap() const;
     bool hasSelection() const { return selectedInterface_.has_value(); }
+    int selectedIndex() const;
     bool shouldScan() const { return preferences_.shouldScan; }
     void setShouldScan(bool value);
     bool isSwitching() const { return isSwitching_; }

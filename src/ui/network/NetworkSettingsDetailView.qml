@@ -60,28 +60,25 @@ ScrollView {
             }
         }
         Loader {
+            id: pane
+
+            // A new pane for each kind of interface shown (the Ethernet pane reads its option anew).
+            readonly property string kind: detail.shown.kind || ""
+
+            function load() {
+                if (kind === "wifi")
+                    setSource("NetworkSettingsWifiInterfaceView.qml", { model: detail.model });
+                else if (kind === "ethernet")
+                    setSource("NetworkSettingsEthernetInterfaceView.qml", { model: detail.model });
+                else
+                    source = "";
+            }
+
             objectName: "pane"
             Layout.fillWidth: true
             Layout.rightMargin: YorvStyle.padding
-            // A new pane for each kind of interface shown (the Ethernet pane reads its option anew).
-            sourceComponent: detail.shown.kind === "wifi" ? wifiPane
-                           : detail.shown.kind === "ethernet" ? ethernetPane
-                           : null
-        }
-    }
-
-    Component {
-        id: wifiPane
-
-        NetworkSettingsWifiInterfaceView {
-            model: detail.model
-        }
-    }
-    Component {
-        id: ethernetPane
-
-        NetworkSettingsEthernetInterfaceView {
-            model: detail.model
+            onKindChanged: load()
+            Component.onCompleted: load()
         }
     }
 }

@@ -12,23 +12,31 @@ RowLayout {
     property string imageName
     property bool isConnected: false
     property bool compact: false
+    readonly property color dotColor: isConnected ? YorvStyle.green : YorvStyle.red
+    readonly property font statusFont: compact ? YorvStyle.caption : YorvStyle.body
 
     spacing: 8
 
+    // The dot and the status text.
     component StatusLine: RowLayout {
+        property alias dotColor: dot.color
+        property alias text: label.text
+        property alias textFont: label.font
+
         spacing: 6
 
         Rectangle {
+            id: dot
+
             Layout.alignment: Qt.AlignVCenter
             implicitWidth: 10
             implicitHeight: 10
             radius: 5
-            color: status.isConnected ? YorvStyle.green : YorvStyle.red
         }
         YorvText {
+            id: label
+
             objectName: "statusText"
-            text: status.statusString
-            font: status.compact ? YorvStyle.caption : YorvStyle.body
             color: YorvStyle.secondaryText
         }
     }
@@ -58,6 +66,9 @@ RowLayout {
         }
         StatusLine {
             visible: status.compact
+            dotColor: status.dotColor
+            text: status.statusString
+            textFont: status.statusFont
         }
     }
     Item {
@@ -65,5 +76,8 @@ RowLayout {
     }
     StatusLine {
         visible: !status.compact
+        dotColor: status.dotColor
+        text: status.statusString
+        textFont: status.statusFont
     }
 }

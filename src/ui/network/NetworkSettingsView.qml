@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Yorv
 
@@ -17,11 +16,14 @@ RowLayout {
 
     Component.onCompleted: if (visible) model.selectFirstInterface()
     onVisibleChanged: if (visible) model.selectFirstInterface()
-    onSelectedChanged: if (selected.type === undefined) Qt.callLater(view.selectFirstWhenNone)
-
-    function selectFirstWhenNone() {
-        if (view.model.selectedInterface.type === undefined)
-            view.model.selectFirstInterface();
+    // A selection that becomes none (its interface is gone) falls back to the first interface.
+    Connections {
+        target: view.model
+        function onSelectedInterfaceChanged() {
+            if (!view.model.hasSelectedInterface
+                    && view.model.connectedInterfaces.count + view.model.disconnectedInterfaces.count > 0)
+                view.model.selectFirstInterface();
+        }
     }
 
     Rectangle {

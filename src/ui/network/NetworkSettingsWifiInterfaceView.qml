@@ -20,6 +20,8 @@ ColumnLayout {
 
         Item { Layout.fillWidth: true }
         ToolButton {
+            id: savedNetworksToolButton
+
             objectName: "savedNetworksToolButton"
             icon.source: "image://icons/clock.arrow.circlepath?tint=" + encodeURIComponent(String(YorvStyle.primaryText))
             icon.color: "transparent"
@@ -27,7 +29,7 @@ ColumnLayout {
             onClicked: sheet.open()
 
             YorvToolTip {
-                visible: parent.hovered
+                visible: savedNetworksToolButton.hovered
                 text: StringTable.text("Localizable", "All Saved Networks...")
             }
         }
@@ -71,12 +73,16 @@ ColumnLayout {
         }
 
         Loader {
+            id: knownNetworks
+
             anchors.fill: parent
             active: sheet.visible
-
-            sourceComponent: NetworkSettingsKnownNetworkList {
-                model: pane.model
-                onDismiss: sheet.close()
+            Component.onCompleted: setSource("NetworkSettingsKnownNetworkList.qml", { model: pane.model })
+        }
+        Connections {
+            target: knownNetworks.item
+            function onDismiss() {
+                sheet.close();
             }
         }
     }

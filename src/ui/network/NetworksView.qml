@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Yorv
 
 // The networks block of the first-run flow's network page: the wired status for an Orbel without

@@ -246,10 +246,11 @@ void NetworksViewModel::updateInterfaces() {
             }
         }
     }
-    setSelectedInterface(selection);
+    // The lists first, so a listener of the selection finds them up to date.
     interfaces_ = rows;
     emit interfacesChanged();
     updateInterfaceLists();
+    setSelectedInterface(selection);
 }
 
 QList<OrbelInterface> NetworksViewModel::connectedInterfaces() const {

@@ -54,6 +54,7 @@ class NetworksViewModel : public QObject, public Listener {
     Q_PROPERTY(OrbelInterfaceListModel* connectedInterfaces READ connectedInterfacesModel CONSTANT)
     Q_PROPERTY(OrbelInterfaceListModel* disconnectedInterfaces READ disconnectedInterfacesModel CONSTANT)
     Q_PROPERTY(QVariantMap selectedInterface READ selectedInterfaceMap NOTIFY selectedInterfaceChanged)
+    Q_PROPERTY(bool hasSelectedInterface READ hasSelectedInterface NOTIFY selectedInterfaceChanged)
     Q_PROPERTY(NetworkConnectViewModel* connectViewModel READ connectViewModel NOTIFY connectViewModelChanged)
 
 public:
@@ -80,6 +81,7 @@ public:
     const QList<OrbelInterface>& interfaces() const { return interfaces_; }
     const std::optional<OrbelInterface>& selectedInterface() const { return selectedInterface_; }
     void setSelectedInterface(const std::optional<OrbelInterface>& interface);
+    bool hasSelectedInterface() const { return selectedInterface_.has_value(); }
     QList<OrbelInterface> connectedInterfaces() const;
     QList<OrbelInterface> disconnectedInterfaces() const;
     const std::optional<OrbelMacAddresses>& macAddresses() const { return macAddresses_; }

@@ -66,12 +66,17 @@ ColumnLayout {
         }
 
         Loader {
+            id: sheetContent
+
             objectName: "sheetContent"
             active: controller.sheetModel !== null
-
-            sourceComponent: NetworkConnectView {
-                model: controller.sheetModel
-                onCancel: controller.cancelSheet()
+            Component.onCompleted: setSource("NetworkConnectView.qml",
+                                             { model: Qt.binding(() => controller.sheetModel) })
+        }
+        Connections {
+            target: sheetContent.item
+            function onCancel() {
+                controller.cancelSheet();
             }
         }
     }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick3D
-import Qt5Compat.GraphicalEffects
 import Yorv
 
 // The endpoint's introduction: the title block above our 3D endpoint. On the next loop turn after
@@ -28,7 +27,13 @@ Item {
         rotationX = -180;
     }
 
-    Component.onCompleted: Qt.callLater(enter)
+    // Enters on the next loop turn after it appears.
+    Timer {
+        objectName: "enterTimer"
+        interval: 0
+        running: true
+        onTriggered: intro.enter()
+    }
 
     Timer {
         id: turnTimer
@@ -69,13 +74,7 @@ Item {
             anchors.fill: parent
             opacity: intro.open ? 1 : 0
             layer.enabled: true
-            layer.effect: DropShadow {
-                color: Qt.rgba(0, 0, 0, 0.33)
-                radius: intro.open ? 3 : 0
-                samples: 7
-                verticalOffset: 20
-                transparentBorder: true
-            }
+            layer.effect: OnboardingDropShadow {}
             environment: SceneEnvironment {
                 clearColor: "transparent"
                 backgroundMode: SceneEnvironment.Transparent

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Yorv
 
 // The gateway's introduction: the title block above the gateway's picture (with or without
@@ -13,7 +12,13 @@ Item {
 
     implicitHeight: titleBlock.implicitHeight + 300
 
-    Component.onCompleted: Qt.callLater(() => intro.open = true)
+    // Opens on the next loop turn after it appears.
+    Timer {
+        objectName: "enterTimer"
+        interval: 0
+        running: true
+        onTriggered: intro.open = true
+    }
 
     OnboardingTitleBlock {
         id: titleBlock
@@ -43,13 +48,7 @@ Item {
         smooth: true
         scale: intro.open ? 1 : 0.8
         layer.enabled: true
-        layer.effect: DropShadow {
-            color: Qt.rgba(0, 0, 0, 0.33)
-            radius: intro.open ? 3 : 0
-            samples: 7
-            verticalOffset: 20
-            transparentBorder: true
-        }
+        layer.effect: OnboardingDropShadow {}
         transform: Translate {
             y: intro.open ? -75 : 500
             Behavior on y { NumberAnimation { duration: 500; easing.type: Easing.OutCubic } }

@@ -10,10 +10,6 @@ FocusScope {
     required property OnboardingViewModel model
     readonly property string stringsFileName: "OnboardingComplete"
 
-    Component.onCompleted: Qt.callLater(() => {
-        if (page)
-            page.forceActiveFocus();
-    })
     Keys.onReturnPressed: model.complete()
     Keys.onEnterPressed: model.complete()
 

@@ -31,7 +31,8 @@ Item {
             visible: active
             Layout.fillWidth: true
             Layout.fillHeight: true
-            sourceComponent: page.artwork === "endpoint" ? endpoint : gateway
+            sourceComponent: page.artwork === "endpoint" ? endpoint
+                             : page.artwork === "gateway" ? gateway : gatewayWithoutWifi
         }
 
         Item {
@@ -58,7 +59,15 @@ Item {
         id: gateway
 
         GatewayIntroduction {
-            hasWifi: page.artwork === "gateway"
+            hasWifi: true
+        }
+    }
+
+    Component {
+        id: gatewayWithoutWifi
+
+        GatewayIntroduction {
+            hasWifi: false
         }
     }
 }

@@ -39,8 +39,14 @@ Dialog {
                 alert.close();
         }
     }
-    // Opened once the view is in its window.
-    Component.onCompleted: if (model.captivePortalDetected) Qt.callLater(open)
+    // Opens once the view is in its window (which gives the alert its overlay).
+    readonly property Item windowOverlay: Overlay.overlay
+    function openWhenPortal() {
+        if (windowOverlay !== null && model.captivePortalDetected)
+            open();
+    }
+    onWindowOverlayChanged: openWhenPortal()
+    Component.onCompleted: openWhenPortal()
     onClosed: model.captivePortalDetected = false
     onOpened: openButton.forceActiveFocus()
 

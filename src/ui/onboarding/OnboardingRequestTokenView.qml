@@ -28,10 +28,6 @@ FocusScope {
         page.forceActiveFocus();
     }
 
-    Component.onCompleted: Qt.callLater(() => {
-        if (emailField)
-            emailField.forceActiveFocus();
-    })
     // The button's default action, when the field does not have focus.
     Keys.onReturnPressed: if (canSend) model.sendCode()
     Keys.onEnterPressed: if (canSend) model.sendCode()
@@ -42,6 +38,8 @@ FocusScope {
         anchors.fill: parent
         anchors.bottomMargin: sendButton.height + 48
         contentWidth: availableWidth
+        // The field has the focus when the page appears.
+        focus: true
 
         ColumnLayout {
             width: scroll.availableWidth
@@ -91,6 +89,7 @@ FocusScope {
                 id: emailField
 
                 objectName: "emailField"
+                focus: true
                 visible: !page.model.isSendingCode
                 Layout.fillWidth: true
                 Layout.leftMargin: 24

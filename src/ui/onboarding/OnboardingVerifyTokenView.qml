@@ -32,13 +32,7 @@ FocusScope {
         page.forceActiveFocus();
     }
 
-    Component.onCompleted: {
-        model.deviceName = model.suggestedDeviceName();
-        Qt.callLater(() => {
-            if (codeField)
-                codeField.forceActiveFocus();
-        });
-    }
+    Component.onCompleted: model.deviceName = model.suggestedDeviceName()
     Keys.onReturnPressed: if (canVerify) model.verifyCode()
     Keys.onEnterPressed: if (canVerify) model.verifyCode()
 
@@ -56,6 +50,8 @@ FocusScope {
         anchors.fill: parent
         anchors.bottomMargin: bottomBar.height
         contentWidth: availableWidth
+        // The code field has the focus when the page appears.
+        focus: true
 
         ColumnLayout {
             width: scroll.availableWidth
@@ -111,6 +107,7 @@ FocusScope {
                     id: codeField
 
                     objectName: "codeField"
+                    focus: true
                     Layout.fillWidth: true
                     horizontalAlignment: TextInput.AlignHCenter
                     placeholderText: page.key("codePlaceholder")

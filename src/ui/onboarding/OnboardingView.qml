@@ -32,7 +32,7 @@ FocusScope {
 
     function showPage(page) {
         const forward = model.pageDirection === PageDirection.Forward;
-        const mirrored = Qt.application.layoutDirection === Qt.RightToLeft;
+        const mirrored = Application.layoutDirection === Qt.RightToLeft;
         // Forward: in from the trailing side; back: from the leading side.
         const fromRight = forward !== mirrored;
         const width = pageArea.width;
@@ -45,7 +45,10 @@ FocusScope {
             leavingSlot.x = fromRight ? -width : width;
             leavingSlot.destroy(slideDuration + 50);
         }
-        const slot = slotComponent.createObject(pageArea, { x: currentSlot ? (fromRight ? width : -width) : 0 });
+        const slot = slotComponent.createObject(pageArea, {
+            x: currentSlot ? (fromRight ? width : -width) : 0,
+            slideDuration: slideDuration
+        });
         pageComponent(page).createObject(slot, { model: root.model });
         slot.focus = true;
         slot.x = 0;
@@ -91,11 +94,15 @@ FocusScope {
         id: slotComponent
 
         FocusScope {
-            width: pageArea.width
-            height: pageArea.height
+            id: slot
+
+            required property int slideDuration
+
+            width: parent.width
+            height: parent.height
 
             Behavior on x {
-                NumberAnimation { duration: root.slideDuration; easing.type: Easing.OutCubic }
+                NumberAnimation { duration: slot.slideDuration; easing.type: Easing.OutCubic }
             }
         }
     }

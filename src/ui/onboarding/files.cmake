@@ -12,6 +12,7 @@ list(APPEND ORBEL_UI_QML
   onboarding/EndpointIntroduction.qml
   onboarding/GatewayIntroduction.qml
   onboarding/OnboardingCompleteView.qml
+  onboarding/OnboardingDropShadow.qml
   onboarding/OnboardingHeaderView.qml
   onboarding/OnboardingIntroductionView.qml
   onboarding/OnboardingNetworkView.qml
@@ -22,6 +23,7 @@ list(APPEND ORBEL_UI_QML
   onboarding/OnboardingVerifyTokenView.qml
   onboarding/OnboardingView.qml
 )
+list(APPEND ORBEL_UI_SHADERS onboarding/shaders/dropshadow.frag)
 find_package(Qt6 REQUIRED COMPONENTS Quick3D)
 list(APPEND ORBEL_UI_LIBRARIES Qt6::Quick3D)
 

@@ -45,7 +45,8 @@ Rectangle {
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: 20
                             height: 20
-                            sourceSize: Qt.size(20, 20)
+                            sourceSize.width: 20
+                            sourceSize.height: 20
                             visible: tabButton.modelData.icon.length > 0
                             source: visible ? "image://icons/" + tabButton.modelData.icon + "?tint="
                                               + encodeURIComponent(String(tabButton.palette.buttonText)) : ""

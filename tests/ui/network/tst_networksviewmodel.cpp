@@ -230,10 +230,20 @@ void TestNetworksViewModel::selectionKeepsItsInterfaceType() {
     QVERIFY(f.model->selectedInterface()->connected);
     QCOMPARE(f.model->selectedInterface()->localIp, std::optional<QString>(QStringLiteral("10.0.0.5")));
 
+    // A selection that becomes none is announced after the lists, so its listener may select anew.
+    QStringList listedAtSelection;
+    QObject::connect(f.model.get(), &NetworksViewModel::selectedInterfaceChanged, f.model.get(), [&] {
+        for (const OrbelInterface& listed : f.model->connectedInterfaces() + f.model->disconnectedInterfaces()) {
+            listedAtSelection.append(listed.interfaceName);
+        }
+    });
     f.device.config = configuration(false, true);
     f.device.listeners().publish(DeviceUpdate::orbelConfiguration(f.device.config));
     QCoreApplication::processEvents();
     QVERIFY(!f.model->selectedInterface());
+    QVERIFY(!f.model->hasSelectedInterface());
+    QVERIFY(!listedAtSelection.isEmpty());
+    QVERIFY(!listedAtSelection.contains(QStringLiteral("Wi-Fi")));
 }
 
 void TestNetworksViewModel::selectFirstInterfacePrefersConnected() {

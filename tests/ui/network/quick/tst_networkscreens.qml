@@ -157,6 +157,12 @@ Item {
             compare(findChild(findChild(view, "interface:Ethernet"), "statusText").text, "Not Connected");
             tryCompare(findChild(view, "pane"), "status", Loader.Ready);
             compare(addressTitles(view), ["Public IP", "Local IP", "Router IP", "MAC Address"]);
+
+            // A selection that becomes none falls back to the first connected interface.
+            mouseClick(findChild(view, "interface:Haverel"));
+            compare(view.model.selectedInterface.interfaceName, "Haverel");
+            view.model.selectInterface(undefined);
+            tryVerify(() => view.model.selectedInterface.interfaceName === "Wi-Fi");
         }
 
         function test_haverelShowsOnlyItsAddress() {
