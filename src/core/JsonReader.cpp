@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace dom = simdjson::dom;
 
@@ -354,7 +355,8 @@ void writeDouble(std::string& out, double number) {
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
     constexpr double limit = 9223372036854775808.0; // 2^63
-    if (std::fabs(number) >= limit && std::find_first_of(buffer, result.ptr, ".e", ".e" + 2) == result.ptr) {
+    const std::string_view digits(buffer, size_t(result.ptr - buffer));
+    if (std::fabs(number) >= limit && digits.find_first_of(".e") == std::string_view::npos) {
         result = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific);
     }
     out.append(buffer, result.ptr);

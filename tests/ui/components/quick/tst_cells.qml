@@ -131,7 +131,9 @@ Item {
             const picture = findChild(view, "picture");
             compare(picture.x, -30);
             compare(picture.width, 150);
-            compare(picture.source.toString(), "image://icons/wiredConnection");
+            // Monochrome parts take the palette's text colour.
+            compare(picture.source.toString(),
+                    "image://icons/wiredConnection?tint=" + encodeURIComponent(String(YorvStyle.primaryText)));
             view.connected = false;
             compare(badge.opacity, 0);
         }
