@@ -9,16 +9,7 @@ DeviceState DeviceState::makeError(std::exception_ptr error) {
 }
 
 QString DeviceState::errorText() const {
-    if (!error_) {
-        return {};
-    }
-    try {
-        std::rethrow_exception(error_);
-    } catch (const std::exception& failure) {
-        return displayMessage(failure);
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
+    return displayMessage(error_);
 }
 
 std::optional<CertificateMismatchError> DeviceState::certificateMismatch() const {
