@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string_view>
 
 namespace dom = simdjson::dom;
@@ -172,7 +173,19 @@ public:
         utf8_ = key.toUtf8();
         text_ = std::string_view(utf8_.constData(), size_t(utf8_.size()));
     }
-    bool operator==(std::string_view utf8) const { return text_ == utf8; }
+    // Whether the field's key is this text: the lengths first, then the bytes.
+    bool matches(const dom::object::iterator& field) const {
+        if (field.key_length() != text_.size()) {
+            return false;
+        }
+        const char* key = field.key_c_str();
+        for (size_t i = 0; i < text_.size(); ++i) {
+            if (key[i] != text_[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
 
 private:
     char buffer_[64];
@@ -204,16 +217,22 @@ QString internedKey(std::string_view utf8) {
 // The value of the key's last occurrence, when present and not null.
 std::optional<dom::element> find(const JsonValue& object, QStringView key) {
     const KeyText wanted(key);
-    std::optional<dom::element> found;
-    for (const dom::key_value_pair field : objectOf(object)) {
-        if (wanted == field.key) {
-            found = field.value;
+    const dom::object fields = objectOf(object);
+    const auto end = fields.end();
+    auto found = end;
+    for (auto field = fields.begin(); field != end; ++field) {
+        if (wanted.matches(field)) {
+            found = field;
         }
     }
-    if (found && found->type() == dom::element_type::NULL_VALUE) {
+    if (found == end) {
         return std::nullopt;
     }
-    return found;
+    const dom::element value = found.value();
+    if (value.type() == dom::element_type::NULL_VALUE) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::optional<qint64> exactInteger(dom::element element) {
@@ -775,11 +794,19 @@ QStringList JsonReader::strings(const QString& key) const {
     return result;
 }
 
-void JsonReader::forEachField(const std::function<void(const QString& key, const JsonValue& value)>& visit) const {
-    // One value moves along the fields: they share its hold on the document.
-    JsonValue value = value_;
-    for (const dom::key_value_pair field : objectOf(value_)) {
-        value.handle_ = std::bit_cast<JsonValue::Handle>(field.value);
-        visit(internedKey(field.key), value);
+std::optional<QMap<QString, QString>> JsonReader::optionalStringMap(const QString& key) const {
+    const JsonValue value = optional(key);
+    if (value.isUndefined()) {
+        return std::nullopt;
     }
+    if (!value.isObject()) {
+        wrongType(value, fieldPath(key), "an object");
+    }
+    // Built as a std::map, into which the texts move without touching their reference counts.
+    std::map<QString, QString> map;
+    for (const dom::key_value_pair field : objectOf(value)) {
+        map.insert_or_assign(internedKey(field.key),
+                             readString(field.value, [&] { return fieldPath(key) + u'.' + fromUtf8(field.key); }));
+    }
+    return QMap<QString, QString>(std::move(map));
 }

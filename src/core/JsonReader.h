@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -74,8 +75,8 @@ public:
         return decodeObjects<T>(*values, fieldPath(key), decode);
     }
     QStringList strings(const QString& key) const;
-    // Every field in the order of the text (a key given twice comes twice).
-    void forEachField(const std::function<void(const QString& key, const JsonValue& value)>& visit) const;
+    // An object whose every value is a text, as a map (of a key given twice the last counts).
+    std::optional<QMap<QString, QString>> optionalStringMap(const QString& key) const;
 
     // Decoding of single values, for arrays of plain values and for callers with their own paths.
     static QString toString(const JsonValue& value, const QString& path);
@@ -90,7 +91,7 @@ public:
         result.reserve(values.size());
         // One reader moves along the array: the elements share its document and path.
         JsonReader reader(values, path);
-        for (auto position = values.begin(); position != values.end(); ++position) {
+        for (auto position = values.begin(), end = values.end(); position != end; ++position) {
             reader.moveTo(position);
             result.append(decode(std::as_const(reader)));
         }

@@ -91,6 +91,78 @@ private slots:
         }
     }
 
+    // A key matches only itself: same length other bytes, a prefix, a long key, a key beyond ASCII.
+    void keysMatchExactly_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        const QString longKey(70, u'k');
+        QTest::newRow("same length") << QStringLiteral("ac") << QStringLiteral("2");
+        QTest::newRow("prefix of another") << QStringLiteral("a") << QStringLiteral("1");
+        QTest::newRow("longer than others") << QStringLiteral("abc") << QStringLiteral("3");
+        QTest::newRow("long key") << longKey << QStringLiteral("4");
+        QTest::newRow("beyond ASCII") << QStringLiteral("clé") << QStringLiteral("5");
+        QTest::newRow("missing") << QStringLiteral("ad") << QString();
+        QTest::newRow("beyond ASCII, missing") << QStringLiteral("cle") << QString();
+    }
+    void keysMatchExactly() {
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        const QByteArray json = "{\"a\":\"1\",\"ab\":\"0\",\"ac\":\"2\",\"abc\":\"3\",\"" + QByteArray(70, 'k') +
+                                "\":\"4\",\"clé\":\"5\",\"cl\\u00e9x\":\"6\"}";
+        const JsonReader r = JsonReader::parse(json);
+        QCOMPARE(r.optionalString(key).value_or(QString()), expected);
+    }
+
+    // A map of texts: absent and null are no map, the last of a repeated key counts, and a value
+    // that is not a text fails with its path.
+    void stringMaps_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("result"); // "k=v;..." in key order, "-" for no map, or the error's start
+        QTest::newRow("absent") << QByteArray(R"({})") << QStringLiteral("-");
+        QTest::newRow("null") << QByteArray(R"({"m":null})") << QStringLiteral("-");
+        QTest::newRow("empty") << QByteArray(R"({"m":{}})") << QString();
+        QTest::newRow("texts") << QByteArray(R"({"m":{"b":"2","a":"1"}})") << QStringLiteral("a=1;b=2;");
+        QTest::newRow("repeated key") << QByteArray(R"({"m":{"a":"1","a":"2"}})") << QStringLiteral("a=2;");
+        QTest::newRow("number value") << QByteArray(R"({"m":{"a":"1","port":80}})") << QStringLiteral("$.m.port:");
+        QTest::newRow("not an object") << QByteArray(R"({"m":["a"]})") << QStringLiteral("$.m:");
+    }
+    void stringMaps() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, result);
+        QString text;
+        try {
+            const auto map = JsonReader::parse(json).optionalStringMap(QStringLiteral("m"));
+            if (!map) {
+                text = QStringLiteral("-");
+            } else {
+                for (auto it = map->begin(); it != map->end(); ++it) {
+                    text += it.key() + u'=' + it.value() + u';';
+                }
+            }
+        } catch (const JsonDecodeError& e) {
+            text = e.message().left(result.size());
+        }
+        QCOMPARE(text, result);
+    }
+
+    // Short texts are shared between values; many different ones in turn, some repeated and some
+    // of equal length and first and last bytes, must each come back as written.
+    void sharedTextsKeepEachValue() {
+        QByteArray json = "[";
+        QStringList expected;
+        for (int i = 0; i < 3000; ++i) {
+            const QString text = i % 3 == 0 ? QStringLiteral("WPA2")
+                                 : i % 3 == 1 ? QStringLiteral("a%1z").arg(i % 500, 3, 10, QLatin1Char('0'))
+                                              : QString(1 + i % 16, QChar(u'a' + i % 26));
+            expected.append(text);
+            json += (i ? "," : "") + ("{\"s\":\"" + text.toUtf8() + "\"}");
+        }
+        json += "]";
+        const QStringList decoded = JsonReader::decodeObjects<QString>(
+            JsonReader::parseArray(json), QStringLiteral("$"), [](const JsonReader& r) { return r.string(QStringLiteral("s")); });
+        QCOMPARE(decoded, expected);
+    }
+
     void networkInterfaceEquality() {
         const NetworkInterface a{QStringLiteral("Ethernet"), QStringLiteral("10.0.0.1"),
                                  QStringLiteral("10.0.0.5"), true};

@@ -16,6 +16,8 @@
 
 using AlertData = std::optional<QMap<QString, QString>>;
 
+Q_DECLARE_METATYPE(OrbelType)
+
 namespace {
 SocketAlert alert(qint64 code, AlertData data = std::nullopt,
                   const QString& timestamp = QStringLiteral("2024-03-05T10:20:30.123456Z")) {
@@ -223,8 +225,6 @@ private slots:
         QVERIFY2(displayMessage(error).contains(address), qPrintable(displayMessage(error)));
     }
 };
-
-Q_DECLARE_METATYPE(OrbelType)
 
 ORBEL_TEST_MAIN(TestDomainModels)
 #include "tst_domainmodels.moc"

@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 
+Q_DECLARE_METATYPE(ComputerType)
+
 class TestModelHelpers : public QObject {
     Q_OBJECT
 
@@ -175,8 +177,6 @@ private:
         file.write(bytes);
     }
 };
-
-Q_DECLARE_METATYPE(ComputerType)
 
 ORBEL_TEST_MAIN(TestModelHelpers)
 #include "tst_modelhelpers.moc"
