@@ -21,6 +21,23 @@ constexpr qsizetype imageCacheBytes = 16 * 1024 * 1024;
 QString colourName(const QColor& colour) {
     return colour.isValid() ? colour.name(QColor::HexRgb) : QString();
 }
+
+// The drawing's root tag ("<svg ...>"), read without parsing the drawing.
+QString rootTag(const QByteArray& text) {
+    const qsizetype start = text.indexOf("<svg");
+    const qsizetype end = start < 0 ? -1 : text.indexOf('>', start);
+    return end < 0 ? QString() : QString::fromUtf8(text.mid(start, end - start + 1));
+}
+
+// The canvas of a drawing: its root's viewBox, else what the SVG renderer makes of it.
+QSizeF canvasOf(const QString& root, const QByteArray& text) {
+    static const QRegularExpression viewBox(QStringLiteral("\\sviewBox=\"\\s*[-\\d.]+[\\s,]+[-\\d.]+[\\s,]+([\\d.]+)[\\s,]+([\\d.]+)\\s*\""));
+    const auto match = viewBox.match(root);
+    bool wide = false;
+    bool high = false;
+    const QSizeF size = match.hasMatch() ? QSizeF(match.captured(1).toDouble(&wide), match.captured(2).toDouble(&high)) : QSizeF();
+    return wide && high && !size.isEmpty() ? size : QSvgRenderer(text).viewBoxF().size();
+}
 } // namespace
 
 IconLibrary& IconLibrary::shared() {
@@ -39,7 +56,7 @@ IconLibrary::IconLibrary() : images_(imageCacheBytes) {
 
 void IconLibrary::addDrawings() {
     const QStringList files = QDir(resourceFolder).entryList({QStringLiteral("*.svg")}, QDir::Files);
-    static const QRegularExpression rootColour(QStringLiteral("<svg[^>]*\\scolor=\"([^\"]+)\""));
+    static const QRegularExpression rootColour(QStringLiteral("\\scolor=\"([^\"]+)\""));
     for (const QString& fileName : files) {
         const QString file = fileName.chopped(4);
         QFile source(resourceFolder + fileName);
@@ -47,11 +64,12 @@ void IconLibrary::addDrawings() {
             continue;
         }
         const QByteArray text = source.readAll();
-        const auto match = rootColour.match(QString::fromUtf8(text));
+        const QString root = rootTag(text);
+        const auto match = rootColour.match(root);
         sources_.insert(file, text);
         defaultColours_.insert(file, match.hasMatch() ? match.captured(1) : QStringLiteral("#000000"));
-        const QRectF viewBox = QSvgRenderer(text).viewBoxF();
-        entries_.insert(file, Entry{viewBox.size(), {Layer{file, QRectF(QPointF(), viewBox.size()), {}}}});
+        const QSizeF canvas = canvasOf(root, text);
+        entries_.insert(file, Entry{canvas, {Layer{file, QRectF(QPointF(), canvas), {}}}});
     }
     // One clipboard drawing serves both names.
     if (entries_.contains(QStringLiteral("clipboard"))) {

@@ -8,12 +8,14 @@
 
 #include "TestEnvironment.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
+#include <QSvgRenderer>
 #include <QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(YorvPlugin)
@@ -174,6 +176,17 @@ private slots:
         QFETCH(QSize, requested);
         QFETCH(QSize, expected);
         QCOMPARE(IconLibrary::shared().image(name, requested).size(), expected);
+    }
+
+    // The canvas read from each drawing's root tag is the one the SVG renderer finds.
+    void naturalSizeIsTheDrawingsViewBox() {
+        const QString folder = QStringLiteral(":/qt/qml/Yorv/icons/svg/");
+        const QStringList files = QDir(folder).entryList({QStringLiteral("*.svg")}, QDir::Files);
+        QVERIFY(files.size() > 10);
+        for (const QString& file : files) {
+            const QSizeF expected = QSvgRenderer(folder + file).viewBoxF().size();
+            QCOMPARE(IconLibrary::shared().naturalSize(file.chopped(4)), expected);
+        }
     }
 
     void tintColoursOnlyTheMonochromeParts() {
