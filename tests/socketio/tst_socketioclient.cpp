@@ -311,8 +311,9 @@ private slots:
     }
     void oversizedMessageEndsTheSession() {
         QFETCH(bool, upgrade);
-        // The server notices the abandoned session soon (a client gone mid-poll says nothing).
-        socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 200}, {"pingTimeout", 200}});
+        // The server notices the abandoned session soon (a client gone mid-poll says nothing), and
+        // a loaded machine's late pong still counts.
+        socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 200}, {"pingTimeout", 1500}});
         {
             SocketIoOptions options = this->options(upgrade);
             options.maxIncomingBytes = 64 * 1024;
@@ -378,12 +379,13 @@ private slots:
     }
 
     void missingPingsCloseTheChannel() {
-        // A time-out with room for a loaded machine: a late pong must not end the channel here.
-        socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 100}, {"pingTimeout", 400}});
+        // A time-out with room for a loaded machine (sanitizers, parallel tests): a late pong must
+        // not end the channel here.
+        socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 100}, {"pingTimeout", 900}});
         OpenedClient opened(options());
         auto& [client, recorder] = opened;
         QTRY_VERIFY_WITH_TIMEOUT(client.isUpgraded(), waitMs);
-        QTest::qWait(1100); // pings answered keep the channel up beyond two intervals + time-outs
+        QTest::qWait(2100); // pings answered keep the channel up beyond two intervals + time-outs
         QCOMPARE(recorder.lines, QStringList{"connected"});
 
         socketControl(QStringLiteral("freeze"));
