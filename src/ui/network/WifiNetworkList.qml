@@ -78,7 +78,7 @@ ColumnLayout {
                                 width: parent.width - x
                                 height: 1
                                 color: YorvStyle.separator
-                                visible: parent.index < section.networks.count - 1
+                                visible: section.networks !== null && parent.index < section.networks.count - 1
                             }
                         }
                     }

@@ -33,7 +33,7 @@ FocusScope {
                 DeviceSymbol {
                     objectName: "computerSymbol"
                     anchors.fill: parent
-                    name: page.model.computerSymbol
+                    name: page.model !== null ? page.model.computerSymbol : ""
                     color: YorvStyle.yorvBlue
                 }
                 Rectangle {

@@ -9,8 +9,9 @@ Item {
 
     required property OnboardingViewModel model
 
-    readonly property bool backShown: model.currentPage === OnboardingPage.RequestToken
-                                      || model.currentPage === OnboardingPage.VerifyToken
+    // The model goes (null) before the view when the window closes: every binding holds without it.
+    readonly property bool backShown: model !== null && (model.currentPage === OnboardingPage.RequestToken
+                                                         || model.currentPage === OnboardingPage.VerifyToken)
 
     implicitHeight: 35 + 2 * YorvStyle.padding
 
@@ -33,7 +34,7 @@ Item {
         anchors.leftMargin: 24
         anchors.verticalCenter: parent.verticalCenter
         visible: header.backShown
-        enabled: header.model.canGoBack
+        enabled: header.model !== null && header.model.canGoBack
         flat: true
         padding: 4
         background: Item {}

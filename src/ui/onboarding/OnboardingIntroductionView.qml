@@ -8,7 +8,7 @@ Item {
     id: page
 
     required property OnboardingViewModel model
-    readonly property string artwork: model.introductionArtwork()
+    readonly property string artwork: model !== null ? model.introductionArtwork() : ""
 
     ColumnLayout {
         anchors.fill: parent

@@ -11,8 +11,12 @@ Item {
 
     required property OnboardingViewModel model
     readonly property string stringsFileName: "OBNetwork"
-    // Made once, when the page is built; owned by the page.
-    readonly property NetworksViewModel networksModel: model.makeNetworksViewModel(page) as NetworksViewModel
+    // Made once, when the page is built, and kept when the model goes; owned by the page.
+    readonly property NetworksViewModel networksModel: model !== null
+                                                       ? model.makeNetworksViewModel(page) as NetworksViewModel
+                                                       : networksModel
+    // The model goes (null) before the page when the window closes: the bindings hold without it.
+    readonly property bool isConnected: model !== null && model.isConnected
 
     ColumnLayout {
         anchors.fill: parent
@@ -36,15 +40,15 @@ Item {
                     Layout.rightMargin: 28
                     titleText: StringTable.text(page.stringsFileName, "authenticationTitle")
                     bodyText: StringTable.text(page.stringsFileName,
-                                               page.model.isConnected ? "connectedBody" : "notConnectedBody")
+                                               page.isConnected ? "connectedBody" : "notConnectedBody")
 
                     ConnectionStatusView {
                         objectName: "connectionStatus"
                         anchors.centerIn: parent
                         width: 54
                         height: 54
-                        imageName: page.model.connectionImageName
-                        connected: page.model.hasUplink
+                        imageName: page.model !== null ? page.model.connectionImageName : ""
+                        connected: page.model !== null && page.model.hasUplink
                     }
                 }
 
@@ -63,8 +67,8 @@ Item {
 
         YorvButton {
             objectName: "continueButton"
-            visible: page.model.isConnected
-            disabled: !page.model.isConnected
+            visible: page.isConnected
+            disabled: !page.isConnected
             Layout.fillWidth: true
             Layout.leftMargin: 24
             Layout.rightMargin: 24

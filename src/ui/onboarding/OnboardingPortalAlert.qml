@@ -66,7 +66,10 @@ Dialog {
 
     YorvText {
         objectName: "alertBody"
-        width: alert.availableWidth
+        // The dialog's available width, taken from the header once the dialog has laid it out:
+        // bound to availableWidth, the body re-wraps while the dialog is still resizing, and the
+        // dialog's implicit height (which reads both wrapped texts) re-enters itself, a binding loop.
+        width: alert.header.width - alert.leftPadding - alert.rightPadding
         wrapMode: Text.Wrap
         text: StringTable.text(alert.stringsFileName, "captivePortalAlertBody")
     }

@@ -13,6 +13,11 @@ Item {
     height: 700
 
     Component {
+        id: frameComponent
+
+        Item {}
+    }
+    Component {
         id: viewComponent
 
         OnboardingView {
@@ -267,6 +272,27 @@ Item {
             verify(view.currentSlot.x < 0, "a back move comes in from the leading side");
             tryVerify(() => view.leavingSlot.x > 0, 300);
             compare(findChild(view, "header").parent, findChild(view, "pageArea").parent);
+        }
+
+        // The window sizes the view after building it, and its view model goes before the view when
+        // the window closes: neither prints a binding loop or a TypeError into the user's log.
+        function test_quietWhenSizedLateAndWhenTheModelGoes_data() {
+            return [0, 1, 2, 3, 4].map(page => ({ tag: "page " + page, page: page }));
+        }
+        function test_quietWhenSizedLateAndWhenTheModelGoes(data) {
+            failOnWarning(/Binding loop|TypeError|ReferenceError/);
+            const frame = createTemporaryObject(frameComponent, root, { width: 0, height: 0 });
+            const model = OnboardingDoubles.makeModel({ email: "ada@example.com" });
+            const view = createTemporaryObject(viewComponent, frame, { model: model });
+            frame.width = root.width;
+            frame.height = root.height;
+            for (let i = 0; i < data.page; ++i)
+                model.nextPage();
+            tryCompare(view.currentSlot, "x", 0);
+            waitForRendering(view);
+
+            view.model = null;
+            waitForRendering(view);
         }
     }
 }
