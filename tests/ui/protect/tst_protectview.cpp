@@ -11,13 +11,14 @@
 
 Q_IMPORT_QML_PLUGIN(YorvPlugin)
 
-// Gives each test's engine the module's import path and the fixture.
+// Gives each test's engine what the app's engine has (the module's import path, the icons) and the
+// fixture.
 class Setup : public QObject {
     Q_OBJECT
 
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        UiEngine::configure(*engine);
         engine->rootContext()->setContextProperty(QStringLiteral("fixture"), new ProtectFixture(engine));
     }
 };
