@@ -133,6 +133,10 @@ QImage Gallery::take(const GalleryState& state, QString& error) {
             state.ready(*root);
         }
         settle(state.settleMs);
+        // One frame of the settled state before the move: a Quick 3D scene keeps the node
+        // transforms of the last frame its window drew, and how many frames the settling window
+        // drew depends on the machine's speed (its updates are timed by the wall clock).
+        settling.grabWindow();
         item->setParentItem(nullptr);
     }
     QQuickWindow window;
