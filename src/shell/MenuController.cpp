@@ -331,13 +331,10 @@ QCoro::Task<> MenuController::showError(QString message) {
 
 QCoro::Task<> MenuController::confirmNewCertificate(CertificateMismatchError mismatch) {
     QPointer<MenuController> self(this);
-    const QString message =
-        QStringLiteral("Trust it only if you replaced or reset your Orbel. Another device at the Orbel's address "
-                       "could present a certificate of its own.\n\nNew certificate (SHA-256):\n%1\n\nTrusted "
-                       "until now (SHA-256):\n%2")
-            .arg(mismatch.presentedFingerprint(), mismatch.pinnedFingerprints().join(u'\n'));
-    const bool confirmed = co_await windowManager_.confirm(QStringLiteral("Trust the Orbel's New Certificate?"),
-                                                           message, QStringLiteral("Trust"), AlertStyle::critical);
+    const bool confirmed = co_await windowManager_.confirm(
+        ShellPrompts::newCertificateTitle(),
+        ShellPrompts::newCertificateMessage(mismatch.presentedFingerprint(), mismatch.pinnedFingerprints()),
+        QStringLiteral("Trust"), AlertStyle::critical);
     if (self && confirmed) {
         self->deviceManager_.trustPresentedCertificate(mismatch.presentedFingerprint());
     }

@@ -35,6 +35,17 @@ QString ShellPrompts::manualConfigurationMessage(const QString& serviceName, con
            routerIp + QStringLiteral("\n\nIf you believe this is in error, please contact your administrator.");
 }
 
+QString ShellPrompts::newCertificateTitle() {
+    return QStringLiteral("Trust the Orbel's New Certificate?");
+}
+
+QString ShellPrompts::newCertificateMessage(const QString& presentedFingerprint, const QStringList& pinnedFingerprints) {
+    return QStringLiteral("Trust it only if you replaced or reset your Orbel. Another device at the Orbel's address "
+                          "could present a certificate of its own.\n\nNew certificate (SHA-256):\n%1\n\nTrusted "
+                          "until now (SHA-256):\n%2")
+        .arg(presentedFingerprint, pinnedFingerprints.join(u'\n'));
+}
+
 const QList<ShellPrompts::SettingsProgram>& ShellPrompts::networkSettingsPrograms() {
     static const QList<SettingsProgram> programs{
         {QStringLiteral("nm-connection-editor"), {}},

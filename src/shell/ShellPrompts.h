@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,6 +19,11 @@ std::optional<QDateTime> systemWifiReminderDate(int response, const QDateTime& n
 
 // The manual-configuration alert's message for a network service and the Orbel's new address.
 QString manualConfigurationMessage(const QString& serviceName, const QString& routerIp);
+
+// The confirmation before a changed certificate of the Orbel is trusted: its title and its
+// message, which shows the presented and the trusted fingerprints.
+QString newCertificateTitle();
+QString newCertificateMessage(const QString& presentedFingerprint, const QStringList& pinnedFingerprints);
 
 // The desktop's network settings: the first installed of these programs with its arguments.
 struct SettingsProgram {

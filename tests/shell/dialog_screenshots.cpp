@@ -3,13 +3,16 @@
 // tests/shell/reference/dialogs/<state>-<appearance>.png.
 #include "JoinDialogFakes.h"
 
+#include "CertificateMismatchError.h"
 #include "ConnectHiddenNetworkViewController.h"
 #include "ConnectWifiViewController.h"
 #include "GalleryPalettes.h"
 #include "SecureTextField.h"
+#include "ShellPrompts.h"
 #include "TestEnvironment.h"
 #include "UiEngine.h"
 #include "UserSettingsManager.h"
+#include "WindowManager.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,9 +21,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <functional>
+#include <memory>
 
 namespace {
 WifiNetwork network(const QString& ssid) {
@@ -110,5 +115,23 @@ int main(int argc, char** argv) {
         hidden.passwordField()->setText(QStringLiteral("abcdefgh"));
         hidden.connectButton()->click();
     });
+
+    // The alerts of an Orbel whose certificate changed: the error with its way back, and the
+    // confirmation with both fingerprints.
+    const CertificateMismatchError mismatch(
+        QStringLiteral("9c1e4f7a0b3d5e6f8a2c4b6d8e0f1a3c5e7b9d1f2a4c6e8b0d2f4a6c8e1b3d5f"),
+        {QStringLiteral("4a6c8e1b3d5f7a9c0e2b4d6f8a1c3e5b7d9f0a2c4e6b8d1f3a5c7e9b2d4f6a8c")});
+    const std::unique_ptr<QMessageBox> error(WindowManager::makeAlert(
+        QStringLiteral("Unexpected Error"), mismatch.localizedErrorMessage(),
+        {{QStringLiteral("Retry Connection"), QStringLiteral("\r")}, {QStringLiteral("Trust New Certificate..."), {}},
+         {QStringLiteral("Done"), {}}},
+        AlertStyle::critical));
+    picture(QStringLiteral("certificate-error"), *error, [] {});
+    const std::unique_ptr<QMessageBox> confirmation(WindowManager::makeAlert(
+        ShellPrompts::newCertificateTitle(),
+        ShellPrompts::newCertificateMessage(mismatch.presentedFingerprint(), mismatch.pinnedFingerprints()),
+        {{QStringLiteral("Trust"), QStringLiteral("\r")}, {QStringLiteral("Cancel"), QStringLiteral("\x1b")}},
+        AlertStyle::critical));
+    picture(QStringLiteral("certificate-confirmation"), *confirmation, [] {});
     return failures == 0 ? 0 : 1;
 }
