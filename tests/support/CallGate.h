@@ -9,12 +9,7 @@ class CallGate : public QObject {
     Q_OBJECT
 
 public:
-    void open() {
-        if (!open_) {
-            open_ = true;
-            emit opened();
-        }
-    }
+    void open();
     bool isOpen() const { return open_; }
 
 signals:
