@@ -24,7 +24,10 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 
 namespace {
 
@@ -46,7 +49,14 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = waitMs) {
 struct Result {
     double perSecond = 0;
     QString error;
+    double busy = 0; // processor time of our process over the round's time
 };
+
+double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 Result runNode(const SimulatedOrbel& orbel, int count) {
     QProcess node;
@@ -89,9 +99,11 @@ Result runOurs(SimulatedOrbel& orbel, int count) {
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     QElapsedTimer timer;
     timer.start();
+    const double processStart = processSeconds();
     QNetworkReply* reply = network.post(request, QJsonDocument(QJsonObject{{"count", count}}).toJson());
     const bool received = waitFor([&] { return alerts + undecodable >= count; });
     const double seconds = timer.nsecsElapsed() / 1e9;
+    const double busy = (processSeconds() - processStart) / seconds;
     waitFor([reply] { return reply->isFinished(); });
     reply->deleteLater();
     if (!received || undecodable > 0) {
@@ -100,7 +112,7 @@ Result runOurs(SimulatedOrbel& orbel, int count) {
                        .arg(undecodable)
                        .arg(count)};
     }
-    return {count / seconds, {}};
+    return {count / seconds, {}, busy};
 }
 
 } // namespace
@@ -142,6 +154,7 @@ int main(int argc, char* argv[]) {
 
     double bestNode = 0;
     double bestOurs = 0;
+    std::vector<double> ratios;
     for (int round = 1; round <= rounds; ++round) {
         const Result node = runNode(orbel, count);
         const Result ours = node.error.isEmpty() ? runOurs(orbel, count) : Result{};
@@ -151,13 +164,20 @@ int main(int argc, char* argv[]) {
                 return 1;
             }
         }
-        std::printf("round %d: %d events  Node %9.0f events/s  ours %9.0f events/s  ratio %.2f\n", round, count,
-                    node.perSecond, ours.perSecond, ours.perSecond / node.perSecond);
+        std::printf("round %d: %d events  Node %9.0f events/s  ours %9.0f events/s  ratio %.2f  (ours busy %.0f%%)\n",
+                    round, count, node.perSecond, ours.perSecond, ours.perSecond / node.perSecond, ours.busy * 100);
         std::fflush(stdout);
+        ratios.push_back(ours.perSecond / node.perSecond);
         bestNode = std::max(bestNode, node.perSecond);
         bestOurs = std::max(bestOurs, ours.perSecond);
     }
     std::printf("best:    %d events  Node %9.0f events/s  ours %9.0f events/s  ratio %.2f\n", count, bestNode,
                 bestOurs, bestOurs / bestNode);
+    // The two clients' speeds vary from round to round on a shared machine: the middle ratio of
+    // the rounds says more than the best of each.
+    std::sort(ratios.begin(), ratios.end());
+    const size_t middle = ratios.size() / 2;
+    std::printf("median ratio of the rounds: %.2f\n",
+                ratios.size() % 2 == 1 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2);
     return 0;
 }
