@@ -9,6 +9,7 @@
 //                               (an unknown type goes out as garbage; binary sends the data as bytes)
 //   /control/socket/drop        {mode: "close" | "destroy"}  ends every transport: "close" closes the
 //                               Engine.IO connections, "destroy" cuts every TLS connection of the server
+//                               (once each polling session has its request waiting)
 //   /control/socket/disconnect  disconnects every socket from the server side ("41")
 //   /control/socket/refuse      {refuse: bool, message}  refuses (or accepts again) the namespace
 //   /control/socket/stop        refuses new connections and cuts the current ones
@@ -99,13 +100,25 @@ function attach(httpsServer, state, control) {
         }
         return {sockets : targets.length};
     });
+    const pollsWait = () => sockets().every(
+        (socket) => socket.conn.transport.name !== 'polling' || socket.conn.transport.writable);
+    const whenPollsWait = async (limitMs) => {
+        for (const start = Date.now(); !pollsWait() && Date.now() - start < limitMs;) {
+            await new Promise((resolve) => setTimeout(resolve, 5));
+        }
+    };
     control.addRoute('POST', '/control/socket/drop', (json) => {
         const mode = (json && json.mode) || 'close';
         const count = sockets().length;
         if (mode === 'destroy') {
-            for (const socket of tlsSockets) {
-                socket.destroy();
-            }
+            // A polling session between two requests would lose nothing to the cut and carry on
+            // over a new connection: cut once each has its request waiting (a moment at most).
+            return whenPollsWait(2000).then(() => {
+                for (const socket of tlsSockets) {
+                    socket.destroy();
+                }
+                return {sockets : count};
+            });
         } else {
             for (const socket of sockets()) {
                 socket.conn.close();
