@@ -33,7 +33,11 @@ QVariantMap dashboard(QObject& owner, const QList<BlockedIP>& blocked, const QDa
     return {{QStringLiteral("model"), QVariant::fromValue(model)}, {QStringLiteral("width"), width}};
 }
 
-QDateTime at(const char* time) { return QDateTime::fromString(QString::fromLatin1(time), Qt::ISODate); }
+// A time of the computer's own day: the table writes dates relative to it ("today, 15:36"), so the
+// pictures stay the same on any day.
+QDateTime todayAt(const char* time) {
+    return QDateTime(QDate::currentDate(), QTime::fromString(QString::fromLatin1(time), QStringLiteral("HH:mm")));
+}
 
 // Clicks the info button of the table's second row as soon as the table shows it.
 void openSecondRowDetails(QObject& root) {
@@ -57,13 +61,13 @@ const GalleryRegistration loading({
     .folder = "protect",
     .state = "Loading",
     .qmlFile = "Dashboard.qml",
-    .prepare = [](QObject& owner) { return dashboard(owner, {}, at("2026-12-14T15:37:00"), std::nullopt, true); },
+    .prepare = [](QObject& owner) { return dashboard(owner, {}, todayAt("15:37"), std::nullopt, true); },
 });
 const GalleryRegistration empty({
     .folder = "protect",
     .state = "Empty",
     .qmlFile = "Dashboard.qml",
-    .prepare = [](QObject& owner) { return dashboard(owner, {}, at("2026-12-14T15:37:00")); },
+    .prepare = [](QObject& owner) { return dashboard(owner, {}, todayAt("15:37")); },
 });
 const GalleryRegistration wide({
     .folder = "protect",
@@ -71,7 +75,7 @@ const GalleryRegistration wide({
     .qmlFile = "Dashboard.qml",
     .prepare =
         [](QObject& owner) {
-            const QDateTime now = at("2026-12-14T15:37:00");
+            const QDateTime now = todayAt("15:37");
             return dashboard(owner, ProtectSamples::busySession(now), now);
         },
     .settleMs = 1200,
@@ -82,7 +86,7 @@ const GalleryRegistration narrow({
     .qmlFile = "Dashboard.qml",
     .prepare =
         [](QObject& owner) {
-            const QDateTime now = at("2026-12-14T15:37:00");
+            const QDateTime now = todayAt("15:37");
             return dashboard(owner, ProtectSamples::busySession(now), now, std::nullopt, false, 450);
         },
     .settleMs = 1200,
@@ -93,7 +97,7 @@ const GalleryRegistration acrossMidnight({
     .qmlFile = "Dashboard.qml",
     .prepare =
         [](QObject& owner) {
-            const QDateTime now = at("2026-12-14T02:37:00");
+            const QDateTime now = todayAt("02:37");
             return dashboard(owner, ProtectSamples::busySession(now), now);
         },
     .settleMs = 1200,
@@ -104,7 +108,7 @@ const GalleryRegistration detailsRecord({
     .qmlFile = "Dashboard.qml",
     .prepare =
         [](QObject& owner) {
-            const QDateTime now = at("2026-12-14T15:37:00");
+            const QDateTime now = todayAt("15:37");
             return dashboard(owner, ProtectSamples::busySession(now), now, ProtectSamples::amsterdamRecord());
         },
     .ready = openSecondRowDetails,
@@ -116,7 +120,7 @@ const GalleryRegistration detailsNoRecord({
     .qmlFile = "Dashboard.qml",
     .prepare =
         [](QObject& owner) {
-            const QDateTime now = at("2026-12-14T15:37:00");
+            const QDateTime now = todayAt("15:37");
             return dashboard(owner, ProtectSamples::busySession(now), now);
         },
     .ready = openSecondRowDetails,
