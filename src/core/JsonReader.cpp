@@ -175,16 +175,7 @@ public:
     }
     // Whether the field's key is this text: the lengths first, then the bytes.
     bool matches(const dom::object::iterator& field) const {
-        if (field.key_length() != text_.size()) {
-            return false;
-        }
-        const char* key = field.key_c_str();
-        for (size_t i = 0; i < text_.size(); ++i) {
-            if (key[i] != text_[i]) {
-                return false;
-            }
-        }
-        return true;
+        return std::string_view(field.key_c_str(), field.key_length()) == text_;
     }
 
 private:

@@ -315,13 +315,9 @@ QCoro::Task<> MenuController::showError(QString message) {
     QPointer<MenuController> self(this);
     // An Orbel whose certificate changed may be trusted again from here, after a confirmation.
     const std::optional<CertificateMismatchError> mismatch = deviceManager_.deviceState().certificateMismatch();
-    QList<AlertButton> buttons{AlertButton{QStringLiteral("Retry Connection"), QStringLiteral("\r")},
-                               AlertButton{QStringLiteral("Done"), QString()}};
-    if (mismatch) {
-        buttons.insert(1, AlertButton{QStringLiteral("Trust New Certificate..."), QString()});
-    }
-    const int response =
-        co_await windowManager_.showAlert(QStringLiteral("Unexpected Error"), message, buttons, AlertStyle::critical);
+    const int response = co_await windowManager_.showAlert(
+        ShellPrompts::orbelErrorTitle(), message, ShellPrompts::orbelErrorButtons(mismatch.has_value()),
+        AlertStyle::critical);
     if (self && response == IWindowManager::firstButtonResponse) {
         self->retryDeviceConnection();
     } else if (self && mismatch && response == IWindowManager::firstButtonResponse + 1) {

@@ -35,6 +35,19 @@ QString ShellPrompts::manualConfigurationMessage(const QString& serviceName, con
            routerIp + QStringLiteral("\n\nIf you believe this is in error, please contact your administrator.");
 }
 
+QString ShellPrompts::orbelErrorTitle() {
+    return QStringLiteral("Unexpected Error");
+}
+
+QList<AlertButton> ShellPrompts::orbelErrorButtons(bool offerNewCertificate) {
+    QList<AlertButton> buttons{AlertButton{QStringLiteral("Retry Connection"), QStringLiteral("\r")},
+                               AlertButton{QStringLiteral("Done"), QString()}};
+    if (offerNewCertificate) {
+        buttons.insert(1, AlertButton{QStringLiteral("Trust New Certificate..."), QString()});
+    }
+    return buttons;
+}
+
 QString ShellPrompts::newCertificateTitle() {
     return QStringLiteral("Trust the Orbel's New Certificate?");
 }

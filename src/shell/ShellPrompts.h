@@ -20,6 +20,11 @@ std::optional<QDateTime> systemWifiReminderDate(int response, const QDateTime& n
 // The manual-configuration alert's message for a network service and the Orbel's new address.
 QString manualConfigurationMessage(const QString& serviceName, const QString& routerIp);
 
+// The Orbel's error alert: its title, and its buttons ("Retry Connection" first, then "Trust New
+// Certificate..." when the error is a changed certificate, then "Done").
+QString orbelErrorTitle();
+QList<AlertButton> orbelErrorButtons(bool offerNewCertificate);
+
 // The confirmation before a changed certificate of the Orbel is trusted: its title and its
 // message, which shows the presented and the trusted fingerprints.
 QString newCertificateTitle();

@@ -261,10 +261,12 @@ QCoro::Task<int> WindowManager::showAlert(QString title, QString message, QList<
     co_return response;
 }
 
+QList<AlertButton> WindowManager::confirmButtons(const QString& confirmTitle) {
+    return {AlertButton{confirmTitle, QStringLiteral("\r")},
+            AlertButton{ShellStrings::common(QStringLiteral("cancel"), QStringLiteral("Cancel")), QStringLiteral("\x1b")}};
+}
+
 QCoro::Task<bool> WindowManager::confirm(QString title, QString message, QString confirmTitle, AlertStyle style) {
-    const QList<AlertButton> buttons{
-        AlertButton{confirmTitle, QStringLiteral("\r")},
-        AlertButton{ShellStrings::common(QStringLiteral("cancel"), QStringLiteral("Cancel")), QStringLiteral("\x1b")}};
-    const int response = co_await showAlert(title, message, buttons, style);
+    const int response = co_await showAlert(title, message, confirmButtons(confirmTitle), style);
     co_return response == IWindowManager::firstButtonResponse;
 }

@@ -51,6 +51,9 @@ public:
     static QMessageBox* makeAlert(const QString& title, const QString& message, const QList<AlertButton>& buttons,
                                   AlertStyle style);
 
+    // The buttons of a confirmation: the confirming one (Return), then "Cancel" (Escape).
+    static QList<AlertButton> confirmButtons(const QString& confirmTitle);
+
     // The window of a kind when it exists (a QWindow or a QWidget); for tests.
     QObject* window(WindowKind kind) const;
     bool isShown(WindowKind kind) const;

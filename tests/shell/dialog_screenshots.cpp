@@ -121,17 +121,15 @@ int main(int argc, char** argv) {
     const CertificateMismatchError mismatch(
         QStringLiteral("9c1e4f7a0b3d5e6f8a2c4b6d8e0f1a3c5e7b9d1f2a4c6e8b0d2f4a6c8e1b3d5f"),
         {QStringLiteral("4a6c8e1b3d5f7a9c0e2b4d6f8a1c3e5b7d9f0a2c4e6b8d1f3a5c7e9b2d4f6a8c")});
-    const std::unique_ptr<QMessageBox> error(WindowManager::makeAlert(
-        QStringLiteral("Unexpected Error"), mismatch.localizedErrorMessage(),
-        {{QStringLiteral("Retry Connection"), QStringLiteral("\r")}, {QStringLiteral("Trust New Certificate..."), {}},
-         {QStringLiteral("Done"), {}}},
-        AlertStyle::critical));
+    const std::unique_ptr<QMessageBox> error(WindowManager::makeAlert(ShellPrompts::orbelErrorTitle(),
+                                                                      mismatch.localizedErrorMessage(),
+                                                                      ShellPrompts::orbelErrorButtons(true),
+                                                                      AlertStyle::critical));
     picture(QStringLiteral("certificate-error"), *error, [] {});
     const std::unique_ptr<QMessageBox> confirmation(WindowManager::makeAlert(
         ShellPrompts::newCertificateTitle(),
         ShellPrompts::newCertificateMessage(mismatch.presentedFingerprint(), mismatch.pinnedFingerprints()),
-        {{QStringLiteral("Trust"), QStringLiteral("\r")}, {QStringLiteral("Cancel"), QStringLiteral("\x1b")}},
-        AlertStyle::critical));
+        WindowManager::confirmButtons(QStringLiteral("Trust")), AlertStyle::critical));
     picture(QStringLiteral("certificate-confirmation"), *confirmation, [] {});
     return failures == 0 ? 0 : 1;
 }
