@@ -3,6 +3,7 @@
 #include "APIClient.h"
 #include "ConnectHiddenNetworkViewController.h"
 #include "ConnectWifiViewController.h"
+#include "ControlPalette.h"
 #include "DeviceManager.h"
 #include "IWindowManager.h"
 #include "KeychainManager.h"
@@ -94,6 +95,7 @@ void AppDelegate::registerWindowContents(WindowManager& windowManager) {
 }
 
 std::unique_ptr<StatusBar> AppDelegate::showTrayIcon(ShellTimings timings) {
+    ControlPalette::install();
     auto statusBar = std::make_unique<StatusBar>(timings.animationFrame);
     // Until the event loop first waits, the window system would not see the icon: send it now.
     QGuiApplication::sync();

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Yorv
 
@@ -14,11 +13,9 @@ ColumnLayout {
 
     Item { Layout.fillHeight: true }
 
-    BusyIndicator {
+    YorvSpinner {
         Layout.alignment: Qt.AlignHCenter
         Layout.bottomMargin: YorvStyle.padding
-        Layout.preferredWidth: 32
-        Layout.preferredHeight: 32
         running: overlay.visible
     }
 

@@ -1,5 +1,6 @@
 #include "UiEngine.h"
 
+#include "ControlPalette.h"
 #include "IconImageProvider.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ void UiEngine::useFusionStyle() {
 
 void UiEngine::configure(QQmlEngine& engine) {
     useFusionStyle();
+    ControlPalette::install();
     // The module's files are compiled into resources under this path.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QStringLiteral("icons"), new IconImageProvider);

@@ -33,6 +33,8 @@ Button {
 
     // Standard: the desktop's bordered button colours; prominent: filled with the accent colour.
     background: Rectangle {
+        id: surface
+
         readonly property bool prominent: button.highlighted
         readonly property color fill: prominent ? YorvStyle.accent : button.palette.button
 
@@ -52,7 +54,7 @@ Button {
         elide: Text.ElideRight
         color: !button.enabled ? button.palette.disabled.buttonText
                : button.highlighted ? button.palette.highlightedText
-               : button.role === YorvButton.DestructiveRole ? YorvStyle.red
+               : button.role === YorvButton.DestructiveRole ? ControlPalette.readable(YorvStyle.red, surface.fill)
                : button.palette.buttonText
     }
 }

@@ -2,17 +2,14 @@ pragma Singleton
 import QtQuick
 import Yorv
 
-// The screens' colours, spacing and fonts. Light or dark follows the desktop's palette: dark when
-// the window colour is dark (Qt 6.4 has no colour-scheme API). Sizes are device-independent pixels.
+// The screens' colours, spacing and fonts. The colours are those of the controls' one palette
+// (ControlPalette: the desktop's, readable); light or dark follows it: dark when the window colour
+// is dark (Qt 6.4 has no colour-scheme API). Sizes are device-independent pixels.
 QtObject {
     id: style
 
-    readonly property SystemPalette palette: SystemPalette {
-        colorGroup: SystemPalette.Active
-    }
-    readonly property SystemPalette disabledPalette: SystemPalette {
-        colorGroup: SystemPalette.Disabled
-    }
+    readonly property YorvColorGroup palette: ControlPalette.active
+    readonly property YorvColorGroup disabledPalette: ControlPalette.disabled
     readonly property bool dark: palette.window.hslLightness < 0.5
 
     // The layout class of every screen; nothing changes it.
@@ -28,13 +25,17 @@ QtObject {
 
     // Text and surfaces.
     readonly property color primaryText: palette.windowText
-    readonly property color secondaryText: Qt.rgba(palette.windowText.r, palette.windowText.g,
-                                                   palette.windowText.b, dark ? 0.55 : 0.5)
+    // Greyer than the primary text, and still read on the window and on a list's base.
+    readonly property color secondaryText: ControlPalette.readable(
+        ControlPalette.readable(Qt.rgba(palette.windowText.r, palette.windowText.g, palette.windowText.b,
+                                        dark ? 0.55 : 0.5), palette.window), palette.base)
+    // Any text on a selection (a selected row in the accent colour).
+    readonly property color selectedText: palette.highlightedText
     readonly property color textBackground: palette.base
     readonly property color separator: Qt.rgba(palette.windowText.r, palette.windowText.g,
                                                palette.windowText.b, dark ? 0.18 : 0.12)
     readonly property color accent: palette.highlight
-    readonly property color link: palette.highlight
+    readonly property color link: palette.link
 
     // Spacing.
     readonly property int padding: 12

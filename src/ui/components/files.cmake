@@ -2,12 +2,16 @@ list(APPEND ORBEL_UI_SOURCES
   components/Clipboard.h components/Clipboard.cpp
   components/CommonStrings.h components/CommonStrings.cpp
   components/ConnectedNetworkNotifier.h components/ConnectedNetworkNotifier.cpp
+  components/Contrast.h components/Contrast.cpp
+  components/ControlPalette.h components/ControlPalette.cpp
   components/SizeClass.h
   components/Status.h
   components/StringTable.h components/StringTable.cpp
   components/UiEngine.h components/UiEngine.cpp
   components/YorvButtonStyle.h
+  components/YorvColorGroup.h components/YorvColorGroup.cpp
   components/YorvDataCellStyle.h
+  components/YorvPalette.h components/YorvPalette.cpp
 )
 set_source_files_properties(components/YorvStyle.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 list(APPEND ORBEL_UI_QML
@@ -29,6 +33,7 @@ list(APPEND ORBEL_UI_QML
   components/YorvMFATextFieldStyle.qml
   components/YorvSettingsItem.qml
   components/YorvSettingsToggle.qml
+  components/YorvSpinner.qml
   components/YorvStatusCell.qml
   components/YorvStyle.qml
   components/YorvText.qml

@@ -11,6 +11,10 @@ RowLayout {
     // A service row of the Discovery view model (interfaceName, isEnabled, isConnected, symbol).
     property var service: ({})
     property bool compact: false
+    // On a selected row every text takes the selection's text colour.
+    property bool selected: false
+    readonly property color textColor: selected ? YorvStyle.selectedText : YorvStyle.primaryText
+    readonly property color secondaryTextColor: selected ? YorvStyle.selectedText : YorvStyle.secondaryText
     readonly property string statusText: service.isConnected ? "Connected"
                                          : service.isEnabled ? "Not Connected" : "Inactive"
     readonly property color dotColor: service.isConnected ? YorvStyle.green : service.isEnabled ? YorvStyle.red : "gray"
@@ -39,7 +43,7 @@ RowLayout {
             id: label
 
             objectName: "statusText"
-            color: YorvStyle.secondaryText
+            color: status.secondaryTextColor
         }
     }
 
@@ -51,7 +55,7 @@ RowLayout {
         Layout.preferredHeight: 20
         Layout.rightMargin: 1
         fillMode: Image.PreserveAspectFit
-        source: "image://icons/" + name + "?tint=" + encodeURIComponent(String(YorvStyle.primaryText))
+        source: "image://icons/" + name + "?tint=" + encodeURIComponent(String(status.textColor))
         sourceSize.width: 40
         sourceSize.height: 40
     }
@@ -64,7 +68,7 @@ RowLayout {
             objectName: "serviceName"
             Layout.fillWidth: true
             text: status.service.interfaceName || ""
-            color: status.service.isConnected ? YorvStyle.primaryText : YorvStyle.secondaryText
+            color: status.service.isConnected ? status.textColor : status.secondaryTextColor
             maximumLineCount: 1
             elide: Text.ElideRight
         }

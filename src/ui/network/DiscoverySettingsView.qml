@@ -86,6 +86,7 @@ RowLayout {
                                     anchors.rightMargin: 4
                                     service: serviceRow.modelData
                                     compact: true
+                                    selected: serviceRow.selected
                                 }
                                 TapHandler {
                                     onTapped: view.model.selectService(serviceRow.modelData.index)

@@ -12,6 +12,10 @@ RowLayout {
     property string imageName
     property bool isConnected: false
     property bool compact: false
+    // On a selected row every text takes the selection's text colour.
+    property bool selected: false
+    readonly property color textColor: selected ? YorvStyle.selectedText : YorvStyle.primaryText
+    readonly property color secondaryTextColor: selected ? YorvStyle.selectedText : YorvStyle.secondaryText
     readonly property color dotColor: isConnected ? YorvStyle.green : YorvStyle.red
     readonly property font statusFont: compact ? YorvStyle.caption : YorvStyle.body
 
@@ -37,7 +41,7 @@ RowLayout {
             id: label
 
             objectName: "statusText"
-            color: YorvStyle.secondaryText
+            color: status.secondaryTextColor
         }
     }
 
@@ -49,7 +53,7 @@ RowLayout {
         Layout.rightMargin: 3
         fillMode: Image.PreserveAspectFit
         source: status.imageName.length > 0
-                ? "image://icons/" + status.imageName + "?tint=" + encodeURIComponent(String(YorvStyle.primaryText))
+                ? "image://icons/" + status.imageName + "?tint=" + encodeURIComponent(String(status.textColor))
                 : ""
         sourceSize.width: 50
         sourceSize.height: 50
@@ -61,7 +65,7 @@ RowLayout {
         YorvText {
             objectName: "interfaceName"
             text: status.interfaceName
-            color: status.isConnected ? YorvStyle.primaryText : YorvStyle.secondaryText
+            color: status.isConnected ? status.textColor : status.secondaryTextColor
             elide: Text.ElideRight
         }
         StatusLine {

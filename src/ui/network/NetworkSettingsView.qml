@@ -97,6 +97,7 @@ RowLayout {
                                 statusString: interfaceRow.statusString
                                 isConnected: interfaceRow.connected
                                 compact: true
+                                selected: interfaceRow.selected
                             }
                             TapHandler {
                                 onTapped: view.model.selectInterface(interfaceRow.interfaceValue)

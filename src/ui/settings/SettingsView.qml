@@ -10,11 +10,7 @@ Rectangle {
 
     required property SettingsTabViewController controller
 
-    color: systemPalette.window
-
-    SystemPalette {
-        id: systemPalette
-    }
+    color: YorvStyle.palette.window
 
     ColumnLayout {
         anchors.fill: parent

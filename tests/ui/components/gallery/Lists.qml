@@ -45,7 +45,7 @@ Item {
                 enabled: false
                 title: "Disabled Row"
                 description: "Greyed out from outside."
-                Button { text: "Check"; contentItem: YorvText { text: "Check" } }
+                YorvButton { title: "Check" }
             }
         }
 

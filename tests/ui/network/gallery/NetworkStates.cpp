@@ -58,15 +58,22 @@ NetworksViewModel* networksModel(QObject&, Fakes& made) {
     return new NetworksViewModel(made.network, made.device, made.passwords, NetworkConnectTimings{}, &made);
 }
 
-QVariantMap settingsState(QObject& owner, const QString& interfaceName, bool wired = false) {
+QVariantMap settingsState(QObject& owner, bool wired = false) {
     Fakes& made = fakes(owner, wired);
-    NetworksViewModel* model = networksModel(owner, made);
-    for (const OrbelInterface& row : model->interfaces()) {
-        if (row.interfaceName == interfaceName) {
-            model->setSelectedInterface(row);
+    return {{QStringLiteral("model"), QVariant::fromValue(networksModel(owner, made))}};
+}
+
+// Selects the named interface once the tab is shown (showing it selects the first connected one),
+// as a click in its list does.
+std::function<void(QObject&)> selectInterface(const QString& interfaceName) {
+    return [interfaceName](QObject& root) {
+        auto* model = root.property("model").value<NetworksViewModel*>();
+        for (const OrbelInterface& row : model->interfaces()) {
+            if (row.interfaceName == interfaceName) {
+                model->selectInterface(QVariant::fromValue(row));
+            }
         }
-    }
-    return {{QStringLiteral("model"), QVariant::fromValue(model)}};
+    };
 }
 
 // The connect sheet for "Neighbour 5G", in the state `prepare` leaves it.
@@ -83,20 +90,23 @@ const GalleryRegistration wifiPane({
     .folder = "network",
     .state = "NetworksWifi",
     .qmlFile = "NetworkSettingsTab.qml",
-    .prepare = [](QObject& owner) { return settingsState(owner, QStringLiteral("Wi-Fi")); },
+    .prepare = [](QObject& owner) { return settingsState(owner); },
+    .ready = selectInterface(QStringLiteral("Wi-Fi")),
     .settleMs = 1000,
 });
 const GalleryRegistration ethernetPane({
     .folder = "network",
     .state = "NetworksEthernet",
     .qmlFile = "NetworkSettingsTab.qml",
-    .prepare = [](QObject& owner) { return settingsState(owner, QStringLiteral("Ethernet"), true); },
+    .prepare = [](QObject& owner) { return settingsState(owner, true); },
+    .ready = selectInterface(QStringLiteral("Ethernet")),
 });
 const GalleryRegistration haverelPane({
     .folder = "network",
     .state = "NetworksHaverel",
     .qmlFile = "NetworkSettingsTab.qml",
-    .prepare = [](QObject& owner) { return settingsState(owner, QStringLiteral("Haverel")); },
+    .prepare = [](QObject& owner) { return settingsState(owner); },
+    .ready = selectInterface(QStringLiteral("Haverel")),
 });
 
 const GalleryRegistration sheetForm({

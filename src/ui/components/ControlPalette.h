@@ -1,0 +1,52 @@
+#pragma once
+
+#include "YorvColorGroup.h"
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QObject>
+#include <QPalette>
+
+class QJSEngine;
+class QQmlEngine;
+class QQuickWindow;
+class QWidget;
+
+// The one palette of every control of the app: YorvPalette::fromDesktop of the desktop's palette,
+// kept up to date when the desktop's changes. Once installed, every Qt Quick window (its controls
+// and popups) and every widget window (the tray menu, the dialogs) is given it as it is shown; the
+// screens' own colours (YorvStyle) read it here.
+class ControlPalette : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(YorvColorGroup* active READ active CONSTANT)
+    Q_PROPERTY(YorvColorGroup* disabled READ disabled CONSTANT)
+
+public:
+    // Follows the application's palette from now on; once per process, after the application object.
+    static void install();
+    static ControlPalette& instance();
+    static ControlPalette* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    // text, moved just far enough from background to be read as text (Contrast::ensured).
+    Q_INVOKABLE QColor readable(const QColor& text, const QColor& background) const;
+
+    const QPalette& palette() const { return palette_; }
+    YorvColorGroup* active() const { return active_; }
+    YorvColorGroup* disabled() const { return disabled_; }
+
+    void applyTo(QQuickWindow& window) const;
+    void applyTo(QWidget& window) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ControlPalette();
+    void follow();
+
+    QPalette palette_;
+    YorvColorGroup* active_;
+    YorvColorGroup* disabled_;
+};

@@ -1,0 +1,251 @@
+// The controls as they are drawn, light and dark: every text against what it is drawn on at least
+// 4.5:1 (disabled text 3:1), spinners and symbols 3:1, and the surfaces of controls on the window's
+// side (dark controls in a dark window). Colours are read from the drawn items, their opacities
+// composed over what lies below them.
+#include "Contrast.h"
+#include "GalleryPalettes.h"
+#include "UiEngine.h"
+#include "YorvPalette.h"
+
+#include <QApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(YorvPlugin)
+
+namespace {
+const char* const kControls = R"(
+import QtQuick
+import QtQuick.Controls
+import Yorv
+
+Rectangle {
+    width: 400
+    height: 700
+    color: YorvStyle.palette.window
+
+    Column {
+        YorvButton { objectName: "standard button"; title: "Check for Updates" }
+        YorvButton { objectName: "prominent button"; title: "Continue"; style: YorvButtonStyle.Prominent }
+        YorvButton { objectName: "destructive button"; title: "Reset"; role: YorvButton.DestructiveRole }
+        YorvButton { objectName: "disabled button"; title: "Code Sent"; disabled: true }
+        YorvButton {
+            objectName: "disabled prominent button"; title: "Continue"
+            style: YorvButtonStyle.Prominent; disabled: true
+        }
+        YorvTextFieldStyle { objectName: "text field"; text: "name"; width: 200 }
+        YorvTextFieldStyle { objectName: "placeholder"; placeholderText: "Password"; width: 200 }
+        CheckBox { objectName: "check box"; text: "Remember" }
+        YorvText { objectName: "secondary text"; text: "Connected"; color: YorvStyle.secondaryText }
+        Rectangle {
+            objectName: "selection"
+            width: 200; height: 20
+            color: YorvStyle.accent
+            YorvText { objectName: "selected text"; text: "Connected"; color: YorvStyle.palette.highlightedText }
+        }
+        LoadingOverlay { objectName: "overlay"; width: 120; height: 120; message: "Sending" }
+    }
+}
+)";
+
+double opacityOf(const QQuickItem* item) {
+    double opacity = 1;
+    for (; item; item = item->parentItem()) {
+        opacity *= item->opacity();
+    }
+    return opacity;
+}
+
+// What an item of this colour looks like where it is drawn over below.
+QColor drawn(const QQuickItem* item, QColor color, const QColor& below) {
+    color.setAlphaF(float(color.alphaF() * opacityOf(item)));
+    return Contrast::over(color, below);
+}
+
+QColor colorOf(const QObject* object, const char* property = "color") {
+    return object->property(property).value<QColor>();
+}
+
+QQuickItem* child(const QObject* control, const char* property) {
+    return control->property(property).value<QQuickItem*>();
+}
+
+struct Measure {
+    QString what;
+    QColor foreground;
+    QColor background;
+    double minimum;
+};
+} // namespace
+
+class TestContrast : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        UiEngine::configure(engine_);
+    }
+
+    void controlsAreReadable_data() {
+        QTest::addColumn<QPalette>("desktop");
+        QTest::newRow("light") << GalleryPalettes::light();
+        QTest::newRow("dark") << GalleryPalettes::dark();
+    }
+
+    void controlsAreReadable() {
+        QFETCH(QPalette, desktop);
+        QGuiApplication::setPalette(desktop);
+
+        QQmlComponent component(&engine_);
+        component.setData(kControls, QUrl(QStringLiteral("qrc:/tst_contrast/Controls.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY(root);
+        QQuickWindow window;
+        qobject_cast<QQuickItem*>(root.get())->setParentItem(window.contentItem());
+        window.resize(400, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const auto find = [&](const char* name) {
+            auto* item = root->findChild<QQuickItem*>(QString::fromLatin1(name));
+            if (!item) {
+                qFatal("no item %s", name);
+            }
+            return item;
+        };
+        const QColor window_ = colorOf(root.get());
+        QList<Measure> measures;
+        QList<QString> wrongSide;
+        const bool darkWindow = Contrast::luminance(window_) < 0.18;
+
+        for (const char* name : {"standard button", "prominent button", "destructive button", "disabled button",
+                                 "disabled prominent button"}) {
+            QQuickItem* button = find(name);
+            QQuickItem* background = child(button, "background");
+            QQuickItem* label = child(button, "contentItem");
+            const QColor fill = drawn(background, colorOf(background), window_);
+            const bool enabled = button->isEnabled();
+            measures.append({QString::fromLatin1(name), drawn(label, colorOf(label), fill), fill,
+                             enabled ? Contrast::kText : Contrast::kDisabledText});
+            if (QByteArray(name) == "standard button" && (Contrast::luminance(fill) < 0.18) != darkWindow) {
+                wrongSide << QString::fromLatin1(name);
+            }
+        }
+        for (const char* name : {"text field", "placeholder"}) {
+            QQuickItem* field = find(name);
+            const QColor base = drawn(child(field, "background"), colorOf(child(field, "background")), window_);
+            const QColor text = QByteArray(name) == "text field" ? colorOf(field) : colorOf(field, "placeholderTextColor");
+            measures.append({QString::fromLatin1(name), drawn(field, text, base), base, Contrast::kText});
+            if ((Contrast::luminance(base) < 0.18) != darkWindow) {
+                wrongSide << QString::fromLatin1(name);
+            }
+        }
+        QQuickItem* checkBox = find("check box");
+        QQuickItem* checkLabel = child(checkBox, "contentItem");
+        measures.append({QStringLiteral("check box"), drawn(checkLabel, colorOf(checkLabel), window_), window_,
+                         Contrast::kText});
+        QQuickItem* secondary = find("secondary text");
+        measures.append({QStringLiteral("secondary text"), drawn(secondary, colorOf(secondary), window_), window_,
+                         Contrast::kText});
+        const QColor selection = drawn(find("selection"), colorOf(find("selection")), window_);
+        QQuickItem* selected = find("selected text");
+        measures.append({QStringLiteral("text on a selection"), drawn(selected, colorOf(selected), selection),
+                         selection, Contrast::kText});
+        QList<QQuickItem*> spinners;
+        for (QQuickItem* item : find("overlay")->findChildren<QQuickItem*>()) {
+            if (item->inherits("QQuickBusyIndicator")) {
+                spinners << item;
+            }
+        }
+        QCOMPARE(spinners.size(), 1);
+        QQuickItem* spinner = child(spinners.first(), "contentItem");
+        measures.append({QStringLiteral("spinner"), drawn(spinner, colorOf(spinner), window_), window_,
+                         Contrast::kSymbol});
+
+        QStringList failures;
+        for (const auto& measure : measures) {
+            const double ratio = Contrast::ratio(measure.foreground, measure.background);
+            const QString line = QStringLiteral("%1: %2 on %3, %4:1 (at least %5:1)")
+                                     .arg(measure.what, measure.foreground.name(), measure.background.name())
+                                     .arg(ratio, 0, 'f', 2)
+                                     .arg(measure.minimum);
+            qInfo().noquote() << line;
+            if (ratio < measure.minimum) {
+                failures << line;
+            }
+        }
+        for (const auto& name : wrongSide) {
+            failures << QStringLiteral("%1: its surface is not on the window's side (light or dark)").arg(name);
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("\n") + failures.join(QLatin1Char('\n'))));
+    }
+
+    // Whatever the desktop's palette, the app's reads; what already reads is left as the desktop has it.
+    void paletteFromAnyDesktop_data() {
+        QTest::addColumn<QPalette>("desktop");
+        QPalette washedOut = GalleryPalettes::light();
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText}) {
+            washedOut.setColor(QPalette::All, role, QColor(0xa0, 0xa0, 0xa0));
+        }
+        washedOut.setColor(QPalette::All, QPalette::Highlight, QColor(0x9c, 0xc8, 0xff));
+        washedOut.setColor(QPalette::All, QPalette::Link, QColor(0x9c, 0xc8, 0xff));
+        QPalette dim = GalleryPalettes::dark();
+        dim.setColor(QPalette::All, QPalette::WindowText, QColor(0x50, 0x50, 0x50));
+        dim.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x40, 0x40, 0x40));
+        dim.setColor(QPalette::All, QPalette::Highlight, QColor(0x60, 0xa0, 0xff));
+        QTest::newRow("light") << GalleryPalettes::light();
+        QTest::newRow("dark") << GalleryPalettes::dark();
+        QTest::newRow("washed out") << washedOut;
+        QTest::newRow("dim dark") << dim;
+    }
+
+    void paletteFromAnyDesktop() {
+        QFETCH(QPalette, desktop);
+        const QPalette palette = YorvPalette::fromDesktop(desktop);
+        struct Pair {
+            QPalette::ColorGroup group;
+            QPalette::ColorRole text;
+            QPalette::ColorRole background;
+            double minimum;
+        };
+        const Pair pairs[] = {
+            {QPalette::Active, QPalette::WindowText, QPalette::Window, Contrast::kText},
+            {QPalette::Active, QPalette::Text, QPalette::Base, Contrast::kText},
+            {QPalette::Active, QPalette::ButtonText, QPalette::Button, Contrast::kText},
+            {QPalette::Active, QPalette::PlaceholderText, QPalette::Base, Contrast::kText},
+            {QPalette::Active, QPalette::ToolTipText, QPalette::ToolTipBase, Contrast::kText},
+            {QPalette::Active, QPalette::HighlightedText, QPalette::Highlight, Contrast::kText},
+            {QPalette::Active, QPalette::Link, QPalette::Window, Contrast::kText},
+            {QPalette::Inactive, QPalette::WindowText, QPalette::Window, Contrast::kText},
+            {QPalette::Disabled, QPalette::WindowText, QPalette::Window, Contrast::kDisabledText},
+            {QPalette::Disabled, QPalette::ButtonText, QPalette::Button, Contrast::kDisabledText},
+        };
+        for (const auto& pair : pairs) {
+            const double ratio = Contrast::ratio(palette.color(pair.group, pair.text), palette.color(pair.group, pair.background));
+            QVERIFY2(ratio >= pair.minimum - 0.01,
+                     qPrintable(QStringLiteral("role %1 of group %2: %3:1").arg(pair.text).arg(pair.group).arg(ratio)));
+        }
+        // The surfaces and the text on a selection are the desktop's.
+        for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::HighlightedText}) {
+            QCOMPARE(palette.color(QPalette::Active, role), desktop.color(QPalette::Active, role));
+        }
+        if (Contrast::ratio(desktop.color(QPalette::Active, QPalette::WindowText),
+                            desktop.color(QPalette::Active, QPalette::Window)) >= Contrast::kText) {
+            QCOMPARE(palette.color(QPalette::Active, QPalette::WindowText),
+                     desktop.color(QPalette::Active, QPalette::WindowText));
+        }
+    }
+
+private:
+    QQmlEngine engine_;
+};
+
+QTEST_MAIN(TestContrast)
+#include "tst_contrast.moc"
