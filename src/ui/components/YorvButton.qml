@@ -18,6 +18,8 @@ Button {
     property int role: YorvButton.NoRole
 
     readonly property int effectiveStyle: disabled ? YorvButtonStyle.Standard : style
+    // The drawn button's colour (before it is pressed).
+    readonly property color fill: highlighted ? YorvStyle.accent : palette.button
 
     text: title
     enabled: !disabled
@@ -33,14 +35,9 @@ Button {
 
     // Standard: the desktop's bordered button colours; prominent: filled with the accent colour.
     background: Rectangle {
-        id: surface
-
-        readonly property bool prominent: button.highlighted
-        readonly property color fill: prominent ? YorvStyle.accent : button.palette.button
-
         radius: 4
-        color: button.down ? Qt.darker(fill, 1.12) : fill
-        border.color: prominent ? Qt.darker(YorvStyle.accent, 1.2)
+        color: button.down ? Qt.darker(button.fill, 1.12) : button.fill
+        border.color: button.highlighted ? Qt.darker(YorvStyle.accent, 1.2)
                       : YorvStyle.dark ? Qt.lighter(button.palette.button, 1.4) : Qt.darker(button.palette.button, 1.3)
         border.width: 1
         opacity: button.enabled ? 1 : 0.6
@@ -54,7 +51,7 @@ Button {
         elide: Text.ElideRight
         color: !button.enabled ? button.palette.disabled.buttonText
                : button.highlighted ? button.palette.highlightedText
-               : button.role === YorvButton.DestructiveRole ? ControlPalette.readable(YorvStyle.red, surface.fill)
+               : button.role === YorvButton.DestructiveRole ? ControlPalette.readable(YorvStyle.red, button.fill)
                : button.palette.buttonText
     }
 }

@@ -26,6 +26,7 @@ RowLayout {
     // The dot and the status text.
     component StatusLine: RowLayout {
         property alias dotColor: dot.color
+        property alias textColor: label.color
         property alias text: label.text
         property alias textFont: label.font
 
@@ -43,7 +44,6 @@ RowLayout {
             id: label
 
             objectName: "statusText"
-            color: status.secondaryTextColor
         }
     }
 
@@ -73,6 +73,7 @@ RowLayout {
             elide: Text.ElideRight
         }
         StatusLine {
+            textColor: status.secondaryTextColor
             visible: status.compact
             dotColor: status.dotColor
             text: status.statusLabel
@@ -83,6 +84,7 @@ RowLayout {
         Layout.fillWidth: !status.compact
     }
     StatusLine {
+        textColor: status.secondaryTextColor
         visible: !status.compact
         dotColor: status.dotColor
         text: status.statusLabel

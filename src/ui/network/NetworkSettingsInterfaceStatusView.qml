@@ -24,6 +24,7 @@ RowLayout {
     // The dot and the status text.
     component StatusLine: RowLayout {
         property alias dotColor: dot.color
+        property alias textColor: label.color
         property alias text: label.text
         property alias textFont: label.font
 
@@ -41,7 +42,6 @@ RowLayout {
             id: label
 
             objectName: "statusText"
-            color: status.secondaryTextColor
         }
     }
 
@@ -69,6 +69,7 @@ RowLayout {
             elide: Text.ElideRight
         }
         StatusLine {
+            textColor: status.secondaryTextColor
             visible: status.compact
             dotColor: status.dotColor
             text: status.statusString
@@ -79,6 +80,7 @@ RowLayout {
         Layout.fillWidth: true
     }
     StatusLine {
+        textColor: status.secondaryTextColor
         visible: !status.compact
         dotColor: status.dotColor
         text: status.statusString
