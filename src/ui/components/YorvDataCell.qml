@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Yorv
 
-// A title at the left and a value at the right ("No Data" when there is none). A click on the value
-// copies exactly the shown value to the clipboard and shows "Copied" in its place until
+// A title at the left and a value at the right ("No Data" when there is none), the value (outside
+// text) on one line, isolated and elided in the middle. A click on the value copies the value as it
+// came (without the isolates) to the clipboard and shows "Copied" in its place until
 // copiedDuration after the first click of a burst: every click schedules its own reset, and the
 // first reset to come hides the confirmation. Children are accessories right of the value.
 RowLayout {
@@ -73,7 +74,7 @@ RowLayout {
                 id: valueText
 
                 anchors.fill: parent
-                text: cell.shownValue
+                text: OutsideText.line(cell.shownValue)
                 font: YorvStyle.bodyBold
                 color: cell.style === YorvDataCellStyle.Secondary ? YorvStyle.secondaryText : YorvStyle.primaryText
                 horizontalAlignment: Text.AlignRight
@@ -123,7 +124,7 @@ RowLayout {
             YorvToolTip {
                 objectName: "toolTip"
                 visible: hover.hovered
-                text: StringTable.format("Localizable", "Copy \"%@\"", "Copy \"%1\"", cell.shownValue)
+                text: StringTable.format("Localizable", "Copy \"%@\"", "Copy \"%1\"", OutsideText.line(cell.shownValue))
             }
         }
 

@@ -2,6 +2,7 @@ list(APPEND ORBEL_UI_SOURCES
   components/Clipboard.h components/Clipboard.cpp
   components/CommonStrings.h components/CommonStrings.cpp
   components/ConnectedNetworkNotifier.h components/ConnectedNetworkNotifier.cpp
+  components/OutsideTextQml.h components/OutsideTextQml.cpp
   components/SizeClass.h
   components/Status.h
   components/StringTable.h components/StringTable.cpp

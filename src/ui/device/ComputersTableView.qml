@@ -90,7 +90,7 @@ ColumnLayout {
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
                     color: cell.row === tableView.selectedRow ? "white" : YorvStyle.primaryText
-                    text: cell.display
+                    text: OutsideText.line(cell.display)
                 }
                 TapHandler {
                     onTapped: {

@@ -63,7 +63,7 @@ RowLayout {
         YorvText {
             objectName: "serviceName"
             Layout.fillWidth: true
-            text: status.service.interfaceName || ""
+            text: OutsideText.line(status.service.interfaceName || "")
             color: status.service.isConnected ? YorvStyle.primaryText : YorvStyle.secondaryText
             maximumLineCount: 1
             elide: Text.ElideRight

@@ -50,7 +50,7 @@ ColumnLayout {
         YorvSettingsToggle {
             objectName: "scanToggle"
             title: "Automatically scan this interface"
-            description: "Allow Yorv to automatically look for Orbels on this interface. You can still manually connect using this interface from the menu bar when disabled."
+            description: "Allow Yorv to automatically look for Orbels on this interface. You can still manually connect using this interface from the tray menu when disabled."
             isOn: pane.model.shouldScan
             onToggled: on => pane.model.shouldScan = on
         }

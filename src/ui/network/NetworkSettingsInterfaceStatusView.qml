@@ -60,7 +60,7 @@ RowLayout {
 
         YorvText {
             objectName: "interfaceName"
-            text: status.interfaceName
+            text: OutsideText.line(status.interfaceName)
             color: status.isConnected ? YorvStyle.primaryText : YorvStyle.secondaryText
             elide: Text.ElideRight
         }

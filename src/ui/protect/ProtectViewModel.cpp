@@ -107,8 +107,7 @@ void ProtectViewModel::applyUpdate() {
 }
 
 QString ProtectViewModel::countryName(const BlockedIP& blocked) {
-    // The label is the flag, a space and the name.
-    return blocked.countryLabel().mid(blocked.flag().size() + 1);
+    return blocked.countryName();
 }
 
 QList<QList<BlockedIP>> ProtectViewModel::groupBlockedIPsByCountry() const {

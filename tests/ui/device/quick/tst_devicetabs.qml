@@ -132,6 +132,24 @@ Item {
             tryVerify(() => !deleteButton.visible);
         }
 
+        // Until the first load ends, this computer's name, system and date are placeholder bars
+        // that are drawn: visible, not transparent, not empty.
+        function test_firstLoadDrawsPlaceholders() {
+            const model = DeviceDoubles.computersModel(1);
+            const view = createTemporaryObject(computersComponent, root, { model: model });
+            verify(model.isFirstLoad);
+            for (const name of ["currentName", "currentOperatingSystem", "currentDateCreated"]) {
+                const bar = findChild(findChild(view, name), "placeholder");
+                let drawn = bar.visible && bar.width > 0 && bar.height > 0;
+                for (let item = bar; item !== view; item = item.parent)
+                    drawn = drawn && item.opacity > 0;
+                verify(drawn, name);
+            }
+            tryVerify(() => !model.isFirstLoad);
+            verify(!findChild(findChild(view, "currentName"), "placeholder").visible);
+            compare(findChild(view, "currentName").color, YorvStyle.primaryText);
+        }
+
         function test_emptyList() {
             const model = DeviceDoubles.computersModel(0);
             const view = createTemporaryObject(computersComponent, root, { model: model });

@@ -56,6 +56,22 @@ Item {
             compare(NetworkDoubles.calls, ["refresh"]); // shown: refreshed once
         }
 
+        // No network: the scanning indicator while a scan runs, else a line that says so, never
+        // an empty area under a text that points at a list.
+        function test_noNetworks_data() {
+            return [ { tag: "scanning", scanning: true }, { tag: "no scan", scanning: false } ];
+        }
+        function test_noNetworks(data) {
+            const view = createTemporaryObject(networksComponent, root,
+                                               { viewModel: NetworkDoubles.emptyNetworksModel(data.scanning) });
+            waitForRendering(view);
+            compare(findChild(view, "scanningView").visible, data.scanning);
+            const line = findChild(view, "noNetworksText");
+            compare(line.visible, !data.scanning);
+            compare(line.text, "No Visible Networks");
+            verify(line.height > 0 && line.width > 0);
+        }
+
         function test_hoverNeedsListAndRow() {
             const view = makeView(false, true);
             const office = row(view, "Office");
