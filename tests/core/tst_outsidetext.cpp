@@ -19,8 +19,8 @@ private slots:
         QTest::newRow("plain") << "Home" << fsi + "Home" + pdi;
         QTest::newRow("empty stays empty") << "" << "";
         QTest::newRow("line breaks") << "a\nb\r\nc" << fsi + "a b  c" + pdi;
-        QTest::newRow("tab, NUL, DEL and C1") << QString::fromUtf16(u"a\tb\u0000c\u007Fd\u0085e")
-                                             << fsi + "a b c d e" + pdi;
+        QTest::newRow("tab, NUL, DEL and C1")
+            << QString::fromUtf16(u"a\tb\u0000c\u007Fd\u0085e", 9) << fsi + "a b c d e" + pdi;
         QTest::newRow("line and paragraph separators") << QString::fromUtf16(u"a\u2028b\u2029c")
                                                        << fsi + "a b c" + pdi;
         QTest::newRow("direction override kept, inside the isolate")

@@ -73,6 +73,7 @@ RowLayout {
             YorvText {
                 id: valueText
 
+                objectName: "value"
                 anchors.fill: parent
                 text: OutsideText.line(cell.shownValue)
                 font: YorvStyle.bodyBold

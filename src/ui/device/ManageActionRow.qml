@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import Yorv
 
 // One action of the Manage pane: a settings row with a push button; destructive actions have a

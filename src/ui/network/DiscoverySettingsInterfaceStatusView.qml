@@ -55,9 +55,10 @@ RowLayout {
         sourceSize.width: 40
         sourceSize.height: 40
     }
+    // The name takes the room left of the status and elides there: it never widens the row.
     ColumnLayout {
         Layout.alignment: Qt.AlignVCenter
-        Layout.fillWidth: status.compact
+        Layout.fillWidth: true
         spacing: 2
 
         YorvText {
@@ -74,9 +75,6 @@ RowLayout {
             text: status.statusLabel
             textFont: status.statusFont
         }
-    }
-    Item {
-        Layout.fillWidth: !status.compact
     }
     StatusLine {
         visible: !status.compact

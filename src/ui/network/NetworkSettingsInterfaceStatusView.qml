@@ -54,12 +54,15 @@ RowLayout {
         sourceSize.width: 50
         sourceSize.height: 50
     }
+    // The name takes the room left of the status and elides there: it never widens the row.
     ColumnLayout {
         Layout.alignment: Qt.AlignVCenter
+        Layout.fillWidth: true
         spacing: 2
 
         YorvText {
             objectName: "interfaceName"
+            Layout.fillWidth: true
             text: OutsideText.line(status.interfaceName)
             color: status.isConnected ? YorvStyle.primaryText : YorvStyle.secondaryText
             elide: Text.ElideRight
@@ -70,9 +73,6 @@ RowLayout {
             text: status.statusString
             textFont: status.statusFont
         }
-    }
-    Item {
-        Layout.fillWidth: true
     }
     StatusLine {
         visible: !status.compact

@@ -108,7 +108,7 @@ Item {
             findChild(office.menu, "forgetItem").triggered();
             const alert = findChild(view, "forgetAlert");
             tryCompare(alert, "opened", true);
-            compare(findChild(alert, "message").text, "Are you sure you want to forget Office?");
+            compare(findChild(alert, "message").text, "Are you sure you want to forget \u2068Office\u2069?");
             compare(NetworkDoubles.calls, ["refresh"]);
             mouseClick(findChild(alert, "forgetButton"));
             tryCompare(NetworkDoubles, "calls", ["refresh", "forget Office"]);
@@ -220,7 +220,7 @@ Item {
             mouseClick(forget);
             const alert = findChild(content, "knownNetworkList").forgetAlert;
             tryCompare(alert, "opened", true);
-            compare(findChild(alert, "message").text, "Are you sure you want to forget Office?");
+            compare(findChild(alert, "message").text, "Are you sure you want to forget \u2068Office\u2069?");
             mouseClick(findChild(alert, "forgetButton"));
             tryCompare(NetworkDoubles, "calls", ["forget Office"]);
             verify(pane.savedNetworksSheet.opened); // the sheet stays

@@ -24,6 +24,11 @@ Item {
             return view
         }
 
+        // The axis shows each code as outside text.
+        function isolated(codes) {
+            return codes.map(code => "\u2068" + code + "\u2069")
+        }
+
         function loaded(view) {
             tryVerify(() => !view.model.isFirstLoad)
             waitForRendering(view)
@@ -85,7 +90,7 @@ Item {
             verify(findChild(view, "recentCard").visible)
             verify(findChild(view, "countryCard").visible)
             // Three countries, three blocks each: ordered by name.
-            compare(findChild(view, "countryChart").categories, ["DE", "NL", "US"])
+            compare(findChild(view, "countryChart").categories, isolated(["DE", "NL", "US"]))
         }
 
         function test_flagsFollowTheirBarsAsBlocksArrive() {
@@ -94,7 +99,7 @@ Item {
             const chart = findChild(view, "countryChart")
             fixture.block("FR", "192.0.2.1")
             fixture.block("FR", "192.0.2.2")
-            tryCompare(chart, "categories", ["DE", "NL", "US", "FR"])
+            tryCompare(chart, "categories", isolated(["DE", "NL", "US", "FR"]))
             for (let i = 0; i < 4; ++i) {
                 const flag = findChild(chart, "flag" + i)
                 verify(flag)
