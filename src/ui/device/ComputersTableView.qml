@@ -65,10 +65,9 @@ ColumnLayout {
             boundsBehavior: Flickable.StopAtBounds
             model: tableView.model.computersModel
             columnWidthProvider: column => table.width / 4
-            onWidthChanged: {
-                forceLayout();
-                columnHeader.forceLayout();
-            }
+            // The header follows through syncView; laying it out here as well left a stale first
+            // header cell behind, drawn over "Name".
+            onWidthChanged: forceLayout()
             ScrollBar.vertical: ScrollBar {}
 
             delegate: Rectangle {

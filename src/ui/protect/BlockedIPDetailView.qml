@@ -106,6 +106,7 @@ ColumnLayout {
             Layout.topMargin: 2
             Layout.bottomMargin: 2
             dividerPadding: 0
+            rowMinimumHeight: 24
 
             Repeater {
                 model: [
