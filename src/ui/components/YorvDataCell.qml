@@ -19,6 +19,9 @@ RowLayout {
     property int copiedDuration: 2000
 
     readonly property string shownValue: value === null || value === undefined ? "No Data" : String(value)
+    // The value as drawn: outside text, on one line and isolated (the placeholder is ours).
+    readonly property string drawnValue: value === null || value === undefined ? shownValue
+                                                                                : OutsideText.line(shownValue)
 
     // The times of the clicks whose resets are still to come, oldest first.
     property var pendingResets: []
@@ -75,7 +78,7 @@ RowLayout {
 
                 objectName: "value"
                 anchors.fill: parent
-                text: OutsideText.line(cell.shownValue)
+                text: cell.drawnValue
                 font: YorvStyle.bodyBold
                 color: cell.style === YorvDataCellStyle.Secondary ? YorvStyle.secondaryText : YorvStyle.primaryText
                 horizontalAlignment: Text.AlignRight
@@ -125,7 +128,7 @@ RowLayout {
             YorvToolTip {
                 objectName: "toolTip"
                 visible: hover.hovered
-                text: StringTable.format("Localizable", "Copy \"%@\"", "Copy \"%1\"", OutsideText.line(cell.shownValue))
+                text: StringTable.format("Localizable", "Copy \"%@\"", "Copy \"%1\"", cell.drawnValue)
             }
         }
 

@@ -17,14 +17,15 @@ RowLayout {
     component RedactableText: YorvText {
         id: redactable
 
+        property bool redacted: false
         property real placeholderWidth: 120
 
-        color: header.redacted ? "transparent" : YorvStyle.primaryText
+        color: redactable.redacted ? "transparent" : YorvStyle.primaryText
         elide: Text.ElideRight
 
         Rectangle {
             objectName: "placeholder"
-            visible: header.redacted
+            visible: redactable.redacted
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(redactable.placeholderWidth, redactable.width)
             height: redactable.font.pixelSize
@@ -53,6 +54,7 @@ RowLayout {
         spacing: 2
 
         RedactableText {
+            redacted: header.redacted
             objectName: "currentName"
             Layout.fillWidth: true
             font: YorvStyle.headline
@@ -60,6 +62,7 @@ RowLayout {
             text: OutsideText.line(header.model.currentName)
         }
         RedactableText {
+            redacted: header.redacted
             objectName: "currentOperatingSystem"
             Layout.fillWidth: true
             font: YorvStyle.subheadline
@@ -77,9 +80,10 @@ RowLayout {
             text: StringTable.text(header.stringsFileName, "dateCreatedColumn")
         }
         RedactableText {
+            redacted: header.redacted
             objectName: "currentDateCreated"
             Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: header.redacted ? placeholderWidth : implicitWidth
+            Layout.preferredWidth: redacted ? placeholderWidth : implicitWidth
             font: YorvStyle.subheadline
             placeholderWidth: 70
             text: header.model.currentDateCreated

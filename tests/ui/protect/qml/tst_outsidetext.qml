@@ -60,7 +60,9 @@ Item {
             check(findChild(popover.contentItem, "detailsSubtitle"), data.text + " Address", "popover subtitle")
             for (let row = 1; row < 7; ++row) {
                 const value = findChild(findChild(popover.contentItem, "detailsRow" + row), "value")
-                check(value, data.text.length > 0 ? data.text : "No Data", "details row " + row)
+                check(value, data.text, "details row " + row)
+                if (data.text.length === 0)
+                    compare(value.text, "No Data")
             }
             keyClick(Qt.Key_Escape)
         }
