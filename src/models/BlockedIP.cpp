@@ -21,10 +21,13 @@ QString fromIcu(const icu::UnicodeString& text) {
 } // namespace
 
 QString BlockedIP::flag() const {
+    const auto isLetter = [](QChar c) { return c >= u'A' && c <= u'Z'; };
+    if (country.size() != 2 || !isLetter(country[0]) || !isLetter(country[1])) {
+        return {};
+    }
     QString result;
-    for (const char32_t scalar : country.toUcs4()) {
-        const char32_t shifted = scalar + regionalIndicatorShift;
-        const char32_t flagScalar = shifted <= 0x10FFFF ? shifted : char32_t(0xFFFD);
+    for (const QChar letter : country) {
+        const char32_t flagScalar = letter.unicode() + regionalIndicatorShift;
         result += QString::fromUcs4(&flagScalar, 1);
     }
     return result;
@@ -41,17 +44,24 @@ QString BlockedIP::dateString() const {
     return fromIcu(text);
 }
 
-QString BlockedIP::countryLabel() const {
+QString BlockedIP::countryName() const {
     QString name;
-    // ICU answers an unknown region with the code itself: that is no name.
-    const QByteArray code = country.toUtf8();
     if (country.size() == 2 || country.size() == 3) {
+        const icu::Locale locale = currentIcuLocale();
         icu::UnicodeString display;
-        icu::Locale("", code.constData()).getDisplayCountry(currentIcuLocale(), display);
+        icu::Locale("", country.toUtf8().constData()).getDisplayCountry(locale, display);
         name = fromIcu(display);
-        if (name.compare(country, Qt::CaseInsensitive) == 0) {
+        // ICU answers a code it does not know with the code itself, and names the codes for no
+        // country ("ZZ") as a region of their own ("Unknown Region"): neither is a name.
+        icu::UnicodeString unknown;
+        icu::Locale("", "ZZ").getDisplayCountry(locale, unknown);
+        if (name.compare(country, Qt::CaseInsensitive) == 0 || name == fromIcu(unknown)) {
             name.clear();
         }
     }
-    return flag() + u' ' + (name.isEmpty() ? QStringLiteral("Unknown Country") : name);
+    return name.isEmpty() ? QStringLiteral("Unknown Country") : name;
+}
+
+QString BlockedIP::countryLabel() const {
+    return flag() + u' ' + countryName();
 }

@@ -12,13 +12,17 @@ struct BlockedIP {
 
     // The address immediately followed by the country code.
     QString id() const { return ipAddress + country; }
-    // Every scalar of the country code shifted into the regional indicators (+0x1F1A5): "US" gives
-    // the flag of the United States. A scalar with no shifted counterpart becomes U+FFFD.
+    // The code's two letters shifted into the regional indicators (+0x1F1A5): "US" gives the flag
+    // of the United States. Only a code of exactly two letters A-Z makes a flag; any other code
+    // (absent, "N/A", longer, lower case, other scripts) has none: the empty text.
     QString flag() const;
     // The date in the current locale's medium date and short time, relative ("today") where the
     // locale has a word for it.
     QString dateString() const;
-    // The flag, a space and the current locale's name of the region, or "Unknown Country".
+    // The current locale's name of the region, or "Unknown Country" when it has none (also for the
+    // codes the locale names as unknown, such as "ZZ"): the one place for that text.
+    QString countryName() const;
+    // The flag, a space and countryName().
     QString countryLabel() const;
 
     bool operator==(const BlockedIP&) const = default;

@@ -99,22 +99,40 @@ private slots:
                  distantPast());
     }
 
+    // Only two letters A-Z make a flag; every code without a name in the locale reads the same.
+    void blockedAddressCountry_data() {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("name");
+        const QString unknown = QStringLiteral("Unknown Country");
+        QTest::newRow("US") << "US" << QString::fromUcs4(U"\U0001F1FA\U0001F1F8") << "United States";
+        QTest::newRow("N/A") << "N/A" << QString() << unknown;
+        QTest::newRow("none") << "" << QString() << unknown;
+        QTest::newRow("unassigned QX") << "QX" << QString::fromUcs4(U"\U0001F1F6\U0001F1FD") << unknown;
+        QTest::newRow("ZZ, named Unknown Region by the locale")
+            << "ZZ" << QString::fromUcs4(U"\U0001F1FF\U0001F1FF") << unknown;
+        QTest::newRow("long code") << "USUSUSUSUSUS" << QString() << unknown;
+        QTest::newRow("lower case") << "us" << QString() << "United States";
+        QTest::newRow("one letter") << "U" << QString() << unknown;
+        QTest::newRow("beyond Unicode") << QString::fromUcs4(U"\U0010FFFF\U0010FFFF") << QString() << unknown;
+        QTest::newRow("fullwidth letters") << QString::fromUtf16(u"\uFF35\uFF33") << QString() << unknown;
+    }
+    void blockedAddressCountry() {
+        QFETCH(QString, country);
+        QFETCH(QString, flag);
+        QFETCH(QString, name);
+        const BlockedIP blocked{country, QStringLiteral("203.0.113.7"), {}};
+        QCOMPARE(blocked.flag(), flag);
+        QCOMPARE(blocked.countryName(), name);
+        QCOMPARE(blocked.countryLabel(), flag + u' ' + name);
+    }
+
     void blockedAddressTexts() {
         const QDateTime when(QDate(2024, 3, 5), QTime(10, 20), Qt::UTC);
         const BlockedIP us{QStringLiteral("US"), QStringLiteral("203.0.113.7"), when};
         QCOMPARE(us.flag(), QString::fromUcs4(U"\U0001F1FA\U0001F1F8"));
         QCOMPARE(us.countryLabel(), us.flag() + QStringLiteral(" United States"));
         QCOMPARE(us.id(), QStringLiteral("203.0.113.7US"));
-
-        const BlockedIP unknown{QStringLiteral("N/A"), QStringLiteral("N/A"), when};
-        QVERIFY(unknown.countryLabel().endsWith(QStringLiteral(" Unknown Country")));
-        QCOMPARE(unknown.flag().toUcs4(), (QList<uint>{0x1F1F3, 0x1F1D4, 0x1F1E6})); // N, shifted slash, A
-        const BlockedIP unassigned{QStringLiteral("QX"), QString(), when};
-        QVERIFY(unassigned.countryLabel().endsWith(QStringLiteral(" Unknown Country")));
-        QCOMPARE(BlockedIP().flag(), QString());
-        // A scalar with no counterpart within Unicode.
-        const BlockedIP beyond{QString::fromUcs4(U"\U0010FFFF"), {}, when};
-        QCOMPARE(beyond.flag(), QString(QChar(0xFFFD)));
 
         BlockedIP later = us;
         later.date = when.addSecs(60);

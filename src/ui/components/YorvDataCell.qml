@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Yorv
 
-// A title at the left and a value at the right ("No Data" when there is none). A click on the value
-// copies exactly the shown value to the clipboard and shows "Copied" in its place until
+// A title at the left and a value at the right ("No Data" when there is none), the value (outside
+// text) on one line, isolated and elided in the middle. A click on the value copies the value as it
+// came (without the isolates) to the clipboard and shows "Copied" in its place until
 // copiedDuration after the first click of a burst: every click schedules its own reset, and the
 // first reset to come hides the confirmation. Children are accessories right of the value.
 RowLayout {
@@ -18,6 +19,9 @@ RowLayout {
     property int copiedDuration: 2000
 
     readonly property string shownValue: value === null || value === undefined ? "No Data" : String(value)
+    // The value as drawn: outside text, on one line and isolated (the placeholder is ours).
+    readonly property string drawnValue: value === null || value === undefined ? shownValue
+                                                                                : OutsideText.line(shownValue)
 
     // The times of the clicks whose resets are still to come, oldest first.
     property var pendingResets: []
@@ -72,8 +76,9 @@ RowLayout {
             YorvText {
                 id: valueText
 
+                objectName: "value"
                 anchors.fill: parent
-                text: cell.shownValue
+                text: cell.drawnValue
                 font: YorvStyle.bodyBold
                 color: cell.style === YorvDataCellStyle.Secondary ? YorvStyle.secondaryText : YorvStyle.primaryText
                 horizontalAlignment: Text.AlignRight
@@ -123,7 +128,7 @@ RowLayout {
             YorvToolTip {
                 objectName: "toolTip"
                 visible: hover.hovered
-                text: StringTable.format("Localizable", "Copy \"%@\"", "Copy \"%1\"", cell.shownValue)
+                text: StringTable.format("Localizable", "Copy \"%@\"", "Copy \"%1\"", cell.drawnValue)
             }
         }
 

@@ -4,6 +4,7 @@ list(APPEND ORBEL_UI_SOURCES
   components/ConnectedNetworkNotifier.h components/ConnectedNetworkNotifier.cpp
   components/Contrast.h components/Contrast.cpp
   components/ControlPalette.h components/ControlPalette.cpp
+  components/OutsideTextQml.h components/OutsideTextQml.cpp
   components/SizeClass.h
   components/Status.h
   components/StringTable.h components/StringTable.cpp

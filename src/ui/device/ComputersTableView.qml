@@ -23,34 +23,38 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.fillHeight: true
 
-        HorizontalHeaderView {
-            id: columnHeader
-
+        // The column titles, one per column at the table's column widths (a plain row: a header
+        // view synced to the table left stale cells behind, drawn over "Name").
+        Item {
+            objectName: "columnHeader"
             Layout.fillWidth: true
-            syncView: table
-            clip: true
-            delegate: Rectangle {
-                required property string display
+            implicitHeight: 26
 
-                implicitHeight: 26
-                implicitWidth: 100
-                color: "transparent"
+            Row {
+                anchors.fill: parent
 
-                YorvText {
-                    anchors.fill: parent
-                    anchors.leftMargin: 8
-                    verticalAlignment: Text.AlignVCenter
-                    elide: Text.ElideRight
-                    font: YorvStyle.bodyBold
-                    color: YorvStyle.secondaryText
-                    text: parent.display
+                Repeater {
+                    model: tableView.model.computersModel.columnCount()
+
+                    YorvText {
+                        required property int index
+
+                        width: table.width / 4
+                        height: parent.height
+                        leftPadding: 8
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        font: YorvStyle.bodyBold
+                        color: YorvStyle.secondaryText
+                        text: tableView.model.computersModel.headerData(index, Qt.Horizontal)
+                    }
                 }
-                Rectangle {
-                    anchors.bottom: parent.bottom
-                    width: parent.width
-                    height: 1
-                    color: YorvStyle.separator
-                }
+            }
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: YorvStyle.separator
             }
         }
 
@@ -65,10 +69,7 @@ ColumnLayout {
             boundsBehavior: Flickable.StopAtBounds
             model: tableView.model.computersModel
             columnWidthProvider: column => table.width / 4
-            onWidthChanged: {
-                forceLayout();
-                columnHeader.forceLayout();
-            }
+            onWidthChanged: forceLayout()
             ScrollBar.vertical: ScrollBar {}
 
             delegate: Rectangle {
@@ -90,7 +91,7 @@ ColumnLayout {
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
                     color: cell.row === tableView.selectedRow ? "white" : YorvStyle.primaryText
-                    text: cell.display
+                    text: OutsideText.line(cell.display)
                 }
                 TapHandler {
                     onTapped: {

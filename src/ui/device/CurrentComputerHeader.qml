@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Yorv
 
 // This computer's device user: the symbol of this computer's kind, its name and operating system,
-// and when it was created. Drawn as a placeholder until the first load ends.
+// and when it was created. Until the first load ends each text is drawn as a placeholder bar in
+// its place (the text itself transparent, so the bar keeps the text's line height).
 RowLayout {
     id: header
 
@@ -12,6 +13,26 @@ RowLayout {
     readonly property bool redacted: model.isFirstLoad
 
     spacing: YorvStyle.padding
+
+    component RedactableText: YorvText {
+        id: redactable
+
+        property bool redacted: false
+        property real placeholderWidth: 120
+
+        color: redactable.redacted ? "transparent" : YorvStyle.primaryText
+        elide: Text.ElideRight
+
+        Rectangle {
+            objectName: "placeholder"
+            visible: redactable.redacted
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(redactable.placeholderWidth, redactable.width)
+            height: redactable.font.pixelSize
+            radius: 3
+            color: Qt.rgba(YorvStyle.secondaryText.r, YorvStyle.secondaryText.g, YorvStyle.secondaryText.b, 0.25)
+        }
+    }
 
     Rectangle {
         Layout.preferredWidth: 40
@@ -32,23 +53,20 @@ RowLayout {
         Layout.fillWidth: true
         spacing: 2
 
-        YorvText {
+        RedactableText {
+            redacted: header.redacted
             objectName: "currentName"
             Layout.fillWidth: true
-            elide: Text.ElideRight
             font: YorvStyle.headline
-            text: header.model.currentName
-            opacity: header.redacted ? 0 : 1
-            Rectangle { anchors.fill: parent; visible: header.redacted; radius: 3; color: YorvStyle.separator }
+            placeholderWidth: 180
+            text: OutsideText.line(header.model.currentName)
         }
-        YorvText {
+        RedactableText {
+            redacted: header.redacted
             objectName: "currentOperatingSystem"
             Layout.fillWidth: true
-            elide: Text.ElideRight
             font: YorvStyle.subheadline
-            text: header.model.currentOperatingSystem
-            opacity: header.redacted ? 0 : 1
-            Rectangle { anchors.fill: parent; visible: header.redacted; radius: 3; color: YorvStyle.separator }
+            text: OutsideText.line(header.model.currentOperatingSystem)
         }
     }
 
@@ -61,13 +79,14 @@ RowLayout {
             color: YorvStyle.secondaryText
             text: StringTable.text(header.stringsFileName, "dateCreatedColumn")
         }
-        YorvText {
+        RedactableText {
+            redacted: header.redacted
             objectName: "currentDateCreated"
             Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: redacted ? placeholderWidth : implicitWidth
             font: YorvStyle.subheadline
+            placeholderWidth: 70
             text: header.model.currentDateCreated
-            opacity: header.redacted ? 0 : 1
-            Rectangle { anchors.fill: parent; visible: header.redacted; radius: 3; color: YorvStyle.separator }
         }
     }
 }

@@ -84,11 +84,12 @@ Item {
                     color: page.details.secondColor
                 }
             }
+            // The title block is centred like the picture and body; only its lines keep to the left
+            // where the page says so (when the title wraps).
             YorvText {
                 objectName: "title"
-                Layout.fillWidth: true
-                Layout.leftMargin: YorvStyle.padding
-                Layout.rightMargin: YorvStyle.padding
+                Layout.alignment: Qt.AlignHCenter
+                Layout.maximumWidth: scroll.availableWidth - 2 * YorvStyle.padding
                 Layout.bottomMargin: 4
                 horizontalAlignment: page.details.centred ? Text.AlignHCenter : Text.AlignLeft
                 wrapMode: Text.Wrap

@@ -16,6 +16,11 @@ Item {
         return StringTable.text(stringsFileName, key);
     }
 
+    // The widest button of the pane: every action's button is this wide.
+    readonly property real buttonWidth: Math.max(uploadLogsRow.buttonImplicitWidth, appLogsRow.buttonImplicitWidth,
+                                                 rebootRow.buttonImplicitWidth, eraseRow.buttonImplicitWidth,
+                                                 factoryResetRow.buttonImplicitWidth)
+
     implicitWidth: 800
     implicitHeight: 525
 
@@ -43,7 +48,10 @@ Item {
                 addRowPadding: true
 
                 ManageActionRow {
+                    id: uploadLogsRow
+
                     objectName: "uploadLogsRow"
+                    buttonWidth: view.buttonWidth
                     visible: view.model.showConnectedActions
                     title: view.text("uploadLogsTitle")
                     description: view.text("uploadLogsBody")
@@ -51,7 +59,10 @@ Item {
                     onActivated: logsSheet.open()
                 }
                 ManageActionRow {
+                    id: appLogsRow
+
                     objectName: "appLogsRow"
+                    buttonWidth: view.buttonWidth
                     title: view.text("appLogsTitle")
                     description: view.text("appLogsBody")
                     buttonTitle: view.text("appLogsButtonTitle")
@@ -76,7 +87,10 @@ Item {
                 addRowPadding: true
 
                 ManageActionRow {
+                    id: rebootRow
+
                     objectName: "rebootRow"
+                    buttonWidth: view.buttonWidth
                     visible: view.model.showAuthenticatedActions
                     title: view.text("rebootTitle")
                     description: view.text("rebootBody")
@@ -84,7 +98,10 @@ Item {
                     onActivated: rebootSheet.open()
                 }
                 ManageActionRow {
+                    id: eraseRow
+
                     objectName: "eraseRow"
+                    buttonWidth: view.buttonWidth
                     visible: view.model.showAuthenticatedActions
                     title: view.text("eraseTitle")
                     description: view.text("eraseBody")
@@ -93,7 +110,10 @@ Item {
                     onActivated: eraseSheet.open()
                 }
                 ManageActionRow {
+                    id: factoryResetRow
+
                     objectName: "factoryResetRow"
+                    buttonWidth: view.buttonWidth
                     title: view.text("factoryResetTitle")
                     description: view.text("factoryResetBody")
                     buttonTitle: view.text("factoryResetButtonTitle")

@@ -59,15 +59,16 @@ RowLayout {
         sourceSize.width: 40
         sourceSize.height: 40
     }
+    // The name takes the room left of the status and elides there: it never widens the row.
     ColumnLayout {
         Layout.alignment: Qt.AlignVCenter
-        Layout.fillWidth: status.compact
+        Layout.fillWidth: true
         spacing: 2
 
         YorvText {
             objectName: "serviceName"
             Layout.fillWidth: true
-            text: status.service.interfaceName || ""
+            text: OutsideText.line(status.service.interfaceName || "")
             color: status.service.isConnected ? status.textColor : status.secondaryTextColor
             maximumLineCount: 1
             elide: Text.ElideRight
@@ -79,9 +80,6 @@ RowLayout {
             text: status.statusLabel
             textFont: status.statusFont
         }
-    }
-    Item {
-        Layout.fillWidth: !status.compact
     }
     StatusLine {
         textColor: status.secondaryTextColor

@@ -50,7 +50,7 @@ ColumnLayout {
         YorvSettingsToggle {
             objectName: "scanToggle"
             title: "Automatically scan this interface"
-            description: "Allow Yorv to automatically look for Orbels on this interface. You can still manually connect using this interface from the menu bar when disabled."
+            description: "Allow Yorv to automatically look for Orbels on this interface. You can still manually connect using this interface from the tray menu when disabled."
             isOn: pane.model.shouldScan
             onToggled: on => pane.model.shouldScan = on
         }
@@ -116,11 +116,11 @@ ColumnLayout {
             wrapMode: Text.Wrap
             text: confirmation.enabling
                   ? StringTable.format("Localizable", "Turn on the network connection \"%@\"?",
-                                       "Turn on the network connection \"%1\"?", pane.service.interfaceName || "")
+                                       "Turn on the network connection \"%1\"?", OutsideText.line(pane.service.interfaceName || ""))
                   : StringTable.format("Localizable",
                                        "Turn off the network connection \"%@\"? This computer may lose its connection to the Orbel.",
                                        "Turn off the network connection \"%1\"? This computer may lose its connection to the Orbel.",
-                                       pane.service.interfaceName || "")
+                                       OutsideText.line(pane.service.interfaceName || ""))
         }
 
         footer: Item {

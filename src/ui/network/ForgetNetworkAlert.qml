@@ -38,7 +38,7 @@ Dialog {
         width: alert.availableWidth
         wrapMode: Text.Wrap
         text: StringTable.format("Localizable", "Are you sure you want to forget %@?",
-                                 "Are you sure you want to forget %1?", alert.ssid)
+                                 "Are you sure you want to forget %1?", OutsideText.line(alert.ssid))
     }
 
     footer: Item {

@@ -72,7 +72,7 @@ Item {
             font: YorvStyle.subheadline
             color: YorvStyle.secondaryText
             text: StringTable.format("Localizable", "\"%@\" requires a password to connect.",
-                                     "\"%1\" requires a password to connect.", view.model.ssid)
+                                     "\"%1\" requires a password to connect.", OutsideText.line(view.model.ssid))
         }
 
         YorvTextFieldLabel {
@@ -183,7 +183,7 @@ Item {
             text: StringTable.format("Localizable",
                 "Would you like to authorize Yorv to autofill the password for %@ from this computer? The keyring may ask for your password to unlock it.",
                 "Would you like to authorize Yorv to autofill the password for %1 from this computer? The keyring may ask for your password to unlock it.",
-                view.model.ssid)
+                OutsideText.line(view.model.ssid))
         }
 
         footer: Item {

@@ -4,5 +4,5 @@ import Yorv
 LoadingOverlay {
     property string ssid
 
-    message: "Connecting to " + (ssid.length > 0 ? ssid : "network") + "..."
+    message: "Connecting to " + (ssid.length > 0 ? OutsideText.line(ssid) : "network") + "..."
 }

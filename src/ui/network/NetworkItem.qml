@@ -58,7 +58,7 @@ Item {
             objectName: "name"
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
-            text: row.displayName
+            text: OutsideText.line(row.displayName)
             maximumLineCount: 1
             elide: Text.ElideRight
         }

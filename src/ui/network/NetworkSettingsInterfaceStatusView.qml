@@ -58,13 +58,16 @@ RowLayout {
         sourceSize.width: 50
         sourceSize.height: 50
     }
+    // The name takes the room left of the status and elides there: it never widens the row.
     ColumnLayout {
         Layout.alignment: Qt.AlignVCenter
+        Layout.fillWidth: true
         spacing: 2
 
         YorvText {
             objectName: "interfaceName"
-            text: status.interfaceName
+            Layout.fillWidth: true
+            text: OutsideText.line(status.interfaceName)
             color: status.isConnected ? status.textColor : status.secondaryTextColor
             elide: Text.ElideRight
         }
@@ -75,9 +78,6 @@ RowLayout {
             text: status.statusString
             textFont: status.statusFont
         }
-    }
-    Item {
-        Layout.fillWidth: true
     }
     StatusLine {
         textColor: status.secondaryTextColor

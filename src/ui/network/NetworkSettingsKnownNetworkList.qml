@@ -93,7 +93,7 @@ ColumnLayout {
                     anchors.rightMargin: 6
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
-                    text: knownRow.ssid
+                    text: OutsideText.line(knownRow.ssid)
                     color: knownRow.selected ? YorvStyle.palette.highlightedText : YorvStyle.primaryText
                 }
                 TapHandler {

@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Yorv
 
-// The Wi-Fi screen: the network list with the scanning indicator below it, or the progress of a
-// join that runs without the sheet; and the connect sheet for an unsaved secured network.
+// The Wi-Fi screen: the network list with the scanning indicator below it (or, with no network and
+// no scan, a line that says so), or the progress of a join that runs without the sheet; and the
+// connect sheet for an unsaved secured network.
 ColumnLayout {
     id: view
 
@@ -12,6 +13,8 @@ ColumnLayout {
     readonly property NetworkConnectViewModel joinModel: view.model.connectViewModel
     readonly property bool showsJoinProgress: joinModel !== null && joinModel.isConnecting
                                               && !controller.connectModalOpen
+    readonly property bool hasNetworks: model.connectedNetworks.count + model.knownNetworksList.count
+                                        + model.availableNetworks.count + model.weakNetworks.count > 0
     readonly property alias controller: controller
     readonly property alias sheet: sheet
 
@@ -46,6 +49,18 @@ ColumnLayout {
         Layout.bottomMargin: YorvStyle.padding
         Layout.preferredHeight: 100
         visible: !view.showsJoinProgress && view.model.isScanning
+    }
+
+    YorvText {
+        objectName: "noNetworksText"
+        Layout.fillWidth: true
+        Layout.topMargin: YorvStyle.padding
+        Layout.bottomMargin: YorvStyle.padding
+        visible: !view.showsJoinProgress && !view.model.isScanning && !view.hasNetworks
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        color: YorvStyle.secondaryText
+        text: StringTable.text("Localizable", "No Visible Networks")
     }
 
     Popup {

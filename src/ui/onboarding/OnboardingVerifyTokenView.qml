@@ -5,8 +5,9 @@ import Yorv
 
 // The verification page: the e-mailed code, Continue (or Return) to sign this computer in, and
 // Resend. While verifying, a spinner replaces the field and the buttons are invisible. A failed
-// verification, and a failed resend, show as a red badge and the error's text; a failed resend
-// also takes back the resend button's confirmation.
+// verification shows as a red badge and the error's text until the next attempt starts. A resend
+// shows only on its button: its confirmation, taken back when the resend fails; the page shows
+// neither the sending nor a send error.
 FocusScope {
     id: page
 
@@ -15,7 +16,7 @@ FocusScope {
     // The page offers no terms to accept; the rules still ask for it.
     property bool termsOfServiceAccepted: true
     readonly property bool canVerify: termsOfServiceAccepted && model.isCodeValid && !model.isVerifyingCode
-    readonly property bool failed: model.hasVerifyCodeError || model.hasSendCodeError
+    readonly property bool failed: model.hasVerifyCodeError && !model.isVerifyingCode
 
     function key(name) {
         return StringTable.text(stringsFileName, name);
@@ -62,11 +63,9 @@ FocusScope {
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
                 titleText: page.key(page.model.isVerifyingCode ? "loadingTitle"
-                                    : page.model.hasVerifyCodeError ? "errorTitle"
-                                    : page.model.hasSendCodeError ? "resendErrorTitle" : "defaultTitle")
+                                    : page.failed ? "errorTitle" : "defaultTitle")
                 bodyText: page.model.isVerifyingCode ? page.key("loadingBody")
-                          : page.model.hasVerifyCodeError ? page.model.verifyCodeErrorMessage
-                          : page.model.hasSendCodeError ? page.model.sendCodeErrorMessage
+                          : page.failed ? page.model.verifyCodeErrorMessage
                           : StringTable.format(page.stringsFileName, "defaultBody", "%1", page.model.email)
 
                 StatusOverlay {

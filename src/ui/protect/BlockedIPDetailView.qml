@@ -48,18 +48,20 @@ ColumnLayout {
         Layout.bottomMargin: 16
         spacing: 6
 
+        // The address and subtitle centred in the full width, clear of the copy button at the right.
         Item {
             Layout.fillWidth: true
             implicitHeight: titleColumn.implicitHeight
 
             Column {
                 id: titleColumn
-                width: parent.width
+                x: copyButton.width
+                width: Math.max(0, parent.width - 2 * copyButton.width)
                 YorvText {
                     objectName: "detailsAddress"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: root.details.ipAddress
+                    text: OutsideText.line(root.details.ipAddress)
                     font: YorvStyle.title2
                     elide: Text.ElideRight
                     color: YorvStyle.primaryText
@@ -69,7 +71,8 @@ ColumnLayout {
                     width: parent.width
                     bottomPadding: 4
                     horizontalAlignment: Text.AlignHCenter
-                    text: root.details.subtitle
+                    text: OutsideText.line(root.details.subtitle)
+                    elide: Text.ElideRight
                     font: YorvStyle.caption
                     color: YorvStyle.secondaryText
                 }
@@ -94,48 +97,34 @@ ColumnLayout {
             }
         }
 
-        Repeater {
-            model: [
-                { title: qsTr("Country"), value: root.details.country },
-                { title: qsTr("Region"), value: root.details.region },
-                { title: qsTr("City"), value: root.details.city },
-                { title: qsTr("Timezone"), value: root.details.timezone },
-                { title: qsTr("Postal/Zip Code"), value: root.details.postal },
-                { title: qsTr("Owner"), value: root.details.owner },
-                { title: qsTr("ASN"), value: root.details.asn }
-            ]
+        // The record's rows: the kit's data cells, "No Data" where the record has no value, a click
+        // on a value copies it.
+        Divided {
+            objectName: "detailsRows"
+            Layout.fillWidth: true
+            Layout.preferredHeight: implicitHeight
+            Layout.topMargin: 2
+            Layout.bottomMargin: 2
+            dividerPadding: 0
+            rowMinimumHeight: 24
 
-            ColumnLayout {
-                id: detailRow
-                required property var modelData
-                required property int index
-                Layout.fillWidth: true
-                spacing: 2
+            Repeater {
+                model: [
+                    { title: "Country", value: root.details.country },
+                    { title: "Region", value: root.details.region },
+                    { title: "City", value: root.details.city },
+                    { title: "Timezone", value: root.details.timezone },
+                    { title: "Postal/Zip Code", value: root.details.postal },
+                    { title: "Owner", value: root.details.owner },
+                    { title: "ASN", value: root.details.asn }
+                ]
 
-                Rectangle {
-                    visible: detailRow.index > 0
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 1
-                    color: YorvStyle.separator
-                }
-                RowLayout {
-                    Layout.fillWidth: true
-                    Layout.topMargin: 2
-                    Layout.bottomMargin: 2
-                    YorvText {
-                        text: detailRow.modelData.title
-                        font: YorvStyle.body
-                        color: YorvStyle.primaryText
-                    }
-                    YorvText {
-                        objectName: "detailsValue" + detailRow.index
-                        Layout.fillWidth: true
-                        horizontalAlignment: Text.AlignRight
-                        text: detailRow.modelData.value !== "" ? detailRow.modelData.value : "—"
-                        elide: Text.ElideRight
-                        font: YorvStyle.body
-                        color: detailRow.modelData.value !== "" ? YorvStyle.primaryText : YorvStyle.secondaryText
-                    }
+                YorvDataCell {
+                    required property var modelData
+                    required property int index
+                    objectName: "detailsRow" + index
+                    title: modelData.title
+                    value: modelData.value !== "" ? modelData.value : null
                 }
             }
         }

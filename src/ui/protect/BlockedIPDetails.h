@@ -62,7 +62,7 @@ public:
     QString ipAddress() const { return blocked_.ipAddress; }
     QString countryCode() const { return blocked_.country; }
     QString subtitle() const;
-    QString country() const { return blocked_.countryLabel(); }
+    QString country() const { return blocked_.countryLabel().trimmed(); }
     QString region() const { return whois_ ? whois_->region.value_or(QString()) : QString(); }
     QString city() const { return whois_ ? whois_->city.value_or(QString()) : QString(); }
     QString timezone() const { return whois_ ? whois_->timezone : QString(); }

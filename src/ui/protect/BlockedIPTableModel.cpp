@@ -40,7 +40,8 @@ QVariant BlockedIPTableModel::data(const QModelIndex& index, int role) const {
     case dateColumn:
         return blocked.dateString();
     case countryColumn:
-        return blocked.countryLabel();
+        // Without a flag the label starts with its space: the name stays in line with the others.
+        return blocked.countryLabel().trimmed();
     case ipAddressColumn:
         return blocked.ipAddress;
     default:

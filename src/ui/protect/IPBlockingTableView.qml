@@ -5,7 +5,8 @@ import Yorv
 
 // Every blocked address, newest first: date, country, address and a button that opens the
 // address's details in a popover. The one popover belongs to the table (row items are reused),
-// and stays where it opened while new rows arrive at the top.
+// and stays where it opened while new rows arrive at the top: below the row's button, or above the
+// row when there is no room below, and always inside the window.
 Item {
     id: root
 
@@ -24,12 +25,30 @@ Item {
         }
     }
 
+    // The opening button's top and bottom in the window's coordinates, kept while the popover is open.
+    property real anchorTop: 0
+    property real anchorBottom: 0
+
     function openDetails(row, anchor) {
         details.open(row)
-        const at = anchor.mapToItem(root, 0, anchor.height)
+        const at = anchor.mapToItem(root, 0, 0)
         popover.x = Math.max(0, Math.min(root.width - popover.width, at.x + anchor.width / 2 - popover.width / 2))
-        popover.y = at.y + 4
+        const top = anchor.mapToItem(null, 0, 0).y
+        anchorTop = top
+        anchorBottom = top + anchor.height
         popover.open()
+    }
+
+    // The popover's y in the window, from the opening button and the popover's current height (it
+    // grows when the lookup ends).
+    function popoverWindowY() {
+        const windowHeight = root.Window.height
+        const gap = 4
+        const below = anchorBottom + gap
+        if (below + popover.height <= windowHeight)
+            return below
+        const above = anchorTop - gap - popover.height
+        return Math.max(0, above >= 0 ? above : windowHeight - popover.height)
     }
 
     HorizontalHeaderView {
@@ -97,7 +116,7 @@ Item {
                 anchors.rightMargin: 4
                 visible: cell.column < 3
                 verticalAlignment: Text.AlignVCenter
-                text: cell.column < 3 ? (cell.display ?? "") : ""
+                text: cell.column < 3 ? OutsideText.line(cell.display ?? "") : ""
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: YorvStyle.body
@@ -133,6 +152,7 @@ Item {
         objectName: "detailsPopover"
         parent: root
         width: 325
+        y: root.popoverWindowY() - root.mapToItem(null, 0, 0).y
         padding: 0
         modal: false
         focus: true

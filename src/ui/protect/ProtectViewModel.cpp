@@ -4,6 +4,7 @@
 #include "HourAxisLabels.h"
 #include "INetworkManager.h"
 #include "LocalizedStrings.h"
+#include "OutsideText.h"
 
 #include <QHash>
 #include <QTimeZone>
@@ -107,8 +108,7 @@ void ProtectViewModel::applyUpdate() {
 }
 
 QString ProtectViewModel::countryName(const BlockedIP& blocked) {
-    // The label is the flag, a space and the name.
-    return blocked.countryLabel().mid(blocked.flag().size() + 1);
+    return blocked.countryName();
 }
 
 QList<QList<BlockedIP>> ProtectViewModel::groupBlockedIPsByCountry() const {
@@ -220,7 +220,7 @@ QVariantList ProtectViewModel::countryGroups() const {
     for (const QList<BlockedIP>& group : blockedIPsByCountry_) {
         const BlockedIP& first = group.first();
         groups.append(QVariantMap{{QStringLiteral("code"), first.country},
-                                  {QStringLiteral("axisLabel"), first.country.toHtmlEscaped()},
+                                  {QStringLiteral("axisLabel"), OutsideText::line(first.country).toHtmlEscaped()},
                                   {QStringLiteral("flag"), first.flag()},
                                   {QStringLiteral("count"), int(group.size())}});
     }

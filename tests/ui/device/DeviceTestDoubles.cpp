@@ -34,6 +34,38 @@ ComputersViewModel* DeviceTestDoubles::computersModel(int others) {
     for (int i = 1; i <= others; ++i) {
         manager_.usersAnswer.append(user(QStringLiteral("user-%1").arg(i), QStringLiteral("computer %1").arg(i)));
     }
+    return makeComputersModel();
+}
+
+ComputersViewModel* DeviceTestDoubles::computersModelNamed(const QString& text) {
+    User current = user(QStringLiteral("me"), text);
+    current.operatingSystem = text;
+    User other = user(QStringLiteral("user-1"), text);
+    other.operatingSystem = text;
+    manager_.currentUserAnswer = current;
+    manager_.usersAnswer = {current, other};
+    return makeComputersModel();
+}
+
+ComputersViewModel* DeviceTestDoubles::loadingComputersModel() {
+    manager_.currentUserAnswer = user(QStringLiteral("me"), QStringLiteral("this-computer"));
+    manager_.usersAnswer = {*manager_.currentUserAnswer};
+    manager_.cachedCurrent.reset();
+    manager_.cachedUsers.clear();
+    manager_.gate = std::make_shared<CallGate>();
+    auto* model = new ComputersViewModel(&manager_);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
+    return model;
+}
+
+void DeviceTestDoubles::release() {
+    if (manager_.gate) {
+        manager_.gate->open();
+    }
+}
+
+ComputersViewModel* DeviceTestDoubles::makeComputersModel() {
+    manager_.gate.reset();
     manager_.cachedCurrent = manager_.currentUserAnswer;
     manager_.cachedUsers = manager_.usersAnswer;
     manager_.deleteCalls = 0;

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 class ComputersViewModel;
 class ManageViewModel;
 
@@ -19,10 +21,17 @@ public:
     Q_INVOKABLE ManageViewModel* manageModel(int state);
     // This computer's user and `others` more; every call to the Orbel answers at once.
     Q_INVOKABLE ComputersViewModel* computersModel(int others);
+    // This computer's user and one more, both with `text` as their name and operating system.
+    Q_INVOKABLE ComputersViewModel* computersModelNamed(const QString& text);
+    // Nothing known yet and every call held until release(): the first load.
+    Q_INVOKABLE ComputersViewModel* loadingComputersModel();
+    Q_INVOKABLE void release();
 
     int deleteCalls() const { return manager_.deleteCalls; }
     QString lastDeleted() const { return manager_.lastDeleted; }
 
 private:
+    ComputersViewModel* makeComputersModel();
+
     FakeDeviceManager manager_;
 };

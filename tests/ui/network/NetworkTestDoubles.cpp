@@ -30,7 +30,20 @@ NetworksViewModel* NetworkTestDoubles::networksModel(bool wired, bool wifi) {
     manager_.known = {saved(QStringLiteral("Home"), 1), saved(QStringLiteral("Office"), 2)};
     manager_.knownAfterForget = {saved(QStringLiteral("Home"), 1)};
     manager_.gate = std::make_shared<CallGate>(); // joins stay in progress
+    manager_.scanning = false;
     device_.config = configuration(wifi, true);
+    auto* model = new NetworksViewModel(manager_, device_, passwords_, NetworkConnectTimings{});
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
+    return model;
+}
+
+NetworksViewModel* NetworkTestDoubles::emptyNetworksModel(bool scanning) {
+    manager_.connection = {};
+    manager_.state = NetworkState::disconnected();
+    manager_.available = {};
+    manager_.known = {};
+    manager_.scanning = scanning;
+    device_.config = configuration(true, true);
     auto* model = new NetworksViewModel(manager_, device_, passwords_, NetworkConnectTimings{});
     QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
     return model;

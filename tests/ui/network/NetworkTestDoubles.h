@@ -18,6 +18,9 @@ class NetworkTestDoubles : public QObject {
 public:
     // wired: the Orbel also has an Ethernet uplink; wifi: its configuration reports Wi-Fi.
     Q_INVOKABLE NetworksViewModel* networksModel(bool wired = false, bool wifi = true);
+    // An Orbel with Wi-Fi and no uplink that sees no network (before sign-in it refuses scans),
+    // with a scan running or not.
+    Q_INVOKABLE NetworksViewModel* emptyNetworksModel(bool scanning);
     Q_INVOKABLE void clearCalls() { manager_.calls.clear(); }
 
     QStringList calls() const { return manager_.calls; }

@@ -57,6 +57,13 @@ public:
         }
         manager.whois = ProtectSamples::amsterdamRecord();
     }
+    // A record whose every text is `text`.
+    Q_INVOKABLE void setWhoisTexts(const QString& text) {
+        APIWhois whois = ProtectSamples::amsterdamRecord();
+        whois.version = whois.city.emplace(text);
+        whois.region = whois.org = whois.timezone = whois.postal = whois.asn = text;
+        manager.whois = whois;
+    }
     Q_INVOKABLE int lookupCount() const { return int(manager.lookedUp.size()); }
     Q_INVOKABLE QString lastLookup() const { return manager.lookedUp.value(manager.lookedUp.size() - 1); }
     Q_INVOKABLE void setGeocode(bool on) { UserSettingsManager::shared().setGeocodeBlockedIPAddresses(on); }

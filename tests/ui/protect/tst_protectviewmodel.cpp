@@ -1,5 +1,6 @@
 #include "BlockedIPTableModel.h"
 #include "FakeNetworkManager.h"
+#include "OutsideText.h"
 #include "ProtectViewModel.h"
 
 #include "TestEnvironment.h"
@@ -154,12 +155,12 @@ private slots:
         manager.blocked = ofCountries(codes);
         const auto viewModel = makeViewModel();
         QCOMPARE(codesOf(viewModel->blockedIPsByCountry()), expected);
-        // The chart gets the codes escaped for its rich-text axis.
+        // The chart gets the codes isolated and escaped for its rich-text axis.
         const QVariantList groups = viewModel->countryGroups();
         for (const QVariant& group : groups) {
             const QVariantMap map = group.toMap();
             QCOMPARE(map.value(QStringLiteral("axisLabel")).toString(),
-                     map.value(QStringLiteral("code")).toString().toHtmlEscaped());
+                     OutsideText::line(map.value(QStringLiteral("code")).toString()).toHtmlEscaped());
         }
     }
 

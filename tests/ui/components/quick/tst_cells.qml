@@ -61,7 +61,9 @@ Item {
             mouseClick(valueArea(cell));
             compare(Clipboard.text(), data.shown);
             verify(cell.didCopy);
-            compare(findChild(cell, "toolTip").text, "Copy \"" + data.shown + "\"");
+            // A value is outside text: isolated in the tooltip, copied as it came.
+            const drawn = data.value === null ? data.shown : "\u2068" + data.shown + "\u2069";
+            compare(findChild(cell, "toolTip").text, "Copy \"" + drawn + "\"");
         }
 
         // Two clicks half the duration apart: the confirmation ends one duration after the FIRST

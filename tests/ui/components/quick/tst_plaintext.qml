@@ -37,7 +37,9 @@ Item {
 
     // Every object below item whose text is the given one, tooltips' content included.
     function textsShowing(item, text, found) {
-        if (item.text === text && item.textFormat !== undefined)
+        // Outside text may be shown isolated (U+2068 ... U+2069), as the data cell's value is.
+        const isolated = "\u2068" + text + "\u2069";
+        if ((item.text === text || item.text === isolated) && item.textFormat !== undefined)
             found.push(item);
         const children = item.children ?? [];
         for (let i = 0; i < children.length; ++i)
@@ -76,7 +78,7 @@ Item {
             for (const text of texts)
                 compare(text.textFormat, Text.PlainText, text + " renders markup");
             // The copy tooltip of the data cell carries the value into its format once.
-            compare(findChild(kit.children[3], "toolTip").text, "Copy \"" + data.text + "\"");
+            compare(findChild(kit.children[3], "toolTip").text, "Copy \"\u2068" + data.text + "\u2069\"");
             wait(100);
             compare(PageServer.requests, []);
             verify(Date.now() - started < 3000, "took " + (Date.now() - started) + " ms");

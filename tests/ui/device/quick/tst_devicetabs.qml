@@ -70,6 +70,7 @@ Item {
             const view = createTemporaryObject(manageComponent, root, { model: DeviceDoubles.manageModel(1) });
             const sheet = findChild(view, data.sheet);
             verify(!sheet.visible);
+            waitForRendering(view); // the rows are laid out before the user can click
             mouseClick(findChild(findChild(view, data.button), "actionButton"));
             tryVerify(() => sheet.opened);
             compare(sheet.width, 375);
@@ -130,6 +131,26 @@ Item {
             tryCompare(DeviceDoubles, "deleteCalls", 1);
             compare(DeviceDoubles.lastDeleted, "user-2");
             tryVerify(() => !deleteButton.visible);
+        }
+
+        // Until the first load ends, this computer's name, system and date are placeholder bars
+        // that are drawn: visible, not transparent, not empty.
+        function test_firstLoadDrawsPlaceholders() {
+            const model = DeviceDoubles.loadingComputersModel();
+            const view = createTemporaryObject(computersComponent, root, { model: model });
+            waitForRendering(view);
+            verify(model.isFirstLoad);
+            for (const name of ["currentName", "currentOperatingSystem", "currentDateCreated"]) {
+                const bar = findChild(findChild(view, name), "placeholder");
+                let drawn = bar.visible && bar.width > 0 && bar.height > 0;
+                for (let item = bar; item !== view; item = item.parent)
+                    drawn = drawn && item.opacity > 0;
+                verify(drawn, name);
+            }
+            DeviceDoubles.release();
+            tryVerify(() => !model.isFirstLoad);
+            verify(!findChild(findChild(view, "currentName"), "placeholder").visible);
+            compare(findChild(view, "currentName").color, YorvStyle.primaryText);
         }
 
         function test_emptyList() {

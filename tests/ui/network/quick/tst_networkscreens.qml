@@ -56,6 +56,22 @@ Item {
             compare(NetworkDoubles.calls, ["refresh"]); // shown: refreshed once
         }
 
+        // No network: the scanning indicator while a scan runs, else a line that says so, never
+        // an empty area under a text that points at a list.
+        function test_noNetworks_data() {
+            return [ { tag: "scanning", scanning: true }, { tag: "no scan", scanning: false } ];
+        }
+        function test_noNetworks(data) {
+            const view = createTemporaryObject(networksComponent, root,
+                                               { viewModel: NetworkDoubles.emptyNetworksModel(data.scanning) });
+            waitForRendering(view);
+            compare(findChild(view, "scanningView").visible, data.scanning);
+            const line = findChild(view, "noNetworksText");
+            compare(line.visible, !data.scanning);
+            compare(line.text, "No Visible Networks");
+            verify(line.height > 0 && line.width > 0);
+        }
+
         function test_hoverNeedsListAndRow() {
             const view = makeView(false, true);
             const office = row(view, "Office");
@@ -92,7 +108,7 @@ Item {
             findChild(office.menu, "forgetItem").triggered();
             const alert = findChild(view, "forgetAlert");
             tryCompare(alert, "opened", true);
-            compare(findChild(alert, "message").text, "Are you sure you want to forget Office?");
+            compare(findChild(alert, "message").text, "Are you sure you want to forget \u2068Office\u2069?");
             compare(NetworkDoubles.calls, ["refresh"]);
             mouseClick(findChild(alert, "forgetButton"));
             tryCompare(NetworkDoubles, "calls", ["refresh", "forget Office"]);
@@ -204,7 +220,7 @@ Item {
             mouseClick(forget);
             const alert = findChild(content, "knownNetworkList").forgetAlert;
             tryCompare(alert, "opened", true);
-            compare(findChild(alert, "message").text, "Are you sure you want to forget Office?");
+            compare(findChild(alert, "message").text, "Are you sure you want to forget \u2068Office\u2069?");
             mouseClick(findChild(alert, "forgetButton"));
             tryCompare(NetworkDoubles, "calls", ["forget Office"]);
             verify(pane.savedNetworksSheet.opened); // the sheet stays

@@ -185,7 +185,8 @@ Item {
             compare(view.model.code, "000000");
         }
 
-        // A resend shows its confirmation; a failed one shows the error and takes the confirmation back.
+        // A resend shows only on its button: its confirmation, taken back when it fails. The page
+        // shows no send error, neither before nor while a verification runs.
         function test_resend() {
             const view = makeView({ email: "ada@example.com" }, 3);
             const resend = child(view, "resendButton");
@@ -200,10 +201,17 @@ Item {
             mouseClick(resend);
             tryCompare(view.model, "hasSendCodeError", true);
             compare(resend.showConfirmation, false);
-            verify(badge(view).visible);
-            compare(pageTitle(view), "A New Code Could Not Be Sent");
-            compare(pageBody(view), "No mail server");
+            verify(!badge(view).visible);
+            compare(pageTitle(view), "Check Your E-mail");
+            compare(pageBody(view), "Enter the code that was sent to ada@example.com.");
             compare(view.model.currentPage, 3);
+
+            view.model.code = "123456";
+            OnboardingDoubles.hold();
+            mouseClick(child(view, "verifyButton"));
+            compare(pageTitle(view), "Signing In");
+            verify(!badge(view).visible);
+            OnboardingDoubles.release();
         }
 
         // ComputerType: laptop 0, desktop 1, macMini 2, macPro 3, iPad 4, iPhone 5.

@@ -24,6 +24,11 @@ Item {
             return view
         }
 
+        // The axis shows each code as outside text.
+        function isolated(codes) {
+            return codes.map(code => "\u2068" + code + "\u2069")
+        }
+
         function loaded(view) {
             tryVerify(() => !view.model.isFirstLoad)
             waitForRendering(view)
@@ -85,7 +90,7 @@ Item {
             verify(findChild(view, "recentCard").visible)
             verify(findChild(view, "countryCard").visible)
             // Three countries, three blocks each: ordered by name.
-            compare(findChild(view, "countryChart").categories, ["DE", "NL", "US"])
+            compare(findChild(view, "countryChart").categories, isolated(["DE", "NL", "US"]))
         }
 
         function test_flagsFollowTheirBarsAsBlocksArrive() {
@@ -94,7 +99,7 @@ Item {
             const chart = findChild(view, "countryChart")
             fixture.block("FR", "192.0.2.1")
             fixture.block("FR", "192.0.2.2")
-            tryCompare(chart, "categories", ["DE", "NL", "US", "FR"])
+            tryCompare(chart, "categories", isolated(["DE", "NL", "US", "FR"]))
             for (let i = 0; i < 4; ++i) {
                 const flag = findChild(chart, "flag" + i)
                 verify(flag)
@@ -133,6 +138,39 @@ Item {
                     "Blocked 198.51.100.2 from Amsterdam, North Holland, United States Owned by <b>Example</b> Net")
             keyClick(Qt.Key_Escape)
             tryVerify(() => !popover.visible)
+        }
+
+        // Opened from the top row the popover hangs below the row; from the lowest visible row it
+        // stands above it. Either way the whole of it, map and Owner/ASN rows, stays in the window.
+        function test_popoverStaysInTheWindow_data() {
+            return [ { tag: "top row", lowest: false }, { tag: "lowest row", lowest: true } ]
+        }
+        function test_popoverStaysInTheWindow(data) {
+            const view = makeView(40, 1000)
+            loaded(view)
+            const table = findChild(view, "blockedTable")
+            let row = 0
+            if (data.lowest) {
+                while (table.itemAtCell(3, row + 1) !== null
+                       && table.itemAtCell(3, row + 1).mapToItem(table, 0, 0).y + 26 <= table.height)
+                    ++row
+                verify(row > 5)
+            }
+            const popover = openRow(view, row)
+            tryVerify(() => popover.opened)
+            tryVerify(() => !popover.contentItem.details.isLoading)
+            waitForRendering(view)
+            const button = findChild(table.itemAtCell(3, row), "infoButton")
+            const buttonTop = button.mapToItem(window, 0, 0).y
+            const top = popover.contentItem.mapToItem(window, 0, 0).y
+            const bottom = top + popover.height
+            verify(popover.height > 300, "the map and rows are laid out")
+            verify(top >= 0 && bottom <= window.height, "popover " + top + ".." + bottom + " in 0.." + window.height)
+            if (data.lowest)
+                verify(bottom <= buttonTop, "above the row")
+            else
+                verify(top >= buttonTop + button.height, "below the row")
+            keyClick(Qt.Key_Escape)
         }
 
         function test_noLookupWithGeolocationOff() {

@@ -1,0 +1,77 @@
+import QtQuick
+import QtTest
+import Yorv
+import Orbel.DeviceTest
+import "../../support/HostileTexts.js" as Hostile
+
+// Hostile computer names and systems in the Computers page's header and table cells, and any
+// hostile value in the kit's data cell: one plain line each, isolated, elided to its box.
+Item {
+    id: root
+
+    width: 800
+    height: 525
+
+    Component {
+        id: computersComponent
+
+        ComputersView {
+            anchors.fill: parent
+        }
+    }
+    Component {
+        id: cellComponent
+
+        YorvDataCell {
+            width: 300
+            title: "Serial Number"
+        }
+    }
+
+    TestCase {
+        name: "DeviceOutsideText"
+        when: windowShown
+
+        function test_computers_data() {
+            return Hostile.cases;
+        }
+        function test_computers(data) {
+            const model = DeviceDoubles.computersModelNamed(data.text);
+            const view = createTemporaryObject(computersComponent, root, { model: model });
+            tryVerify(() => !model.isFirstLoad);
+            const table = findChild(view, "computersTable");
+            tryVerify(() => table.itemAtCell(1, 0) !== null);
+            waitForRendering(view);
+            compare(view.width, root.width);
+            for (const name of ["currentName", "currentOperatingSystem"]) {
+                const found = Hostile.problems(findChild(view, name), data.text);
+                verify(found.length === 0, name + ": " + found.join(", "));
+            }
+            for (const column of [0, 1]) {
+                const cell = table.itemAtCell(column, 0);
+                const found = Hostile.problems(cell.children[0], data.text);
+                verify(found.length === 0, "column " + column + ": " + found.join(", "));
+                verify(cell.width <= table.width / 4 + 1);
+            }
+        }
+
+        // A data cell shows the text on one line (the empty text is a value too: the placeholder
+        // is only for none) and copies it as it came, without the isolates.
+        function test_dataCell_data() {
+            return Hostile.cases;
+        }
+        function test_dataCell(data) {
+            const cell = createTemporaryObject(cellComponent, root, { value: data.text });
+            waitForRendering(cell);
+            const value = findChild(cell, "value");
+            const found = Hostile.problems(value, data.text);
+            verify(found.length === 0, found.join(", "));
+            compare(cell.width, 300);
+            verify(findChild(cell, "valueArea").width <= 150 + 1);
+            if (data.text.length > 0) {
+                mouseClick(findChild(cell, "valueArea"));
+                compare(Clipboard.text(), data.text);
+            }
+        }
+    }
+}
