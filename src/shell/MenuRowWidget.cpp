@@ -1,5 +1,6 @@
 #include "MenuRowWidget.h"
 
+#include "ProgressSpinner.h"
 #include "ShellIcons.h"
 
 #include <QHash>
@@ -18,6 +19,11 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     return label;
+}
+
+// A software update downloading or installing (the failed one has its dismiss button instead).
+bool showsProgress(const MenuEntry& entry) {
+    return entry.kind == MenuEntry::Kind::softwareUpdate && entry.accessoryAction == MenuAction::none;
 }
 
 bool isClickable(const MenuEntry& entry) {
@@ -84,11 +90,20 @@ MenuRowWidget::MenuRowWidget(const MenuEntry& entry, std::function<void()> onCli
     if (branding) {
         static const QPixmap logo = QPixmap::fromImage(ShellIcons::image(entry.icon, QSize(70, 25)));
         icon->setPixmap(logo);
+    } else if (showsProgress(entry)) {
+        delete icon;
+        icon = nullptr;
+        spinner_ = new ProgressSpinner(iconSide, this);
+        layout->addWidget(spinner_);
+    } else if (entry.icon.isEmpty()) {
+        icon->setFixedSize(iconSide + 2, iconSide); // a line without icon keeps the text column
     } else {
         icon->setPixmap(rowIcon(entry.icon, entry.tint, iconSide));
         icon->setContentsMargins(2, 0, 0, 0);
     }
-    layout->addWidget(icon);
+    if (icon) {
+        layout->addWidget(icon);
+    }
 
     auto* texts = new QVBoxLayout();
     texts->setSpacing(0);
