@@ -97,6 +97,11 @@ MenuRowWidget::MenuRowWidget(const MenuEntry& entry, std::function<void()> onCli
         layout->addWidget(spinner_);
     } else if (entry.icon.isEmpty()) {
         icon->setFixedSize(iconSide + 2, iconSide); // a line without icon keeps the text column
+    } else if (entry.kind == MenuEntry::Kind::wifiNetwork || entry.kind == MenuEntry::Kind::orbelError) {
+        // A plain line's glyph (drawn by the menu in its text colour) in the row's text colour.
+        icon->setPixmap(QPixmap::fromImage(
+            ShellIcons::image(entry.icon, QSize(iconSide, iconSide), palette().color(QPalette::WindowText))));
+        icon->setContentsMargins(2, 0, 0, 0);
     } else {
         icon->setPixmap(rowIcon(entry.icon, entry.tint, iconSide));
         icon->setContentsMargins(2, 0, 0, 0);
@@ -112,7 +117,12 @@ MenuRowWidget::MenuRowWidget(const MenuEntry& entry, std::function<void()> onCli
     if (!entry.subtitle.isEmpty()) {
         subtitle_ = plainLabel(entry.subtitle, this);
         QFont caption = subtitle_->font();
-        caption.setPointSizeF(caption.pointSizeF() * 0.85);
+        // A font may be sized in points or in pixels.
+        if (caption.pointSizeF() > 0) {
+            caption.setPointSizeF(caption.pointSizeF() * 0.85);
+        } else {
+            caption.setPixelSize(qRound(caption.pixelSize() * 0.85));
+        }
         subtitle_->setFont(caption);
         subtitle_->setForegroundRole(QPalette::PlaceholderText);
         texts->addWidget(subtitle_);

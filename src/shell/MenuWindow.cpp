@@ -24,11 +24,13 @@ bool actsWhenClicked(const MenuEntry& entry) {
     }
 }
 
-// What a row shows: outside text (network names) on one line, elided.
+// What a row shows: texts on one line, a network's name elided (outside text, never widening the
+// window); a row that does nothing has no action.
 MenuEntry shownEntry(const MenuEntry& entry, const QFontMetrics& metrics) {
     MenuEntry shown = entry;
-    shown.title = MenuText::elided(entry.title, metrics, MenuWindow::windowWidth - 100);
-    shown.subtitle = MenuText::elided(entry.subtitle, metrics, MenuWindow::windowWidth - 100);
+    shown.title = entry.kind == MenuEntry::Kind::wifiNetwork ? MenuText::elided(entry.title, metrics, MenuWindow::nameWidth)
+                                                             : MenuText::singleLine(entry.title);
+    shown.subtitle = MenuText::singleLine(entry.subtitle);
     if (!actsWhenClicked(entry)) {
         shown.action = MenuAction::none;
     }

@@ -29,6 +29,8 @@ public:
 
     static constexpr int windowWidth = 340;
     static constexpr int maxHeight = 640;
+    // The widest a network name is shown.
+    static constexpr int nameWidth = 240;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
