@@ -9,5 +9,6 @@ QCoro::Task<> IWindowManager::report(QString title, QString message) {
 
 QList<AlertButton> IWindowManager::confirmButtons(const QString& confirmTitle) {
     return {AlertButton{confirmTitle, QStringLiteral("\r")},
-            AlertButton{ShellStrings::common(QStringLiteral("cancel"), QStringLiteral("Cancel")), QStringLiteral("\x1b")}};
+            AlertButton{ShellStrings::common(QStringLiteral("cancel"), QStringLiteral("Cancel")),
+                        QStringLiteral("\x1b")}};
 }

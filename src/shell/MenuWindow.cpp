@@ -19,8 +19,10 @@ bool actsWhenClicked(const MenuEntry& entry) {
     case Kind::softwareUpdate:
     case Kind::ethernet:
     case Kind::haverel:
-    case Kind::branding: return true;
-    default: return entry.enabled;
+    case Kind::branding:
+        return true;
+    default:
+        return entry.enabled;
     }
 }
 
@@ -28,8 +30,9 @@ bool actsWhenClicked(const MenuEntry& entry) {
 // window); a row that does nothing has no action.
 MenuEntry shownEntry(const MenuEntry& entry, const QFontMetrics& metrics) {
     MenuEntry shown = entry;
-    shown.title = entry.kind == MenuEntry::Kind::wifiNetwork ? MenuText::elided(entry.title, metrics, MenuWindow::nameWidth)
-                                                             : MenuText::singleLine(entry.title);
+    shown.title = entry.kind == MenuEntry::Kind::wifiNetwork
+                      ? MenuText::elided(entry.title, metrics, MenuWindow::nameWidth)
+                      : MenuText::singleLine(entry.title);
     shown.subtitle = MenuText::singleLine(entry.subtitle);
     if (!actsWhenClicked(entry)) {
         shown.action = MenuAction::none;
@@ -100,7 +103,8 @@ void MenuWindow::addEntries(const MenuModel& model, int indent) {
         row->setEnabled(actsWhenClicked(entry));
         row->setMinimumWidth(0);
         row->setContentsMargins(indent, 0, 0, 0);
-        row->setToolTip(entry.kind == MenuEntry::Kind::wifiNetwork ? MenuText::toolTip(entry.title) : QString());
+        row->setToolTip(entry.kind == MenuEntry::Kind::wifiNetwork ? MenuText::toolTip(entry.title)
+                                                                   : QString());
         layout_->addWidget(row);
     }
 }

@@ -8,8 +8,8 @@
 
 #include <QTimer>
 
-TrayFallback::TrayFallback(MenuController& menuController, std::unique_ptr<TrayHostWatcher> watcher, Notify notify,
-                           std::chrono::milliseconds grace, QObject* parent)
+TrayFallback::TrayFallback(MenuController& menuController, std::unique_ptr<TrayHostWatcher> watcher,
+                           Notify notify, std::chrono::milliseconds grace, QObject* parent)
     : QObject(parent)
     , menuController_(menuController)
     , watcher_(std::move(watcher))
@@ -48,9 +48,10 @@ QString TrayFallback::notificationTitle() {
 }
 
 QString TrayFallback::notificationBody() {
-    return QStringLiteral("This desktop shows no tray icons, so Yorv's menu is in its own window. To get the icon "
-                          "instead, add a system tray to your panel; on GNOME, install and turn on the AppIndicator "
-                          "extension (package gnome-shell-extension-appindicator).");
+    return QStringLiteral(
+        "This desktop shows no tray icons, so Yorv's menu is in its own window. To get the icon "
+        "instead, add a system tray to your panel; on GNOME, install and turn on the AppIndicator "
+        "extension (package gnome-shell-extension-appindicator).");
 }
 
 void TrayFallback::follow(bool trayAvailable) {

@@ -50,10 +50,12 @@ void TrayHostWatcher::watchStatusNotifierHosts() {
     if (!bus.isConnected()) {
         return;
     }
-    serviceWatcher_ = new QDBusServiceWatcher(watcherService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    serviceWatcher_ =
+        new QDBusServiceWatcher(watcherService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this, &TrayHostWatcher::recheck,
             Qt::QueuedConnection);
     for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
-        bus.connect(watcherService, watcherPath, watcherService, QString::fromLatin1(signal), this, SLOT(recheck()));
+        bus.connect(watcherService, watcherPath, watcherService, QString::fromLatin1(signal), this,
+                    SLOT(recheck()));
     }
 }

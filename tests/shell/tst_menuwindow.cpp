@@ -154,7 +154,8 @@ private slots:
     // A network name is one line, elided, and never widens the window.
     void outsideTextStaysOnOneLine() {
         WindowFixture f;
-        const QString hostile = QStringLiteral("Line\nbreak ") + QStringLiteral("W").repeated(60) + QStringLiteral("\u202E");
+        const QString hostile =
+            QStringLiteral("Line\nbreak ") + QStringLiteral("W").repeated(60) + QStringLiteral("\u202E");
         f.network.available = {network(hostile, 70)};
         f.signIn();
         QTRY_VERIFY(f.fallback->windowShown());
@@ -167,7 +168,8 @@ private slots:
             QVERIFY(row->sizeHint().width() <= MenuWindow::windowWidth);
             for (QLabel* label : row->findChildren<QLabel*>()) {
                 if (!label->text().isEmpty()) {
-                    QVERIFY2(label->sizeHint().height() < 2 * label->fontMetrics().lineSpacing(), qPrintable(label->text()));
+                    QVERIFY2(label->sizeHint().height() < 2 * label->fontMetrics().lineSpacing(),
+                             qPrintable(label->text()));
                 }
             }
         }
@@ -221,8 +223,9 @@ private slots:
         }
 
         QProcess tray;
-        tray.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                            QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request")});
+        tray.start(trayer,
+                   {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                    QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request")});
         QVERIFY(tray.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(f.fallback->watcher().available(), 10000);
         QVERIFY(!f.fallback->windowShown());
