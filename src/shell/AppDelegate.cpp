@@ -12,10 +12,14 @@
 #include "NetworkManager.h"
 #include "NetworkingError.h"
 #include "NotificationManager.h"
+#include "OutsideText.h"
 #include "ShellPrompts.h"
+#include "ShellStrings.h"
 #include "SocketIoClient.h"
 #include "SocketManager.h"
 #include "SystemNetworkingManager.h"
+#include "TrayFallback.h"
+#include "TrayHostWatcher.h"
 #include "USBManager.h"
 #include "UserSettingsManager.h"
 #include "WindowManager.h"
@@ -115,6 +119,10 @@ AppDelegate::AppDelegate(Services services, IWindowManager& windowManager, Shell
     menuController_ = std::make_unique<MenuController>(*services_.deviceManager, *services_.networkManager,
                                                        services_.systemNetworkingManager.get(), windowManager_,
                                                        environment_, timings, std::move(statusBar));
+    if (environment_.menuWindowWithoutTray) {
+        trayFallback_ = std::make_unique<TrayFallback>(*menuController_, std::make_unique<TrayHostWatcher>(),
+                                                       environment_.notify, timings.noTrayGrace);
+    }
     registerListeners();
     if (services_.usbManager) {
         services_.usbManager->startMonitoring();
@@ -128,6 +136,7 @@ AppDelegate::~AppDelegate() {
         services_.systemNetworkingManager->listeners.remove(*this);
     }
     // The menu goes before the managers it listens to.
+    trayFallback_.reset();
     menuController_.reset();
 }
 
@@ -284,30 +293,38 @@ QCoro::Task<> AppDelegate::showSystemWifiAlert() {
 
 QCoro::Task<> AppDelegate::showManualConfigurationAlert(QString routerIp) {
     QPointer<AppDelegate> self(this);
+    IWindowManager& windows = windowManager_;
     const auto stored = UserSettingsManager::shared().deviceInterface();
-    const QString serviceName = stored ? stored->interfaceName : QStringLiteral("interface");
+    const QString serviceName = OutsideText::line(stored ? stored->interfaceName : QStringLiteral("interface"));
     const QString message = ShellPrompts::manualConfigurationMessage(serviceName, routerIp);
     // Escape cancels (the key is the escape character).
     const QList<AlertButton> buttons{AlertButton{QStringLiteral("Network Settings"), QStringLiteral("\r")},
                                      AlertButton{QStringLiteral("Cancel"), QStringLiteral("\x1b")}};
-    const int response = co_await windowManager_.showAlert(QStringLiteral("Manual Configuration Required"), message,
-                                                           buttons, AlertStyle::critical);
-    if (self && response == IWindowManager::firstButtonResponse) {
-        self->openNetworkSettings();
+    const int response = co_await windows.showAlert(QStringLiteral("Manual Configuration Required"), message,
+                                                    buttons, AlertStyle::critical);
+    if (!self || response != IWindowManager::firstButtonResponse || self->openNetworkSettings()) {
+        co_return;
     }
+    // Nothing opened: say what to open instead.
+    const QList<AlertButton> ok{
+        AlertButton{ShellStrings::common(QStringLiteral("ok"), QStringLiteral("OK")), QStringLiteral("\r")}};
+    const QString title = ShellPrompts::networkSettingsMissingTitle();
+    const QString help = ShellPrompts::networkSettingsMissingMessage(serviceName, routerIp);
+    co_await windows.showAlert(title, help, ok, AlertStyle::warning);
 }
 
-void AppDelegate::openNetworkSettings() {
+bool AppDelegate::openNetworkSettings() {
     for (const ShellPrompts::SettingsProgram& candidate : ShellPrompts::networkSettingsPrograms()) {
         const QString path = environment_.findProgram(candidate.program);
         if (!path.isEmpty()) {
-            if (!environment_.startProgram(path, candidate.arguments)) {
-                Log::error(QStringLiteral("Could not start the network settings: ") + path);
+            if (environment_.startProgram(path, candidate.arguments)) {
+                return true;
             }
-            return;
+            Log::error(QStringLiteral("Could not start the network settings: ") + path);
         }
     }
-    Log::error(QStringLiteral("No network settings program is installed"));
+    Log::error(QStringLiteral("No network settings program could be started"));
+    return false;
 }
 
 QCoro::Task<> AppDelegate::confirmQuit() {

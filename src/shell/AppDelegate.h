@@ -21,6 +21,7 @@ class IKeychainManager;
 class ISocketManager;
 class IWindowManager;
 class MenuController;
+class TrayFallback;
 class WindowManager;
 
 // The root of the running app: owns the long-lived services, the menu controller (tray icon and
@@ -61,6 +62,8 @@ public:
     ~AppDelegate() override;
 
     MenuController& menuController() { return *menuController_; }
+    // The menu's window for a desktop without a tray, when the environment asks for it.
+    TrayFallback* trayFallback() { return trayFallback_.get(); }
     IDeviceManager& deviceManager() { return *services_.deviceManager; }
     INetworkManager& networkManager() { return *services_.networkManager; }
     SystemNetworkingManager* systemNetworkingManager() { return services_.systemNetworkingManager.get(); }
@@ -78,10 +81,13 @@ private:
     void turnOffSystemWifi();
     QCoro::Task<> confirmSignIn();
     QCoro::Task<> refreshConnection();
-    void openNetworkSettings();
+    // Starts the first of the desktop's network settings programs that is installed and starts;
+    // false when none did.
+    bool openNetworkSettings();
 
     Services services_;
     IWindowManager& windowManager_;
     ShellEnvironment environment_;
     std::unique_ptr<MenuController> menuController_;
+    std::unique_ptr<TrayFallback> trayFallback_;
 };

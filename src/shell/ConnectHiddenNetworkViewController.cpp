@@ -5,7 +5,7 @@
 #include "IWindowManager.h"
 #include "NetworkSecurityType.h"
 #include "SecureTextField.h"
-#include "ShellStrings.h"
+#include "WindowKind.h"
 #include "YorvError.h"
 
 #include <QCheckBox>
@@ -29,6 +29,7 @@ ConnectHiddenNetworkViewController::ConnectHiddenNetworkViewController(IWindowMa
     , networkNameField_(new QLineEdit)
     , securityTypePicker_(new QComboBox) {
     setObjectName(QStringLiteral("connectHiddenNetworkDialog"));
+    setWindowTitle(WindowLook::of(WindowKind::connectHiddenNetwork).title);
     networkNameField_->setObjectName(QStringLiteral("networkNameField"));
     networkNameField_->setPlaceholderText(QStringLiteral("Network Name"));
     securityTypePicker_->setObjectName(QStringLiteral("securityTypePicker"));
@@ -148,18 +149,17 @@ QCoro::Task<> ConnectHiddenNetworkViewController::joinHiddenNetwork() {
         co_return;
     }
     if (outcome == Outcome::joined) {
+        self->setConnecting(false); // a join that runs refuses the close
         self->close();
         co_return;
     }
     self->setConnecting(false);
     self->shake();
-    const QString ok = ShellStrings::common(QStringLiteral("ok"), QStringLiteral("OK"));
     if (outcome == Outcome::critical) {
-        co_await windows.confirm(QStringLiteral("Connection Error"), message, ok, AlertStyle::critical);
+        co_await windows.report(QStringLiteral("Connection Error"), message);
     } else if (outcome == Outcome::unexpected) {
-        co_await windows.confirm(QStringLiteral("Unexpected Connection Error"),
-                                 QStringLiteral("An unexpected error has occurred. Please try again."), ok,
-                                 AlertStyle::critical);
+        co_await windows.report(QStringLiteral("Unexpected Connection Error"),
+                                QStringLiteral("An unexpected error has occurred. Please try again."));
     }
 }
 

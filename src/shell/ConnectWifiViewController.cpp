@@ -4,8 +4,8 @@
 #include "ISavedWifiPasswords.h"
 #include "IWindowManager.h"
 #include "LocalizedStrings.h"
+#include "OutsideText.h"
 #include "SecureTextField.h"
-#include "ShellStrings.h"
 #include "UserSettingsManager.h"
 #include "YorvError.h"
 
@@ -18,13 +18,6 @@
 #include <QVBoxLayout>
 
 #include <chrono>
-
-namespace {
-// Keeps a direction override inside the SSID from turning the text around it.
-QString isolated(const QString& text) {
-    return QChar(0x2068) + text + QChar(0x2069);
-}
-} // namespace
 
 ConnectWifiViewController::ConnectWifiViewController(IWindowManager& windowManager,
                                                      std::shared_ptr<ISavedWifiPasswords> savedPasswords,
@@ -68,10 +61,6 @@ QString ConnectWifiViewController::text(const QString& key) const {
     return localizedString(stringsFileName, key, QString());
 }
 
-QString ConnectWifiViewController::displayedSsid(const QString& ssid, const QFontMetrics& metrics, int width) {
-    return isolated(metrics.elidedText(ssid, Qt::ElideMiddle, width));
-}
-
 void ConnectWifiViewController::setNetwork(const WifiNetwork& network, INetworkManager* networkManager) {
     const bool switched = !network_ || network_->ssid != network.ssid;
     network_ = network;
@@ -90,11 +79,8 @@ void ConnectWifiViewController::setNetwork(const WifiNetwork& network, INetworkM
 
 void ConnectWifiViewController::updateLabels() {
     const QString ssid = network_ ? network_->ssid : QString();
-    // A literal "[*]" in a window title is written twice.
-    QString titleSsid = isolated(ssid);
-    titleSsid.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(text(QStringLiteral("windowTitle")).arg(titleSsid));
-    titleLabel_->setText(text(QStringLiteral("title")).arg(displayedSsid(ssid, titleLabel_->fontMetrics(), 260)));
+    setWindowTitle(OutsideText::windowTitle(text(QStringLiteral("windowTitle")).arg(OutsideText::line(ssid))));
+    titleLabel_->setText(text(QStringLiteral("title")).arg(OutsideText::line(ssid, titleLabel_->fontMetrics())));
     subtitleLabel_->setText(text(QStringLiteral("body")));
 }
 
@@ -146,7 +132,7 @@ QCoro::Task<> ConnectWifiViewController::autofillPassword() {
     const std::chrono::milliseconds readDelay(timings_.autofillReadDelayMs);
     if (UserSettingsManager::shared().autofillPasswordWarning()) {
         const QString title = text(QStringLiteral("autofillAlertTitle"));
-        const QString message = text(QStringLiteral("autofillAlertBody")).arg(isolated(ssid));
+        const QString message = text(QStringLiteral("autofillAlertBody")).arg(OutsideText::line(ssid));
         const bool allowed =
             co_await windowManager_.confirm(title, message, QStringLiteral("Authorize"), AlertStyle::informational);
         if (!allowed || !self || self->session() != session) {
@@ -196,15 +182,14 @@ QCoro::Task<> ConnectWifiViewController::connectToNetwork() {
         co_return;
     }
     if (!failed) {
+        self->setBusy(false); // a join that runs refuses the close
         self->close();
         co_return;
     }
     self->setControlsEnabled(true);
     self->setBusy(false);
     self->shake();
-    const QString title = QStringLiteral("Error Connecting To ") + isolated(network.ssid);
-    const QString ok = ShellStrings::common(QStringLiteral("ok"), QStringLiteral("OK"));
-    co_await windows.confirm(title, failure, ok, AlertStyle::critical);
+    co_await windows.report(QStringLiteral("Error Connecting To ") + OutsideText::line(network.ssid), failure);
 }
 
 void ConnectWifiViewController::endSession() {

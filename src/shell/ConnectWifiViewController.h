@@ -48,9 +48,6 @@ public:
     QCoro::Task<> autofillPassword();
     QCoro::Task<> connectToNetwork();
 
-    // The SSID as labels show it: elided to the width, its text direction kept to itself.
-    static QString displayedSsid(const QString& ssid, const QFontMetrics& metrics, int width);
-
 protected:
     void endSession() override;
     void resetForShow() override;

@@ -28,6 +28,9 @@ public:
     virtual ~IWindowManager() = default;
 
     static constexpr int firstButtonResponse = 1000;
+    // The answer to a request for an alert while one of the same title is up: that one is raised
+    // instead, and this request shows nothing and chose nothing.
+    static constexpr int notShownResponse = 0;
 
     virtual void closeAllWindows() = 0;
     virtual void showProtectWindow(INetworkManager& networkManager) = 0;
@@ -37,10 +40,20 @@ public:
     virtual void showConnectWifiWindow(const WifiNetwork& network, INetworkManager& networkManager) = 0;
     virtual void showConnectHiddenNetworkWindow(INetworkManager& networkManager) = 0;
 
-    // Two buttons: the confirm button first, "cancel" second (Return and Escape). True when the
-    // confirm button was chosen.
+    // Alerts come in front of the app's windows and block them until answered; one alert of a
+    // title is up at a time (see notShownResponse).
+    //
+    // A question with two buttons: the confirm button first, "cancel" second (Return and Escape).
+    // True when the confirm button was chosen.
     virtual QCoro::Task<bool> confirm(QString title, QString message, QString confirmTitle, AlertStyle style) = 0;
     // The buttons in the given order; the answer is 1000 for the first button, 1001 for the second,
     // and so on, or 1000 + the number of buttons when the alert was closed without a button.
     virtual QCoro::Task<int> showAlert(QString title, QString message, QList<AlertButton> buttons, AlertStyle style) = 0;
+
+    // An error report: the confirmation's two buttons ("ok", "cancel") in the critical style; the
+    // answer does not matter.
+    QCoro::Task<> report(QString title, QString message);
+
+    // The buttons of a confirmation: the confirming one (Return), then "cancel" (Escape).
+    static QList<AlertButton> confirmButtons(const QString& confirmTitle);
 };

@@ -4,6 +4,7 @@
 #include "WindowShake.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
@@ -92,7 +93,16 @@ QLabel* JoinDialog::makeBodyLabel() {
 }
 
 void JoinDialog::setBusy(bool busy) {
+    joining_ = busy;
     busyIndicator_->setVisible(busy);
+}
+
+void JoinDialog::closeEvent(QCloseEvent* event) {
+    if (joining_) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void JoinDialog::shake() {

@@ -13,8 +13,10 @@ class SecureTextField;
 // What the two join dialogs share: a content frame that shakes after a failed join, the password
 // field with its show-password checkbox, a busy indicator shown only while joining, and the Cancel
 // and Connect buttons. A dialog is a window of its own, not modal, hidden and reused when closed.
-// Every show and every close (Cancel, the title bar, a close-all) empties the password, unchecks
-// show-password and ends the session: a join or an autofill still running for it has no effect.
+// While a join runs the dialog cannot be closed (its title bar's close is refused, as Cancel is
+// disabled), so its outcome is always shown. Every show and every other close (Cancel, the title
+// bar, a close-all) empties the password, unchecks show-password and ends the session: an
+// autofill still running for it has no effect.
 class JoinDialog : public QWidget {
     Q_OBJECT
 
@@ -27,6 +29,7 @@ public:
     QWidget* contentFrame() const { return content_; }
     // Changes whenever what a join started earlier applies to has gone (show, close, another network).
     int session() const { return session_; }
+    bool isJoining() const { return joining_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -41,6 +44,7 @@ protected:
     QLabel* makeTitleLabel();
     QLabel* makeBodyLabel();
 
+    // Joining or idle: the busy indicator, and whether a close is refused.
     void setBusy(bool busy);
     // Shakes the content frame.
     void shake();
@@ -51,6 +55,7 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
     const JoinDialogTimings timings_;
@@ -64,4 +69,5 @@ private:
     QPushButton* cancelButton_;
     QPushButton* connectButton_;
     int session_ = 0;
+    bool joining_ = false;
 };

@@ -6,7 +6,6 @@
 #include "MenuRenderer.h"
 #include "NetworkingError.h"
 #include "ShellPrompts.h"
-#include "ShellStrings.h"
 #include "StatusBar.h"
 #include "StatusDots.h"
 #include "WifiClickRule.h"
@@ -155,6 +154,7 @@ void MenuController::show(const MenuModel& model) {
     model_ = model;
     renderer_->render(model_);
     ++renders_;
+    emit modelChanged();
 }
 
 void MenuController::applyDeviceStateIcon(const DeviceState& state) {
@@ -306,8 +306,7 @@ QCoro::Task<> MenuController::signOut() {
         failure = displayMessage(error);
     }
     if (!failure.isEmpty() && self) {
-        const QString ok = ShellStrings::common(QStringLiteral("ok"), QStringLiteral("OK"));
-        co_await windows.confirm(QStringLiteral("Error Signing Out"), failure, ok, AlertStyle::critical);
+        co_await windows.report(QStringLiteral("Error Signing Out"), failure);
     }
 }
 

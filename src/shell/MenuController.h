@@ -76,6 +76,10 @@ public:
     void showPasswordWindow(const WifiNetwork& network);
     void retryDeviceConnection();
 
+signals:
+    // The menu was drawn from a new model (model()).
+    void modelChanged();
+
 private:
     void onDeviceUpdate(const DeviceUpdate& update);
     void onNetworkUpdate(const NetworkUpdate& update);

@@ -1,5 +1,6 @@
 #include "MenuRowWidget.h"
 
+#include "ProgressSpinner.h"
 #include "ShellIcons.h"
 
 #include <QHash>
@@ -18,6 +19,11 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     return label;
+}
+
+// A software update downloading or installing (the failed one has its dismiss button instead).
+bool showsProgress(const MenuEntry& entry) {
+    return entry.kind == MenuEntry::Kind::softwareUpdate && entry.accessoryAction == MenuAction::none;
 }
 
 bool isClickable(const MenuEntry& entry) {
@@ -84,11 +90,25 @@ MenuRowWidget::MenuRowWidget(const MenuEntry& entry, std::function<void()> onCli
     if (branding) {
         static const QPixmap logo = QPixmap::fromImage(ShellIcons::image(entry.icon, QSize(70, 25)));
         icon->setPixmap(logo);
+    } else if (showsProgress(entry)) {
+        delete icon;
+        icon = nullptr;
+        spinner_ = new ProgressSpinner(iconSide, this);
+        layout->addWidget(spinner_);
+    } else if (entry.icon.isEmpty()) {
+        icon->setFixedSize(iconSide + 2, iconSide); // a line without icon keeps the text column
+    } else if (entry.kind == MenuEntry::Kind::wifiNetwork || entry.kind == MenuEntry::Kind::orbelError) {
+        // A plain line's glyph (drawn by the menu in its text colour) in the row's text colour.
+        icon->setPixmap(QPixmap::fromImage(
+            ShellIcons::image(entry.icon, QSize(iconSide, iconSide), palette().color(QPalette::WindowText))));
+        icon->setContentsMargins(2, 0, 0, 0);
     } else {
         icon->setPixmap(rowIcon(entry.icon, entry.tint, iconSide));
         icon->setContentsMargins(2, 0, 0, 0);
     }
-    layout->addWidget(icon);
+    if (icon) {
+        layout->addWidget(icon);
+    }
 
     auto* texts = new QVBoxLayout();
     texts->setSpacing(0);
@@ -97,7 +117,12 @@ MenuRowWidget::MenuRowWidget(const MenuEntry& entry, std::function<void()> onCli
     if (!entry.subtitle.isEmpty()) {
         subtitle_ = plainLabel(entry.subtitle, this);
         QFont caption = subtitle_->font();
-        caption.setPointSizeF(caption.pointSizeF() * 0.85);
+        // A font may be sized in points or in pixels.
+        if (caption.pointSizeF() > 0) {
+            caption.setPointSizeF(caption.pointSizeF() * 0.85);
+        } else {
+            caption.setPixelSize(qRound(caption.pixelSize() * 0.85));
+        }
         subtitle_->setFont(caption);
         subtitle_->setForegroundRole(QPalette::PlaceholderText);
         texts->addWidget(subtitle_);

@@ -6,12 +6,13 @@
 
 #include <functional>
 
+class ProgressSpinner;
 class QLabel;
 class QToolButton;
 
 // One rich row of the status menu: an icon (26 px, in a coloured circle where the row has a
-// tint), the title and an optional caption-size subtitle, and for the failed software update a
-// dismiss button. A row with an action highlights under the pointer and, when clicked, closes the
+// tint; a turning spinner for a software update in progress), the title and an optional
+// caption-size subtitle, and for the failed software update a dismiss button. A row with an action highlights under the pointer and, when clicked, closes the
 // menu and acts; the branding row steps to its next text instead and the menu stays open.
 class MenuRowWidget : public QWidget {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
     bool isHighlighted() const { return highlighted_; }
     QString titleText() const;
     QString subtitleText() const;
+    // The spinner of a software update in progress, else none.
+    ProgressSpinner* spinner() const { return spinner_; }
     // The pixmap of a row icon: the glyph in white on a circle of the tint, or the image as it is.
     static QPixmap rowIcon(const QString& name, MenuTint tint, int side);
     static QColor tintColour(MenuTint tint);
@@ -47,6 +50,7 @@ private:
     std::function<void()> onAccessory_;
     QLabel* title_ = nullptr;
     QLabel* subtitle_ = nullptr;
+    ProgressSpinner* spinner_ = nullptr;
     int brandingIndex_ = 0;
     bool highlighted_ = false;
 };

@@ -1,6 +1,7 @@
 #include "ShellEnvironment.h"
 
 #include "DebugManager.h"
+#include "DesktopNotificationPoster.h"
 #include "PlatformHelpers.h"
 #include "UserSettingsManager.h"
 
@@ -37,5 +38,10 @@ ShellEnvironment ShellEnvironment::system() {
     };
     environment.captivePortalProbeURL = &ShellEnvironment::readProbeURL;
     environment.appVersion = QCoreApplication::applicationVersion();
+    environment.notify = [](const QString& title, const QString& body) {
+        static auto* poster = new DesktopNotificationPoster();
+        poster->post(QStringLiteral("noTrayHost"), title, body);
+    };
+    environment.menuWindowWithoutTray = true;
     return environment;
 }

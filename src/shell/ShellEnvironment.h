@@ -19,6 +19,10 @@ struct ShellEnvironment {
     // The plain-HTTP page that a captive portal intercepts (setting "captivePortalProbeURL").
     std::function<QString()> captivePortalProbeURL;
     QString appVersion;
+    // Posts a desktop notification; empty: none.
+    std::function<void(const QString& title, const QString& body)> notify;
+    // Whether the menu gets a window of its own while no tray shows the icon (the real desktop).
+    bool menuWindowWithoutTray = false;
 
     // The real desktop: the browser, detached processes, the settings store, the application's quit.
     static ShellEnvironment system();

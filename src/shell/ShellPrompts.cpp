@@ -35,6 +35,16 @@ QString ShellPrompts::manualConfigurationMessage(const QString& serviceName, con
            routerIp + QStringLiteral("\n\nIf you believe this is in error, please contact your administrator.");
 }
 
+QString ShellPrompts::networkSettingsMissingTitle() {
+    return QStringLiteral("Network Settings Could Not Be Opened");
+}
+
+QString ShellPrompts::networkSettingsMissingMessage(const QString& serviceName, const QString& routerIp) {
+    return QStringLiteral("Open your desktop's network settings yourself (for example Settings, then Network, or "
+                          "the program \"Advanced Network Configuration\") and configure the \"") +
+           serviceName + QStringLiteral("\" service there.\n\nThe new Router address of the Orbel is: ") + routerIp;
+}
+
 QString ShellPrompts::orbelErrorTitle() {
     return QStringLiteral("Unexpected Error");
 }

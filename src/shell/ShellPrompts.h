@@ -30,7 +30,11 @@ QList<AlertButton> orbelErrorButtons(bool offerNewCertificate);
 QString newCertificateTitle();
 QString newCertificateMessage(const QString& presentedFingerprint, const QStringList& pinnedFingerprints);
 
-// The desktop's network settings: the first installed of these programs with its arguments.
+// The alert when none of the network settings programs could be started: what to open instead.
+QString networkSettingsMissingTitle();
+QString networkSettingsMissingMessage(const QString& serviceName, const QString& routerIp);
+
+// The desktop's network settings: the first of these programs that starts, with its arguments.
 struct SettingsProgram {
     QString program;
     QStringList arguments;

@@ -6,7 +6,7 @@ WindowLook WindowLook::of(WindowKind kind) {
     case WindowKind::settings: return {QStringLiteral("Settings"), QSize(800, 600), QSize(), true};
     case WindowKind::onboarding: return {QStringLiteral("Yorv Setup"), QSize(500, 700), QSize(), true};
     case WindowKind::connectWifi: return {QStringLiteral("Connect"), QSize(420, 260), QSize(), false};
-    case WindowKind::connectHiddenNetwork: return {QString(), QSize(420, 300), QSize(), false};
+    case WindowKind::connectHiddenNetwork: return {QStringLiteral("Join a Hidden Network"), QSize(420, 300), QSize(), false};
     }
     return {};
 }

@@ -1,10 +1,11 @@
 #include "WindowManager.h"
 
 #include "DebugManager.h"
-#include "ShellStrings.h"
+#include "OutsideText.h"
 #include "UiEngine.h"
 
 #include <QCoroSignal>
+#include <QCoroTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -200,6 +201,7 @@ void WindowManager::present(const WindowRequest& request) {
         widget->raise();
         widget->activateWindow();
     }
+    raiseAlerts();
 }
 
 QObject* WindowManager::window(WindowKind kind) const {
@@ -218,11 +220,11 @@ bool WindowManager::isShown(WindowKind kind) const {
 }
 
 QMessageBox* WindowManager::makeAlert(const QString& title, const QString& message, const QList<AlertButton>& buttons,
-                                      AlertStyle style) {
+                                      AlertStyle style, bool question) {
     auto* box = new QMessageBox();
-    box->setIcon(boxIcon(style));
-    // A literal "[*]" in a window title is written twice, or the title bar drops it.
-    box->setWindowTitle(QString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    box->setIcon(question ? QMessageBox::Question : boxIcon(style));
+    // The title bar shows one line: the title's line breaks and controls become spaces there.
+    box->setWindowTitle(OutsideText::windowTitle(title));
     box->setTextFormat(Qt::PlainText);
     box->setText(title);
     box->setInformativeText(message);
@@ -231,6 +233,8 @@ QMessageBox* WindowManager::makeAlert(const QString& title, const QString& messa
         informative->setTextFormat(Qt::PlainText);
     }
     box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Blocks the app's other windows until answered, as a modal alert does.
+    box->setWindowModality(Qt::ApplicationModal);
     // One role for every button keeps them in the given order under every desktop's layout.
     for (qsizetype index = 0; index < buttons.size(); ++index) {
         const AlertButton& button = buttons.at(index);
@@ -245,10 +249,53 @@ QMessageBox* WindowManager::makeAlert(const QString& title, const QString& messa
     return box;
 }
 
+QMessageBox* WindowManager::openAlert(const QString& title) const {
+    for (const QPointer<QMessageBox>& box : alerts_) {
+        if (box && box->text() == title) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+void WindowManager::raiseAlerts() {
+    for (const QPointer<QMessageBox>& box : std::as_const(alerts_)) {
+        if (box && box->isVisible()) {
+            box->raise();
+            box->activateWindow();
+        }
+    }
+}
+
 QCoro::Task<int> WindowManager::showAlert(QString title, QString message, QList<AlertButton> buttons,
                                           AlertStyle style) {
-    QPointer<QMessageBox> box = makeAlert(title, message, buttons, style);
-    box->open();
+    co_return co_await runAlert(std::move(title), std::move(message), std::move(buttons), style, false);
+}
+
+QCoro::Task<bool> WindowManager::confirm(QString title, QString message, QString confirmTitle, AlertStyle style) {
+    const int response = co_await runAlert(std::move(title), std::move(message), confirmButtons(confirmTitle), style, true);
+    co_return response == IWindowManager::firstButtonResponse;
+}
+
+QCoro::Task<int> WindowManager::runAlert(QString title, QString message, QList<AlertButton> buttons,
+                                         AlertStyle style, bool question) {
+    if (QMessageBox* open = openAlert(title)) {
+        open->raise();
+        open->activateWindow();
+        // Answered on a later turn, as every alert is: no caller resumes inside its own call.
+        QTimer later;
+        later.setSingleShot(true);
+        later.start(0);
+        co_await later;
+        co_return IWindowManager::notShownResponse;
+    }
+    const QPointer<WindowManager> self(this);
+    QPointer<QMessageBox> box = makeAlert(title, message, buttons, style, question);
+    alerts_.append(box);
+    // Not open(): that makes it modal to a parent it does not have, which blocks nothing.
+    box->show();
+    box->raise();
+    box->activateWindow();
     co_await qCoro(box.data(), &QMessageBox::finished);
     int response = IWindowManager::firstButtonResponse + int(buttons.size());
     if (box) {
@@ -258,15 +305,9 @@ QCoro::Task<int> WindowManager::showAlert(QString title, QString message, QList<
         }
         box->deleteLater();
     }
+    if (self) {
+        self->alerts_.removeAll(box);
+        self->alerts_.removeAll(nullptr);
+    }
     co_return response;
-}
-
-QList<AlertButton> WindowManager::confirmButtons(const QString& confirmTitle) {
-    return {AlertButton{confirmTitle, QStringLiteral("\r")},
-            AlertButton{ShellStrings::common(QStringLiteral("cancel"), QStringLiteral("Cancel")), QStringLiteral("\x1b")}};
-}
-
-QCoro::Task<bool> WindowManager::confirm(QString title, QString message, QString confirmTitle, AlertStyle style) {
-    const int response = co_await showAlert(title, message, confirmButtons(confirmTitle), style);
-    co_return response == IWindowManager::firstButtonResponse;
 }

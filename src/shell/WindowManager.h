@@ -47,12 +47,13 @@ public:
     QCoro::Task<int> showAlert(QString title, QString message, QList<AlertButton> buttons, AlertStyle style) override;
 
     // The message box of an alert, with the buttons in the given order whatever the desktop's
-    // button layout, plain text only, Return and Escape as the buttons' keys say.
+    // button layout, plain text only, Return and Escape as the buttons' keys say. A confirmation
+    // shows the question icon, other alerts the icon of their style.
     static QMessageBox* makeAlert(const QString& title, const QString& message, const QList<AlertButton>& buttons,
-                                  AlertStyle style);
+                                  AlertStyle style, bool question = false);
 
-    // The buttons of a confirmation: the confirming one (Return), then "Cancel" (Escape).
-    static QList<AlertButton> confirmButtons(const QString& confirmTitle);
+    // The alert of that title while it is up; for tests.
+    QMessageBox* openAlert(const QString& title) const;
 
     // The window of a kind when it exists (a QWindow or a QWidget); for tests.
     QObject* window(WindowKind kind) const;
@@ -69,9 +70,14 @@ private:
     };
 
     void show(WindowRequest request);
+    QCoro::Task<int> runAlert(QString title, QString message, QList<AlertButton> buttons, AlertStyle style,
+                              bool question);
+    // Puts the alerts that are up back in front of a window just shown, the newest on top.
+    void raiseAlerts();
     void present(const WindowRequest& request);
     Shown create(const WindowRequest& request);
 
     QHash<WindowKind, Registration> registrations_;
     QHash<WindowKind, Shown> windows_;
+    QList<QPointer<QMessageBox>> alerts_; // those up, oldest first
 };

@@ -1,12 +1,16 @@
-// Pictures of the two join dialogs in their states, for review: run it through
+// Pictures of the two join dialogs in their states, the alerts and the menu's own window (for a
+// desktop without a tray), for review: run it through
 // tests/shell/dialog-screenshots.sh (Xvfb, the fixed fonts, light and dark), which writes
 // tests/shell/reference/dialogs/<state>-<appearance>.png.
 #include "JoinDialogFakes.h"
+#include "ShellFixtures.h"
 
 #include "CertificateMismatchError.h"
 #include "ConnectHiddenNetworkViewController.h"
 #include "ConnectWifiViewController.h"
 #include "GalleryPalettes.h"
+#include "MenuWindow.h"
+#include "OutsideText.h"
 #include "SecureTextField.h"
 #include "ShellPrompts.h"
 #include "TestEnvironment.h"
@@ -97,6 +101,9 @@ int main(int argc, char** argv) {
     picture(QStringLiteral("password-hostile"), wifi, [] {});
     wifi.setNetwork(network(QStringLiteral("😀").repeated(32)), &manager);
     picture(QStringLiteral("password-long"), wifi, [] {});
+    const QString multiLine = QStringLiteral("first line\nsecond line ") + QStringLiteral("W").repeated(20);
+    wifi.setNetwork(network(multiLine), &manager);
+    picture(QStringLiteral("password-multiline"), wifi, [] {});
 
     ConnectHiddenNetworkViewController hidden(windows);
     hidden.configure(&manager);
@@ -131,5 +138,37 @@ int main(int argc, char** argv) {
         ShellPrompts::newCertificateMessage(mismatch.presentedFingerprint(), mismatch.pinnedFingerprints()),
         WindowManager::confirmButtons(QStringLiteral("Trust")), AlertStyle::critical));
     picture(QStringLiteral("certificate-confirmation"), *confirmation, [] {});
+
+    // A confirmation asks (the question icon); an error names the network on one line.
+    const std::unique_ptr<QMessageBox> signOut(WindowManager::makeAlert(
+        QStringLiteral("Sign Out"),
+        QStringLiteral("Are you sure you want to sign out? Signing out will prevent internet access.\n\nYou will need "
+                       "to request the Sign-In Code via email and sign in to re-access the internet."),
+        WindowManager::confirmButtons(QStringLiteral("Sign Out")), AlertStyle::critical, true));
+    picture(QStringLiteral("confirmation-sign-out"), *signOut, [] {});
+    const std::unique_ptr<QMessageBox> joinError(
+        WindowManager::makeAlert(QStringLiteral("Error Connecting To ") + OutsideText::line(multiLine),
+                                 QStringLiteral("The request timed out."), WindowManager::confirmButtons(QStringLiteral("OK")),
+                                 AlertStyle::critical));
+    picture(QStringLiteral("error-hostile-name"), *joinError, [] {});
+
+    // The menu in its own window: signed out, and signed in with an update downloading and a
+    // network whose name is long and hostile.
+    ShellFixtures::MenuState menu;
+    MenuWindow window([](const MenuEntry&, bool) {});
+    window.setMinimiseOnClose(false);
+    window.setModel(menu.builder().deviceStateMenu(DeviceState::connectedNotAuthenticated));
+    picture(QStringLiteral("menu-window-signed-out"), window, [] {});
+    menu.device.state = DeviceState::connectedAuthenticated;
+    menu.device.config = ShellFixtures::configuration();
+    menu.device.update = SoftwareUpdateState::downloading;
+    const WifiNetwork joined = ShellFixtures::network(QStringLiteral("Cafe Lumen"), 80, true, 1, true);
+    menu.network.connection = ShellFixtures::wifiConnection(joined);
+    menu.network.state = NetworkState::connected(menu.network.connection);
+    menu.network.available = {joined, ShellFixtures::network(multiLine + QStringLiteral("\u202Eevil"), 60),
+                              ShellFixtures::network(QStringLiteral("Lab_5G & <b>x</b>"), 45, false),
+                              ShellFixtures::network(QStringLiteral("Faint"), 10)};
+    window.setModel(menu.builder().fullMenu());
+    picture(QStringLiteral("menu-window-signed-in"), window, [] {});
     return failures == 0 ? 0 : 1;
 }

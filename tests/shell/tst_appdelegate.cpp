@@ -25,6 +25,8 @@ struct DelegateFixture {
     FakeWindowManager windows;
     QStringList opened;
     QStringList started; // program and arguments
+    QStringList installed{QStringLiteral("gnome-control-center")};
+    bool programsStart = true;
     int quits = 0;
     std::unique_ptr<AppDelegate> delegate;
 
@@ -47,13 +49,12 @@ struct DelegateFixture {
         environment.now = &ShellFixtures::now;
         environment.showWifiNetworksWhenEthernetConnected = [] { return false; };
         environment.captivePortalProbeURL = [] { return QStringLiteral("http://127.0.0.1:9/probe"); };
-        environment.findProgram = [](const QString& program) {
-            return program == QLatin1String("gnome-control-center") ? QStringLiteral("/usr/bin/gnome-control-center")
-                                                                     : QString();
+        environment.findProgram = [this](const QString& program) {
+            return installed.contains(program) ? QStringLiteral("/usr/bin/") + program : QString();
         };
         environment.startProgram = [this](const QString& program, const QStringList& arguments) {
             started << (QStringList{program} + arguments).join(u' ');
-            return true;
+            return programsStart;
         };
         delegate =
             std::make_unique<AppDelegate>(std::move(services), windows, environment, ShellTimings{}, std::move(trayIcon));
@@ -250,17 +251,53 @@ private slots:
         QVERIFY(f.started.isEmpty()); // Cancel
         const FakeWindowManager::Alert alert = f.windows.alerts.first();
         QCOMPARE(alert.title, QStringLiteral("Manual Configuration Required"));
-        QVERIFY(alert.message.contains(QStringLiteral("configure the \"Wired <1>\" service")));
+        QVERIFY(alert.message.contains(QStringLiteral("configure the \"\u2068Wired <1>\u2069\" service")));
         QVERIFY(alert.message.contains(QStringLiteral("The new Router address of the Orbel is: 10.0.0.1\n")));
         QCOMPARE(alert.buttons, (QList<AlertButton>{{QStringLiteral("Network Settings"), QStringLiteral("\r")},
                                                     {QStringLiteral("Cancel"), QStringLiteral("\x1b")}}));
 
         f.device->publish(DeviceUpdate::manualConfigurationRequired(QStringLiteral("10.0.0.1")));
         QTRY_COMPARE(f.started, QStringList{QStringLiteral("/usr/bin/gnome-control-center network")});
+        f.settle();
+        QCOMPARE(f.windows.alerts.size(), 2); // the settings opened: nothing more to say
 
+        // No interface kept: the service is called "interface".
         UserSettingsManager::shared().setDeviceInterface(std::nullopt);
-        QCOMPARE(ShellPrompts::manualConfigurationMessage(QStringLiteral("interface"), QStringLiteral("1.2.3.4")).left(40),
-                 QStringLiteral("Your Orbel has updated to a use static I"));
+        f.windows.responses = {1001};
+        f.device->publish(DeviceUpdate::manualConfigurationRequired(QStringLiteral("10.0.0.2")));
+        QTRY_COMPARE(f.windows.alerts.size(), 3);
+        QVERIFY(f.windows.alerts.last().message.contains(QStringLiteral("configure the \"\u2068interface\u2069\" service")));
+    }
+
+    // "Network Settings" with no settings program installed, or none that starts: an alert says what to open.
+    void networkSettingsThatCannotOpenAreExplained_data() {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<QStringList>("started");
+        QTest::newRow("none installed") << QStringList{} << true << QStringList{};
+        QTest::newRow("none starts") << QStringList{QStringLiteral("nm-connection-editor"), QStringLiteral("systemsettings")}
+                                     << false
+                                     << QStringList{QStringLiteral("/usr/bin/nm-connection-editor"),
+                                                    QStringLiteral("/usr/bin/systemsettings kcm_networkmanagement")};
+    }
+    void networkSettingsThatCannotOpenAreExplained() {
+        QFETCH(QStringList, installed);
+        QFETCH(bool, starts);
+        QFETCH(QStringList, started);
+        DelegateFixture f;
+        UserSettingsManager::shared().setDeviceInterface(std::nullopt);
+        f.installed = installed;
+        f.programsStart = starts;
+        f.windows.responses = {1000};
+        f.device->publish(DeviceUpdate::manualConfigurationRequired(QStringLiteral("10.0.0.1")));
+        QTRY_COMPARE(f.windows.alerts.size(), 2);
+        QCOMPARE(f.started, started);
+        const FakeWindowManager::Alert alert = f.windows.alerts.last();
+        QCOMPARE(alert.title, QStringLiteral("Network Settings Could Not Be Opened"));
+        QVERIFY(alert.message.contains(QStringLiteral("Open your desktop's network settings yourself")));
+        QVERIFY(alert.message.contains(QStringLiteral("configure the \"\u2068interface\u2069\" service there")));
+        QVERIFY(alert.message.endsWith(QStringLiteral("The new Router address of the Orbel is: 10.0.0.1")));
+        QCOMPARE(alert.buttons, (QList<AlertButton>{{QStringLiteral("OK"), QStringLiteral("\r")}}));
     }
 
     void quitAsksFirst() {

@@ -1,6 +1,6 @@
 // The join dialogs offscreen over fakes, with shortened delays: the password field's show/hide,
 // the Wi-Fi password dialog's autofill, join, failure and reuse, the hidden-network dialog's
-// connect rule, popup and failures, and hostile network names in texts and alerts.
+// connect rule, popup and failures, closes refused while joining, and hostile network names in texts and alerts.
 #include "JoinDialogFakes.h"
 
 #include "ConnectHiddenNetworkViewController.h"
@@ -10,12 +10,15 @@
 #include "SecureTextField.h"
 #include "TestEnvironment.h"
 #include "UserSettingsManager.h"
+#include "OutsideText.h"
+#include "WindowManager.h"
 #include "WindowShake.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QWindow>
@@ -205,13 +208,22 @@ private slots:
         QFETCH(int, how);
         UserSettingsManager::shared().setAutofillPasswordWarning(false);
         saved->saved.insert(QStringLiteral("Cafe"), QStringLiteral("secret-1"));
-        auto dialog = wifiDialog(QStringLiteral("Cafe"), watchable);
+        WindowManager shown;
+        ConnectWifiViewController* dialog = nullptr;
+        shown.registerContent(WindowKind::connectWifi, [&](const WindowRequest& request, QObject*) -> QObject* {
+            dialog = new ConnectWifiViewController(windows, saved, watchable);
+            dialog->setNetwork(*request.network, request.networkManager);
+            return dialog;
+        });
+        shown.showConnectWifiWindow(network(QStringLiteral("Cafe")), manager);
+        QTRY_VERIFY(dialog && dialog->isVisible());
         dialog->autofillPassword();
         QTRY_VERIFY(dialog->autofillJoinPending());
         if (how == 0) {
             dialog->cancelButton()->click();
         } else if (how == 1) {
-            dialog->close();
+            shown.closeAllWindows();
+            QTRY_VERIFY(!dialog->isVisible());
         } else {
             dialog->setNetwork(network(QStringLiteral("Office")), &manager);
         }
@@ -219,6 +231,89 @@ private slots:
         QCOMPARE(dialog->passwordField()->text(), QString());
         QTest::qWait(400);
         QVERIFY(manager.calls.isEmpty());
+    }
+
+    // The title bar's close (and a close-all) while a join runs is refused, as Cancel is disabled: the dialog stays
+    // and shows the outcome.
+    void closingWhileJoiningIsRefused_data() {
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("closeAll");
+        QTest::newRow("password dialog, title bar") << false << false;
+        QTest::newRow("password dialog, close-all") << false << true;
+        QTest::newRow("hidden-network dialog, title bar") << true << false;
+        QTest::newRow("hidden-network dialog, close-all") << true << true;
+    }
+    void closingWhileJoiningIsRefused() {
+        QFETCH(bool, hidden);
+        QFETCH(bool, closeAll);
+        manager.gate = std::make_shared<CallGate>();
+        GenericAPIError error(QStringLiteral("The Orbel refused."));
+        error.critical = true;
+        manager.failure = std::make_exception_ptr(error);
+        WindowManager shown;
+        JoinDialog* dialog = nullptr;
+        if (hidden) {
+            shown.registerContent(WindowKind::connectHiddenNetwork, [&](const WindowRequest& request, QObject*) -> QObject* {
+                auto* made = new ConnectHiddenNetworkViewController(windows, fast);
+                made->configure(request.networkManager);
+                made->networkNameField()->setText(QStringLiteral("Attic"));
+                made->securityTypePicker()->setCurrentIndex(2);
+                dialog = made;
+                return made;
+            });
+            shown.showConnectHiddenNetworkWindow(manager);
+        } else {
+            shown.registerContent(WindowKind::connectWifi, [&](const WindowRequest& request, QObject*) -> QObject* {
+                auto* made = new ConnectWifiViewController(windows, saved, fast);
+                made->setNetwork(*request.network, request.networkManager);
+                dialog = made;
+                return made;
+            });
+            shown.showConnectWifiWindow(network(QStringLiteral("Cafe")), manager);
+        }
+        QTRY_VERIFY(dialog && dialog->isVisible());
+        dialog->connectButton()->click();
+        QVERIFY(dialog->isJoining());
+        if (closeAll) {
+            shown.closeAllWindows();
+            QTest::qWait(10);
+        } else {
+            QVERIFY(!dialog->windowHandle()->close());
+        }
+        QVERIFY(dialog->isVisible());
+        manager.gate->open();
+        QTRY_COMPARE(windows.alerts.size(), 1); // the outcome is shown
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->isJoining());
+        QVERIFY(dialog->windowHandle()->close()); // idle again: closes
+        QVERIFY(!dialog->isVisible());
+    }
+
+    // The error alert blocks the dialog behind it: a click on Connect there starts no second join.
+    void connectBehindAnErrorAlertStartsNothing() {
+        manager.failure = std::make_exception_ptr(NetworkingError::timedOut());
+        WindowManager alerts;
+        ConnectWifiViewController dialog(alerts, saved, fast);
+        dialog.setNetwork(network(QStringLiteral("Cafe")), &manager);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QString title = QStringLiteral("Error Connecting To ") + OutsideText::line(QStringLiteral("Cafe"));
+        const auto clickConnect = [&dialog] {
+            QPushButton* button = dialog.connectButton();
+            QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, button->mapTo(&dialog, button->rect().center()));
+        };
+        clickConnect();
+        QTRY_VERIFY(alerts.openAlert(title));
+        QVERIFY(dialog.connectButton()->isEnabled());
+        clickConnect();
+        QTest::qWait(20);
+        QCOMPARE(manager.calls.size(), 1);
+        QTest::keyClick(alerts.openAlert(title), Qt::Key_Escape);
+        QTRY_VERIFY(!alerts.openAlert(title));
+        clickConnect(); // answered: the dialog takes clicks again
+        QTRY_COMPARE(manager.calls.size(), 2);
+        QTRY_VERIFY(alerts.openAlert(title));
+        QTest::keyClick(alerts.openAlert(title), Qt::Key_Escape);
     }
 
     void joinSucceedsAndTheReshownDialogIsIdleAndEmpty() {
@@ -293,34 +388,80 @@ private slots:
         QVERIFY(dialog->isVisible());
     }
 
+    // A network name is shown plain, on one line, isolated and elided: in the title bar, in the dialog's title (which
+    // never gets more lines or a wider window than the widest name gives) and in the error alert's title.
     void hostileNetworkNamesStayPlainText_data() {
         QTest::addColumn<QString>("ssid");
-        QTest::newRow("markup") << QStringLiteral("<b>x</b>");
-        QTest::newRow("ampersand") << QStringLiteral("a&b");
-        QTest::newRow("title placeholder") << QStringLiteral("[*]");
-        QTest::newRow("format") << QStringLiteral("%1");
-        QTest::newRow("right-to-left override") << QStringLiteral("ab\u202Ecd");
-        QTest::newRow("empty") << QString();
-        QTest::newRow("32 emoji") << QStringLiteral("😀").repeated(32);
+        QTest::addColumn<bool>("shownAsItIs");
+        QTest::newRow("markup") << QStringLiteral("<b>x</b>") << true;
+        QTest::newRow("ampersand") << QStringLiteral("a&b") << true;
+        QTest::newRow("title placeholder") << QStringLiteral("[*]") << true;
+        QTest::newRow("format") << QStringLiteral("%1") << true;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("right-to-left override") << QStringLiteral("ab\u202Ecd") << false;
+        QTest::newRow("multi-line") << QStringLiteral("a\nb\r\nc\u2028d") << false;
+        QTest::newRow("32 emoji") << QStringLiteral("😀").repeated(32) << false;
+        QTest::newRow("long") << QStringLiteral("W").repeated(32) << false;
     }
     void hostileNetworkNamesStayPlainText() {
         QFETCH(QString, ssid);
+        QFETCH(bool, shownAsItIs);
         manager.failure = std::make_exception_ptr(NetworkingError::timedOut());
+        const auto lines = [](QLabel* label) {
+            return label->heightForWidth(label->width()) / label->fontMetrics().lineSpacing();
+        };
+        // The widest name: what every other name is measured against.
+        auto widest = wifiDialog(QStringLiteral("W").repeated(32));
+        QVERIFY(QTest::qWaitForWindowExposed(widest.get()));
         auto dialog = wifiDialog(ssid);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QCOMPARE(dialog->titleLabel()->textFormat(), Qt::PlainText);
         const QString title = dialog->titleLabel()->text();
         QVERIFY2(title.contains(isolateStart) && title.contains(isolateEnd), qPrintable(title));
-        if (ssid.size() < 10) {
-            QVERIFY2(title.contains(isolateStart + ssid + isolateEnd), qPrintable(title));
-        } else {
-            QVERIFY(title.contains(QChar(0x2026))); // elided
+        QVERIFY(!title.contains(u'\n') && !title.contains(QChar(0x2028)) && !title.contains(QChar(0x202E)));
+        QVERIFY2(lines(dialog->titleLabel()) <= lines(widest->titleLabel()), qPrintable(title));
+        QCOMPARE(dialog->width(), widest->width());
+        QCOMPARE(dialog->sizeHint().width(), widest->sizeHint().width());
+        QVERIFY(dialog->sizeHint().height() <= widest->sizeHint().height());
+
+        const QString windowTitle = dialog->windowHandle()->title();
+        QVERIFY(windowTitle.startsWith(QStringLiteral("Connect to ") + isolateStart) && windowTitle.endsWith(isolateEnd));
+        QVERIFY(!windowTitle.contains(u'\n') && !windowTitle.contains(QChar(0x202E)));
+        if (shownAsItIs) {
+            QCOMPARE(windowTitle, QStringLiteral("Connect to ") + isolateStart + ssid + isolateEnd);
         }
-        // The window shows the name as it is.
-        QCOMPARE(dialog->windowHandle()->title(),
-                 QStringLiteral("Connect to ") + isolateStart + ssid + isolateEnd);
         dialog->connectButton()->click();
         QTRY_COMPARE(windows.alerts.size(), 1);
-        QCOMPARE(windows.alerts.first().title, QStringLiteral("Error Connecting To ") + isolateStart + ssid + isolateEnd);
+        const QString alertTitle = windows.alerts.first().title;
+        QVERIFY(alertTitle.startsWith(QStringLiteral("Error Connecting To ") + isolateStart));
+        QVERIFY(!alertTitle.contains(u'\n') && !alertTitle.contains(QChar(0x2028)));
+        if (shownAsItIs) {
+            QCOMPARE(alertTitle, QStringLiteral("Error Connecting To ") + isolateStart + ssid + isolateEnd);
+        }
+        // The alert is no wider, and its title has no more lines, than with the widest name.
+        const std::unique_ptr<QMessageBox> box(
+            WindowManager::makeAlert(alertTitle, QStringLiteral("Timed out."), {{"OK", "\r"}}, AlertStyle::critical));
+        const std::unique_ptr<QMessageBox> widestBox(WindowManager::makeAlert(
+            QStringLiteral("Error Connecting To ") + OutsideText::line(QStringLiteral("W").repeated(32)),
+            QStringLiteral("Timed out."), {{"OK", "\r"}}, AlertStyle::critical));
+        box->show();
+        widestBox->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()) && QTest::qWaitForWindowExposed(widestBox.get()));
+        QVERIFY(box->width() <= widestBox->width());
+        auto* boxTitle = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(lines(boxTitle) <= lines(widestBox->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))));
+        QVERIFY(!box->windowHandle()->title().contains(u'\n'));
+    }
+
+    void hiddenDialogHasItsOwnTitle() {
+        WindowManager shown;
+        shown.registerContent(WindowKind::connectHiddenNetwork, [&](const WindowRequest&, QObject*) -> QObject* {
+            return new ConnectHiddenNetworkViewController(windows, fast);
+        });
+        shown.showConnectHiddenNetworkWindow(manager);
+        QTRY_VERIFY(shown.isShown(WindowKind::connectHiddenNetwork));
+        auto* dialog = qobject_cast<QWidget*>(shown.window(WindowKind::connectHiddenNetwork));
+        QCOMPARE(dialog->windowHandle()->title(), QStringLiteral("Join a Hidden Network"));
     }
 
     void hiddenDialogOpensWithTheFirstTypeAndConnectOff() {

@@ -1,5 +1,6 @@
 // Windows (one per kind, reused or released on close, centred; a placeholder without content) and the alerts: button
-// order, Return and Escape, plain text, the answer from the clicked button, no nested event loop.
+// order, Return and Escape, plain text, the answer from the clicked button, no nested event loop, in front of the
+// windows and blocking them, one of a title at a time, a question's icon for a confirmation.
 
 #include "WindowManager.h"
 
@@ -16,13 +17,18 @@
 #include <QtTest>
 
 namespace {
-QMessageBox* openAlert() {
+QList<QMessageBox*> openAlerts() {
+    QList<QMessageBox*> boxes;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-            return box;
+            boxes << box;
         }
     }
-    return nullptr;
+    return boxes;
+}
+
+QMessageBox* openAlert() {
+    return openAlerts().value(0);
 }
 
 QPushButton* buttonTitled(QMessageBox* box, const QString& title) {
@@ -112,6 +118,112 @@ private slots:
         QTest::keyClick(openAlert(), Qt::Key_Return);
         QTRY_VERIFY(answer.has_value());
         QVERIFY(*answer);
+    }
+
+    // The menu brings the setup window back on a later turn, after the alert its command opened: the alert stays in
+    // front, keeps the focus and blocks the window.
+    void alertStaysInFrontOfAWindowShownAfterIt() {
+        WindowManager windows;
+        FakeNetworkManager network;
+        FakeDeviceManager device;
+        std::optional<bool> answer;
+        auto run = [&]() -> QCoro::Task<> {
+            answer = co_await windows.confirm(QStringLiteral("Quit Yorv"), QStringLiteral("Sure?"), QStringLiteral("Quit"),
+                                              AlertStyle::informational);
+        };
+        run();
+        QTRY_VERIFY(openAlert());
+        QMessageBox* box = openAlert();
+        windows.showOnboardingWindow(network, device);
+        QTRY_VERIFY(windows.isShown(WindowKind::onboarding));
+        QTRY_COMPARE(QGuiApplication::focusWindow(), box->windowHandle());
+        QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(QApplication::activeModalWidget(), box);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QTRY_VERIFY(answer.has_value());
+        QVERIFY(!*answer);
+    }
+
+    // Quit or Sign Out chosen twice: one alert, raised again; the second request answers "not shown" at once, so its
+    // caller does nothing, and the first one's answer still counts.
+    void oneAlertOfATitleAtATime() {
+        WindowManager windows;
+        std::optional<bool> first;
+        std::optional<bool> second;
+        std::optional<int> third;
+        auto ask = [&](std::optional<bool>& answer) -> QCoro::Task<> {
+            answer = co_await windows.confirm(QStringLiteral("Sign Out"), QStringLiteral("Sure?"),
+                                              QStringLiteral("Sign Out"), AlertStyle::critical);
+        };
+        const QList<AlertButton> ok{{QStringLiteral("OK"), QStringLiteral("\r")}};
+        auto alert = [&]() -> QCoro::Task<> {
+            third = co_await windows.showAlert(QStringLiteral("Sign Out"), QStringLiteral("Other"), ok,
+                                               AlertStyle::warning);
+        };
+        ask(first);
+        QTRY_VERIFY(openAlert());
+        ask(second);
+        alert();
+        QTRY_VERIFY(second.has_value());
+        QVERIFY(!*second);
+        QTRY_COMPARE(third, std::optional<int>(IWindowManager::notShownResponse));
+        QCOMPARE(openAlerts().size(), 1);
+        QVERIFY(!first.has_value());
+        QTest::keyClick(openAlert(), Qt::Key_Return);
+        QTRY_COMPARE(first, std::optional<bool>(true));
+
+        // Gone once answered: the next request shows again; another title shows beside it.
+        second.reset();
+        ask(second);
+        QTRY_VERIFY(openAlert());
+        std::optional<int> other;
+        auto otherAlert = [&]() -> QCoro::Task<> {
+            other = co_await windows.showAlert(QStringLiteral("Quit Yorv"), QString(), ok, AlertStyle::warning);
+        };
+        otherAlert();
+        QTRY_COMPARE(openAlerts().size(), 2);
+        for (QMessageBox* box : openAlerts()) {
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+        QTRY_VERIFY(second.has_value() && other.has_value()); // the callers are done with this test's locals
+    }
+
+    void iconsOfQuestionsAndReports_data() {
+        QTest::addColumn<int>("how"); // 0 confirm, 1 showAlert, 2 report
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("sign-out confirmation, critical") << 0 << int(AlertStyle::critical) << int(QMessageBox::Question);
+        QTest::newRow("quit confirmation, informational")
+            << 0 << int(AlertStyle::informational) << int(QMessageBox::Question);
+        QTest::newRow("reminder alert, critical") << 1 << int(AlertStyle::critical) << int(QMessageBox::Critical);
+        QTest::newRow("alert, warning") << 1 << int(AlertStyle::warning) << int(QMessageBox::Warning);
+        QTest::newRow("error report") << 2 << int(AlertStyle::critical) << int(QMessageBox::Critical);
+    }
+    void iconsOfQuestionsAndReports() {
+        QFETCH(int, how);
+        QFETCH(int, style);
+        QFETCH(int, icon);
+        WindowManager windows;
+        IWindowManager& asked = windows;
+        const QString title = QStringLiteral("T");
+        if (how == 0) {
+            asked.confirm(title, QStringLiteral("M"), QStringLiteral("Yes"), AlertStyle(style));
+        } else if (how == 1) {
+            const QList<AlertButton> one{{QStringLiteral("A"), QStringLiteral("\r")}};
+            asked.showAlert(title, QStringLiteral("M"), one, AlertStyle(style));
+        } else {
+            asked.report(title, QStringLiteral("M"));
+        }
+        QTRY_VERIFY(windows.openAlert(title));
+        QMessageBox* box = windows.openAlert(title);
+        QCOMPARE(int(box->icon()), icon);
+        if (how == 2) {
+            QCOMPARE(box->buttons().size(), 2);
+            QCOMPARE(box->defaultButton()->text(), QStringLiteral("OK"));
+            QCOMPARE(box->escapeButton()->text(), QStringLiteral("Cancel"));
+        }
+        QTest::keyClick(box, Qt::Key_Escape);
+        QTRY_VERIFY(!windows.openAlert(title));
     }
 
     void oneWindowPerKind() {

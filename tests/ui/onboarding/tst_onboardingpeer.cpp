@@ -48,6 +48,9 @@ ShellEnvironment quietEnvironment(QStringList* opened) {
     environment.openURL = [opened](const QString& url) { opened->append(url); };
     environment.startProgram = [](const QString&, const QStringList&) { return false; };
     environment.quit = [] {};
+    // No menu window or notification for the missing tray of the virtual screen.
+    environment.menuWindowWithoutTray = false;
+    environment.notify = {};
     return environment;
 }
 

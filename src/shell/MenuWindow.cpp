@@ -1,0 +1,123 @@
+#include "MenuWindow.h"
+
+#include "MenuRowWidget.h"
+#include "MenuText.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+// Rows that draw their own widget in the menu act through it; plain lines only when enabled.
+bool actsWhenClicked(const MenuEntry& entry) {
+    using Kind = MenuEntry::Kind;
+    switch (entry.kind) {
+    case Kind::warning:
+    case Kind::blockedAddress:
+    case Kind::softwareUpdate:
+    case Kind::ethernet:
+    case Kind::haverel:
+    case Kind::branding:
+        return true;
+    default:
+        return entry.enabled;
+    }
+}
+
+// What a row shows: texts on one line, a network's name elided (outside text, never widening the
+// window); a row that does nothing has no action.
+MenuEntry shownEntry(const MenuEntry& entry, const QFontMetrics& metrics) {
+    MenuEntry shown = entry;
+    shown.title = entry.kind == MenuEntry::Kind::wifiNetwork
+                      ? MenuText::elided(entry.title, metrics, MenuWindow::nameWidth)
+                      : MenuText::singleLine(entry.title);
+    shown.subtitle = MenuText::singleLine(entry.subtitle);
+    if (!actsWhenClicked(entry)) {
+        shown.action = MenuAction::none;
+    }
+    return shown;
+}
+} // namespace
+
+MenuWindow::MenuWindow(Activation onActivate, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , onActivate_(std::move(onActivate)) {
+    setObjectName(QStringLiteral("menuWindow"));
+    setWindowTitle(QStringLiteral("Yorv"));
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rows_ = new QWidget(scroll);
+    layout_ = new QVBoxLayout(rows_);
+    layout_->setContentsMargins(0, 6, 0, 6);
+    layout_->setSpacing(0);
+    scroll->setWidget(rows_);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    setFixedWidth(windowWidth);
+}
+
+void MenuWindow::setModel(const MenuModel& model) {
+    while (QLayoutItem* item = layout_->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            // Not inside the click of one of its own rows.
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    addEntries(model, 0);
+    layout_->addStretch(1);
+}
+
+void MenuWindow::addEntries(const MenuModel& model, int indent) {
+    const QFontMetrics metrics(font());
+    for (const MenuEntry& entry : model) {
+        if (entry.kind == MenuEntry::Kind::separator) {
+            auto* line = new QFrame(rows_);
+            line->setFrameShape(QFrame::HLine);
+            line->setFrameShadow(QFrame::Sunken);
+            layout_->addWidget(line);
+            continue;
+        }
+        if (entry.kind == MenuEntry::Kind::submenu) {
+            auto* title = new QLabel(rows_);
+            title->setTextFormat(Qt::PlainText);
+            title->setText(MenuText::singleLine(entry.title));
+            title->setForegroundRole(QPalette::PlaceholderText);
+            title->setContentsMargins(16 + indent, 6, 12, 2);
+            layout_->addWidget(title);
+            addEntries(entry.children, indent + 16);
+            continue;
+        }
+        const MenuEntry original = entry;
+        auto* row = new MenuRowWidget(
+            shownEntry(entry, metrics), [this, original] { onActivate_(original, false); },
+            [this, original] { onActivate_(original, true); }, rows_);
+        row->setObjectName(QStringLiteral("menuWindowRow"));
+        // Greyed out as the menu shows a disabled line.
+        row->setEnabled(actsWhenClicked(entry));
+        row->setMinimumWidth(0);
+        row->setContentsMargins(indent, 0, 0, 0);
+        row->setToolTip(entry.kind == MenuEntry::Kind::wifiNetwork ? MenuText::toolTip(entry.title)
+                                                                   : QString());
+        layout_->addWidget(row);
+    }
+}
+
+QSize MenuWindow::sizeHint() const {
+    return QSize(windowWidth, qMin(rows_->sizeHint().height(), maxHeight));
+}
+
+void MenuWindow::closeEvent(QCloseEvent* event) {
+    if (minimiseOnClose_) {
+        event->ignore();
+        showMinimized();
+        return;
+    }
+    QWidget::closeEvent(event);
+}

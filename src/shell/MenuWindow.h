@@ -1,0 +1,45 @@
+#pragma once
+
+#include "MenuEntry.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+// The status menu as a small window of its own, for a desktop without a tray: the same menu
+// model drawn as a list (rich rows as in the menu, plain lines as rows, a submenu's rows under its
+// title), whose clicks go where the menu's go. Network names are on one line and elided, so no
+// name widens the window. Closing the window minimises it: it is the app's only way in.
+class MenuWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    using Activation = std::function<void(const MenuEntry& entry, bool isAccessory)>;
+
+    explicit MenuWindow(Activation onActivate, QWidget* parent = nullptr);
+
+    void setModel(const MenuModel& model);
+    // Closing minimises instead (the default); off, a close hides the window.
+    void setMinimiseOnClose(bool minimise) { minimiseOnClose_ = minimise; }
+
+    // Tall enough for every row, up to maxHeight (then it scrolls).
+    QSize sizeHint() const override;
+
+    static constexpr int windowWidth = 340;
+    static constexpr int maxHeight = 640;
+    // The widest a network name is shown.
+    static constexpr int nameWidth = 240;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void addEntries(const MenuModel& model, int indent);
+
+    Activation onActivate_;
+    QWidget* rows_ = nullptr;
+    QVBoxLayout* layout_ = nullptr;
+    bool minimiseOnClose_ = true;
+};

@@ -1,0 +1,31 @@
+#include "OutsideText.h"
+
+#include "MenuText.h"
+
+#include <QGuiApplication>
+
+QString OutsideText::isolated(const QString& text) {
+    return QChar(0x2068) + text + QChar(0x2069);
+}
+
+QString OutsideText::line(const QString& text, const QFontMetrics& metrics, int width) {
+    return isolated(MenuText::elided(text, metrics, width));
+}
+
+QString OutsideText::line(const QString& text) {
+    return line(text, QFontMetrics(QGuiApplication::font()));
+}
+
+QString OutsideText::windowTitle(const QString& text) {
+    // The outside part was made one line and isolated already: only line breaks and controls go,
+    // the isolates stay.
+    QString result = text;
+    for (QChar& c : result) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph) {
+            c = QLatin1Char(' ');
+        }
+    }
+    return result.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}

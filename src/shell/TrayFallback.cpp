@@ -1,0 +1,86 @@
+#include "TrayFallback.h"
+
+#include "MenuController.h"
+#include "MenuWindow.h"
+#include "TrayHostWatcher.h"
+
+#include "DebugManager.h"
+
+#include <QTimer>
+
+TrayFallback::TrayFallback(MenuController& menuController, std::unique_ptr<TrayHostWatcher> watcher,
+                           Notify notify, std::chrono::milliseconds grace, QObject* parent)
+    : QObject(parent)
+    , menuController_(menuController)
+    , watcher_(std::move(watcher))
+    , notify_(std::move(notify))
+    , grace_(new QTimer(this)) {
+    grace_->setSingleShot(true);
+    grace_->setInterval(grace);
+    connect(grace_, &QTimer::timeout, this, [this] {
+        if (!watcher_->available()) {
+            showWindow();
+        }
+    });
+    connect(watcher_.get(), &TrayHostWatcher::availabilityChanged, this, &TrayFallback::follow);
+    connect(&menuController_, &MenuController::modelChanged, this, [this] {
+        if (window_) {
+            window_->setModel(menuController_.model());
+        }
+    });
+    follow(watcher_->available());
+}
+
+TrayFallback::~TrayFallback() {
+    delete window_.data();
+}
+
+MenuWindow* TrayFallback::window() const {
+    return window_.data();
+}
+
+bool TrayFallback::windowShown() const {
+    return window_ && window_->isVisible();
+}
+
+QString TrayFallback::notificationTitle() {
+    return QStringLiteral("Yorv Has No Tray Icon Here");
+}
+
+QString TrayFallback::notificationBody() {
+    return QStringLiteral(
+        "This desktop shows no tray icons, so Yorv's menu is in its own window. To get the icon "
+        "instead, add a system tray to your panel; on GNOME, install and turn on the AppIndicator "
+        "extension (package gnome-shell-extension-appindicator).");
+}
+
+void TrayFallback::follow(bool trayAvailable) {
+    if (trayAvailable) {
+        grace_->stop();
+        if (windowShown()) {
+            Log::info(QStringLiteral("A tray shows the icon: the menu window closes"));
+            window_->hide();
+        }
+    } else if (!windowShown()) {
+        grace_->start();
+    }
+}
+
+void TrayFallback::showWindow() {
+    if (!window_) {
+        window_ = new MenuWindow([this](const MenuEntry& entry, bool isAccessory) {
+            menuController_.activate(entry, isAccessory);
+        });
+    }
+    Log::info(QStringLiteral("No tray shows the icon: the menu opens in a window"));
+    window_->setModel(menuController_.model());
+    if (!window_->isVisible()) {
+        window_->adjustSize();
+    }
+    window_->showNormal();
+    window_->raise();
+    if (!notified_ && notify_) {
+        notified_ = true;
+        notify_(notificationTitle(), notificationBody());
+    }
+}

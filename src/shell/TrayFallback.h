@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class MenuController;
+class MenuWindow;
+class QTimer;
+class TrayHostWatcher;
+
+// Keeps the app reachable on a desktop without a tray: when no tray has shown the icon for a
+// grace period (at start, or after the tray went), the menu comes up in a window of its own
+// (MenuWindow, fed by the menu controller's model and acting through it), and a notification
+// says once why and how to get a tray. When a tray appears the window goes.
+class TrayFallback : public QObject {
+    Q_OBJECT
+
+public:
+    // notify(title, body) posts a desktop notification.
+    using Notify = std::function<void(const QString& title, const QString& body)>;
+
+    TrayFallback(MenuController& menuController, std::unique_ptr<TrayHostWatcher> watcher, Notify notify,
+                 std::chrono::milliseconds grace, QObject* parent = nullptr);
+    ~TrayFallback() override;
+
+    // The window while it exists (made the first time it is needed); for tests.
+    MenuWindow* window() const;
+    bool windowShown() const;
+    TrayHostWatcher& watcher() { return *watcher_; }
+
+    static QString notificationTitle();
+    static QString notificationBody();
+
+private:
+    void follow(bool trayAvailable);
+    void showWindow();
+
+    MenuController& menuController_;
+    std::unique_ptr<TrayHostWatcher> watcher_;
+    Notify notify_;
+    QTimer* grace_;
+    QPointer<MenuWindow> window_;
+    bool notified_ = false;
+};

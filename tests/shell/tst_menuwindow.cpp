@@ -1,0 +1,245 @@
+// The menu in a window of its own where no tray shows the icon: when it comes and goes with the
+// tray, its rows and what they do, outside text in it, and the turning spinner of an update. The
+// last test runs the real tray watcher in a virtual X server, with and without trayer.
+
+#include "MenuController.h"
+#include "MenuRowWidget.h"
+#include "MenuWindow.h"
+#include "ProgressSpinner.h"
+#include "ShellFixtures.h"
+#include "TrayFallback.h"
+#include "TrayHostWatcher.h"
+
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace ShellFixtures;
+
+namespace {
+constexpr std::chrono::milliseconds grace(30);
+
+struct WindowFixture {
+    FakeDeviceManager device;
+    FakeNetworkManager network;
+    FakeWindowManager windows;
+    bool trayThere = false;
+    QStringList notifications;
+    std::unique_ptr<MenuController> controller;
+    std::unique_ptr<TrayFallback> fallback;
+
+    // probe: the tray's presence; none for a fake one that the test sets.
+    explicit WindowFixture(std::function<bool()> probe = {}, bool trayAtStart = false) {
+        trayThere = trayAtStart;
+        ShellEnvironment environment;
+        environment.now = &ShellFixtures::now;
+        environment.appVersion = QStringLiteral("0.1.0");
+        environment.showWifiNetworksWhenEthernetConnected = [] { return false; };
+        environment.quit = [] {};
+        controller = std::make_unique<MenuController>(device, network, nullptr, windows, environment);
+        if (!probe) {
+            probe = [this] { return trayThere; };
+        }
+        fallback = std::make_unique<TrayFallback>(
+            *controller, std::make_unique<TrayHostWatcher>(probe),
+            [this](const QString& title, const QString&) { notifications << title; }, grace);
+    }
+    void setTray(bool there) {
+        trayThere = there;
+        fallback->watcher().recheck();
+    }
+    QList<MenuRowWidget*> rows() const {
+        QList<MenuRowWidget*> visible;
+        for (MenuRowWidget* row : fallback->window()->findChildren<MenuRowWidget*>()) {
+            if (row->isVisible()) {
+                visible << row;
+            }
+        }
+        return visible;
+    }
+    MenuRowWidget* row(const QString& title) const {
+        for (MenuRowWidget* candidate : rows()) {
+            if (candidate->titleText() == title) {
+                return candidate;
+            }
+        }
+        return nullptr;
+    }
+    void signIn() {
+        device.state = DeviceState::connectedAuthenticated;
+        device.config = configuration();
+        controller->updateMenu();
+    }
+};
+
+void click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(20, widget->height() / 2));
+}
+} // namespace
+
+class TestMenuWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void comesAfterTheGraceAndGoesWithTheTray() {
+        WindowFixture f;
+        QVERIFY(!f.fallback->windowShown()); // a tray may still be starting
+        QTRY_VERIFY(f.fallback->windowShown());
+        QCOMPARE(f.notifications, QStringList{TrayFallback::notificationTitle()});
+        QVERIFY(TrayFallback::notificationBody().contains(QStringLiteral("AppIndicator")));
+
+        f.setTray(true);
+        QVERIFY(!f.fallback->windowShown());
+        f.setTray(false);
+        QVERIFY(!f.fallback->windowShown());
+        QTRY_VERIFY(f.fallback->windowShown());
+        QCOMPARE(f.notifications.size(), 1); // said once
+
+        // A tray that comes back within the grace keeps the window away.
+        f.setTray(true);
+        f.setTray(false);
+        f.setTray(true);
+        QTest::qWait(int(grace.count()) * 3);
+        QVERIFY(!f.fallback->windowShown());
+    }
+
+    void neverComesWhileATrayIsThere() {
+        WindowFixture f({}, true);
+        QTest::qWait(int(grace.count()) * 3);
+        QVERIFY(!f.fallback->window());
+        QVERIFY(f.notifications.isEmpty());
+    }
+
+    // The same rows as the menu, following its model, and the same actions.
+    void showsTheMenuRowsAndActsThroughTheMenu() {
+        WindowFixture f;
+        QTRY_VERIFY(f.fallback->windowShown());
+        QVERIFY(f.row(QStringLiteral("Settings...")));
+        QVERIFY(f.row(QStringLiteral("Quit Yorv")));
+        QVERIFY(!f.row(QStringLiteral("Sign Out")));
+
+        f.network.available = {network(QStringLiteral("Cafe"), 70), network(QStringLiteral("Faint"), 10)};
+        f.network.state = NetworkState::disconnected();
+        f.signIn();
+        QTRY_VERIFY(f.row(QStringLiteral("Sign Out")));
+        QVERIFY(f.row(QStringLiteral("Cafe")));
+        QVERIFY(f.row(QStringLiteral("Faint"))); // the submenu's rows are listed under its title
+        QVERIFY(f.row(QStringLiteral("Connect to Hidden Network...")));
+
+        click(f.row(QStringLiteral("Settings...")));
+        QCOMPARE(f.windows.calls, QStringList{QStringLiteral("showSettingsWindow")});
+        click(f.row(QStringLiteral("Cafe")));
+        QTRY_COMPARE(f.windows.calls.last(), QStringLiteral("showConnectWifiWindow(Cafe)"));
+        click(f.row(QStringLiteral("Quit Yorv")));
+        QTRY_COMPARE(f.windows.alerts.size(), 1);
+        QCOMPARE(f.windows.alerts.first().title, QStringLiteral("Quit Yorv"));
+
+        // A disabled line does nothing.
+        f.signIn();
+        f.device.state = DeviceState::initializing;
+        f.controller->updateDeviceSection(DeviceState::initializing);
+        QTRY_VERIFY(!f.row(QStringLiteral("Sign Out")));
+        QTRY_VERIFY(!f.rows().isEmpty());
+        const QList<MenuRowWidget*> rows = f.rows();
+        f.windows.calls.clear();
+        click(rows.first());
+        QVERIFY(f.windows.calls.isEmpty());
+        QCOMPARE(f.windows.alerts.size(), 1);
+    }
+
+    // A network name is one line, elided, and never widens the window.
+    void outsideTextStaysOnOneLine() {
+        WindowFixture f;
+        const QString hostile =
+            QStringLiteral("Line\nbreak ") + QStringLiteral("W").repeated(60) + QStringLiteral("\u202E");
+        f.network.available = {network(hostile, 70)};
+        f.signIn();
+        QTRY_VERIFY(f.fallback->windowShown());
+        QTRY_VERIFY(f.rows().size() > 3);
+        MenuWindow* window = f.fallback->window();
+        QCOMPARE(window->width(), MenuWindow::windowWidth);
+        for (MenuRowWidget* row : f.rows()) {
+            QVERIFY2(!row->titleText().contains(u'\n') && !row->titleText().contains(QChar(0x202E)),
+                     qPrintable(row->titleText()));
+            QVERIFY(row->sizeHint().width() <= MenuWindow::windowWidth);
+            for (QLabel* label : row->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty()) {
+                    QVERIFY2(label->sizeHint().height() < 2 * label->fontMetrics().lineSpacing(),
+                             qPrintable(label->text()));
+                }
+            }
+        }
+        QCOMPARE(window->width(), MenuWindow::windowWidth);
+    }
+
+    // Downloading and installing rows turn their spinner while shown (the menu open), and only then.
+    void updateRowsSpinWhileShown_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("spins");
+        QTest::newRow("downloading") << int(SoftwareUpdateState::downloading) << true;
+        QTest::newRow("installing") << int(SoftwareUpdateState::installing) << true;
+        QTest::newRow("failed") << int(SoftwareUpdateState::failed) << false;
+    }
+    void updateRowsSpinWhileShown() {
+        QFETCH(int, state);
+        QFETCH(bool, spins);
+        const MenuEntry entry = MenuModelBuilder::softwareUpdateEntry(SoftwareUpdateState(state));
+        QWidget host;
+        auto* row = new MenuRowWidget(entry, {}, {}, &host);
+        QCOMPARE(row->spinner() != nullptr, spins);
+        if (!spins) {
+            return;
+        }
+        QVERIFY(!row->spinner()->isTurning());
+        host.show();
+        QVERIFY(row->spinner()->isTurning());
+        const int start = row->spinner()->angle();
+        QTRY_VERIFY(row->spinner()->angle() != start);
+        host.hide(); // the menu closed
+        QVERIFY(!row->spinner()->isTurning());
+    }
+
+    // The real watcher in a virtual X server: no tray, then trayer, then none again.
+    void followsARealTray() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            QSKIP("needs an X server (run through run-in-xvfb.sh)");
+        }
+        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+        if (trayer.isEmpty()) {
+            QSKIP("trayer is not installed");
+        }
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+        WindowFixture f(&QSystemTrayIcon::isSystemTrayAvailable);
+        QTRY_VERIFY(f.fallback->windowShown());
+        QVERIFY(QTest::qWaitForWindowExposed(f.fallback->window()));
+        click(f.row(QStringLiteral("Settings...")));
+        QCOMPARE(f.windows.calls, QStringList{QStringLiteral("showSettingsWindow")});
+        if (!qEnvironmentVariableIsEmpty("ORBEL_MENU_WINDOW_PICTURE")) {
+            f.fallback->window()->grab().save(qEnvironmentVariable("ORBEL_MENU_WINDOW_PICTURE"));
+        }
+
+        QProcess tray;
+        tray.start(trayer,
+                   {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                    QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request")});
+        QVERIFY(tray.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(f.fallback->watcher().available(), 10000);
+        QVERIFY(!f.fallback->windowShown());
+        // The icon is embedded in the tray.
+        QSystemTrayIcon& icon = f.controller->statusBar().trayIcon();
+        QTRY_VERIFY_WITH_TIMEOUT(icon.geometry().isValid() && !icon.geometry().isEmpty(), 10000);
+
+        tray.terminate();
+        QVERIFY(tray.waitForFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.fallback->watcher().available(), 10000);
+        QTRY_VERIFY(f.fallback->windowShown());
+        QCOMPARE(f.notifications.size(), 1);
+    }
+};
+
+ORBEL_TEST_MAIN_WITH(QApplication, TestMenuWindow)
+#include "tst_menuwindow.moc"
