@@ -12,7 +12,7 @@
 #include "NetworkManager.h"
 #include "NetworkingError.h"
 #include "NotificationManager.h"
-#include "OutsideText.h"
+#include "DialogText.h"
 #include "ShellPrompts.h"
 #include "ShellStrings.h"
 #include "SocketIoClient.h"
@@ -295,7 +295,7 @@ QCoro::Task<> AppDelegate::showManualConfigurationAlert(QString routerIp) {
     QPointer<AppDelegate> self(this);
     IWindowManager& windows = windowManager_;
     const auto stored = UserSettingsManager::shared().deviceInterface();
-    const QString serviceName = OutsideText::line(stored ? stored->interfaceName : QStringLiteral("interface"));
+    const QString serviceName = DialogText::line(stored ? stored->interfaceName : QStringLiteral("interface"));
     const QString message = ShellPrompts::manualConfigurationMessage(serviceName, routerIp);
     // Escape cancels (the key is the escape character).
     const QList<AlertButton> buttons{AlertButton{QStringLiteral("Network Settings"), QStringLiteral("\r")},

@@ -4,7 +4,7 @@
 #include "ISavedWifiPasswords.h"
 #include "IWindowManager.h"
 #include "LocalizedStrings.h"
-#include "OutsideText.h"
+#include "DialogText.h"
 #include "SecureTextField.h"
 #include "UserSettingsManager.h"
 #include "YorvError.h"
@@ -79,8 +79,8 @@ void ConnectWifiViewController::setNetwork(const WifiNetwork& network, INetworkM
 
 void ConnectWifiViewController::updateLabels() {
     const QString ssid = network_ ? network_->ssid : QString();
-    setWindowTitle(OutsideText::windowTitle(text(QStringLiteral("windowTitle")).arg(OutsideText::line(ssid))));
-    titleLabel_->setText(text(QStringLiteral("title")).arg(OutsideText::line(ssid, titleLabel_->fontMetrics())));
+    setWindowTitle(DialogText::windowTitle(text(QStringLiteral("windowTitle")).arg(DialogText::line(ssid))));
+    titleLabel_->setText(text(QStringLiteral("title")).arg(DialogText::line(ssid, titleLabel_->fontMetrics())));
     subtitleLabel_->setText(text(QStringLiteral("body")));
 }
 
@@ -132,7 +132,7 @@ QCoro::Task<> ConnectWifiViewController::autofillPassword() {
     const std::chrono::milliseconds readDelay(timings_.autofillReadDelayMs);
     if (UserSettingsManager::shared().autofillPasswordWarning()) {
         const QString title = text(QStringLiteral("autofillAlertTitle"));
-        const QString message = text(QStringLiteral("autofillAlertBody")).arg(OutsideText::line(ssid));
+        const QString message = text(QStringLiteral("autofillAlertBody")).arg(DialogText::line(ssid));
         const bool allowed =
             co_await windowManager_.confirm(title, message, QStringLiteral("Authorize"), AlertStyle::informational);
         if (!allowed || !self || self->session() != session) {
@@ -189,7 +189,7 @@ QCoro::Task<> ConnectWifiViewController::connectToNetwork() {
     self->setControlsEnabled(true);
     self->setBusy(false);
     self->shake();
-    co_await windows.report(QStringLiteral("Error Connecting To ") + OutsideText::line(network.ssid), failure);
+    co_await windows.report(QStringLiteral("Error Connecting To ") + DialogText::line(network.ssid), failure);
 }
 
 void ConnectWifiViewController::endSession() {

@@ -1,7 +1,7 @@
 #include "WindowManager.h"
 
 #include "DebugManager.h"
-#include "OutsideText.h"
+#include "DialogText.h"
 #include "UiEngine.h"
 
 #include <QCoroSignal>
@@ -224,7 +224,7 @@ QMessageBox* WindowManager::makeAlert(const QString& title, const QString& messa
     auto* box = new QMessageBox();
     box->setIcon(question ? QMessageBox::Question : boxIcon(style));
     // The title bar shows one line: the title's line breaks and controls become spaces there.
-    box->setWindowTitle(OutsideText::windowTitle(title));
+    box->setWindowTitle(DialogText::windowTitle(title));
     box->setTextFormat(Qt::PlainText);
     box->setText(title);
     box->setInformativeText(message);

@@ -10,7 +10,7 @@
 #include "ConnectWifiViewController.h"
 #include "GalleryPalettes.h"
 #include "MenuWindow.h"
-#include "OutsideText.h"
+#include "DialogText.h"
 #include "SecureTextField.h"
 #include "ShellPrompts.h"
 #include "TestEnvironment.h"
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
         WindowManager::confirmButtons(QStringLiteral("Sign Out")), AlertStyle::critical, true));
     picture(QStringLiteral("confirmation-sign-out"), *signOut, [] {});
     const std::unique_ptr<QMessageBox> joinError(
-        WindowManager::makeAlert(QStringLiteral("Error Connecting To ") + OutsideText::line(multiLine),
+        WindowManager::makeAlert(QStringLiteral("Error Connecting To ") + DialogText::line(multiLine),
                                  QStringLiteral("The request timed out."), WindowManager::confirmButtons(QStringLiteral("OK")),
                                  AlertStyle::critical));
     picture(QStringLiteral("error-hostile-name"), *joinError, [] {});

@@ -10,7 +10,7 @@
 #include "SecureTextField.h"
 #include "TestEnvironment.h"
 #include "UserSettingsManager.h"
-#include "OutsideText.h"
+#include "DialogText.h"
 #include "WindowManager.h"
 #include "WindowShake.h"
 
@@ -297,7 +297,7 @@ private slots:
         dialog.setNetwork(network(QStringLiteral("Cafe")), &manager);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        const QString title = QStringLiteral("Error Connecting To ") + OutsideText::line(QStringLiteral("Cafe"));
+        const QString title = QStringLiteral("Error Connecting To ") + DialogText::line(QStringLiteral("Cafe"));
         const auto clickConnect = [&dialog] {
             QPushButton* button = dialog.connectButton();
             QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, button->mapTo(&dialog, button->rect().center()));
@@ -442,7 +442,7 @@ private slots:
         const std::unique_ptr<QMessageBox> box(
             WindowManager::makeAlert(alertTitle, QStringLiteral("Timed out."), {{"OK", "\r"}}, AlertStyle::critical));
         const std::unique_ptr<QMessageBox> widestBox(WindowManager::makeAlert(
-            QStringLiteral("Error Connecting To ") + OutsideText::line(QStringLiteral("W").repeated(32)),
+            QStringLiteral("Error Connecting To ") + DialogText::line(QStringLiteral("W").repeated(32)),
             QStringLiteral("Timed out."), {{"OK", "\r"}}, AlertStyle::critical));
         box->show();
         widestBox->show();

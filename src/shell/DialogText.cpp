@@ -1,22 +1,19 @@
-#include "OutsideText.h"
+#include "DialogText.h"
 
 #include "MenuText.h"
+#include "OutsideText.h"
 
 #include <QGuiApplication>
 
-QString OutsideText::isolated(const QString& text) {
-    return QChar(0x2068) + text + QChar(0x2069);
+QString DialogText::line(const QString& text, const QFontMetrics& metrics, int width) {
+    return OutsideText::isolated(MenuText::elided(text, metrics, width));
 }
 
-QString OutsideText::line(const QString& text, const QFontMetrics& metrics, int width) {
-    return isolated(MenuText::elided(text, metrics, width));
-}
-
-QString OutsideText::line(const QString& text) {
+QString DialogText::line(const QString& text) {
     return line(text, QFontMetrics(QGuiApplication::font()));
 }
 
-QString OutsideText::windowTitle(const QString& text) {
+QString DialogText::windowTitle(const QString& text) {
     // The outside part was made one line and isolated already: only line breaks and controls go,
     // the isolates stay.
     QString result = text;

@@ -3,14 +3,12 @@
 #include <QFontMetrics>
 #include <QString>
 
-// Outside text (network and service names) as the shell's windows and alerts show it: on one
-// line (controls, line breaks and direction overrides as spaces), elided, and wrapped in
-// first-strong isolates so that its direction stays inside it.
-namespace OutsideText {
+// Outside text (network and service names) as the shell's windows and alerts show it: one line
+// and isolated as everywhere (OutsideText), and elided to the width of the place it is shown in.
+namespace DialogText {
 // The widest outside text in an alert or a dialog's label, in pixels of its font.
 constexpr int maxWidth = 260;
 
-QString isolated(const QString& text);
 // One line, elided in the middle to the width, isolated.
 QString line(const QString& text, const QFontMetrics& metrics, int width = maxWidth);
 // line() in the application's font, for texts whose label is not known yet (an alert's).
@@ -18,4 +16,4 @@ QString line(const QString& text);
 // A title bar's text (whose outside part went through line()): line breaks and controls as
 // spaces, a literal "[*]" written twice (the title bar would drop it).
 QString windowTitle(const QString& text);
-} // namespace OutsideText
+} // namespace DialogText
