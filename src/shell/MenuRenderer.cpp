@@ -142,9 +142,9 @@ QAction* MenuRenderer::makeAction(const MenuEntry& entry) {
         widgetAction->setDefaultWidget(row);
         action = widgetAction;
         // What a tray that draws the menu itself shows instead of the widget.
-        QString text = MenuText::elided(shown.title, metrics, maxNameWidth);
+        QString text = MenuText::elided(shown.title, metrics, MenuRowWidget::rowTextWidth);
         if (!shown.subtitle.isEmpty() && entry.kind != MenuEntry::Kind::branding) {
-            text += QLatin1Char('\n') + MenuText::elided(shown.subtitle, metrics, maxNameWidth);
+            text += QLatin1Char('\n') + MenuText::elided(shown.subtitle, metrics, MenuRowWidget::rowTextWidth);
         }
         action->setText(shownText(text));
     } else {

@@ -32,7 +32,7 @@ public:
     static constexpr int brandingHeight = 40;
     static constexpr int iconSide = 26;
     // The widest a row's text is, in pixels of its font: a plain row's, the header's (beside the logo).
-    static constexpr int rowTextWidth = 280;
+    static constexpr int rowTextWidth = 360;
     static constexpr int brandingTextWidth = 190;
 
 protected:

@@ -71,7 +71,7 @@ QString MenuText::toolTip(const QString& text, const QFontMetrics& metrics) {
     if (text.isEmpty()) {
         return text;
     }
-    return Qt::convertFromPlainText(elided(text, metrics, toolTipWidth), Qt::WhiteSpaceNoWrap);
+    return Qt::convertFromPlainText(elided(text, metrics, toolTipWidth), Qt::WhiteSpacePre);
 }
 
 MenuEntry MenuText::prepared(const MenuEntry& entry) {

@@ -3,6 +3,7 @@
 
 #include "CertificateMismatchError.h"
 #include "MenuController.h"
+#include "MenuRenderer.h"
 #include "ShellFixtures.h"
 #include "StatusBar.h"
 #include "StatusDots.h"

@@ -276,8 +276,10 @@ private slots:
         Rendered reference;
         reference.renderer.render({MenuModelBuilder::wifiEntry(WifiNetwork{QStringLiteral("x"), {}, {}, {}}), branding()});
         QVERIFY(r.menu.sizeHint().width() <= reference.menu.sizeHint().width() + MenuRenderer::maxNameWidth);
-        QCOMPARE(r.row(1)->sizeHint().width(), reference.row(1)->sizeHint().width());
-        QCOMPARE(r.row(1)->sizeHint().height(), reference.row(1)->sizeHint().height());
+        const auto shownSize = [](const QWidget* widget) { // as QMenu sizes a widget row
+            return widget->sizeHint().expandedTo(widget->minimumSize()).expandedTo(widget->minimumSizeHint());
+        };
+        QCOMPARE(shownSize(r.row(1)), shownSize(reference.row(1)));
 
         // The tooltip: rich text by its form, whatever the name, so that it shows the name as written.
         const QString toolTip = r.action(0)->toolTip();

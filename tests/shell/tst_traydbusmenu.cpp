@@ -140,12 +140,12 @@ private slots:
         }
         // Rows that act are enabled, rows that do nothing are not; the images themselves go along.
         QVERIFY2(lines.contains(QStringLiteral("|on|data|Software Update Failed\nYorv will try the update again in a little while.")), qPrintable(all));
-        QVERIFY(lines.contains(QStringLiteral("|on|data|Network Sign-In Required\nClick to open the sign-in portal in your browser")));
-        QVERIFY(lines.contains(QStringLiteral("|off|data|Ethernet\nConnected")));
-        QVERIFY(lines.contains(QStringLiteral("|off|data|\u2068Orbel Client v0.1.0\u2069")));
+        QVERIFY2(lines.contains(QStringLiteral("|on|data|Network Sign-In Required\nClick to open the sign-in portal in your browser")), qPrintable(all));
+        QVERIFY2(lines.contains(QStringLiteral("|off|data|Ethernet\nConnected")), qPrintable(all));
+        QVERIFY2(lines.contains(QStringLiteral("|off|data|\u2068Orbel Client v0.1.0\u2069")), qPrintable(all));
         // Outside names reach the host as written, in the weak networks' submenu.
         const QString row = QStringLiteral("  |on|data|\u2068%1\u2069");
-        for (const QString name : {QStringLiteral("R&D <b>lab</b>"), QStringLiteral("Lab_5G"), QStringLiteral("_"),
+        for (const QString& name : {QStringLiteral("R&D <b>lab</b>"), QStringLiteral("Lab_5G"), QStringLiteral("_"),
                                    QStringLiteral("a&&b__c")}) {
             QVERIFY2(lines.contains(row.arg(name)), qPrintable(name + QLatin1Char('\n') + all));
         }
