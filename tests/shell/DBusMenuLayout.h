@@ -2,7 +2,8 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusPendingCallWatcher>
+#include <QEventLoop>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
@@ -60,17 +61,37 @@ struct DBusMenuNode {
         return node;
     }
 
+    // A call that keeps the event loop turning while it waits: the item may be served by this
+    // very process.
+    static QDBusMessage call(const QDBusMessage& message) {
+        QDBusPendingCallWatcher watcher(QDBusConnection::sessionBus().asyncCall(message, 5000));
+        QEventLoop loop;
+        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        if (!watcher.isFinished()) {
+            loop.exec();
+        }
+        return watcher.reply();
+    }
+
     // The whole layout of a StatusNotifierItem's menu; an empty node with the error as its label
     // when it cannot be read.
     static DBusMenuNode fetch(const QString& service) {
-        QDBusInterface item(service, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"));
-        const QString menuPath = item.property("Menu").value<QDBusObjectPath>().path();
-        QDBusMessage call = QDBusMessage::createMethodCall(service, menuPath, QStringLiteral("com.canonical.dbusmenu"),
-                                                           QStringLiteral("GetLayout"));
-        call << 0 << -1 << QStringList();
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
+        QDBusMessage get = QDBusMessage::createMethodCall(service, QStringLiteral("/StatusNotifierItem"),
+                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("Get"));
+        get << QStringLiteral("org.kde.StatusNotifierItem") << QStringLiteral("Menu");
+        const QDBusMessage menu = call(get);
+        const QString menuPath = menu.arguments().value(0).value<QDBusVariant>().variant().value<QDBusObjectPath>().path();
+        DBusMenuNode failed;
+        if (menuPath.isEmpty()) {
+            failed.properties.insert(QStringLiteral("label"), QStringLiteral("error: no menu: ") + menu.errorMessage());
+            return failed;
+        }
+        QDBusMessage layout = QDBusMessage::createMethodCall(service, menuPath, QStringLiteral("com.canonical.dbusmenu"),
+                                                             QStringLiteral("GetLayout"));
+        layout << 0 << -1 << QStringList();
+        const QDBusMessage reply = call(layout);
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2) {
-            DBusMenuNode failed;
             failed.properties.insert(QStringLiteral("label"), QStringLiteral("error: ") + reply.errorMessage());
             return failed;
         }

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Runs a test program beside a real StatusNotifierItem host: xfce4-panel's tray, in a private
-# virtual X server and session bus, with the accessibility bus that lets the test read the menu the
-# host shows. Exits 77 (skipped) where the host or a tool is missing.
+# virtual X server and session bus. Exits 77 (skipped) where the host or a tool is missing.
 #   run-with-host.sh <test program> [arguments...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,7 +29,6 @@ for tool in xfce4-panel Xvfb dbus-run-session xdotool import; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
 [[ -n $xfconfd ]] || { echo "skipped: xfconfd is missing"; exit 77; }
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi is missing"; exit 77; }
 
 home=$(mktemp -d)
 xvfb=""
@@ -54,6 +52,6 @@ done
 [[ -n ${display:-} ]] || { echo "no virtual display"; exit 1; }
 
 export DISPLAY=":$display" HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
-  XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" XFCONFD="$xfconfd" NO_AT_BRIDGE=0 \
-  GTK_A11Y=atspi QT_QPA_PLATFORM=xcb
+  XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" XFCONFD="$xfconfd" NO_AT_BRIDGE=1 \
+  QT_QPA_PLATFORM=xcb
 dbus-run-session -- "$0" --inside "$@"
