@@ -138,6 +138,8 @@ private slots:
         // The host asked for the menu (its opening refetches the connection), and the answer, which
         // changed nothing, changed nothing in the export.
         QTRY_COMPARE_WITH_TIMEOUT(menu.network.calls.count(QStringLiteral("fetchConnection")), 1, 5000);
+        menu.network.moveTo(NetworkState::connected(menu.network.connection)); // the answer, as published
+        menu.network.publish(NetworkUpdate::networkList(menu.network.available));
         QTest::qWait(500);
         QCOMPARE(changes.count, 0);
 
