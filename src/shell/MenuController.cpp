@@ -43,7 +43,8 @@ MenuController::MenuController(IDeviceManager& deviceManager, INetworkManager& n
     , builder_(deviceManager, networkManager, builderContext(environment_))
     , statusBar_(statusBar ? std::move(statusBar) : std::make_unique<StatusBar>(timings.animationFrame)) {
     renderer_ = std::make_unique<MenuRenderer>(
-        statusBar_->menu(), [this](const MenuEntry& entry, bool isAccessory) { activate(entry, isAccessory); });
+        statusBar_->menu(), [this](const MenuEntry& entry, bool isAccessory) { activate(entry, isAccessory); },
+        statusBar_->exportsMenu());
     dots_ = std::make_unique<StatusDotTracker>(
         [this] {
             StatusDotTracker::Input input;
@@ -151,6 +152,10 @@ void MenuController::applyPending() {
 }
 
 void MenuController::show(const MenuModel& model) {
+    // Opening the menu refetches the connection, which rebuilds it: most rebuilds change nothing.
+    if (renders_ > 0 && std::equal(model.begin(), model.end(), model_.begin(), model_.end())) {
+        return;
+    }
     model_ = model;
     renderer_->render(model_);
     ++renders_;

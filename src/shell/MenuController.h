@@ -28,9 +28,10 @@ class SystemNetworkingManager;
 // Owns the tray icon and its menu, and keeps both in step with the device and network managers.
 //
 // Outside the signed-in state the menu shows one line for the device state and the footer, and
-// the icon pictures the device state. Signed in, network updates rebuild the whole menu and the
+// the icon pictures the device state. Signed in, network updates rebuild the menu's model and the
 // uplink state sets the icon, with the state dots over it. Rebuilds are coalesced: one runs on the
-// next turn of the event loop and reads the state as it is then.
+// next turn of the event loop and reads the state as it is then. A rebuilt model is drawn only
+// where it differs from the one shown (see MenuRenderer).
 //
 // The tray icon may be shown before the managers exist (see AppDelegate::showTrayIcon); the
 // controller then takes it over as it is.
@@ -55,8 +56,9 @@ public:
     // The model the menu shows now.
     const MenuModel& model() const { return model_; }
     const MenuModelBuilder& builder() const { return builder_; }
-    // How many times the menu was drawn.
+    // How many times a changed model was drawn.
     int renders() const { return renders_; }
+    const MenuRenderer& renderer() const { return *renderer_; }
 
     // Asks for a full rebuild on the next turn of the event loop.
     void updateMenu();

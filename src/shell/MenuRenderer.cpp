@@ -24,87 +24,146 @@ QIcon entryIcon(const MenuEntry& entry) {
     }
     return ShellIcons::icon(entry.icon);
 }
+
+// A submenu keeps its menu while its title stays; its rows are matched one by one.
+bool reusable(const MenuEntry& shown, const MenuEntry& next) {
+    if (shown.kind == MenuEntry::Kind::submenu || next.kind == MenuEntry::Kind::submenu) {
+        return shown.kind == next.kind && shown.title == next.title;
+    }
+    return shown == next;
+}
 } // namespace
 
-MenuRenderer::MenuRenderer(QMenu& menu, Activation onActivate, QObject* parent)
+MenuRenderer::MenuRenderer(QMenu& menu, Activation onActivate, bool exported, QObject* parent)
     : QObject(parent)
     , menu_(menu)
-    , onActivate_(std::move(onActivate)) {}
-
-MenuRenderer::~MenuRenderer() {
-    delete generation_.data();
+    , onActivate_(std::move(onActivate))
+    , exported_(exported)
+    , owner_(std::make_unique<QWidget>()) {
+    owner_->setObjectName(QStringLiteral("menuRows"));
 }
+
+MenuRenderer::~MenuRenderer() = default;
 
 void MenuRenderer::render(const MenuModel& model) {
-    auto* next = new QWidget();
-    next->setObjectName(QStringLiteral("menuGeneration"));
-    const QList<QAction*> old = menu_.actions();
-    for (QAction* action : old) {
-        menu_.removeAction(action);
-    }
-    addEntries(menu_, model, next);
-    if (generation_) {
-        generation_->deleteLater();
-    }
-    generation_ = next;
+    reconcile(menu_, items_, model);
 }
 
-void MenuRenderer::addEntries(QMenu& target, const MenuModel& model, QWidget* owner) {
+void MenuRenderer::reconcile(QMenu& target, QList<Item>& items, const MenuModel& model) {
+    QList<Item> next;
+    next.reserve(model.size());
+    QList<bool> taken(items.size(), false);
+    qsizetype from = 0;
     for (const MenuEntry& entry : model) {
-        if (entry.kind == MenuEntry::Kind::submenu) {
-            auto* submenu = new QMenu(owner);
-            submenu->setToolTipsVisible(true);
-            submenu->setTitle(MenuText::actionText(entry.title));
-            addEntries(*submenu, entry.children, owner);
-            QAction* action = submenu->menuAction();
-            target.addAction(action);
+        // Rows usually stay in order: look from just after the last match, then from the start.
+        qsizetype found = -1;
+        for (qsizetype step = 0; step < items.size() && found < 0; ++step) {
+            const qsizetype index = (from + step) % items.size();
+            if (!taken[index] && reusable(items[index].entry, entry)) {
+                found = index;
+            }
+        }
+        if (found < 0) {
+            next.append(makeItem(entry));
             continue;
         }
-        target.addAction(makeAction(entry, owner));
+        taken[found] = true;
+        from = found + 1;
+        Item item = std::move(items[found]);
+        if (item.submenu) {
+            reconcile(*item.submenu, item.children, entry.children);
+        }
+        item.entry = entry;
+        next.append(std::move(item));
+    }
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        if (!taken[index]) {
+            target.removeAction(items[index].action);
+            discard(items[index]);
+        }
+    }
+    // Put the actions in order, moving only those out of place.
+    for (qsizetype index = 0; index < next.size(); ++index) {
+        const QList<QAction*> present = target.actions();
+        QAction* wanted = next[index].action;
+        if (index < present.size() && present[index] == wanted) {
+            continue;
+        }
+        target.insertAction(index < present.size() ? present[index] : nullptr, wanted);
+    }
+    items = std::move(next);
+}
+
+void MenuRenderer::discard(Item& item) {
+    for (Item& child : item.children) {
+        discard(child);
+    }
+    if (item.submenu) {
+        item.submenu->deleteLater();
+    } else {
+        item.action->deleteLater();
     }
 }
 
-QAction* MenuRenderer::makeAction(const MenuEntry& entry, QWidget* owner) {
+MenuRenderer::Item MenuRenderer::makeItem(const MenuEntry& entry) {
+    Item item;
+    item.entry = entry;
+    if (entry.kind != MenuEntry::Kind::submenu) {
+        item.action = makeAction(entry);
+        return item;
+    }
+    item.submenu = new QMenu(owner_.get());
+    item.submenu->setToolTipsVisible(true);
+    item.submenu->setTitle(shownText(MenuText::flattened(entry.title)));
+    reconcile(*item.submenu, item.children, entry.children);
+    item.action = item.submenu->menuAction();
+    ++actionsMade_;
+    return item;
+}
+
+QString MenuRenderer::shownText(const QString& text) const {
+    return exported_ ? MenuText::exportedText(text) : MenuText::actionText(text);
+}
+
+QAction* MenuRenderer::makeAction(const MenuEntry& entry) {
+    ++actionsMade_;
     if (entry.kind == MenuEntry::Kind::separator) {
-        auto* separator = new QAction(owner);
+        auto* separator = new QAction(owner_.get());
         separator->setSeparator(true);
         return separator;
     }
-    QAction* action = nullptr;
+    const MenuEntry shown = MenuText::prepared(entry);
     const QFontMetrics metrics(menu_.font());
+    QAction* action = nullptr;
     if (isRichRow(entry.kind)) {
-        auto* widgetAction = new QWidgetAction(owner);
-        const MenuEntry copy = entry;
+        auto* widgetAction = new QWidgetAction(owner_.get());
         auto* row = new MenuRowWidget(
-            entry, [this, copy] { onActivate_(copy, false); }, [this, copy] { onActivate_(copy, true); });
+            shown, [this, entry] { onActivate_(entry, false); }, [this, entry] { onActivate_(entry, true); });
         widgetAction->setDefaultWidget(row);
         action = widgetAction;
         // What a tray that draws the menu itself shows instead of the widget.
-        QString text = MenuText::actionText(entry.kind == MenuEntry::Kind::branding ? entry.lines.value(0) : entry.title);
-        if (!entry.subtitle.isEmpty() && entry.kind != MenuEntry::Kind::branding) {
-            text += QLatin1Char('\n') + MenuText::actionText(entry.subtitle);
+        QString text = MenuText::elided(shown.title, metrics, MenuRowWidget::rowTextWidth);
+        if (!shown.subtitle.isEmpty() && entry.kind != MenuEntry::Kind::branding) {
+            text += QLatin1Char('\n') + MenuText::elided(shown.subtitle, metrics, MenuRowWidget::rowTextWidth);
         }
-        action->setText(text);
+        action->setText(shownText(text));
     } else {
-        action = new QAction(owner);
+        action = new QAction(owner_.get());
+        action->setText(shownText(MenuText::elided(shown.title, metrics, maxNameWidth)));
         if (entry.kind == MenuEntry::Kind::wifiNetwork) {
-            action->setText(MenuText::elided(entry.title, metrics, maxNameWidth).replace(QLatin1Char('&'), QStringLiteral("&&")));
-            action->setToolTip(MenuText::toolTip(entry.title));
-        } else {
-            action->setText(MenuText::actionText(entry.title));
+            action->setToolTip(MenuText::toolTip(shown.title, metrics));
         }
     }
     action->setIcon(entryIcon(entry));
     action->setIconVisibleInMenu(true);
-    // A disabled widget action greys its widget out: rich rows stay enabled and simply do nothing
-    // without an action.
-    action->setEnabled(entry.enabled || isRichRow(entry.kind));
+    // A row that does nothing is disabled, so that a tray drawing the menu shows it as inert; the
+    // failed update's row stays enabled for its dismiss.
+    action->setEnabled(entry.enabled && entry.kind != MenuEntry::Kind::branding);
     // A triggered rich row comes from a tray that shows it as a plain line; a click on the rich row
-    // itself acts through its widget. The branding line does nothing there.
-    if (entry.enabled && entry.kind != MenuEntry::Kind::branding) {
-        const MenuEntry copy = entry;
+    // itself acts through its widget.
+    if (action->isEnabled()) {
         const bool accessory = entry.action == MenuAction::none && entry.accessoryAction != MenuAction::none;
-        connect(action, &QAction::triggered, this, [this, copy, accessory] { onActivate_(copy, accessory); });
+        connect(action, &QAction::triggered, this, [this, entry, accessory] { onActivate_(entry, accessory); });
     }
     return action;
 }

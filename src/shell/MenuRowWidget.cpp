@@ -1,5 +1,6 @@
 #include "MenuRowWidget.h"
 
+#include "MenuText.h"
 #include "ProgressSpinner.h"
 #include "ShellIcons.h"
 
@@ -14,10 +15,9 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel* plainLabel(const QString& text, QWidget* parent) {
+QLabel* plainLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setText(text);
     return label;
 }
 
@@ -25,6 +25,25 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
 bool showsProgress(const MenuEntry& entry) {
     return entry.kind == MenuEntry::Kind::softwareUpdate && entry.accessoryAction == MenuAction::none;
 }
+
+// The row's icon or logo, drawn as it is also where the row is disabled.
+class PixmapView : public QWidget {
+public:
+    PixmapView(const QPixmap& pixmap, QWidget* parent)
+        : QWidget(parent)
+        , pixmap_(pixmap) {
+        setFixedSize(pixmap.deviceIndependentSize().toSize());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, pixmap_);
+    }
+
+private:
+    QPixmap pixmap_;
+};
 
 bool isClickable(const MenuEntry& entry) {
     return entry.kind == MenuEntry::Kind::branding ? entry.lines.size() > 1 : entry.action != MenuAction::none;
@@ -86,36 +105,39 @@ MenuRowWidget::MenuRowWidget(const MenuEntry& entry, std::function<void()> onCli
     // 4 px margin around the highlight, 8 px padding inside it.
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 2, 12, 2);
-    auto* icon = new QLabel(this);
+    // An inert row's action is disabled (see MenuRenderer), which disables this widget: it still
+    // shows in the normal colours.
+    QPalette colours = palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::PlaceholderText, QPalette::Text}) {
+        colours.setColor(QPalette::Disabled, role, colours.color(QPalette::Active, role));
+    }
+    setPalette(colours);
     if (branding) {
         static const QPixmap logo = QPixmap::fromImage(ShellIcons::image(entry.icon, QSize(70, 25)));
-        icon->setPixmap(logo);
+        layout->addWidget(new PixmapView(logo, this));
+        layout->addSpacing(2);
     } else if (showsProgress(entry)) {
-        delete icon;
-        icon = nullptr;
+        layout->addSpacing(2);
         spinner_ = new ProgressSpinner(iconSide, this);
         layout->addWidget(spinner_);
     } else if (entry.icon.isEmpty()) {
-        icon->setFixedSize(iconSide + 2, iconSide); // a line without icon keeps the text column
+        layout->addSpacing(iconSide + 2); // a line without icon keeps the text column
     } else if (entry.kind == MenuEntry::Kind::wifiNetwork || entry.kind == MenuEntry::Kind::orbelError) {
         // A plain line's glyph (drawn by the menu in its text colour) in the row's text colour.
-        icon->setPixmap(QPixmap::fromImage(
-            ShellIcons::image(entry.icon, QSize(iconSide, iconSide), palette().color(QPalette::WindowText))));
-        icon->setContentsMargins(2, 0, 0, 0);
+        layout->addSpacing(2);
+        layout->addWidget(new PixmapView(QPixmap::fromImage(ShellIcons::image(
+            entry.icon, QSize(iconSide, iconSide), palette().color(QPalette::WindowText))), this));
     } else {
-        icon->setPixmap(rowIcon(entry.icon, entry.tint, iconSide));
-        icon->setContentsMargins(2, 0, 0, 0);
-    }
-    if (icon) {
-        layout->addWidget(icon);
+        layout->addSpacing(2);
+        layout->addWidget(new PixmapView(rowIcon(entry.icon, entry.tint, iconSide), this));
     }
 
     auto* texts = new QVBoxLayout();
     texts->setSpacing(0);
-    title_ = plainLabel(branding ? entry.lines.value(0) : entry.title, this);
+    title_ = plainLabel(this);
     texts->addWidget(title_);
     if (!entry.subtitle.isEmpty()) {
-        subtitle_ = plainLabel(entry.subtitle, this);
+        subtitle_ = plainLabel(this);
         QFont caption = subtitle_->font();
         // A font may be sized in points or in pixels.
         if (caption.pointSizeF() > 0) {
@@ -127,6 +149,7 @@ MenuRowWidget::MenuRowWidget(const MenuEntry& entry, std::function<void()> onCli
         subtitle_->setForegroundRole(QPalette::PlaceholderText);
         texts->addWidget(subtitle_);
     }
+    setTexts(branding ? entry.lines.value(0) : entry.title);
     if (branding) {
         layout->addStretch(1);
         texts->setAlignment(Qt::AlignRight);
@@ -163,12 +186,46 @@ QString MenuRowWidget::subtitleText() const {
     return subtitle_ ? subtitle_->text() : QString();
 }
 
+int MenuRowWidget::textWidth() const {
+    return entry_.kind == MenuEntry::Kind::branding ? brandingTextWidth : rowTextWidth;
+}
+
+void MenuRowWidget::setTexts(const QString& title) {
+    // Each text elided at its place, so that none widens the menu; the full texts in the tooltip.
+    const QString shownTitle = MenuText::elided(title, title_->fontMetrics(), textWidth());
+    title_->setText(shownTitle);
+    bool cut = shownTitle != MenuText::flattened(title);
+    QString full = title;
+    if (subtitle_) {
+        const QString shownSubtitle = MenuText::elided(entry_.subtitle, subtitle_->fontMetrics(), textWidth());
+        subtitle_->setText(shownSubtitle);
+        cut = cut || shownSubtitle != MenuText::flattened(entry_.subtitle);
+        full += QLatin1Char(' ') + entry_.subtitle;
+    }
+    setToolTip(cut ? MenuText::toolTip(full, fontMetrics()) : QString());
+}
+
+bool MenuRowWidget::event(QEvent* event) {
+    // A disabled widget receives no clicks; the header cycles all the same.
+    if (!isEnabled() && entry_.kind == MenuEntry::Kind::branding) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            mouseReleaseEvent(static_cast<QMouseEvent*>(event));
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void MenuRowWidget::showEvent(QShowEvent* event) {
     // Each opening of the menu starts unhighlighted, the header at its first text.
     setHighlighted(false);
     if (entry_.kind == MenuEntry::Kind::branding) {
         brandingIndex_ = 0;
-        title_->setText(entry_.lines.value(0));
+        setTexts(entry_.lines.value(0));
     }
     QWidget::showEvent(event);
 }
@@ -192,7 +249,7 @@ void MenuRowWidget::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (entry_.kind == MenuEntry::Kind::branding) {
         brandingIndex_ = (brandingIndex_ + 1) % int(entry_.lines.size());
-        title_->setText(entry_.lines.at(brandingIndex_));
+        setTexts(entry_.lines.at(brandingIndex_));
         return;
     }
     setHighlighted(false);

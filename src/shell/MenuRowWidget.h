@@ -12,7 +12,9 @@ class QToolButton;
 
 // One rich row of the status menu: an icon (26 px, in a coloured circle where the row has a
 // tint; a turning spinner for a software update in progress), the title and an optional
-// caption-size subtitle, and for the failed software update a dismiss button. A row with an action highlights under the pointer and, when clicked, closes the
+// caption-size subtitle (given one line each, see MenuText; elided here at the row's width), and
+// for the failed software update a dismiss button. A row with an action highlights under the
+// pointer and, when clicked, closes the
 // menu and acts; the branding row steps to its next text instead and the menu stays open.
 class MenuRowWidget : public QWidget {
     Q_OBJECT
@@ -33,8 +35,12 @@ public:
     static constexpr int rowHeight = 36;
     static constexpr int brandingHeight = 40;
     static constexpr int iconSide = 26;
+    // The widest a row's text is, in pixels of its font: a plain row's, the header's (beside the logo).
+    static constexpr int rowTextWidth = 360;
+    static constexpr int brandingTextWidth = 190;
 
 protected:
+    bool event(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -42,6 +48,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    int textWidth() const;
+    void setTexts(const QString& title);
     void setHighlighted(bool highlighted);
     void closeMenus();
 

@@ -1,10 +1,19 @@
 #include "MenuText.h"
 
+#include <QTextDocument>
 
 namespace {
-bool isBidiControl(char32_t c) {
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F ||
-           c == 0x061C;
+constexpr QChar firstStrongIsolate(0x2068);
+constexpr QChar popDirectionalIsolate(0x2069);
+
+bool isBidiControl(char16_t c) {
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
+}
+
+bool isLineBreakOrControl(QChar c) {
+    const QChar::Category category = c.category();
+    return category == QChar::Other_Control || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
 }
 } // namespace
 
@@ -12,25 +21,71 @@ QString MenuText::singleLine(const QString& text) {
     // Every character concerned lies in the Basic Multilingual Plane: UTF-16 units suffice.
     QString result = text;
     for (QChar& c : result) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
-            category == QChar::Separator_Paragraph || isBidiControl(c.unicode())) {
+        if (isLineBreakOrControl(c) || isBidiControl(c.unicode())) {
             c = QLatin1Char(' ');
         }
     }
     return result;
 }
 
-QString MenuText::actionText(const QString& text) {
-    QString line = singleLine(text);
-    line.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    return line;
+QString MenuText::line(const QString& text) {
+    if (text.isEmpty()) {
+        return text;
+    }
+    return firstStrongIsolate + singleLine(text) + popDirectionalIsolate;
+}
+
+QString MenuText::flattened(const QString& text) {
+    QString result = text;
+    for (QChar& c : result) {
+        if (isLineBreakOrControl(c)) {
+            c = QLatin1Char(' ');
+        }
+    }
+    return result;
 }
 
 QString MenuText::elided(const QString& text, const QFontMetrics& metrics, int width) {
-    return metrics.elidedText(singleLine(text), Qt::ElideMiddle, width);
+    return metrics.elidedText(flattened(text), Qt::ElideMiddle, width);
 }
 
-QString MenuText::toolTip(const QString& text) {
-    return singleLine(text).toHtmlEscaped();
+QString MenuText::actionText(const QString& text) {
+    QString result = text;
+    result.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return result;
+}
+
+QString MenuText::exportedText(const QString& text) {
+    QString result = text;
+    result.replace(QLatin1Char('_'), QStringLiteral("__"));
+    if (!result.contains(QLatin1Char('&'))) {
+        return result;
+    }
+    if (!result.startsWith(firstStrongIsolate)) {
+        result = firstStrongIsolate + result + popDirectionalIsolate;
+    }
+    return QLatin1Char('&') + result;
+}
+
+QString MenuText::toolTip(const QString& text, const QFontMetrics& metrics) {
+    if (text.isEmpty()) {
+        return text;
+    }
+    return Qt::convertFromPlainText(elided(text, metrics, toolTipWidth), Qt::WhiteSpacePre);
+}
+
+MenuEntry MenuText::prepared(const MenuEntry& entry) {
+    using Kind = MenuEntry::Kind;
+    MenuEntry result = entry;
+    const bool outsideTitle = entry.kind == Kind::wifiNetwork;
+    const bool outsideSubtitle = entry.kind == Kind::blockedAddress || entry.kind == Kind::haverel;
+    result.title = outsideTitle ? line(entry.title) : flattened(entry.title);
+    result.subtitle = outsideSubtitle ? line(entry.subtitle) : flattened(entry.subtitle);
+    if (entry.kind == Kind::branding) {
+        for (QString& text : result.lines) {
+            text = line(text);
+        }
+        result.title = result.lines.value(0);
+    }
+    return result;
 }

@@ -1,17 +1,39 @@
 #pragma once
 
+#include "MenuEntry.h"
+
 #include <QFontMetrics>
 #include <QString>
 
-// Outside text (network names) made safe for a menu line.
+// Outside text (network names, the Orbel's serial and versions, addresses) made safe for each
+// place of the status menu. Every place shows one line: control characters and line breaks become
+// spaces, the outside part is wrapped in first-strong isolates (U+2068 ... U+2069), and the line is
+// elided at the place's width, so no text can reorder its neighbours or widen the menu.
 namespace MenuText {
-// Control characters (a tab would start the shortcut column), line breaks and bidirectional
-// overrides become spaces; everything else stays as it is.
+// Control characters (a tab would start the shortcut column), line and paragraph separators and
+// bidirectional controls become spaces; everything else stays as it is. An empty text stays empty.
 QString singleLine(const QString& text);
-// singleLine(), with "&" doubled so that it is shown instead of marking a mnemonic.
-QString actionText(const QString& text);
-// singleLine(), elided in the middle to the width (in pixels of the given font).
+// singleLine(), wrapped in first-strong isolates: how an outside part enters a menu text.
+QString line(const QString& text);
+// Control characters and line breaks become spaces (isolates put in by line() stay).
+QString flattened(const QString& text);
+// flattened(), elided in the middle to the width (in pixels of the given font).
 QString elided(const QString& text, const QFontMetrics& metrics, int width);
-// The full text as a tooltip, which Qt renders as HTML: escaped.
-QString toolTip(const QString& text);
+// A text for a QAction drawn by Qt's own menu: "&" shown as itself, not as a mnemonic mark.
+QString actionText(const QString& text);
+// A text for a QAction exported over DBusMenu, whose labels mark the access key with "_" (a lone
+// "_" vanishes, "__" shows one): every "_" doubled. Qt turns the first "&" of an exported text into
+// that mark, so a text with "&" gets a leading "&" whose mark falls on an invisible isolate.
+QString exportedText(const QString& text);
+// The text as a tooltip, shown as plain text always (Qt guesses rich text from the content
+// otherwise): one line, elided to toolTipWidth.
+QString toolTip(const QString& text, const QFontMetrics& metrics);
+
+// The widest a tooltip line is, in pixels of its font.
+inline constexpr int toolTipWidth = 480;
+
+// The entry with each text made one line, the outside ones (a network's name, the blocked
+// address's line, the Haverel address, the header's lines) also isolated. Not yet elided: that
+// is up to each place.
+MenuEntry prepared(const MenuEntry& entry);
 } // namespace MenuText

@@ -3,7 +3,9 @@
 #include "TrayIconEngine.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QProxyStyle>
+#include <QScreen>
 
 namespace {
 // The menu's plain lines show their icons (Wi-Fi strength, the error symbol) at the rows' icon size.
@@ -27,14 +29,46 @@ StatusBar::StatusBar(std::chrono::milliseconds frameInterval, QObject* parent)
     style->setParent(menu_.get());
     menu_->setStyle(style);
     trayIcon_.setContextMenu(menu_.get());
+    // A tray that speaks DBusMenu gets a platform menu for the context menu.
+    exportsMenu_ = menu_->platformMenu() != nullptr;
     trayIcon_.setToolTip(QStringLiteral("Yorv"));
-    connect(&trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger && !menu_->isVisible()) {
-            menu_->popup(QCursor::pos());
-        }
-    });
+    connect(&trayIcon_, &QSystemTrayIcon::activated, this, &StatusBar::onActivated);
     setIcon(QStringLiteral("DeviceNotConnected"));
     trayIcon_.show();
+}
+
+void StatusBar::onActivated(QSystemTrayIcon::ActivationReason reason) {
+    // A host that draws the exported menu shows it itself; the app shows no second menu.
+    if (exportsMenu_ || (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context)) {
+        return;
+    }
+    // Qt opens the context menu at the pointer on a right click: both clicks put it beside the icon.
+    QRect icon = trayIcon_.geometry();
+    if (icon.isEmpty()) {
+        icon = QRect(QCursor::pos(), QSize(1, 1));
+    }
+    const QScreen* screen = QGuiApplication::screenAt(icon.center());
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    const QPoint position = menuPosition(icon, menu_->sizeHint(), screen ? screen->geometry() : QRect());
+    if (menu_->isVisible()) {
+        menu_->move(position);
+    } else {
+        menu_->popup(position);
+    }
+}
+
+QPoint StatusBar::menuPosition(const QRect& icon, const QSize& menu, const QRect& screen) {
+    if (screen.isEmpty()) {
+        return icon.bottomLeft() + QPoint(0, 1);
+    }
+    // Below an icon in the upper half of the screen, above one in the lower half; as far left as
+    // the icon, unless that runs off the screen's right.
+    const bool below = icon.center().y() < screen.center().y();
+    const int y = below ? icon.bottom() + 1 : icon.top() - menu.height();
+    const int x = std::max(screen.left(), std::min(icon.left(), screen.right() + 1 - menu.width()));
+    return {x, std::max(screen.top(), y)};
 }
 
 StatusBar::~StatusBar() {

@@ -11,8 +11,11 @@
 #include <memory>
 
 // The tray icon and its menu. The icon is a still image or a looping animation of frames, with
-// the state dots drawn over it; the tray's icon is set only when what it shows changes. A left
-// click opens the menu as a right click does.
+// the state dots drawn over it; the tray's icon is set only when what it shows changes.
+//
+// One menu: where the tray host draws the menu itself (a StatusNotifierItem host, over DBusMenu),
+// the host shows the exported menu and the app shows none of its own; in an XEmbed tray, either
+// click opens Qt's menu beside the icon, never over it.
 class StatusBar : public QObject {
     Q_OBJECT
 
@@ -22,6 +25,10 @@ public:
     ~StatusBar() override;
 
     QMenu& menu() { return *menu_; }
+    // Whether a tray host draws the menu from its DBusMenu export.
+    bool exportsMenu() const { return exportsMenu_; }
+    // Where the menu's top left goes so that it lies beside the icon and on the screen.
+    static QPoint menuPosition(const QRect& icon, const QSize& menu, const QRect& screen);
     QSystemTrayIcon& trayIcon() { return trayIcon_; }
     AnimatedIconPlayer& player() { return player_; }
 
@@ -39,6 +46,7 @@ public:
 
 private:
     void apply();
+    void onActivated(QSystemTrayIcon::ActivationReason reason);
 
     std::unique_ptr<QMenu> menu_;
     QSystemTrayIcon trayIcon_;
@@ -48,5 +56,6 @@ private:
     QString shownName_;
     StatusDots shownDots_;
     bool shown_ = false;
+    bool exportsMenu_ = false;
     int iconChanges_ = 0;
 };

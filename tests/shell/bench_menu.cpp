@@ -1,5 +1,5 @@
 // The status menu with 200 visible networks: building the model and drawing it into the QMenu
-// (rich rows as widgets), as one rebuild does.
+// (rich rows as widgets), where every network row changes and where nothing does.
 
 #include "MenuModelBuilder.h"
 #include "MenuRenderer.h"
@@ -33,12 +33,36 @@ private slots:
                                                i % 10 == 0 ? std::optional<qint64>(i) : std::nullopt);
         }
         const MenuModelBuilder builder = state.builder();
+        const MenuModel first = builder.fullMenu();
+        for (WifiNetwork& each : state.network.available) {
+            each.accessPoints->first().signalStrength = SignalStrength::fromLevel(10);
+        }
+        const MenuModel second = builder.fullMenu();
         QMenu menu;
         MenuRenderer renderer(menu, [](const MenuEntry&, bool) {});
-        renderer.render(builder.fullMenu()); // icons made once per name, as in the running app
+        renderer.render(first); // icons made once per name, as in the running app
+        renderer.render(second);
+        // Every network row changes (its strength): each render replaces 200 rows.
+        bool flip = false;
+        QBENCHMARK {
+            renderer.render((flip = !flip) ? first : second);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    // A rebuild that changes nothing, as each opening of the menu makes one.
+    void buildAndRenderUnchanged() {
+        MenuState state;
+        state.device.state = DeviceState::connectedAuthenticated;
+        for (int i = 0; i < 200; ++i) {
+            state.network.available << network(QStringLiteral("network-%1").arg(i), 20 + (i * 7) % 80);
+        }
+        const MenuModelBuilder builder = state.builder();
+        QMenu menu;
+        MenuRenderer renderer(menu, [](const MenuEntry&, bool) {});
+        renderer.render(builder.fullMenu());
         QBENCHMARK {
             renderer.render(builder.fullMenu());
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
 

@@ -3,6 +3,7 @@
 
 #include "CertificateMismatchError.h"
 #include "MenuController.h"
+#include "MenuRenderer.h"
 #include "ShellFixtures.h"
 #include "StatusBar.h"
 #include "StatusDots.h"
@@ -12,6 +13,7 @@
 #include "TestEnvironment.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QtTest>
 
 using namespace ShellFixtures;
@@ -386,6 +388,64 @@ private slots:
         f.menu.device.config = configuration();
         f.controller->menuWillOpen();
         QCOMPARE(f.controller->model().first().lines.size(), 4);
+    }
+
+    // Opening the menu refetches the connection. An answer that changes nothing changes no row (a
+    // tray that draws the menu gets no update) and the row selected with the keyboard stays
+    // selected; a change replaces its own row only.
+    void anUnchangedOpenChangesNoRow() {
+        ControllerFixture f;
+        f.menu.device.config = configuration();
+        f.menu.network.connection = wifiConnection(network(QStringLiteral("Lab_5G"), 70, true, 1, true));
+        f.menu.network.available = {network(QStringLiteral("Cafe"), 60), network(QStringLiteral("Library"), 60)};
+        f.signIn();
+        f.menu.network.moveTo(NetworkState::connected(f.menu.network.connection));
+        f.settle();
+        QMenu& menu = f.bar().menu();
+        const QList<QAction*> before = menu.actions();
+        const auto cafe = std::find_if(before.begin(), before.end(), [](const QAction* action) {
+            return action->text() == QStringLiteral("\u2068Cafe\u2069");
+        });
+        QVERIFY(cafe != before.end());
+        menu.setActiveAction(*cafe);
+        const int renders = f.controller->renders();
+        const int made = f.controller->renderer().actionsMade();
+
+        f.controller->menuWillOpen();
+        f.settle();
+        QCOMPARE(f.menu.network.calls, QStringList{QStringLiteral("fetchConnection")});
+        // The answer, as the network manager publishes it.
+        f.menu.network.moveTo(NetworkState::connected(f.menu.network.connection));
+        f.menu.network.publish(NetworkUpdate::networkList(f.menu.network.available));
+        f.settle();
+        QCOMPARE(f.controller->renders(), renders);
+        QCOMPARE(f.controller->renderer().actionsMade(), made);
+        QCOMPARE(menu.actions(), before);
+        QCOMPARE(menu.activeAction(), *cafe);
+
+        f.menu.network.available.append(network(QStringLiteral("Zoo"), 60));
+        f.menu.network.publish(NetworkUpdate::networkList(f.menu.network.available));
+        f.settle();
+        QCOMPARE(f.controller->renderer().actionsMade(), made + 1);
+        QCOMPARE(menu.actions().size(), before.size() + 1);
+        QCOMPARE(menu.activeAction(), *cafe);
+    }
+
+    // Both clicks of an XEmbed tray put the menu beside the icon, on the screen.
+    void menuPlacement_data() {
+        QTest::addColumn<QRect>("icon");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("top left") << QRect(10, 0, 24, 24) << QPoint(10, 24);
+        QTest::newRow("top right") << QRect(1000, 0, 24, 24) << QPoint(824, 24);
+        QTest::newRow("bottom") << QRect(500, 744, 24, 24) << QPoint(500, 444);
+    }
+    void menuPlacement() {
+        QFETCH(QRect, icon);
+        QFETCH(QPoint, expected);
+        const QSize menu(200, 300);
+        const QPoint position = StatusBar::menuPosition(icon, menu, QRect(0, 0, 1024, 768));
+        QCOMPARE(position, expected);
+        QVERIFY(!QRect(position, menu).intersects(icon));
     }
 };
 

@@ -1,16 +1,20 @@
 // The status menu drawn into a QMenu, offscreen: rich rows with their own text and icon, hover,
-// clicks, the branding row, hostile network names, and swapping one render for the next.
+// clicks, the branding row, inert rows, outside text in every place (Qt's menu, the header, the
+// tooltip, the DBusMenu export), and a render changing only what changed.
 
 #include "MenuModelBuilder.h"
 #include "MenuRenderer.h"
 #include "MenuRowWidget.h"
+#include "MenuText.h"
 
 #include "TestEnvironment.h"
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMenu>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWidgetAction>
 #include <QtTest>
 
@@ -50,6 +54,25 @@ MenuEntry branding() {
     return entry;
 }
 
+// What a DBusMenu host shows for the text of an exported action.
+QString hostLabel(const QString& actionText) {
+    QString label = actionText;
+    // Qt's export: the first "&" that is not the last character becomes the mark "_".
+    const qsizetype ampersand = label.indexOf(QLatin1Char('&'));
+    if (ampersand >= 0 && ampersand < label.size() - 1) {
+        label[ampersand] = QLatin1Char('_');
+    }
+    QString shown;
+    for (qsizetype i = 0; i < label.size(); ++i) {
+        if (label[i] != QLatin1Char('_')) {
+            shown += label[i];
+        } else if (++i < label.size()) {
+            shown += label[i]; // "__" is one "_"; "_x" is x, marked
+        }
+    }
+    return shown;
+}
+
 void hover(QWidget* widget) {
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)));
     QApplication::sendEvent(widget, &enter);
@@ -67,10 +90,68 @@ private slots:
                  QStringLiteral("Network Sign-In Required\nClick to open the sign-in portal in your browser"));
         QVERIFY(!r.action(0)->icon().isNull());
         QCOMPARE(r.action(1)->text(), QStringLiteral("Ethernet\nConnected"));
-        QCOMPARE(r.action(2)->text(), QStringLiteral("Orbel Client v0.1.0"));
+        QCOMPARE(r.action(2)->text(), QStringLiteral("\u2068Orbel Client v0.1.0\u2069"));
         QCOMPARE(r.row(1)->subtitleText(), QStringLiteral("Connected"));
-        // Rows are never greyed out by a disabled action.
-        QVERIFY(r.row(1)->isEnabled());
+    }
+
+    // Rows that do nothing are disabled actions (a tray drawing the menu shows them inert), yet
+    // look as in Qt's own menu; the failed update keeps its dismiss.
+    void inertRowsAreDisabled() {
+        Rendered r;
+        r.renderer.render({warningWithAction(), MenuModelBuilder::ethernetEntry(true),
+                           MenuModelBuilder::haverelEntry(HaverelState::connected, QStringLiteral("10.0.0.2")), branding(),
+                           MenuModelBuilder::softwareUpdateEntry(SoftwareUpdateState::downloading),
+                           MenuModelBuilder::softwareUpdateEntry(SoftwareUpdateState::failed),
+                           MenuEntry::label(QStringLiteral("Warnings"))});
+        QList<bool> enabled;
+        for (QAction* action : r.menu.actions()) {
+            enabled << action->isEnabled();
+        }
+        QCOMPARE(enabled, (QList<bool>{true, false, false, false, false, true, false}));
+        QWidget* ethernet = r.row(1);
+        QCOMPARE(ethernet->palette().color(QPalette::Disabled, QPalette::WindowText),
+                 ethernet->palette().color(QPalette::Active, QPalette::WindowText));
+        QVERIFY(!r.action(0)->icon().isNull());
+        QVERIFY(r.action(0)->icon().name().isEmpty()); // the image itself goes to a tray, not a theme name
+    }
+
+    // A render changes only the rows whose entries changed: an unchanged model keeps every action,
+    // and the row selected with the keyboard stays selected.
+    void renderChangesOnlyWhatChanged() {
+        Rendered r;
+        MenuEntry others;
+        others.kind = MenuEntry::Kind::submenu;
+        others.title = QStringLiteral("Other Networks");
+        others.enabled = true;
+        others.children = {MenuModelBuilder::wifiEntry(WifiNetwork{QStringLiteral("Weak"), {}, {}, {}})};
+        MenuModel model{warningWithAction(), MenuModelBuilder::wifiEntry(WifiNetwork{QStringLiteral("A"), {}, {}, {}}),
+                        MenuModelBuilder::wifiEntry(WifiNetwork{QStringLiteral("B"), {}, {}, {}}), MenuEntry::separator(),
+                        others, branding()};
+        r.renderer.render(model);
+        const QList<QAction*> first = r.menu.actions();
+        QAction* weak = first.at(4)->menu()->actions().at(0);
+        r.menu.setActiveAction(first.at(2));
+        const int made = r.renderer.actionsMade();
+
+        r.renderer.render(model);
+        QCOMPARE(r.menu.actions(), first);
+        QCOMPARE(r.renderer.actionsMade(), made);
+        QCOMPARE(r.menu.activeAction(), first.at(2));
+
+        model[1] = MenuModelBuilder::wifiEntry(WifiNetwork{QStringLiteral("A2"), {}, {}, {}});
+        model[4].children.prepend(MenuModelBuilder::wifiEntry(WifiNetwork{QStringLiteral("Weaker"), {}, {}, {}}));
+        r.renderer.render(model);
+        const QList<QAction*> second = r.menu.actions();
+        QCOMPARE(r.renderer.actionsMade(), made + 2);
+        QCOMPARE(second.size(), first.size());
+        QVERIFY(second.at(1) != first.at(1));
+        QCOMPARE(second.at(1)->text(), QStringLiteral("\u2068A2\u2069"));
+        for (const int kept : {0, 2, 3, 4, 5}) {
+            QCOMPARE(second.at(kept), first.at(kept));
+        }
+        QCOMPARE(second.at(4)->menu()->actions().size(), 2);
+        QCOMPARE(second.at(4)->menu()->actions().at(1), weak);
+        QCOMPARE(r.menu.activeAction(), first.at(2));
     }
 
     void hoverAndClick() {
@@ -104,14 +185,15 @@ private slots:
             QTest::mouseClick(r.row(0), Qt::LeftButton);
             seen << r.row(0)->titleText();
         }
-        QCOMPARE(seen, (QStringList{QStringLiteral("Orbel v2.10.3"), QStringLiteral("Serial: YV-1"),
-                                    QStringLiteral("Fennic Orbel"), QStringLiteral("Orbel Client v0.1.0")}));
+        QCOMPARE(seen, (QStringList{QStringLiteral("\u2068Orbel v2.10.3\u2069"), QStringLiteral("\u2068Serial: YV-1\u2069"),
+                                    QStringLiteral("\u2068Fennic Orbel\u2069"),
+                                    QStringLiteral("\u2068Orbel Client v0.1.0\u2069")}));
         QVERIFY(r.menu.isVisible());
         QVERIFY(r.activations.isEmpty());
         QTest::mouseClick(r.row(0), Qt::LeftButton);
         r.menu.hide();
         r.menu.popup(QPoint(10, 10));
-        QCOMPARE(r.row(0)->titleText(), QStringLiteral("Orbel Client v0.1.0")); // back at the start on opening
+        QCOMPARE(r.row(0)->titleText(), QStringLiteral("\u2068Orbel Client v0.1.0\u2069")); // back at the start
     }
 
     void failedUpdateDismisses() {
@@ -140,51 +222,94 @@ private slots:
         QVERIFY(r.activations.at(1).second);
     }
 
-    void networkNames_data() {
-        QTest::addColumn<QString>("ssid");
+    // Every outside text through every place of the menu: one line, isolated, shown as written,
+    // elided at the place's width, never widening the menu.
+    void outsideTextInEveryPlace_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("toolTip");
-        QTest::newRow("markup") << QStringLiteral("<b>x</b>") << QStringLiteral("<b>x</b>")
-                                << QStringLiteral("&lt;b&gt;x&lt;/b&gt;");
-        QTest::newRow("image") << QStringLiteral("<img src=x>") << QStringLiteral("<img src=x>")
-                               << QStringLiteral("&lt;img src=x&gt;");
-        QTest::newRow("ampersand") << QStringLiteral("R&D") << QStringLiteral("R&&D") << QStringLiteral("R&amp;D");
-        QTest::newRow("tab") << QStringLiteral("a\tb") << QStringLiteral("a b") << QStringLiteral("a b");
-        QTest::newRow("newline") << QStringLiteral("a\nb") << QStringLiteral("a b") << QStringLiteral("a b");
-        QTest::newRow("placeholders") << QStringLiteral("%1%2") << QStringLiteral("%1%2") << QStringLiteral("%1%2");
-        QTest::newRow("title marker") << QStringLiteral("[*]") << QStringLiteral("[*]") << QStringLiteral("[*]");
-        QTest::newRow("right-to-left override") << QStringLiteral("abc\u202Egpj.exe") << QStringLiteral("abc gpj.exe")
-                                                << QStringLiteral("abc gpj.exe");
-        QTest::newRow("empty") << QString() << QString() << QString();
-        QTest::newRow("space") << QStringLiteral(" ") << QStringLiteral(" ") << QStringLiteral(" ");
+        QTest::addColumn<QString>("shown"); // what the user reads; empty where the text is elided
+        const QString isolated = QStringLiteral("\u2068%1\u2069");
+        QTest::newRow("long") << QStringLiteral("start-") + QString(300, QLatin1Char('x')) + QStringLiteral("-end")
+                              << QString();
+        QTest::newRow("lines") << QStringLiteral("a\nb\r\nc\u2028d") << isolated.arg(QStringLiteral("a b  c d"));
+        QTest::newRow("tab") << QStringLiteral("a\tb") << isolated.arg(QStringLiteral("a b"));
+        QTest::newRow("override") << QStringLiteral("abc\u202Egpj.exe") << isolated.arg(QStringLiteral("abc gpj.exe"));
+        QTest::newRow("stray isolate end") << QStringLiteral("x\u2069\u202Ey") << isolated.arg(QStringLiteral("x  y"));
+        QTest::newRow("markup") << QStringLiteral("<b>lab</b>") << isolated.arg(QStringLiteral("<b>lab</b>"));
+        QTest::newRow("image") << QStringLiteral("<img src=x>") << isolated.arg(QStringLiteral("<img src=x>"));
+        QTest::newRow("format markers") << QStringLiteral("%1 %2") << isolated.arg(QStringLiteral("%1 %2"));
+        QTest::newRow("emoji") << QStringLiteral("Caf\u00E9 \U0001F4F6") << isolated.arg(QStringLiteral("Caf\u00E9 \U0001F4F6"));
+        QTest::newRow("underscore") << QStringLiteral("Lab_5G") << isolated.arg(QStringLiteral("Lab_5G"));
+        QTest::newRow("lone underscore") << QStringLiteral("_") << isolated.arg(QStringLiteral("_"));
+        QTest::newRow("ampersand") << QStringLiteral("R&D") << isolated.arg(QStringLiteral("R&D"));
+        QTest::newRow("lone ampersand") << QStringLiteral("&") << isolated.arg(QStringLiteral("&"));
+        QTest::newRow("doubled marks") << QStringLiteral("a&&b__c") << isolated.arg(QStringLiteral("a&&b__c"));
+        QTest::newRow("empty") << QString() << QString();
     }
-    void networkNames() {
-        QFETCH(QString, ssid);
+    void outsideTextInEveryPlace() {
         QFETCH(QString, text);
-        QFETCH(QString, toolTip);
-        Rendered r;
-        r.renderer.render({MenuModelBuilder::wifiEntry(WifiNetwork{ssid, std::nullopt, std::nullopt, std::nullopt})});
-        QCOMPARE(r.action(0)->text(), text);
-        QCOMPARE(r.action(0)->toolTip(), toolTip);
-    }
+        QFETCH(QString, shown);
+        const bool elided = shown.isEmpty() && !text.isEmpty();
+        const auto check = [&](const QString& place, const QString& seen, const QFontMetrics& metrics, int width) {
+            const QString where = place + QStringLiteral(": ") + seen;
+            QVERIFY2(!seen.contains(QLatin1Char('\n')), qPrintable(where));
+            QVERIFY2(metrics.horizontalAdvance(seen) <= width, qPrintable(where));
+            if (elided) {
+                QVERIFY2(seen.startsWith(QStringLiteral("\u2068start-")) && seen.contains(QChar(0x2026)) &&
+                             seen.endsWith(QStringLiteral("-end\u2069")),
+                         qPrintable(where));
+            } else {
+                QCOMPARE(seen, shown);
+            }
+        };
+        const MenuEntry row = MenuModelBuilder::wifiEntry(WifiNetwork{text, std::nullopt, std::nullopt, std::nullopt});
+        MenuEntry header = branding();
+        header.lines = QStringList{text, QStringLiteral("Orbel v2.10.3")};
 
-    void longNamesAreElidedInTheMiddle() {
+        // Qt's own menu: a plain row shows its text with "&&" as "&".
         Rendered r;
-        const QString name = QStringLiteral("start-") + QString(200, QLatin1Char('x')) + QStringLiteral("-end");
-        r.renderer.render({MenuModelBuilder::wifiEntry(WifiNetwork{name, std::nullopt, std::nullopt, std::nullopt})});
-        const QString text = r.action(0)->text();
-        QVERIFY(text.startsWith(QStringLiteral("start-")));
-        QVERIFY(text.endsWith(QStringLiteral("-end")));
-        QVERIFY(text.contains(QChar(0x2026)));
-        QVERIFY(QFontMetrics(r.menu.font()).horizontalAdvance(text) <= MenuRenderer::maxNameWidth);
-        QCOMPARE(r.action(0)->toolTip(), name);
+        r.renderer.render({row, header});
+        const QFontMetrics metrics(r.menu.font());
+        check(QStringLiteral("row"), r.action(0)->text().replace(QStringLiteral("&&"), QStringLiteral("&")), metrics,
+              MenuRenderer::maxNameWidth);
+        check(QStringLiteral("header"), r.row(1)->titleText(), r.row(1)->fontMetrics(), MenuRowWidget::brandingTextWidth);
+        // Painted: the menu is as wide as with a short name, the header row as wide as its minimum.
+        Rendered reference;
+        reference.renderer.render({MenuModelBuilder::wifiEntry(WifiNetwork{QStringLiteral("x"), {}, {}, {}}), branding()});
+        QVERIFY(r.menu.sizeHint().width() <= reference.menu.sizeHint().width() + MenuRenderer::maxNameWidth);
+        const auto shownSize = [](const QWidget* widget) { // as QMenu sizes a widget row
+            return widget->sizeHint().expandedTo(widget->minimumSize()).expandedTo(widget->minimumSizeHint());
+        };
+        QCOMPARE(shownSize(r.row(1)), shownSize(reference.row(1)));
+
+        // The tooltip: rich text by its form, whatever the name, so that it shows the name as written.
+        const QString toolTip = r.action(0)->toolTip();
+        if (text.isEmpty()) {
+            QVERIFY(toolTip.isEmpty());
+        } else {
+            QVERIFY(Qt::mightBeRichText(toolTip));
+            QTextDocument document;
+            document.setDefaultFont(QToolTip::font());
+            document.setHtml(toolTip);
+            QCOMPARE(document.blockCount(), 1);
+            check(QStringLiteral("tooltip"), document.toPlainText().replace(QChar::Nbsp, QLatin1Char(' ')),
+                  QFontMetrics(QToolTip::font()), MenuText::toolTipWidth);
+        }
+
+        // Exported: Qt turns the first "&" into DBusMenu's access-key mark; the host reads "__" as
+        // "_" and drops a lone "_".
+        QMenu exportedMenu;
+        MenuRenderer exported(exportedMenu, [](const MenuEntry&, bool) {}, true);
+        exported.render({row});
+        check(QStringLiteral("exported"), hostLabel(exportedMenu.actions().at(0)->text()), metrics,
+              MenuRenderer::maxNameWidth);
     }
 
     void renderingFromAnActionsOwnTrigger() {
         QMenu menu;
         MenuRenderer* renderer = nullptr;
         const MenuModel model{MenuEntry::command(QStringLiteral("Rescan"), MenuAction::rescan)};
-        MenuRenderer r(menu, [&](const MenuEntry&, bool) { renderer->render(model); });
+        const MenuModel next{MenuEntry::command(QStringLiteral("Quit"), MenuAction::quit)};
+        MenuRenderer r(menu, [&](const MenuEntry&, bool) { renderer->render(next); });
         renderer = &r;
         r.render(model);
         QPointer<QAction> first = menu.actions().first();

@@ -1,8 +1,10 @@
 // The menu as a tray that draws it itself receives it: over DBusMenu, from a StatusNotifierItem.
 // Runs on a private session bus in a virtual X server. The same program, started with "--watcher",
 // is the StatusNotifierWatcher: when the tray icon registers, it reads the exported menu and prints
-// one line per entry ("type|label", children indented), then "done".
+// one line per entry (type, enabled, icon, the label as a host shows it; children indented), then
+// "done".
 
+#include "DBusMenuLayout.h"
 #include "MenuController.h"
 #include "ShellFixtures.h"
 
@@ -27,23 +29,21 @@
 using namespace ShellFixtures;
 
 namespace {
-void readLayout(const QDBusArgument& argument, QStringList& lines, int depth) {
-    int id = 0;
-    QVariantMap properties;
-    argument.beginStructure();
-    argument >> id >> properties;
-    if (depth > 0) {
-        lines << QString(2 * (depth - 1), QLatin1Char(' ')) + properties.value(QStringLiteral("type")).toString() +
-                     QLatin1Char('|') + properties.value(QStringLiteral("label")).toString();
+// One line per exported entry, children indented: "type|enabled|icon|label as the host shows it",
+// where icon is "data", "name:<name>" or empty.
+void describe(const DBusMenuNode& node, QStringList& lines, int depth) {
+    for (const DBusMenuNode& child : node.children) {
+        QString icon;
+        if (!child.iconName().isEmpty()) {
+            icon = QStringLiteral("name:") + child.iconName();
+        } else if (!child.iconData().isEmpty()) {
+            icon = QStringLiteral("data");
+        }
+        lines << QString(2 * depth, QLatin1Char(' ')) + child.properties.value(QStringLiteral("type")).toString() +
+                     QLatin1Char('|') + (child.isEnabled() ? QStringLiteral("on") : QStringLiteral("off")) +
+                     QLatin1Char('|') + icon + QLatin1Char('|') + child.shownLabel();
+        describe(child, lines, depth + 1);
     }
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        QDBusVariant child;
-        argument >> child;
-        readLayout(child.variant().value<QDBusArgument>(), lines, depth + 1);
-    }
-    argument.endArray();
-    argument.endStructure();
 }
 } // namespace
 
@@ -75,17 +75,11 @@ signals:
 
 private:
     static void dump(const QString& service) {
-        QDBusInterface item(service, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"));
-        const QString menuPath = item.property("Menu").value<QDBusObjectPath>().path();
-        QDBusMessage call = QDBusMessage::createMethodCall(service, menuPath, QStringLiteral("com.canonical.dbusmenu"),
-                                                           QStringLiteral("GetLayout"));
-        call << 0 << -1 << QStringList();
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
+        const DBusMenuNode root = DBusMenuNode::fetch(service);
         QStringList lines;
-        if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 2) {
-            readLayout(reply.arguments().at(1).value<QDBusArgument>(), lines, 0);
-        } else {
-            lines << QStringLiteral("error|") + reply.errorMessage();
+        describe(root, lines, 0);
+        if (lines.isEmpty()) {
+            lines << QStringLiteral("error|") + root.label();
         }
         for (const QString& line : lines) {
             std::printf("%s\n", qPrintable(line.toUtf8().toPercentEncoding(" |\\-.,:()&")));
@@ -122,7 +116,10 @@ private slots:
         menu.network.portal = CaptivePortalMode::active;
         menu.network.connection.ethernet = WiredConnection{};
         menu.network.connection.haverelState = HaverelState::connected;
-        menu.network.available = {network(QStringLiteral("R&D <b>lab</b>"), 30)};
+        const QString longName = QStringLiteral("start-") + QString(200, QLatin1Char('x')) + QStringLiteral("-end");
+        menu.network.available = {network(QStringLiteral("R&D <b>lab</b>"), 30), network(QStringLiteral("Lab_5G"), 30),
+                                  network(QStringLiteral("_"), 30), network(QStringLiteral("a&&b__c"), 30),
+                                  network(longName, 30)};
         menu.device.moveTo(DeviceState::connectedAuthenticated);
         menu.network.publish(NetworkUpdate::isScanning(false));
 
@@ -134,18 +131,29 @@ private slots:
             }
         }
         QCOMPARE(lines.takeLast(), QStringLiteral("done"));
-        QVERIFY2(lines.size() > 10, qPrintable(lines.join(u'\n')));
+        const QString all = lines.join(u'\n');
+        QVERIFY2(lines.size() > 10, qPrintable(all));
         for (const QString& line : lines) {
             const bool separator = line.trimmed().startsWith(QLatin1String("separator|"));
-            QVERIFY2(separator || !line.section(u'|', 1).isEmpty(), qPrintable(QStringLiteral("blank: ") + line));
+            QVERIFY2(separator || !line.section(u'|', 3).isEmpty(), qPrintable(QStringLiteral("blank: ") + line));
+            QVERIFY2(!line.contains(QLatin1String("|name:")), qPrintable(QStringLiteral("theme icon name: ") + line));
         }
-        QVERIFY(lines.contains(QStringLiteral("|Software Update Failed\nYorv will try the update again in a little while.")));
-        QVERIFY(lines.contains(QStringLiteral("|Network Sign-In Required\nClick to open the sign-in portal in your browser")));
-        QVERIFY(lines.contains(QStringLiteral("|Ethernet\nConnected")));
-        QVERIFY(lines.contains(QStringLiteral("|Orbel Client v0.1.0")));
-        // In the weak networks' submenu. Qt writes the first "&" of the escaped "&&" as DBusMenu's
-        // mnemonic mark "_": the host shows "R&D" (with the "&" underlined), markup as text.
-        QVERIFY2(lines.contains(QStringLiteral("  |R_&D <b>lab</b>")), qPrintable(lines.join(u'\n')));
+        // Rows that act are enabled, rows that do nothing are not; the images themselves go along.
+        QVERIFY2(lines.contains(QStringLiteral("|on|data|Software Update Failed\nYorv will try the update again in a little while.")), qPrintable(all));
+        QVERIFY2(lines.contains(QStringLiteral("|on|data|Network Sign-In Required\nClick to open the sign-in portal in your browser")), qPrintable(all));
+        QVERIFY2(lines.contains(QStringLiteral("|off|data|Ethernet\nConnected")), qPrintable(all));
+        QVERIFY2(lines.contains(QStringLiteral("|off|data|\u2068Orbel Client v0.1.0\u2069")), qPrintable(all));
+        // Outside names reach the host as written, in the weak networks' submenu.
+        const QString row = QStringLiteral("  |on|data|\u2068%1\u2069");
+        for (const QString& name : {QStringLiteral("R&D <b>lab</b>"), QStringLiteral("Lab_5G"), QStringLiteral("_"),
+                                   QStringLiteral("a&&b__c")}) {
+            QVERIFY2(lines.contains(row.arg(name)), qPrintable(name + QLatin1Char('\n') + all));
+        }
+        const auto elided = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
+            return line.startsWith(QStringLiteral("  |on|data|\u2068start-")) && line.contains(QChar(0x2026)) &&
+                   line.endsWith(QStringLiteral("-end\u2069"));
+        });
+        QVERIFY2(elided != lines.end(), qPrintable(all));
     }
 };
 

@@ -52,7 +52,9 @@ QList<QSize> SvgIconEngine::availableSizes(QIcon::Mode mode, QIcon::State state)
 }
 
 QString SvgIconEngine::iconName() {
-    return name_;
+    // No icon theme has our images: with no theme name, a tray host receives the image itself
+    // (DBusMenu's icon-data) rather than a name it cannot find.
+    return {};
 }
 
 QString SvgIconEngine::key() const {
