@@ -15,14 +15,19 @@ template <typename T> struct APIResponse {
     // The log form of a successful result's value (secrets masked); set by the fetch.
     QString valueDescription;
 
-    // "METHOD url: status", a newline, then the value's description, the decoding error or
-    // "No Error".
+    // "METHOD url: status reason", then, on a new line, the value's description or the decoding
+    // error; a failed status has nothing more to say.
     QString logDescription() const {
-        QString text = requestMethod + u' ' + url + QStringLiteral(": ") +
-                       QString::number(httpResponse.statusCode) + u'\n';
-        if (result.isSuccess()) {
-            return text + valueDescription;
+        QString text = requestMethod + u' ' + url + QStringLiteral(": ") + QString::number(httpResponse.statusCode);
+        if (!httpResponse.reasonPhrase.isEmpty()) {
+            text += u' ' + QString::fromUtf8(httpResponse.reasonPhrase).simplified();
         }
-        return text + result.error().value_or(QStringLiteral("No Error"));
+        if (result.isSuccess()) {
+            return text + u'\n' + valueDescription;
+        }
+        if (const auto error = result.error()) {
+            return text + u'\n' + *error;
+        }
+        return text;
     }
 };

@@ -109,8 +109,14 @@ std::shared_ptr<bool> limitBody(QNetworkReply* reply, qint64 limit) {
     return oversized;
 }
 
+// A request fails as timed out after this many times its time-out in all, however steadily its
+// bytes arrive: the time-out alone restarts at every byte, so a peer that trickles one byte at a
+// time would hold the request open for ever.
+constexpr int wholeRequestDeadlineFactor = 4;
+
 // One transfer: sends, waits for the whole reply under the request's time-out (restarted by
-// progress) and sorts the outcome. Throws URLLoadingError, NetworkingError or the pin's refusal.
+// progress) and its whole-request deadline, and sorts the outcome. Throws URLLoadingError,
+// NetworkingError or the pin's refusal.
 QCoro::Task<RawReply> transfer(URLRequest request, FetchKind kind) {
     QElapsedTimer clock;
     clock.start();
@@ -132,23 +138,36 @@ QCoro::Task<RawReply> transfer(URLRequest request, FetchKind kind) {
         break;
     }
     const std::shared_ptr<bool> oversized = limitBody(reply.get(), request.replyLimit());
-    bool timedOut = false;
+    // Why the request timed out, once it has.
+    std::optional<QString> timedOut;
+    const auto timeOut = [&timedOut, raw = reply.get()](QString why) {
+        timedOut = std::move(why);
+        raw->abort();
+    };
+    const auto timeoutInterval = std::chrono::milliseconds(qint64(request.timeoutInterval * 1000));
     QTimer timer;
     timer.setSingleShot(true);
-    timer.setInterval(std::chrono::milliseconds(qint64(request.timeoutInterval * 1000)));
-    QObject::connect(&timer, &QTimer::timeout, reply.get(), [&timedOut, raw = reply.get()] {
-        timedOut = true;
-        raw->abort();
-    });
+    timer.setInterval(timeoutInterval);
+    QObject::connect(&timer, &QTimer::timeout, reply.get(),
+                     [timeOut] { timeOut(QStringLiteral("The request timed out.")); });
     const auto restart = [&timer] { timer.start(); };
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &timer, restart);
     QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &timer, restart);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setInterval(timeoutInterval * wholeRequestDeadlineFactor);
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [timeOut, &deadline] {
+        timeOut(QStringLiteral("The request timed out: it did not end within %1 s.")
+                    .arg(double(deadline.interval()) / 1000));
+    });
     timer.start();
+    deadline.start();
     co_await reply.get();
     timer.stop();
+    deadline.stop();
 
     if (timedOut) {
-        throw URLLoadingError(QNetworkReply::TimeoutError, QStringLiteral("The request timed out."));
+        throw URLLoadingError(QNetworkReply::TimeoutError, *timedOut);
     }
     if (const std::exception_ptr refusal = OrbelTrust::refusalOf(reply.get())) {
         std::rethrow_exception(refusal);
@@ -181,6 +200,7 @@ QCoro::Task<RawReply> transfer(URLRequest request, FetchKind kind) {
     raw.duration = double(clock.nsecsElapsed()) / 1e9;
     raw.response.statusCode = status.toInt();
     raw.response.headerFields = reply->rawHeaderPairs();
+    raw.response.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
     raw.requestMethod =
         request.method.isEmpty() ? QStringLiteral("Unknown") : QString::fromLatin1(request.method);
     raw.url = request.request.url().isEmpty() ? QStringLiteral("Unknown")

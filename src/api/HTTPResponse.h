@@ -8,6 +8,8 @@
 struct HTTPResponse {
     int statusCode = 0;
     QList<QPair<QByteArray, QByteArray>> headerFields;
+    // The status line's text ("Service Unavailable"), as the server sent it; may be empty.
+    QByteArray reasonPhrase;
 
     // Header names compare without regard to letter case.
     bool hasHeader(const QByteArray& name) const;

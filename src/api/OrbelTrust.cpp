@@ -150,10 +150,25 @@ void OrbelTrust::apply(QNetworkReply* reply) {
 void OrbelTrust::apply(QWebSocket* socket) {
     socket->setSslConfiguration(configuration());
     QObject::connect(socket, &QWebSocket::sslErrors, socket, [socket](const QList<QSslError>& errors) {
-        if (evaluate(socket->sslConfiguration().peerCertificate())) {
+        const QSslCertificate leaf = socket->sslConfiguration().peerCertificate();
+        if (evaluate(leaf)) {
             socket->ignoreSslErrors(errors);
+        } else {
+            socket->setProperty(refusedFingerprintProperty, fingerprint(leaf));
         }
     });
+}
+
+QString OrbelTrust::refusalOf(const QWebSocket* socket) {
+    const QVariant refused = socket->property(refusedFingerprintProperty);
+    if (!refused.isValid()) {
+        return {};
+    }
+    const QString presented = refused.toString();
+    if (presented.isEmpty()) {
+        return QStringLiteral("the Orbel's certificate was refused: it presented none");
+    }
+    return QStringLiteral("the Orbel's certificate was refused: SHA-256 %1 is not pinned").arg(presented);
 }
 
 void OrbelTrust::applyToProbe(QNetworkReply* reply) {

@@ -71,4 +71,7 @@ public:
     // certificate is pinned, otherwise a handshake failure (URLLoadingError). Null when the
     // reply's certificate was not refused.
     static std::exception_ptr refusalOf(const QNetworkReply* reply);
+    // Why apply() refused the WebSocket's certificate, for its failure's log line (the socket's
+    // own error names the first TLS error, not the pin); empty when it was not refused.
+    static QString refusalOf(const QWebSocket* socket);
 };

@@ -26,6 +26,7 @@ TransportSecurity SocketManager::orbelTrust() {
         [](QNetworkRequest& request) { OrbelTrust::prepare(request); },
         [](QNetworkReply* reply) { OrbelTrust::apply(reply); },
         [](QWebSocket* socket) { OrbelTrust::apply(socket); },
+        [](const QWebSocket* socket) { return OrbelTrust::refusalOf(socket); },
     };
 }
 

@@ -81,6 +81,12 @@ void EngineIoSession::write(const QString& encodedPacket) {
 }
 
 void EngineIoSession::onPacket(const QString& encoded) {
+    if (encoded.startsWith(u'b')) {
+        // Binary data over polling: base64 after a "b".
+        Log::warning(QStringLiteral("Socket.IO: dropped binary data of %1 characters: binary events are not supported")
+                         .arg(encoded.size() - 1));
+        return;
+    }
     const auto packet = EngineIoPacket::parse(encoded);
     if (!packet) {
         Log::warning(QStringLiteral("Socket.IO: dropped a malformed transport packet of %1 characters")

@@ -107,6 +107,12 @@ void SocketIoClient::onOpenTimeout() {
 }
 
 void SocketIoClient::onMessage(const QString& message) {
+    if (SocketIoPacket::isBinary(message)) {
+        // Its attachments follow as binary frames, which the transport drops with a line of
+        // their own.
+        Log::warning(QStringLiteral("Socket.IO: dropped a binary event: binary events are not supported"));
+        return;
+    }
     const auto packet = SocketIoPacket::parse(message);
     if (!packet) {
         Log::warning(

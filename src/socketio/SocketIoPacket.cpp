@@ -40,6 +40,11 @@ bool isValidData(SocketIoPacket::Type type, const JsonValue& data) {
 
 } // namespace
 
+bool SocketIoPacket::isBinary(const QString& text) {
+    // The type digits of Type::binaryEvent and Type::binaryAck.
+    return text.startsWith(u'5') || text.startsWith(u'6');
+}
+
 std::optional<SocketIoPacket> SocketIoPacket::parse(const QString& text) {
     if (text.isEmpty() || text.front() < u'0' || text.front() > u'6') {
         return std::nullopt;

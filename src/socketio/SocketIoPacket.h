@@ -30,6 +30,9 @@ struct SocketIoPacket {
     // binary packet (the client does not take attachments). The data is parsed once, from the
     // text's UTF-8, and read from there.
     static std::optional<SocketIoPacket> parse(const QString& text);
+    // Whether the text is of a binary packet type (binary event or ack), which the client does
+    // not take, however well-formed.
+    static bool isBinary(const QString& text);
     // A packet of the default namespace without ack id.
     static SocketIoPacket of(Type type, const QJsonValue& data = QJsonValue::Undefined);
     QString encode() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QNetworkReply;
@@ -15,4 +17,7 @@ struct TransportSecurity {
     std::function<void(QNetworkRequest&)> prepareRequest;
     std::function<void(QNetworkReply*)> applyToReply;
     std::function<void(QWebSocket*)> applyToWebSocket;
+    // Why the check refused the WebSocket's certificate, empty when it did not: the cause its
+    // failure reports in place of the socket's own error text.
+    std::function<QString(const QWebSocket*)> webSocketRefusal;
 };

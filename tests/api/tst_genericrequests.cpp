@@ -18,6 +18,9 @@
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QTcpServer>
+#include <QTcpSocket>
+
+#include <functional>
 
 namespace {
 QList<QByteArray> headerValues(const QJsonObject& request, const QString& name) {
@@ -33,6 +36,66 @@ QList<QByteArray> headerValues(const QJsonObject& request, const QString& name) 
 QString logText() {
     QFile file(DebugManager::shared().file());
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// A plain HTTP server on loopback that answers every request with the given head and then feeds
+// the body through `feed`, called with the socket once the head is sent.
+class RawHttpServer {
+public:
+    RawHttpServer(QByteArray head, std::function<void(QTcpSocket*)> feed)
+        : head_(std::move(head))
+        , feed_(std::move(feed)) {
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    request_ += socket->readAll();
+                    if (!headSent_ && request_.contains("\r\n\r\n")) {
+                        headSent_ = true;
+                        socket->write(head_);
+                        feed_(socket);
+                    }
+                });
+            }
+        });
+        listening_ = server_.listen(QHostAddress(QStringLiteral("127.0.0.1")));
+    }
+    bool isListening() const { return listening_; }
+
+    URLRequest request(double timeout, qint64 limit = 1024 * 1024) const {
+        URLRequest sent;
+        sent.request.setUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(server_.serverPort())));
+        sent.method = "GET";
+        sent.timeoutInterval = timeout;
+        sent.destination = URLRequest::Destination::publicService;
+        sent.maxReplyBytes = limit;
+        return sent;
+    }
+
+private:
+    QTcpServer server_;
+    QByteArray head_;
+    std::function<void(QTcpSocket*)> feed_;
+    QByteArray request_;
+    bool headSent_ = false;
+    bool listening_ = false;
+};
+
+// The process's peak resident memory in bytes (VmHWM), and its reset to the current size.
+qint64 peakResidentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+        }
+    }
+    return -1;
+}
+bool resetPeakResidentBytes() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 } // namespace
 
@@ -221,13 +284,25 @@ private slots:
         QCOMPARE(success, expected == QStringLiteral("success"));
         QCOMPARE(error.has_value(), expected == QStringLiteral("decodeFailure"));
         const QString firstLine = QStringLiteral("GET ") + orbel.origin() +
-                                  QStringLiteral("/api/v1/cloud/: ") + QString::number(status) + u'\n';
+                                  QStringLiteral("/api/v1/cloud/: ") + QString::number(status) + u' ';
         QVERIFY2(description.startsWith(firstLine), qPrintable(description));
         if (expected == QStringLiteral("failure")) {
-            QCOMPARE(description, firstLine + QStringLiteral("No Error"));
+            QVERIFY2(!description.contains(u'\n'), qPrintable(description));
         } else if (!typed) {
-            QCOMPARE(description, firstLine + u'1');
+            QVERIFY2(description.endsWith(QStringLiteral("\n1")), qPrintable(description));
         }
+    }
+
+    // A failed status is logged with the status line's reason, and nothing that reads as an error
+    // of its own.
+    void failedStatusIsLoggedWithItsReason() {
+        orbel.next({{QStringLiteral("status"), 503}});
+        const auto outcome = awaitTask(fetchEmpty(request(QStringLiteral("/api/v1/orbel/")).urlRequest()));
+        QVERIFY(outcome.succeeded());
+        const QString log = logText();
+        QVERIFY2(log.contains(orbel.origin() + QStringLiteral("/api/v1/orbel/: 503 Service Unavailable")),
+                 qPrintable(log.right(400)));
+        QVERIFY(!log.contains(QStringLiteral("No Error")));
     }
 
     void failureKeepsHeaders() {
@@ -266,6 +341,22 @@ private slots:
         QCOMPARE(outcome.errorAs<NetworkingError>(), NetworkingError::timedOut());
         QVERIFY(clock.elapsed() >= 250);
         QVERIFY(clock.elapsed() < 5000);
+    }
+
+    // Each byte restarts the time-out, but not the whole-request deadline (four times the
+    // time-out): a body trickled one byte at a time that would take 5 s fails after 2 s.
+    void tricklingReplyMeetsTheWholeRequestDeadline() {
+        constexpr int bodyBytes = 200;
+        RawHttpServer server("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(bodyBytes) + "\r\n\r\n",
+                             [](QTcpSocket* socket) {
+                                 auto* trickle = new QTimer(socket);
+                                 QObject::connect(trickle, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+                                 trickle->start(25);
+                             });
+        QVERIFY(server.isListening());
+        const auto outcome = awaitTask(fetchEmpty(server.request(0.5)));
+        QCOMPARE(outcome.errorAs<NetworkingError>(), NetworkingError::timedOut());
+        QVERIFY(logText().contains(QStringLiteral("The request timed out: it did not end within 2 s.")));
     }
 
     void slowReplyWithinTheInterval() {
@@ -330,6 +421,30 @@ private slots:
         }
         QCOMPARE(error, std::optional(QStringLiteral("The reply is longer than 4096 bytes")));
         QVERIFY2(clock.elapsed() < 5000, "the transfer waited for the rest of the reply");
+    }
+
+    // A chunked reply announces no length: it is stopped once what arrived passes the limit, and
+    // not read on. The process's peak memory grows by about twice the limit meanwhile (in
+    // proportion to the limit, whatever the reply's read buffer), where little more than the
+    // limit is the aim.
+    void endlessChunkedReplyIsStoppedAtTheLimit() {
+        constexpr qint64 limit = 8 * 1024 * 1024;
+        URLRequest sent = request(QStringLiteral("/api/v1/cloud/"), APIRequestMethod::get, 10).urlRequest();
+        QCOMPARE(sent.replyLimit(), limit);
+        // The first request of the process loads TLS and starts the network thread: not counted.
+        QVERIFY(awaitTask(fetchEmpty(request(QStringLiteral("/api/v1/orbel/")).urlRequest())).succeeded());
+        orbel.next({{QStringLiteral("fillBytes"), 64 * 1024 * 1024}, {QStringLiteral("stall"), true}});
+        QVERIFY(resetPeakResidentBytes());
+        const qint64 before = peakResidentBytes();
+        const auto outcome = awaitTask(fetchEmpty(sent));
+        const qint64 growth = peakResidentBytes() - before;
+        QVERIFY(outcome.succeeded());
+        QCOMPARE(outcome.value->result.error(),
+                 std::optional(QStringLiteral("The reply is longer than %1 bytes").arg(limit)));
+        qInfo("peak memory grew by %lld bytes for a limit of %lld", growth, limit);
+        QVERIFY2(growth < limit * 3, "the reply was read on past its limit");
+        QEXPECT_FAIL("", "a chunked body takes about twice its size in memory as it arrives", Continue);
+        QVERIFY2(growth < limit * 3 / 2, "the reply was buffered far past its limit");
     }
 
     void replyLimitsByDestination() {

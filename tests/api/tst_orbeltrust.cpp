@@ -203,6 +203,11 @@ private slots:
         socket.open(server.url());
         QTRY_VERIFY_WITH_TIMEOUT(!connected.isEmpty() || !failed.isEmpty(), 10000);
         QCOMPARE(connected.size(), pinned ? 1 : 0);
+        // The refusal is the cause the failure reports (the socket's own error names a TLS error).
+        QCOMPARE(OrbelTrust::refusalOf(&socket),
+                 pinned ? QString()
+                        : QStringLiteral("the Orbel's certificate was refused: SHA-256 %1 is not pinned")
+                              .arg(orbel.fingerprint()));
     }
 
     // Last: the settings stay unwritable for the rest of the process. A pin that cannot be

@@ -1,8 +1,11 @@
+#include "DebugManager.h"
 #include "SimulatedOrbel.h"
 #include "SocketIoClient.h"
 #include "TestEnvironment.h"
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QSslCertificate>
@@ -235,6 +238,36 @@ private slots:
         QVERIFY(client.isConnected());
     }
 
+    // A binary event is well-formed but not supported: its text and its attachment are dropped
+    // as such, not as malformed packets, and the channel stays.
+    void binaryEventsAreDroppedAsUnsupported_data() {
+        QTest::addColumn<bool>("upgrade");
+        QTest::newRow("websocket") << true;
+        QTest::newRow("polling") << false;
+    }
+    void binaryEventsAreDroppedAsUnsupported() {
+        QFETCH(bool, upgrade);
+        OpenedClient opened(options(upgrade));
+        auto& [client, recorder] = opened;
+        QTRY_VERIFY_WITH_TIMEOUT(opened.settled(upgrade), waitMs);
+        const qint64 logStart = QFileInfo(DebugManager::shared().file()).size();
+        socketControl(QStringLiteral("emit"), {{"raw", "51-[\"alert\",{\"_placeholder\":true,\"num\":0}]"}});
+        socketControl(QStringLiteral("emit"),
+                      {{"engine", QJsonObject{{"type", "message"}, {"data", "abc"}, {"binary", true}}}});
+        emitEvent("after", {});
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.lines, (QStringList{"connected", "after []"}), waitMs);
+        QFile file(DebugManager::shared().file());
+        QVERIFY(file.open(QIODevice::ReadOnly) && file.seek(logStart));
+        const QString log = QString::fromUtf8(file.readAll());
+        QVERIFY2(log.contains(QStringLiteral("dropped a binary event: binary events are not supported")),
+                 qPrintable(log));
+        // "abc": three bytes in a WebSocket frame, four characters of base64 in a poll.
+        QVERIFY2(log.contains(upgrade ? QStringLiteral("dropped a binary frame of 3 bytes: binary events are not supported")
+                                      : QStringLiteral("dropped binary data of 4 characters: binary events are not supported")),
+                 qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral("malformed")), qPrintable(log));
+    }
+
     void droppedTransportGivesOneDisconnectAndOneConnect_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("upgrade");
@@ -405,8 +438,11 @@ private slots:
             QVERIFY(seen().value("handshakes").toArray().isEmpty());
         }
         {
-            // Refused on the WebSocket only: the channel stays on polling.
-            SocketIoClient client(options(pinnedTo(orbel.fingerprint(), true, false)));
+            // Refused on the WebSocket only: the channel stays on polling, and the log gives the
+            // refusal as the upgrade's cause.
+            TransportSecurity security = pinnedTo(orbel.fingerprint(), true, false);
+            security.webSocketRefusal = [](const QWebSocket*) { return QStringLiteral("refused by the pin"); };
+            SocketIoClient client(options(security));
             Recorder recorder(client);
             QSignalSpy upgraded(&client, &SocketIoClient::upgraded);
             client.open();
@@ -416,6 +452,9 @@ private slots:
             QVERIFY(!client.isUpgraded());
             QCOMPARE(upgraded.count(), 0);
             QVERIFY(seen().value("upgrades").toArray().isEmpty());
+            QFile log(DebugManager::shared().file());
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            QVERIFY(log.readAll().contains("the WebSocket upgrade failed (websocket error: refused by the pin)"));
         }
     }
 

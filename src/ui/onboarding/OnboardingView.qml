@@ -14,7 +14,8 @@ FocusScope {
     // The slot holding the page on screen, and the one sliding out; for tests.
     property Item currentSlot: null
     property Item leavingSlot: null
-    readonly property int slideDuration: 500
+    // How long a page takes to slide in, in milliseconds; tests shorten it.
+    property int slideDuration: 500
 
     implicitWidth: 500
     implicitHeight: 700

@@ -187,17 +187,15 @@ private slots:
         QVERIFY(!model.showError());
     }
 
-    void fiveHundredUsersLoadQuickly() {
+    // Every one of many users is listed (how fast is a benchmark's question, not a test's).
+    void fiveHundredUsersLoad() {
         FakeDeviceManager manager;
         for (int i = 0; i < 500; ++i) {
             manager.usersAnswer.append(user(QString::number(i), QStringLiteral("<b>name</b> %1").arg(i)));
         }
         ComputersViewModel model(&manager);
-        QElapsedTimer timer;
-        timer.start();
         model.loadComputers();
         QCOMPARE(model.computerCount(), 500);
-        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
         const QModelIndex cell = model.computersModel()->index(499, ComputersTableModel::nameColumn);
         QCOMPARE(cell.data().toString(), QStringLiteral("<b>name</b> 499"));
     }

@@ -20,8 +20,10 @@ Item {
     Component {
         id: viewComponent
 
+        // The pages change at once, except where a test watches the slide.
         OnboardingView {
             anchors.fill: parent
+            slideDuration: 0
         }
     }
 
@@ -267,6 +269,7 @@ Item {
 
         function test_slideDirection() {
             const view = makeView({ email: "ada@example.com" }, 2);
+            view.slideDuration = 500;
             const before = view.currentSlot;
             view.model.nextPage();
             tryCompare(view.model, "currentPage", 3);
