@@ -4,7 +4,7 @@
 # that its dependencies hold every Debian package the app loads (the QML modules the screens
 # import, and every file the started app maps), and starts the unpacked executable (no system
 # install) in a virtual X server with a tray (trayer) against the simulated Orbel until its tray
-# icon is embedded and the Orbel is found.
+# icon is embedded and the Orbel is found; a picture of the tray is left beside the package.
 #
 #   tests/package/check-package.sh <build folder> [package file]
 #
@@ -112,7 +112,7 @@ pids+=($!)
 for _ in $(seq 100); do xdotool search --class trayer >/dev/null 2>&1 && break; sleep 0.1; done
 
 echo "== the unpacked app, started from $app"
-export APP=$app WORK=$work
+export APP=$app WORK=$work PICTURE=$(dirname "$deb")/unpacked-app-tray.png
 dbus-run-session --config-file="$source_dir/tests/system/private-session-bus.conf" -- bash -c '
   set -u
   printf "%s" "keyring-of-the-check" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
@@ -135,6 +135,9 @@ dbus-run-session --config-file="$source_dir/tests/system/private-session-bus.con
     echo "check-package: no tray icon was embedded" >&2; status=1
   else
     printf "tray icon window 0x%x embedded by the tray\n" "$embedded"
+    sleep 1 # the picture shows the icon of the state reached
+    command -v import >/dev/null && import -window root -crop 800x40+0+0 "$PICTURE" 2>/dev/null &&
+      echo "picture of the tray: $PICTURE"
   fi
   grep -q "Device state: connectedNotAuthenticated" "$WORK/app.log" ||
     { echo "check-package: the app did not find the simulated Orbel" >&2; status=1; }
