@@ -62,9 +62,9 @@ done
 echo libxcursor1 >>"$work/closure"
 
 # The QML modules the screens import, as found on this computer.
-/usr/lib/qt6/libexec/qmlimportscanner -rootPath "$source_dir/src/ui" \
+"$(qtpaths6 --query QT_INSTALL_LIBEXECS)/qmlimportscanner" -rootPath "$source_dir/src/ui" \
   -importPath "$(qtpaths6 --query QT_INSTALL_QML)" 2>/dev/null |
-  python3 -c 'import json, sys; [print(m["path"] + "/qmldir") for m in json.load(sys.stdin) if m.get("path")]' \
+  /usr/bin/python3 -c 'import json, sys; [print(m["path"] + "/qmldir") for m in json.load(sys.stdin) if m.get("path")]' \
   >"$work/needed"
 
 # The simulated Orbel on loopback; it ends when its standard input (descriptor 3) closes.
