@@ -8,6 +8,10 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#ifndef ORBEL_INSTALLED_EXECUTABLE
+#define ORBEL_INSTALLED_EXECUTABLE ""
+#endif
+
 namespace {
 
 QString autostartFolder(const QString& configFolder) {
@@ -55,6 +59,7 @@ AutostartManager::Locations AutostartManager::Locations::fromEnvironment() {
     if (locations.systemConfigFolders.isEmpty()) {
         locations.systemConfigFolders.append(QStringLiteral("/etc/xdg"));
     }
+    locations.installedExecutable = QStringLiteral(ORBEL_INSTALLED_EXECUTABLE);
     return locations;
 }
 
@@ -105,8 +110,25 @@ QString AutostartManager::execValue(const QString& absolutePath) {
     return u'"' + quoted + u'"';
 }
 
+QString AutostartManager::entryExecutable(const QString& running, const QString& installed) {
+    static const QString deleted = QStringLiteral(" (deleted)");
+    const QString path = running.endsWith(deleted) ? running.chopped(deleted.size()) : running;
+    if (!installed.isEmpty()) {
+        const QFileInfo runningFile(path);
+        const QFileInfo installedFile(installed);
+        if (path.isEmpty() || runningFile.absoluteFilePath() == installedFile.absoluteFilePath() ||
+            (runningFile.exists() && runningFile.canonicalFilePath() == installedFile.canonicalFilePath())) {
+            return installedFile.absoluteFilePath();
+        }
+    }
+    if (path.isEmpty()) {
+        throw SystemTaskError(QStringLiteral("The program's path is not known."));
+    }
+    return QFileInfo(path).absoluteFilePath();
+}
+
 QString AutostartManager::entryText() const {
-    const QString path = QFileInfo(executablePath_).absoluteFilePath();
+    const QString path = entryExecutable(executablePath_, locations_.installedExecutable);
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Orbel\n"

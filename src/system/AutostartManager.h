@@ -13,10 +13,12 @@ public:
     struct Locations {
         QString userConfigHome;          // $XDG_CONFIG_HOME, else ~/.config
         QStringList systemConfigFolders; // $XDG_CONFIG_DIRS, else /etc/xdg
+        QString installedExecutable;     // where the package installs the executable
         static Locations fromEnvironment();
     };
 
-    // The executable started at login; its absolute path is written quoted into the entry.
+    // The executable started at login (the running one); its absolute path is written quoted into
+    // the entry (see entryExecutable).
     AutostartManager(QString applicationId, QString executablePath, Locations locations = Locations::fromEnvironment());
 
     bool isEnabled() const override;
@@ -30,6 +32,10 @@ public:
     // The Exec value for a path: quoted, with the characters the desktop entry format reserves
     // escaped; throws SystemTaskError for a path that cannot be written (control characters).
     static QString execValue(const QString& absolutePath);
+    // The program the entry starts for the running one: the installed executable when the running
+    // program is it, also once an update has replaced it (its path then reads empty or
+    // "<path> (deleted)"); else the running program. Throws SystemTaskError when neither is known.
+    static QString entryExecutable(const QString& running, const QString& installed);
     // Whether an entry's text enables launch at login.
     static bool entryEnables(const QByteArray& text);
 

@@ -7,77 +7,14 @@
 #include "IPackageInstaller.h"
 #include "UpdateFeed.h"
 
+#include "LoopbackFeedServer.h"
 #include "TestEnvironment.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QSslKey>
-#include <QSslServer>
-#include <QSslSocket>
 
 namespace {
-
-// Serves fixed files over HTTPS on 127.0.0.1, one request per connection.
-class FeedServer : public QObject {
-    Q_OBJECT
-
-public:
-    QHash<QString, QByteArray> files;
-
-    bool listen(const QString& folder) {
-        const QString key = folder + QStringLiteral("/key.pem");
-        const QString cert = folder + QStringLiteral("/cert.pem");
-        const int status = QProcess::execute(
-            QStringLiteral("openssl"),
-            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-             QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-             QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert, QStringLiteral("-days"),
-             QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-             QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
-        if (status != 0) {
-            return false;
-        }
-        QFile keyFile(key);
-        QFile certFile(cert);
-        if (!keyFile.open(QIODevice::ReadOnly) || !certFile.open(QIODevice::ReadOnly)) {
-            return false;
-        }
-        certificate = QSslCertificate(certFile.readAll());
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setLocalCertificate(certificate);
-        tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Ec));
-        server.setSslConfiguration(tls);
-        connect(&server, &QTcpServer::pendingConnectionAvailable, this, &FeedServer::serve);
-        return server.listen(QHostAddress::LocalHost);
-    }
-
-    QString url(const QString& path) const {
-        return QStringLiteral("https://127.0.0.1:%1%2").arg(server.serverPort()).arg(path);
-    }
-
-    QSslCertificate certificate;
-    QSslServer server;
-
-private:
-    void serve() {
-        while (QTcpSocket* socket = server.nextPendingConnection()) {
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                const QByteArray request = socket->readAll();
-                const QByteArray path = request.split(' ').value(1);
-                const auto found = files.constFind(QString::fromLatin1(path));
-                const QByteArray body = found == files.constEnd() ? QByteArray("not found") : *found;
-                socket->write((found == files.constEnd() ? QByteArray("HTTP/1.1 404 Not Found\r\n")
-                                                         : QByteArray("HTTP/1.1 200 OK\r\n")) +
-                              "Content-Length: " + QByteArray::number(body.size()) +
-                              "\r\nConnection: close\r\n\r\n" + body);
-                socket->disconnectFromHost();
-            });
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    }
-};
 
 class RecordingInstaller : public IPackageInstaller {
 public:
@@ -99,7 +36,7 @@ class TestAppUpdater : public QObject {
     Q_OBJECT
 
     QTemporaryDir folder_;
-    FeedServer server_;
+    LoopbackFeedServer server_;
     Ed25519Signature::KeyPair key_ = Ed25519Signature::generate();
     QByteArray package_ = QByteArray("!<arch>\n") + QByteArray(200 * 1024, 'p');
 

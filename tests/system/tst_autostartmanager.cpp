@@ -1,5 +1,6 @@
 // Launch at login through the XDG autostart entry: status per entry content, the written entry,
-// a missing or read-only folder, and the hiding entry over a system-wide one.
+// the program it names (the installed one when running it), a missing or read-only folder, and the
+// hiding entry over a system-wide one.
 #include "SystemTaskError.h"
 #include "AutostartManager.h"
 
@@ -28,14 +29,17 @@ class TestAutostartManager : public QObject {
     Q_OBJECT
 
     QTemporaryDir root_;
-    AutostartManager manager(const QString& executable = QStringLiteral("/usr/bin/yorv-client")) const {
+    AutostartManager manager(const QString& executable = QStringLiteral("/usr/bin/yorv-client"),
+                             const QString& installed = QStringLiteral("/usr/bin/YorvClient")) const {
         return AutostartManager(QStringLiteral("YorvClient"), executable,
                                 {root_.filePath(QStringLiteral("home-config")),
-                                 {root_.filePath(QStringLiteral("etc-xdg"))}});
+                                 {root_.filePath(QStringLiteral("etc-xdg"))},
+                                 installed});
     }
 
 private slots:
     void cleanup() {
+        QDir(root_.filePath(QStringLiteral("programs"))).removeRecursively();
         QDir(root_.filePath(QStringLiteral("home-config"))).removeRecursively();
         QDir(root_.filePath(QStringLiteral("etc-xdg"))).removeRecursively();
     }
@@ -86,6 +90,45 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, value);
         QCOMPARE(AutostartManager::execValue(path), value);
+    }
+
+    // "<root>" stands for a temporary folder holding an installed program "<root>/usr/bin/YorvClient"
+    // and a link "<root>/link" to it.
+    void execNamesTheInstalledProgramWhenRunningIt_data() {
+        QTest::addColumn<QString>("running");
+        QTest::addColumn<QString>("installed");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("installed") << "<root>/usr/bin/YorvClient" << "<root>/usr/bin/YorvClient"
+                                   << "<root>/usr/bin/YorvClient";
+        QTest::newRow("link to the installed") << "<root>/link" << "<root>/usr/bin/YorvClient"
+                                               << "<root>/usr/bin/YorvClient";
+        QTest::newRow("replaced by an update, path gone") << "" << "/usr/bin/YorvClient" << "/usr/bin/YorvClient";
+        QTest::newRow("replaced by an update, deleted") << "/usr/bin/YorvClient (deleted)" << "/usr/bin/YorvClient"
+                                                        << "/usr/bin/YorvClient";
+        QTest::newRow("build tree") << "/work/build/src/app/YorvClient" << "/usr/bin/YorvClient"
+                                    << "/work/build/src/app/YorvClient";
+        QTest::newRow("unpacked elsewhere") << "<root>/unpacked/usr/bin/YorvClient" << "<root>/usr/bin/YorvClient"
+                                            << "<root>/unpacked/usr/bin/YorvClient";
+        QTest::newRow("nothing known") << "" << "" << "";
+    }
+    void execNamesTheInstalledProgramWhenRunningIt() {
+        QFETCH(QString, running);
+        QFETCH(QString, installed);
+        QFETCH(QString, exec);
+        const QString root = root_.filePath(QStringLiteral("programs"));
+        writeFile(root + QStringLiteral("/usr/bin/YorvClient"), "program");
+        QFile::link(root + QStringLiteral("/usr/bin/YorvClient"), root + QStringLiteral("/link"));
+        AutostartManager autostart = manager(running.replace(QStringLiteral("<root>"), root),
+                                             installed.replace(QStringLiteral("<root>"), root));
+        if (exec.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(SystemTaskError, autostart.setEnabled(true));
+            QVERIFY(!autostart.isEnabled());
+            return;
+        }
+        autostart.setEnabled(true);
+        const QByteArray text = readFile(autostart.entryPath());
+        const QByteArray line = "Exec=\"" + exec.replace(QStringLiteral("<root>"), root).toUtf8() + "\"\n";
+        QVERIFY2(text.contains(line), text.constData());
     }
 
     void unsafePathIsRefused() {

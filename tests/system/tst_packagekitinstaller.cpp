@@ -4,6 +4,7 @@
 #include "SystemTaskError.h"
 #include "PackageKitInstaller.h"
 
+#include "FakePackageKit.h"
 #include "TestEnvironment.h"
 #include "../api/AwaitTask.h"
 
@@ -15,67 +16,12 @@ namespace {
 
 const QString service = QStringLiteral("org.freedesktop.PackageKit");
 
-// org.freedesktop.PackageKit.Transaction at /transaction/N: InstallFiles answers at once, then
-// the transaction reports its outcome through its signals.
-class FakeTransaction : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.PackageKit.Transaction")
-
-public:
-    FakeTransaction(QString path, uint exitCode, QObject* parent)
-        : QObject(parent)
-        , path_(std::move(path))
-        , exitCode_(exitCode) {}
-    QStringList files;
-    quint64 flags = 99;
-
-public slots:
-    void InstallFiles(qulonglong transactionFlags, const QStringList& fullPaths) {
-        flags = transactionFlags;
-        files = fullPaths;
-        QTimer::singleShot(10, this, [this] {
-            auto bus = QDBusConnection::sessionBus();
-            const QString iface = QStringLiteral("org.freedesktop.PackageKit.Transaction");
-            if (exitCode_ != 1) {
-                QDBusMessage error = QDBusMessage::createSignal(path_, iface, QStringLiteral("ErrorCode"));
-                error << uint(7) << QStringLiteral("not authorized");
-                bus.send(error);
-            }
-            QDBusMessage finished = QDBusMessage::createSignal(path_, iface, QStringLiteral("Finished"));
-            finished << exitCode_ << uint(5);
-            bus.send(finished);
-        });
-    }
-
-private:
-    QString path_;
-    uint exitCode_;
-};
-
-class FakePackageKit : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.PackageKit")
-
-public:
-    uint nextExitCode = 1;
-    QList<FakeTransaction*> transactions;
-
-public slots:
-    QDBusObjectPath CreateTransaction() {
-        const QString path = QStringLiteral("/transaction/%1").arg(transactions.size() + 1);
-        auto* transaction = new FakeTransaction(path, nextExitCode, this);
-        transactions.append(transaction);
-        QDBusConnection::sessionBus().registerObject(path, transaction, QDBusConnection::ExportAllSlots);
-        return QDBusObjectPath(path);
-    }
-};
-
 } // namespace
 
 class TestPackageKitInstaller : public QObject {
     Q_OBJECT
 
-    FakePackageKit packageKit_;
+    FakePackageKit packageKit_{QDBusConnection::sessionBus()};
 
 private slots:
     void initTestCase() {

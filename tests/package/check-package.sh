@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# Checks the Debian package of a build: builds it (scripts/package, reusing the build), shows its
+# control data and file list, runs lintian (no error allowed) and desktop-file-validate, checks
+# that its dependencies hold every Debian package the app loads (the QML modules the screens
+# import, and every file the started app maps), and starts the unpacked executable (no system
+# install) in a virtual X server with a tray (trayer) against the simulated Orbel until its tray
+# icon is embedded and the Orbel is found; a picture of the tray is left beside the package.
+#
+#   tests/package/check-package.sh <build folder> [package file]
+#
+# Exits 77 (skipped) where lintian, Xvfb or trayer is missing.
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(realpath "$1")
+for tool in lintian Xvfb trayer xdotool desktop-file-validate; do
+  command -v "$tool" >/dev/null || { echo "check-package: $tool is missing: skipped"; exit 77; }
+done
+deb=${2:-$("$source_dir/scripts/package" "$build" | tail -n 1)}
+deb=$(realpath "$deb")
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  exec 3>&- || true
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "check-package: $*" >&2; exit 1; }
+
+echo "== dpkg-deb --info $(basename "$deb")"
+dpkg-deb --info "$deb"
+echo "== dpkg-deb --contents"
+dpkg-deb --contents "$deb"
+
+echo "== lintian"
+lintian --fail-on error --display-info "$deb" || fail "lintian reports errors"
+echo "(lintian done)"
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+app=$root/usr/bin/YorvClient
+[[ -x $app ]] || fail "the package has no usr/bin/YorvClient"
+desktop-file-validate "$root/usr/share/applications/org.yorv.Client.desktop" || fail "invalid desktop entry"
+[[ -f $root/usr/share/icons/hicolor/scalable/apps/org.yorv.Client.svg ]] || fail "no scalable icon"
+! ldd "$app" | grep -F "not found" || fail "the executable needs libraries that are missing"
+
+# Every installed package that the package's dependencies pull in (a virtual package through the
+# installed packages that provide it), and the essential ones.
+dpkg-query -W -f='${Package} ${Provides}\n' | sed 's/([^)]*)//g; s/,/ /g' >"$work/provides"
+dpkg-query -W -f='${Essential} ${Package}\n' | sed -n 's/^yes //p' >"$work/closure"
+wanted=$(dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g' | grep -v '^$')
+while [[ -n $wanted ]]; do
+  # shellcheck disable=SC2086
+  apt-cache depends --recurse --installed --no-recommends --no-suggests --no-conflicts --no-breaks \
+    --no-replaces --no-enhances $wanted 2>/dev/null | grep -v '^ ' | sed 's/:.*//' | sort -u >"$work/found"
+  sort -u "$work/closure" "$work/found" -o "$work/closure"
+  wanted=$(sed -n 's/^<\(.*\)>$/\1/p' "$work/found" | while read -r virtual; do
+    awk -v v="$virtual" '{ for (i = 2; i <= NF; ++i) if ($i == v) print $1 }' "$work/provides"
+  done | sort -u | comm -23 - "$work/closure")
+done
+# Loaded only where installed (Qt's X11 platform opens it for cursor themes when it is there).
+echo libxcursor1 >>"$work/closure"
+
+# The QML modules the screens import, as found on this computer.
+"$(qtpaths6 --query QT_INSTALL_LIBEXECS)/qmlimportscanner" -rootPath "$source_dir/src/ui" \
+  -importPath "$(qtpaths6 --query QT_INSTALL_QML)" 2>/dev/null |
+  /usr/bin/python3 -c 'import json, sys; [print(m["path"] + "/qmldir") for m in json.load(sys.stdin) if m.get("path")]' \
+  >"$work/needed"
+
+# The simulated Orbel on loopback; it ends when its standard input (descriptor 3) closes.
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
+export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
+mkdir -p "$XDG_CONFIG_HOME/Yorv" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+host=127.0.0.2
+mkfifo "$work/peer-input"
+node "$source_dir/tests/peer/server.js" --host "$host" --port 0 --control-port 0 --cert-dir "$work/cert" \
+  <"$work/peer-input" >"$work/peer-output" 2>"$work/peer-errors" &
+pids+=($!)
+exec 3>"$work/peer-input"
+for _ in $(seq 100); do [[ -s $work/peer-output ]] && break; sleep 0.1; done
+read -r ready port _ fingerprint <"$work/peer-output" || true
+[[ ${ready:-} == ready ]] || { cat "$work/peer-errors" >&2; fail "the simulated Orbel did not start"; }
+# A NetworkManager mock on a private system bus, whose active connection leads to it.
+dbus-daemon --config-file="$source_dir/tests/system/private-session-bus.conf" --fork \
+  --print-address=4 --print-pid=5 4>"$work/bus-address" 5>"$work/bus-pid"
+pids+=("$(cat "$work/bus-pid")")
+DBUS_SYSTEM_BUS_ADDRESS=$(head -n 1 "$work/bus-address")
+export DBUS_SYSTEM_BUS_ADDRESS
+/usr/bin/python3 -m dbusmock --system --template "$source_dir/tests/system/networkmanager_template.py" \
+  --parameters '{"profiles": [{"id": "Yorv Tarnic Orbel", "active": true, "gateway": "'"$host:$port"'", "address": "127.0.0.3"}]}' \
+  >/dev/null 2>"$work/mock-errors" &
+pids=("$!" "${pids[@]}")
+cat >"$XDG_CONFIG_HOME/Yorv/YorvClient.conf" <<INI
+[General]
+orbelDefaultAddress=$host:$port
+geolocationServiceURL=https://$host:$port
+orbelCertificateFingerprints=$fingerprint
+captivePortalProbeURL=http://127.0.0.1:9/
+INI
+
+# A virtual X server (on a free display) with a tray along its top edge.
+exec 6>"$work/display"
+Xvfb -displayfd 6 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+exec 6>&-
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || fail "Xvfb did not start"
+export DISPLAY=:$(head -n 1 "$work/display")
+trayer --edge top --align right --widthtype request --height 32 --SetDockType true >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xdotool search --class trayer >/dev/null 2>&1 && break; sleep 0.1; done
+
+echo "== the unpacked app, started from $app"
+export APP=$app WORK=$work PICTURE=$(dirname "$deb")/unpacked-app-tray.png
+dbus-run-session --config-file="$source_dir/tests/system/private-session-bus.conf" -- bash -c '
+  set -u
+  printf "%s" "keyring-of-the-check" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+  "$APP" >"$WORK/app.log" 2>&1 &
+  app=$!
+  echo $app >"$WORK/app-pid"
+  root=$(xwininfo -root | sed -n "s/.*Window id: \(0x[0-9a-f]*\).*/\1/p")
+  embedded=""
+  for _ in $(seq 300); do
+    kill -0 $app 2>/dev/null || break
+    for icon in $(xdotool search --class YorvClient 2>/dev/null); do
+      parent=$(xwininfo -tree -id "$icon" 2>/dev/null | sed -n "s/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p")
+      [[ -n $parent && $parent != "$root" ]] && embedded=$icon
+    done
+    [[ -n $embedded ]] && grep -q "Device state: connectedNotAuthenticated" "$WORK/app.log" && break
+    sleep 0.1
+  done
+  status=0
+  if [[ -z $embedded ]]; then
+    echo "check-package: no tray icon was embedded" >&2; status=1
+  else
+    printf "tray icon window 0x%x embedded by the tray\n" "$embedded"
+    sleep 1 # the picture shows the icon of the state reached
+    command -v import >/dev/null && import -window root -crop 800x40+0+0 "$PICTURE" 2>/dev/null &&
+      echo "picture of the tray: $PICTURE"
+  fi
+  grep -q "Device state: connectedNotAuthenticated" "$WORK/app.log" ||
+    { echo "check-package: the app did not find the simulated Orbel" >&2; status=1; }
+  # What the running app maps: its libraries, plugins and QML modules.
+  [[ $status == 0 ]] && sort -u -k6 /proc/$app/maps | awk "\$6 ~ /^\\// {print \$6}" >"$WORK/mapped"
+  grep -E "Device state|ERROR|Warning|warning:" "$WORK/app.log" | head -n 20
+  kill $app 2>/dev/null; wait $app 2>/dev/null
+  exit $status
+' || { cat "$work/app.log" >&2; fail "the unpacked app did not reach its tray icon"; }
+
+grep -v "^$root/" "$work/mapped" >>"$work/needed"
+# The Debian packages owning what the app needs, each of which the dependencies must pull in.
+# With a merged /usr the database may hold a file under /lib: paths are compared without /usr.
+sed 's#^/usr/#/#' "$work/needed" | sort -u >"$work/needed-paths"
+sed 's#^/##' "$work/needed-paths" | xargs dpkg -S 2>/dev/null |
+  sed 's#: /usr/#: /#' | awk -F': ' 'NR == FNR { needed[$0] = 1; next } ($2 in needed)' "$work/needed-paths" - \
+  >"$work/owners" || true
+missing=$(while IFS= read -r line; do
+  found=""
+  for package in ${line%%: /*}; do grep -qx "${package%%:*}" "$work/closure" && found=1; done
+  [[ -n $found ]] || echo "  $line"
+done < <(sed 's/, / /g' "$work/owners"))
+if [[ -n $missing ]]; then
+  echo "$missing" >&2
+  fail "the app loads files of Debian packages that the package's dependencies do not pull in"
+fi
+echo "check-package: $(wc -l <"$work/needed") files the app needs belong to the dependencies"
+echo "check-package: $(basename "$deb") passes"
