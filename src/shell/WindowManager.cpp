@@ -1,6 +1,7 @@
 #include "WindowManager.h"
 
 #include "DebugManager.h"
+#include "ReleasedMemory.h"
 #include "ShellStrings.h"
 #include "UiEngine.h"
 
@@ -69,6 +70,10 @@ WindowManager::WindowManager(QObject* parent)
 
 WindowManager::~WindowManager() {
     for (const Shown& shown : std::as_const(windows_)) {
+        // The view goes before what it shows (its view model, a child of the window).
+        if (shown.content != shown.window) {
+            delete shown.content.data();
+        }
         delete shown.window.data();
     }
 }
@@ -80,12 +85,20 @@ void WindowManager::registerContent(WindowKind kind, ContentFactory factory, Con
 void WindowManager::discardWindow(QObject* window) {
     for (auto it = windows_.begin(); it != windows_.end(); ++it) {
         if (window && it->window == window) {
+            const QPointer<QObject> content = it->content;
             windows_.erase(it);
             if (auto* quickWindow = qobject_cast<QWindow*>(window)) {
                 quickWindow->close();
             } else if (auto* widget = qobject_cast<QWidget*>(window)) {
                 widget->close();
             }
+            // The view goes first, while the view model it binds to (a child of the window) is
+            // still there; then the window with its scene graph, whose memory goes back to the
+            // system once it is gone.
+            if (content && content != window) {
+                content->deleteLater();
+            }
+            connect(window, &QObject::destroyed, [] { ReleasedMemory::returnToSystem(); });
             window->deleteLater();
             return;
         }

@@ -110,6 +110,9 @@ Item {
         objectName: "logsSheet"
         pageSource: "UploadLogsView.qml"
         pageProperties: ({ "model": view.model.uploadLogsModel })
+        dismissText: view.model.uploadLogsModel.uploadStatus === UploadLogsViewModel.successful
+                     || view.model.uploadLogsModel.uploadStatus === UploadLogsViewModel.requestSent
+                     ? CommonStrings.done : CommonStrings.cancel
     }
     ManageSheet {
         id: appLogsSheet
