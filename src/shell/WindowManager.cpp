@@ -181,7 +181,9 @@ WindowManager::Shown WindowManager::create(const WindowRequest& request) {
     }
     if (auto* item = qobject_cast<QQuickItem*>(content)) {
         item->setParentItem(window->contentItem());
-        item->setSize(window->contentItem()->size());
+        // The window's own size from the start: its content item follows only once the window is
+        // shown, and content first laid out at no size at all keeps traces of it.
+        item->setSize(window->size());
         connect(window->contentItem(), &QQuickItem::widthChanged, item,
                 [item, window] { item->setWidth(window->contentItem()->width()); });
         connect(window->contentItem(), &QQuickItem::heightChanged, item,

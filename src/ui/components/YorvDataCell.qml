@@ -6,7 +6,10 @@ import Yorv
 // copies exactly the shown value to the clipboard and shows "Copied" in its place until
 // copiedDuration after the first click of a burst: every click schedules its own reset, and the
 // first reset to come hides the confirmation. Children are accessories right of the value.
-RowLayout {
+// The value takes what it needs up to half the row; the title the rest. The implicit width never
+// depends on the width the row was given, so a layout that sizes the row from it settles at once
+// (bound to its own width, the row looped in polish and stayed elided as first laid out).
+Item {
     id: cell
 
     property string title
@@ -37,7 +40,11 @@ RowLayout {
         resetTimer.start();
     }
 
-    spacing: 8
+    readonly property real spacing: 8
+
+    implicitWidth: title.implicitWidth + cell.spacing + valueArea.implicitWidth
+                   + (accessories.visible ? cell.spacing + accessories.implicitWidth : 0)
+    implicitHeight: Math.max(title.implicitHeight, valueArea.implicitHeight, accessories.implicitHeight)
 
     Timer {
         id: resetTimer
@@ -50,27 +57,38 @@ RowLayout {
     }
 
     YorvText {
+        id: title
+
+        anchors.left: parent.left
+        anchors.right: values.left
+        anchors.rightMargin: cell.spacing
+        anchors.verticalCenter: parent.verticalCenter
         text: cell.title
-        Layout.fillWidth: true
         elide: Text.ElideRight
     }
 
-    RowLayout {
-        spacing: 8
-        Layout.alignment: Qt.AlignVCenter
+    Row {
+        id: values
+
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: cell.spacing
 
         Item {
             id: valueArea
 
             objectName: "valueArea"
 
-            Layout.alignment: Qt.AlignVCenter
-            Layout.maximumWidth: cell.width / 2
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, cell.width / 2)
+            height: implicitHeight
             implicitWidth: Math.max(valueText.implicitWidth, copied.implicitWidth)
             implicitHeight: Math.max(valueText.implicitHeight, copied.implicitHeight)
 
             YorvText {
                 id: valueText
+
+                objectName: "valueText"
 
                 anchors.fill: parent
                 text: cell.shownValue
@@ -130,7 +148,8 @@ RowLayout {
         RowLayout {
             id: accessories
 
-            spacing: 8
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: cell.spacing
             visible: children.length > 0
         }
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import QtTest
 import Yorv
 
@@ -10,6 +11,15 @@ Item {
     Component {
         id: viewComponent
         ProtectView {}
+    }
+
+    Component {
+        id: otherWindow
+        Window {
+            width: 100
+            height: 100
+            visible: true
+        }
     }
 
     TestCase {
@@ -152,10 +162,18 @@ Item {
             keyClick(Qt.Key_Escape)
         }
 
-        function test_pulseOnlyWhileShown() {
+        // Only while shown in the active window: a dashboard left open behind another window
+        // draws nothing. Paused, the dot rests whole.
+        function test_pulseOnlyWhileShownAndActive() {
             const view = makeView(1, 1000)
             loaded(view)
             const badge = findChild(view, "protectionBadge")
+            tryVerify(() => badge.pulsing)
+            const other = createTemporaryObject(otherWindow, window)
+            other.requestActivate()
+            tryVerify(() => !badge.pulsing)
+            compare(badge.depth, 0)
+            view.Window.window.requestActivate()
             tryVerify(() => badge.pulsing)
             view.visible = false
             verify(!badge.pulsing)
