@@ -79,13 +79,59 @@ Item {
             }
         }
 
-        function test_emptyState() {
-            const view = makeView(0, 1000)
+        // Also when the window's content starts at no size and then takes the window's: the
+        // table's header shows its four columns over the empty table.
+        function test_emptyState_data() {
+            return [{ tag: "built at its size", startWidth: 1000 }, { tag: "grown from nothing", startWidth: 0 }]
+        }
+        function test_emptyState(data) {
+            const view = makeView(0, data.startWidth)
+            if (data.startWidth === 0) {
+                view.height = 0
+                wait(50)
+                view.width = 1000
+                view.height = 675
+            }
             loaded(view)
             verify(findChild(view, "emptyCard").visible)
             verify(!findChild(view, "recentCard").visible)
-            verify(findChild(view, "tableHeader").visible)
+            const header = findChild(view, "tableHeader")
+            verify(header.visible)
             compare(findChild(view, "blockedTable").rows, 0)
+            tryVerify(() => header.columns === 4 && header.itemAtCell(Qt.point(2, 0)) !== null)
+            verify(header.height > 0)
+            const titles = []
+            for (let column = 0; column < 3; ++column)
+                titles.push(header.itemAtCell(Qt.point(column, 0)).modelData)
+            compare(titles, ["Date", "Country", "IP Address"])
+        }
+
+        // Every hour mark has its label, whole and clear of its neighbours; the midnight one adds
+        // the month and day.
+        function test_hourLabelsAcrossMidnight() {
+            const model = fixture.makeViewModel(5, false, "2026-12-15T02:37:00")
+            const view = createTemporaryObject(viewComponent, window, { model: model, width: 1000, height: 675 })
+            loaded(view)
+            const chart = findChild(view, "timeChart")
+            const labels = []
+            for (const child of chart.children) {
+                if (child.objectName === "hourLabel" && child.visible)
+                    labels.push(child)
+            }
+            compare(labels.length, model.hourMarks.length)
+            compare(labels.length, 7)
+            labels.sort((a, b) => a.x - b.x)
+            for (let i = 0; i < labels.length; ++i) {
+                compare(findChild(labels[i], "hourText").text, model.hourMarks[i].hour)
+                verify(labels[i].x >= 0 && labels[i].x + labels[i].width <= chart.width, "inside the chart")
+                if (i > 0)
+                    verify(labels[i - 1].x + labels[i - 1].width < labels[i].x, "clear of its neighbour")
+                const date = findChild(labels[i], "dateText")
+                compare(date.visible, model.hourMarks[i].midnight)
+            }
+            const midnight = labels.find(label => findChild(label, "dateText").visible)
+            compare(findChild(midnight, "hourText").text, "00")
+            compare(findChild(midnight, "dateText").text, "Dec 15")
         }
 
         function test_cardsShowTheGroupings() {
