@@ -1,5 +1,6 @@
 #include "NetworkTestDoubles.h"
 
+#include "DiscoverySettingsViewModel.h"
 #include "NetworkTestData.h"
 #include "NetworksViewModel.h"
 #include "QmlTestSetup.h"
@@ -32,6 +33,16 @@ NetworksViewModel* NetworkTestDoubles::networksModel(bool wired, bool wifi) {
     manager_.gate = std::make_shared<CallGate>(); // joins stay in progress
     device_.config = configuration(wifi, true);
     auto* model = new NetworksViewModel(manager_, device_, passwords_, NetworkConnectTimings{});
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
+    return model;
+}
+
+DiscoverySettingsViewModel* NetworkTestDoubles::discoveryModel() {
+    NetworkService hotel = SystemNetworkingFixture::service(QStringLiteral("Hotel"), std::nullopt, true);
+    hotel.interface.isEnabled = false;
+    system_.services->services = {
+        SystemNetworkingFixture::service(QStringLiteral("Yorv Tarnic Orbel"), QStringLiteral("192.168.61.1")), hotel};
+    auto* model = new DiscoverySettingsViewModel(*system_.manager, {});
     QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
     return model;
 }

@@ -3,9 +3,11 @@
 #include "FakeDeviceManager.h"
 #include "FakeSavedWifiPasswords.h"
 #include "FakeWifiNetworkManager.h"
+#include "SystemNetworkingFixture.h"
 
 #include <QObject>
 
+class DiscoverySettingsViewModel;
 class NetworksViewModel;
 
 // What the Quick Tests of the network screens build their views on (QML singleton "NetworkDoubles"
@@ -19,6 +21,9 @@ public:
     // wired: the Orbel also has an Ethernet uplink; wifi: its configuration reports Wi-Fi.
     Q_INVOKABLE NetworksViewModel* networksModel(bool wired = false, bool wifi = true);
     Q_INVOKABLE void clearCalls() { manager_.calls.clear(); }
+    // The Discovery tab's view model over the computer's services: the Orbel's, connected, and
+    // "Hotel", inactive; none that is on without a router.
+    Q_INVOKABLE DiscoverySettingsViewModel* discoveryModel();
 
     QStringList calls() const { return manager_.calls; }
 
@@ -26,4 +31,5 @@ private:
     FakeWifiNetworkManager manager_;
     FakeDeviceManager device_;
     FakeSavedWifiPasswords passwords_;
+    SystemNetworkingFixture system_;
 };

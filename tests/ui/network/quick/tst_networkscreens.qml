@@ -21,6 +21,15 @@ Item {
     }
 
     Component {
+        id: discoveryComponent
+
+        DiscoverySettingsView {
+            width: 800
+            height: 500
+        }
+    }
+
+    Component {
         id: settingsComponent
 
         NetworkSettingsView {
@@ -54,6 +63,15 @@ Item {
             compare(findChild(row(view, "Home"), "signalText").text, "Excellent Signal");
             compare(findChild(row(view, "Far"), "signalText").text, "Terrible Signal");
             compare(NetworkDoubles.calls, ["refresh"]); // shown: refreshed once
+        }
+
+        // A section without services shows no heading; the others show theirs over their rows.
+        function test_discoveryHeadingsOnlyOverServices() {
+            const view = createTemporaryObject(discoveryComponent, root, { model: NetworkDoubles.discoveryModel() });
+            tryVerify(() => findChild(view, "service:Hotel") !== null);
+            verify(findChild(view, "section:Connected").visible);
+            verify(findChild(view, "section:Inactive").visible);
+            verify(!findChild(view, "section:Not Connected").visible);
         }
 
         function test_hoverNeedsListAndRow() {
