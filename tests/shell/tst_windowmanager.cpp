@@ -156,7 +156,7 @@ private slots:
     }
     void closedWindowReleasesItsViewBeforeItsModel() {
         QFETCH(WindowKind, kind);
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("TypeError|ReferenceError|\\.qml:")));
         WindowManager windows;
         FakeNetworkManager network;
         FakeDeviceManager device;

@@ -110,8 +110,8 @@ Item {
         objectName: "logsSheet"
         pageSource: "UploadLogsView.qml"
         pageProperties: ({ "model": view.model.uploadLogsModel })
-        dismissText: view.model.uploadLogsModel.uploadStatus === UploadLogsViewModel.successful
-                     || view.model.uploadLogsModel.uploadStatus === UploadLogsViewModel.requestSent
+        dismissText: view.model.uploadLogsModel.statusName === "successful"
+                     || view.model.uploadLogsModel.statusName === "requestSent"
                      ? CommonStrings.done : CommonStrings.cancel
     }
     ManageSheet {

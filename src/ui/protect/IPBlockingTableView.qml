@@ -38,7 +38,10 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        syncView: table
+        // Its own column widths, the table's: synced to the table, it loaded no column while the
+        // table had no row, and the empty table showed no header.
+        columnWidthProvider: column => root.columnWidth(column)
+        onWidthChanged: forceLayout()
         model: [StringTable.text("Protection", "dateLabel"), StringTable.text("Protection", "countryLabel"),
                 StringTable.text("Protection", "ipAddressLabel"), ""]
         clip: true

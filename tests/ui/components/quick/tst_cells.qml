@@ -119,7 +119,8 @@ Item {
             list.width = 380;
             const texts = [];
             const collect = item => {
-                for (const child of item.children) {
+                for (let i = 0; i < item.children.length; ++i) {
+                    const child = item.children[i];
                     if (child.objectName === "valueText")
                         texts.push(child);
                     collect(child);
