@@ -112,7 +112,6 @@ function addHostileNames(state) {
     user.id = 'user-hostile';
     user.password = 'secret-hostile';
     user.machine_name = 'M'.repeat(150) + '\u{202E}' + 'x'.repeat(149);
-    user.custom = null;
     state.users.push(user);
     return state;
 }

@@ -90,12 +90,23 @@ Item {
             const header = findChild(view, "tableHeader")
             verify(header.visible)
             compare(findChild(view, "blockedTable").rows, 0)
-            tryVerify(() => header.columns === 4 && header.itemAtCell(Qt.point(2, 0)) !== null)
             verify(header.height > 0)
-            const titles = []
-            for (let column = 0; column < 3; ++column)
-                titles.push(header.itemAtCell(Qt.point(column, 0)).modelData)
-            compare(titles, ["Date", "Country", "IP Address"])
+            const table = findChild(view, "blockedTable")
+            const cells = []
+            const collect = item => {
+                for (let i = 0; i < item.children.length; ++i) {
+                    const child = item.children[i]
+                    if (child.objectName === "headerCell")
+                        cells.push(child)
+                    collect(child)
+                }
+            }
+            collect(header)
+            compare(cells.map(cell => cell.modelData), ["Date", "Country", "IP Address", ""])
+            for (let column = 0; column < 4; ++column) {
+                verify(cells[column].visible && cells[column].width > 0)
+                compare(cells[column].width, table.columnWidthProvider(column))
+            }
         }
 
         // Every hour mark has its label, whole and clear of its neighbours; the midnight one adds
