@@ -21,8 +21,9 @@ ChartView {
     animationOptions: ChartView.SeriesAnimations
     animationDuration: 500
     // Room on the right for half of the last hour's label, which sits on the plot's edge.
-    // Below the plot: room for the two lines of a midnight label.
-    margins { left: 0; right: 22; top: 4; bottom: 2 * hourLabelMetrics.height + 4 }
+    // Below the plot: room for the hour labels, two lines when one of them is midnight's.
+    readonly property bool hasMidnight: model.hourMarks.some(mark => mark.midnight)
+    margins { left: 0; right: 22; top: 4; bottom: (chart.hasMidnight ? 2 : 1) * hourLabelMetrics.height - 2 }
 
     FontMetrics {
         id: hourLabelMetrics
