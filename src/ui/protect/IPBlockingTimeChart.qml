@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtCharts
 import Yorv
@@ -22,7 +23,14 @@ ChartView {
     animationDuration: 500
     // Room on the right for half of the last hour's label, which sits on the plot's edge.
     // Below the plot: room for the hour labels, two lines when one of them is midnight's.
-    readonly property bool hasMidnight: model.hourMarks.some(mark => mark.midnight)
+    readonly property bool hasMidnight: {
+        const marks = chart.model.hourMarks
+        for (let i = 0; i < marks.length; ++i) {
+            if (marks[i].midnight)
+                return true
+        }
+        return false
+    }
     margins { left: 0; right: 22; top: 4; bottom: (chart.hasMidnight ? 2 : 1) * hourLabelMetrics.height - 2 }
 
     FontMetrics {
@@ -90,8 +98,8 @@ ChartView {
 
             objectName: "hourLabel"
             readonly property real markX: chart.plotArea.x + chart.plotArea.width
-                                          * (modelData.position - hourAxis.min) / (hourAxis.max - hourAxis.min)
-            x: markX - hourText.width / 2
+                                          * (hourLabel.modelData.position - hourAxis.min) / (hourAxis.max - hourAxis.min)
+            x: hourLabel.markX - hourText.width / 2
             y: chart.plotArea.y + chart.plotArea.height + 4
 
             YorvText {
