@@ -132,7 +132,11 @@ void NotificationManager::onDeviceUpdate(const DeviceUpdate& update) {
             state != DeviceState::detected && state != DeviceState::initializing &&
             state != DeviceState::initialized && state != DeviceState::disconnected &&
             state != DeviceState::rebootRequired;
-        post(notificationContent(update.newState()));
+        // Every assignment arrives here, also of the state the Orbel already has: only a change
+        // is news (a launch that finds nothing goes from disconnected to disconnected).
+        if (!(update.newState() == update.oldState())) {
+            post(notificationContent(update.newState()));
+        }
         break;
     }
     case DeviceUpdate::Kind::softwareUpdate:

@@ -24,7 +24,8 @@ class SocketUpdate;
 // state and software update, its uplink and Haverel changes, the first blocked address of the
 // run and four firewall events. Texts come from the string table "Notifications".
 //
-// Device-state and software-update notifications are always posted. Uplink notifications follow
+// A device state is posted when it differs from the one before (the same state assigned again
+// posts nothing); software-update notifications are always posted. Uplink notifications follow
 // only while the Orbel is connectedAuthenticated, firewall notifications only while it is in a
 // state other than detected, initializing, initialized, disconnected and rebootRequired; before
 // the first device state neither is posted.

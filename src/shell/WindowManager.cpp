@@ -2,6 +2,8 @@
 
 #include "DebugManager.h"
 #include "DialogText.h"
+#include "ReleasedMemory.h"
+#include "ShellStrings.h"
 #include "UiEngine.h"
 
 #include <QCoroSignal>
@@ -70,6 +72,10 @@ WindowManager::WindowManager(QObject* parent)
 
 WindowManager::~WindowManager() {
     for (const Shown& shown : std::as_const(windows_)) {
+        // The view goes before what it shows (its view model, a child of the window).
+        if (shown.content != shown.window) {
+            delete shown.content.data();
+        }
         delete shown.window.data();
     }
 }
@@ -81,12 +87,20 @@ void WindowManager::registerContent(WindowKind kind, ContentFactory factory, Con
 void WindowManager::discardWindow(QObject* window) {
     for (auto it = windows_.begin(); it != windows_.end(); ++it) {
         if (window && it->window == window) {
+            const QPointer<QObject> content = it->content;
             windows_.erase(it);
             if (auto* quickWindow = qobject_cast<QWindow*>(window)) {
                 quickWindow->close();
             } else if (auto* widget = qobject_cast<QWidget*>(window)) {
                 widget->close();
             }
+            // The view goes first, while the view model it binds to (a child of the window) is
+            // still there; then the window with its scene graph, whose memory goes back to the
+            // system once it is gone.
+            if (content && content != window) {
+                content->deleteLater();
+            }
+            connect(window, &QObject::destroyed, [] { ReleasedMemory::returnToSystem(); });
             window->deleteLater();
             return;
         }
@@ -169,7 +183,9 @@ WindowManager::Shown WindowManager::create(const WindowRequest& request) {
     }
     if (auto* item = qobject_cast<QQuickItem*>(content)) {
         item->setParentItem(window->contentItem());
-        item->setSize(window->contentItem()->size());
+        // The window's own size from the start: its content item follows only once the window is
+        // shown, and content first laid out at no size at all keeps traces of it.
+        item->setSize(window->size());
         connect(window->contentItem(), &QQuickItem::widthChanged, item,
                 [item, window] { item->setWidth(window->contentItem()->width()); });
         connect(window->contentItem(), &QQuickItem::heightChanged, item,

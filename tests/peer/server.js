@@ -22,6 +22,8 @@
 //   GET  /control/requests       every API request so far; DELETE clears the list
 //   GET  /control/state          the state;  POST /control/state {key: value} replaces those keys
 //   GET  /control/code           {token_id, email, code} of the last sign-in code sent by e-mail
+//   POST /control/hostile-names  adds hostile SSIDs to the scan and a user with a 300-character
+//                                machine name (state.js, addHostileNames)
 // An event channel in ./eventchannel.js, when present, is attached with
 // attach(httpsServer, state, control), where control.addRoute(method, path, handler) adds a
 // control route; handler(json, request) returns the JSON answer (or a promise of it).
@@ -34,7 +36,7 @@ const path = require('node:path');
 const crypto = require('node:crypto');
 const {execFileSync} = require('node:child_process');
 
-const {initialState} = require('./state.js');
+const {initialState, addHostileNames} = require('./state.js');
 const {OrbelApi} = require('./routes.js');
 
 function parseArguments(argv) {
@@ -145,6 +147,7 @@ class Control {
             return this.state;
         });
         this.addRoute('GET', '/control/code', () => this.state.lastToken);
+        this.addRoute('POST', '/control/hostile-names', () => addHostileNames(this.state));
     }
 
     addRoute(method, routePath, handler) { this.routes.set(`${method} ${routePath}`, handler); }

@@ -100,7 +100,24 @@ function initialState() {
     };
 }
 
+// Names that test how outside text is shown: Wi-Fi networks in the scan whose SSIDs are 32 emoji,
+// markup and a placeholder (the markup one secured, so joining it asks for a password), and a
+// second device user whose machine name is 300 characters long.
+function addHostileNames(state) {
+    const emoji = '\u{1F600}'.repeat(32);
+    state.scanResults.push({signal_strength : 65, ssid : emoji, security_mode : 'none'},
+                           {signal_strength : 60, ssid : '<b>x</b>', security_mode : 'WPA2'},
+                           {signal_strength : 55, ssid : '%1', security_mode : 'none'});
+    const user = Object.assign({}, state.users[0]);
+    user.id = 'user-hostile';
+    user.password = 'secret-hostile';
+    user.machine_name = 'M'.repeat(150) + '\u{202E}' + 'x'.repeat(149);
+    state.users.push(user);
+    return state;
+}
+
 module.exports = {
     initialState,
+    addHostileNames,
     timestamp
 };

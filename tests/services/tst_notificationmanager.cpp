@@ -107,7 +107,8 @@ private slots:
             << DeviceState::connectedNotAuthenticated << none.id << none.title << none.body;
         QTest::newRow("initialized") << DeviceState::initialized << none.id << none.title << none.body;
     }
-    // Posted from the first device update on, whatever the old state; an error's own text is not shown.
+    // Posted from the first device update on, when the state changed; an error's own text is not
+    // shown. The same state assigned again posts nothing but still sets the gates.
     void deviceStates() {
         QFETCH(DeviceState::Case, state);
         RecordingPoster poster;
@@ -115,8 +116,13 @@ private slots:
         const DeviceState newState = state == DeviceState::error
                                          ? DeviceState::makeError(std::runtime_error("token abc123 refused"))
                                          : DeviceState(state);
-        manager.onDeviceUpdate(DeviceUpdate::deviceState(newState, DeviceState(DeviceState::rebooting)));
+        manager.onDeviceUpdate(
+            DeviceUpdate::deviceState(newState, DeviceState(DeviceState::connectedAuthenticated)));
         compareToColumns(takePost(poster));
+
+        manager.onDeviceUpdate(DeviceUpdate::deviceState(newState, newState));
+        QCOMPARE(takePost(poster), none);
+        QCOMPARE(manager.shouldSendNetworkNotifications(), state == DeviceState::connectedAuthenticated);
     }
 
     void softwareUpdates_data() {

@@ -6,11 +6,13 @@
 
 #include "ShellFakes.h"
 #include "TestEnvironment.h"
+#include "UiEngine.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -255,6 +257,46 @@ private slots:
         settle();
         QVERIFY(windows.window(WindowKind::protect));
         QVERIFY(windows.isShown(WindowKind::protect));
+    }
+
+    // The dashboard and the settings window give everything back on close, the view before the
+    // view model it binds to: no binding ever sees the model gone.
+    void closedWindowReleasesItsViewBeforeItsModel_data() {
+        QTest::addColumn<WindowKind>("kind");
+        QTest::newRow("protect") << WindowKind::protect;
+        QTest::newRow("settings") << WindowKind::settings;
+    }
+    void closedWindowReleasesItsViewBeforeItsModel() {
+        QFETCH(WindowKind, kind);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("TypeError|ReferenceError|\\.qml:")));
+        WindowManager windows;
+        FakeNetworkManager network;
+        FakeDeviceManager device;
+        QPointer<QObject> model;
+        const auto factory = [&model](const WindowRequest&, QObject* owner) -> QObject* {
+            model = new QObject(owner); // made before the view, as a view model is
+            model->setObjectName(QStringLiteral("model"));
+            QQmlComponent component(&UiEngine::shared());
+            component.setData("import QtQuick\n"
+                              "Item {\n"
+                              "    required property QtObject model\n"
+                              "    property bool named: model.objectName.length > 0\n"
+                              "}\n",
+                              QUrl(QStringLiteral("qrc:/test/View.qml")));
+            QObject* view = component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model.data())}});
+            view->setParent(owner);
+            return view;
+        };
+        windows.registerContent(kind, factory);
+        kind == WindowKind::protect ? windows.showProtectWindow(network)
+                                    : windows.showSettingsWindow(network, device, nullptr);
+        settle();
+        const QPointer<QObject> window = windows.window(kind);
+        QVERIFY(window && model);
+        windows.closeAllWindows();
+        QTRY_VERIFY(!window);
+        QVERIFY(!model);
+        QVERIFY(!windows.window(kind));
     }
 
     void keptWindowIsReusedAndCentredAgain() {

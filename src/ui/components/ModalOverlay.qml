@@ -9,6 +9,8 @@ Item {
     id: overlay
 
     property bool addTopInset: false
+    // The link's text: "Cancel" until the sheet's work is done.
+    property string dismissText: CommonStrings.cancel
     default property alias content: contentArea.data
     readonly property real contentTopInset: (addTopInset ? 12 : 0) + 4
     readonly property real contentBottomInset: 4
@@ -32,7 +34,7 @@ Item {
         padding: YorvStyle.padding
         background: null
         contentItem: YorvText {
-            text: CommonStrings.cancel
+            text: overlay.dismissText
             color: link.pressed ? Qt.darker(YorvStyle.link, 1.3) : YorvStyle.link
         }
         onClicked: overlay.dismiss()

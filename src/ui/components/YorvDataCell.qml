@@ -7,7 +7,10 @@ import Yorv
 // came (without the isolates) to the clipboard and shows "Copied" in its place until
 // copiedDuration after the first click of a burst: every click schedules its own reset, and the
 // first reset to come hides the confirmation. Children are accessories right of the value.
-RowLayout {
+// The value takes what it needs up to half the row; the title the rest. The implicit width never
+// depends on the width the row was given, so a layout that sizes the row from it settles at once
+// (bound to its own width, the row looped in polish and stayed elided as first laid out).
+Item {
     id: cell
 
     property string title
@@ -41,7 +44,11 @@ RowLayout {
         resetTimer.start();
     }
 
-    spacing: 8
+    readonly property real spacing: 8
+
+    implicitWidth: title.implicitWidth + cell.spacing + valueArea.implicitWidth
+                   + (accessories.visible ? cell.spacing + accessories.implicitWidth : 0)
+    implicitHeight: Math.max(title.implicitHeight, valueArea.implicitHeight, accessories.implicitHeight)
 
     Timer {
         id: resetTimer
@@ -54,22 +61,31 @@ RowLayout {
     }
 
     YorvText {
+        id: title
+
+        anchors.left: parent.left
+        anchors.right: values.left
+        anchors.rightMargin: cell.spacing
+        anchors.verticalCenter: parent.verticalCenter
         text: cell.title
-        Layout.fillWidth: true
         elide: Text.ElideRight
     }
 
-    RowLayout {
-        spacing: 8
-        Layout.alignment: Qt.AlignVCenter
+    Row {
+        id: values
+
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: cell.spacing
 
         Item {
             id: valueArea
 
             objectName: "valueArea"
 
-            Layout.alignment: Qt.AlignVCenter
-            Layout.maximumWidth: cell.width / 2
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, cell.width / 2)
+            height: implicitHeight
             implicitWidth: Math.max(valueText.implicitWidth, copied.implicitWidth)
             implicitHeight: Math.max(valueText.implicitHeight, copied.implicitHeight)
 
@@ -77,6 +93,7 @@ RowLayout {
                 id: valueText
 
                 objectName: "value"
+
                 anchors.fill: parent
                 text: cell.drawnValue
                 font: YorvStyle.bodyBold
@@ -135,7 +152,8 @@ RowLayout {
         RowLayout {
             id: accessories
 
-            spacing: 8
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: cell.spacing
             visible: children.length > 0
         }
     }

@@ -10,6 +10,7 @@ Popup {
     id: sheet
 
     property bool addTopInset: true
+    property string dismissText: CommonStrings.cancel
     property string pageSource
     property var pageProperties: ({})
     readonly property alias page: loader.item
@@ -36,6 +37,7 @@ Popup {
         objectName: "overlay"
         anchors.fill: parent
         addTopInset: sheet.addTopInset
+        dismissText: sheet.dismissText
         onDismiss: sheet.close()
 
         Loader {

@@ -130,6 +130,9 @@ Item {
         objectName: "logsSheet"
         pageSource: "UploadLogsView.qml"
         pageProperties: ({ "model": view.model.uploadLogsModel })
+        dismissText: view.model.uploadLogsModel.statusName === "successful"
+                     || view.model.uploadLogsModel.statusName === "requestSent"
+                     ? CommonStrings.done : CommonStrings.cancel
     }
     ManageSheet {
         id: appLogsSheet

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Yorv
 
 // The device-log upload page: the status as a picture, a title and a text, the reference id to
-// copy after a successful upload, and the button that starts an upload.
+// copy after a successful upload, and the button that starts an upload (or another one).
 Item {
     id: page
 
@@ -12,6 +12,9 @@ Item {
     property string stringsFileName: "UploadDeviceLogs"
 
     readonly property string status: model.statusName
+    // The upload went through: the page says so, and its button offers another upload as a
+    // standard button (the sheet's link reads "Done").
+    readonly property bool finished: status === "successful" || status === "requestSent"
     readonly property var symbols: ({
             "notStarted": "arrow.up.doc",
             "requestSent": "clock",
@@ -97,8 +100,8 @@ Item {
         YorvButton {
             objectName: "collectButton"
             Layout.fillWidth: true
-            title: page.text("collectButtonTitle")
-            style: YorvButtonStyle.Prominent
+            title: page.text(page.finished ? "uploadAgainButtonTitle" : "collectButtonTitle")
+            style: page.finished ? YorvButtonStyle.Standard : YorvButtonStyle.Prominent
             disabled: page.status === "inProgress"
             onClicked: page.model.uploadLogs()
         }

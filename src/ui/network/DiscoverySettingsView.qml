@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Yorv
 
 // The Discovery tab: the computer's network services ("Connected", "Not Connected", "Inactive",
-// always shown) in a 250 px list beside the selected service's details, or "No Interface Selected".
+// each heading shown while its section has services) in a 250 px list beside the selected service's details, or "No Interface Selected".
 // Each time it is shown the services are listed again.
 RowLayout {
     id: view
@@ -53,6 +53,8 @@ RowLayout {
 
                         objectName: "section:" + modelData.title
                         Layout.fillWidth: true
+                        // A section without services shows no heading either.
+                        visible: modelData.services.length > 0
                         spacing: 2
 
                         YorvText {

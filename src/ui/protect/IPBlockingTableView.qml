@@ -51,37 +51,51 @@ Item {
         return Math.max(0, above >= 0 ? above : windowHeight - popover.height)
     }
 
-    HorizontalHeaderView {
+    // The column titles over the table, in the table's column widths and following its horizontal
+    // scroll. A plain row of cells: a header view synced to the table loads no column while the
+    // table has no row, so the empty table showed no header in the app's window.
+    Item {
         id: header
         objectName: "tableHeader"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        syncView: table
-        model: [StringTable.text("Protection", "dateLabel"), StringTable.text("Protection", "countryLabel"),
-                StringTable.text("Protection", "ipAddressLabel"), ""]
+        height: 28
         clip: true
 
-        delegate: Rectangle {
-            id: headerCell
-            required property var modelData
-            implicitHeight: 28
-            color: YorvStyle.textBackground
+        Row {
+            x: -table.contentX
 
-            YorvText {
-                anchors.fill: parent
-                anchors.leftMargin: 8
-                verticalAlignment: Text.AlignVCenter
-                text: headerCell.modelData
-                font: YorvStyle.bodyBold
-                elide: Text.ElideRight
-                color: YorvStyle.primaryText
-            }
-            Rectangle {
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: 1
-                color: YorvStyle.separator
+            Repeater {
+                model: [StringTable.text("Protection", "dateLabel"), StringTable.text("Protection", "countryLabel"),
+                        StringTable.text("Protection", "ipAddressLabel"), ""]
+
+                Rectangle {
+                    id: headerCell
+                    required property var modelData
+                    required property int index
+                    objectName: "headerCell"
+                    width: root.columnWidth(headerCell.index)
+                    height: header.height
+                    color: YorvStyle.textBackground
+
+                    YorvText {
+                        objectName: "headerTitle"
+                        anchors.fill: parent
+                        anchors.leftMargin: 8
+                        verticalAlignment: Text.AlignVCenter
+                        text: headerCell.modelData
+                        font: YorvStyle.bodyBold
+                        elide: Text.ElideRight
+                        color: YorvStyle.primaryText
+                    }
+                    Rectangle {
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: 1
+                        color: YorvStyle.separator
+                    }
+                }
             }
         }
     }

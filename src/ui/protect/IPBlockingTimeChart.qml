@@ -1,10 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtCharts
 import Yorv
 
 // The blocks of each hour of the recent timeframe: one bar per hour, spanning it, as high as its
 // count. The axis names the hours; at midnight it adds the month and day, and the midnight grid
-// line is a thin stroke. Axis labels are rich text: the view model escapes them.
+// line is a thin stroke. The hour labels are drawn here, plain, each whole under its mark: the
+// chart's own axis labels share the plot's width out evenly, eliding the date ("Dec …") and
+// dropping labels that would touch.
 ChartView {
     id: chart
 
@@ -19,7 +22,21 @@ ChartView {
     animationOptions: ChartView.SeriesAnimations
     animationDuration: 500
     // Room on the right for half of the last hour's label, which sits on the plot's edge.
-    margins { left: 0; right: 22; top: 4; bottom: 0 }
+    // Below the plot: room for the hour labels, two lines when one of them is midnight's.
+    readonly property bool hasMidnight: {
+        const marks = chart.model.hourMarks
+        for (let i = 0; i < marks.length; ++i) {
+            if (marks[i].midnight)
+                return true
+        }
+        return false
+    }
+    margins { left: 0; right: 22; top: 4; bottom: (chart.hasMidnight ? 2 : 1) * hourLabelMetrics.height - 2 }
+
+    FontMetrics {
+        id: hourLabelMetrics
+        font: YorvStyle.body
+    }
 
     CategoryAxis {
         id: hourAxis
@@ -28,7 +45,7 @@ ChartView {
         max: Math.max(chart.buckets.length - 0.5, 0.5)
         startValue: -0.5001
         labelsPosition: CategoryAxis.AxisLabelsPositionOnValue
-        labelsColor: YorvStyle.primaryText
+        labelsVisible: false
         gridLineColor: Qt.rgba(YorvStyle.primaryText.r, YorvStyle.primaryText.g, YorvStyle.primaryText.b, 0.15)
         lineVisible: false
     }
@@ -67,6 +84,39 @@ ChartView {
         axisY: countAxis
         width: 0.5
         color: Qt.rgba(YorvStyle.primaryText.r, YorvStyle.primaryText.g, YorvStyle.primaryText.b, 0.6)
+    }
+
+    // Each mark's label: the hour centred under the mark, the month and day below it at midnight,
+    // both from the same leading edge.
+    Repeater {
+        model: chart.model.hourMarks
+
+        Column {
+            id: hourLabel
+
+            required property var modelData
+
+            objectName: "hourLabel"
+            readonly property real markX: chart.plotArea.x + chart.plotArea.width
+                                          * (hourLabel.modelData.position - hourAxis.min) / (hourAxis.max - hourAxis.min)
+            x: hourLabel.markX - hourText.width / 2
+            y: chart.plotArea.y + chart.plotArea.height + 4
+
+            YorvText {
+                id: hourText
+                objectName: "hourText"
+                text: hourLabel.modelData.hour
+                font: YorvStyle.body
+                color: YorvStyle.primaryText
+            }
+            YorvText {
+                objectName: "dateText"
+                visible: hourLabel.modelData.midnight
+                text: hourLabel.modelData.monthAndDay
+                font: YorvStyle.body
+                color: YorvStyle.primaryText
+            }
+        }
     }
 
     function rebuildAxis() {

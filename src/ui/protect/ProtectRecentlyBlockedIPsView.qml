@@ -14,6 +14,7 @@ ProtectCard {
     iconHeight: 25
 
     IPBlockingTimeChart {
+        objectName: "timeChart"
         anchors.fill: parent
         model: root.model
     }

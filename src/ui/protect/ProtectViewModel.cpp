@@ -210,6 +210,9 @@ QVariantList ProtectViewModel::hourMarks() const {
         }
         marks.append(QVariantMap{{QStringLiteral("position"), double(k) - 0.5},
                                  {QStringLiteral("label"), label},
+                                 {QStringLiteral("hour"), HourAxisLabels::hour(boundary)},
+                                 {QStringLiteral("monthAndDay"),
+                                  midnight ? HourAxisLabels::monthAndDay(boundary) : QString()},
                                  {QStringLiteral("midnight"), midnight}});
     }
     return marks;

@@ -62,8 +62,9 @@ public:
     BlockedIPTableModel* tableModel() const { return tableModel_; }
     // For the charts: {start (QDateTime), count, value} per bucket, oldest first.
     QVariantList hourBuckets() const;
-    // For the time axis: {position, label (HTML), midnight} for each hour boundary of the buckets,
-    // bucket i spanning the positions i - 0.5 to i + 0.5.
+    // For the time axis: {position, label (HTML, the axis category's name), hour, monthAndDay
+    // (plain; empty but at midnight), midnight} for each hour boundary of the buckets, bucket i
+    // spanning the positions i - 0.5 to i + 0.5.
     QVariantList hourMarks() const;
     int hourTotal() const { return blockedIPsByHour_.total; }
     // For the charts: {code, axisLabel (HTML-escaped code), flag, count} per group, in order.

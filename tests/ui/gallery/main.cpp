@@ -3,6 +3,7 @@
 // and the fixed font); see the README.
 #include "Gallery.h"
 #include "GalleryPalettes.h"
+#include "QmlWarningGuard.h"
 #include "UiEngine.h"
 #include "VirtualAnimationClock.h"
 
@@ -16,6 +17,8 @@
 Q_IMPORT_QML_PLUGIN(YorvPlugin)
 
 int main(int argc, char** argv) {
+    // A Qt or QML warning while the states are built or drawn fails the gallery.
+    const QmlWarningGuard warnings(QStringLiteral(ORBEL_QML_WARNINGS_FILE));
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders the screens' gallery states to PNG files."));
@@ -66,5 +69,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     QDir().mkpath(parser.value(out));
-    return gallery.run();
+    const int status = gallery.run();
+    if (warnings.count() > 0) {
+        QTextStream(stderr) << "gallery: " << warnings.count() << " Qt or QML warning(s) above count as failures\n";
+        return status ? status : 1;
+    }
+    return status;
 }

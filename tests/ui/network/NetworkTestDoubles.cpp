@@ -1,5 +1,6 @@
 #include "NetworkTestDoubles.h"
 
+#include "DiscoverySettingsViewModel.h"
 #include "NetworkTestData.h"
 #include "NetworksViewModel.h"
 #include "QmlTestSetup.h"
@@ -45,6 +46,16 @@ NetworksViewModel* NetworkTestDoubles::emptyNetworksModel(bool scanning) {
     manager_.scanning = scanning;
     device_.config = configuration(true, true);
     auto* model = new NetworksViewModel(manager_, device_, passwords_, NetworkConnectTimings{});
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
+    return model;
+}
+
+DiscoverySettingsViewModel* NetworkTestDoubles::discoveryModel() {
+    NetworkService hotel = SystemNetworkingFixture::service(QStringLiteral("Hotel"), std::nullopt, true);
+    hotel.interface.isEnabled = false;
+    system_.services->services = {
+        SystemNetworkingFixture::service(QStringLiteral("Yorv Tarnic Orbel"), QStringLiteral("192.168.61.1")), hotel};
+    auto* model = new DiscoverySettingsViewModel(*system_.manager, {});
     QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
     return model;
 }

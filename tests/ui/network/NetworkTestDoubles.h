@@ -3,9 +3,11 @@
 #include "FakeDeviceManager.h"
 #include "FakeSavedWifiPasswords.h"
 #include "FakeWifiNetworkManager.h"
+#include "SystemNetworkingFixture.h"
 
 #include <QObject>
 
+class DiscoverySettingsViewModel;
 class NetworksViewModel;
 
 // What the Quick Tests of the network screens build their views on (QML singleton "NetworkDoubles"
@@ -22,6 +24,9 @@ public:
     // with a scan running or not.
     Q_INVOKABLE NetworksViewModel* emptyNetworksModel(bool scanning);
     Q_INVOKABLE void clearCalls() { manager_.calls.clear(); }
+    // The Discovery tab's view model over the computer's services: the Orbel's, connected, and
+    // "Hotel", inactive; none that is on without a router.
+    Q_INVOKABLE DiscoverySettingsViewModel* discoveryModel();
 
     QStringList calls() const { return manager_.calls; }
 
@@ -29,4 +34,5 @@ private:
     FakeWifiNetworkManager manager_;
     FakeDeviceManager device_;
     FakeSavedWifiPasswords passwords_;
+    SystemNetworkingFixture system_;
 };

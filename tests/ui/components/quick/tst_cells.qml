@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import QtTest
 import Yorv
 
@@ -15,6 +16,30 @@ Item {
             width: 300
             title: "Serial"
             copiedDuration: 600
+        }
+    }
+
+    // Two address rows as a settings pane lays them out, first at no width at all (as a window's
+    // content before the window has its size).
+    Component {
+        id: addressListComponent
+
+        ColumnLayout {
+            width: 0
+
+            YorvDataList {
+                Layout.fillWidth: true
+                addRowPadding: true
+
+                YorvDataCell {
+                    title: "Router IP"
+                    value: "192.168.100.29"
+                }
+                YorvDataCell {
+                    title: "Local IP"
+                    value: "192.168.100.3"
+                }
+            }
         }
     }
 
@@ -88,6 +113,28 @@ Item {
     TestCase {
         name: "StatusOverlay"
         when: windowShown
+
+        // Grown from nothing to a wide row, each value shows whole (no polish loop on the way).
+        function test_valueShowsWholeOnceTheRowIsWide() {
+            const list = createTemporaryObject(addressListComponent, root);
+            waitForRendering(list);
+            list.width = 380;
+            const texts = [];
+            const collect = item => {
+                for (let i = 0; i < item.children.length; ++i) {
+                    const child = item.children[i];
+                    if (child.objectName === "value")
+                        texts.push(child);
+                    collect(child);
+                }
+            };
+            collect(list);
+            compare(texts.map(text => text.text), ["192.168.100.29", "192.168.100.3"]);
+            for (const text of texts) {
+                tryVerify(() => text.width >= text.implicitWidth, 1000, text.text);
+                verify(!text.truncated, text.text);
+            }
+        }
 
         function test_badgeSize_data() {
             return [

@@ -81,6 +81,27 @@ Item {
             tryVerify(() => !sheet.visible);
         }
 
+        // A finished upload says so: its title, the link that closes the sheet reads "Done", and
+        // another upload is offered as a standard button.
+        function test_finishedUploadSaysDone() {
+            const view = createTemporaryObject(manageComponent, root, { model: DeviceDoubles.manageModel(1) });
+            const sheet = findChild(view, "logsSheet");
+            sheet.open();
+            tryVerify(() => sheet.opened);
+            const link = findChild(sheet.contentItem, "cancelLink");
+            const button = findChild(sheet.page, "collectButton");
+            compare(link.contentItem.text, "Cancel");
+            compare(button.title, "Upload Logs");
+            compare(button.style, YorvButtonStyle.Prominent);
+            mouseClick(button);
+            tryCompare(findChild(sheet.page, "title"), "text", "Request Sent");
+            compare(link.contentItem.text, "Done");
+            compare(button.title, "Upload Again");
+            compare(button.style, YorvButtonStyle.Standard);
+            mouseClick(link);
+            tryVerify(() => !sheet.visible);
+        }
+
         function test_resetCodeEnablesTheButton() {
             const view = createTemporaryObject(manageComponent, root, { model: DeviceDoubles.manageModel(2) });
             const sheet = findChild(view, "resetSheet");

@@ -21,6 +21,15 @@ Item {
     }
 
     Component {
+        id: discoveryComponent
+
+        DiscoverySettingsView {
+            width: 800
+            height: 500
+        }
+    }
+
+    Component {
         id: settingsComponent
 
         NetworkSettingsView {
@@ -70,6 +79,15 @@ Item {
             compare(line.visible, !data.scanning);
             compare(line.text, "No Visible Networks");
             verify(line.height > 0 && line.width > 0);
+        }
+
+        // A section without services shows no heading; the others show theirs over their rows.
+        function test_discoveryHeadingsOnlyOverServices() {
+            const view = createTemporaryObject(discoveryComponent, root, { model: NetworkDoubles.discoveryModel() });
+            tryVerify(() => findChild(view, "service:Hotel") !== null);
+            verify(findChild(view, "section:Connected").visible);
+            verify(findChild(view, "section:Inactive").visible);
+            verify(!findChild(view, "section:Not Connected").visible);
         }
 
         function test_hoverNeedsListAndRow() {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import QtTest
 import Yorv
 
@@ -11,6 +12,7 @@ Item {
         id: viewComponent
         ProtectView {}
     }
+
 
     TestCase {
         id: testCase
@@ -74,13 +76,70 @@ Item {
             }
         }
 
-        function test_emptyState() {
-            const view = makeView(0, 1000)
+        // Also when the window's content starts at no size and then takes the window's: the
+        // table's header shows its four columns over the empty table.
+        function test_emptyState_data() {
+            return [{ tag: "built at its size", startWidth: 1000 }, { tag: "grown from nothing", startWidth: 0 }]
+        }
+        function test_emptyState(data) {
+            const view = makeView(0, data.startWidth)
+            if (data.startWidth === 0) {
+                view.height = 0
+                wait(50)
+                view.width = 1000
+                view.height = 675
+            }
             loaded(view)
             verify(findChild(view, "emptyCard").visible)
             verify(!findChild(view, "recentCard").visible)
-            verify(findChild(view, "tableHeader").visible)
+            const header = findChild(view, "tableHeader")
+            verify(header.visible)
             compare(findChild(view, "blockedTable").rows, 0)
+            verify(header.height > 0)
+            const table = findChild(view, "blockedTable")
+            const cells = []
+            const collect = item => {
+                for (let i = 0; i < item.children.length; ++i) {
+                    const child = item.children[i]
+                    if (child.objectName === "headerCell")
+                        cells.push(child)
+                    collect(child)
+                }
+            }
+            collect(header)
+            compare(cells.map(cell => cell.modelData), ["Date", "Country", "IP Address", ""])
+            for (let column = 0; column < 4; ++column) {
+                verify(cells[column].visible && cells[column].width > 0)
+                compare(cells[column].width, table.columnWidthProvider(column))
+            }
+        }
+
+        // Every hour mark has its label, whole and clear of its neighbours; the midnight one adds
+        // the month and day.
+        function test_hourLabelsAcrossMidnight() {
+            const model = fixture.makeViewModel(5, false, "2026-12-15T02:37:00")
+            const view = createTemporaryObject(viewComponent, window, { model: model, width: 1000, height: 675 })
+            loaded(view)
+            const chart = findChild(view, "timeChart")
+            const labels = []
+            for (let i = 0; i < chart.children.length; ++i) {
+                const child = chart.children[i]
+                if (child.objectName === "hourLabel" && child.visible)
+                    labels.push(child)
+            }
+            compare(labels.length, model.hourMarks.length)
+            compare(labels.length, 7)
+            labels.sort((a, b) => a.x - b.x)
+            for (let i = 0; i < labels.length; ++i) {
+                compare(findChild(labels[i], "hourText").text, model.hourMarks[i].hour)
+                verify(labels[i].x >= 0 && labels[i].x + labels[i].width <= chart.width, "inside the chart")
+                if (i > 0)
+                    verify(labels[i - 1].x + labels[i - 1].width < labels[i].x, "clear of its neighbour")
+                const date = findChild(labels[i], "dateText")
+                compare(date.visible, model.hourMarks[i].midnight)
+            }
+            const midnight = labels.find(label => findChild(label, "dateText").visible)
+            compare(findChild(midnight, "dateText").text, "Dec 15")
         }
 
         function test_cardsShowTheGroupings() {
@@ -190,13 +249,22 @@ Item {
             keyClick(Qt.Key_Escape)
         }
 
-        function test_pulseOnlyWhileShown() {
+        // Only while shown (in the active window), and three pulses at a time: a dashboard left
+        // open draws nothing. Paused, the dot rests whole.
+        function test_pulseOnlyWhileShownAndActive() {
             const view = makeView(1, 1000)
             loaded(view)
             const badge = findChild(view, "protectionBadge")
             tryVerify(() => badge.pulsing)
             view.visible = false
             verify(!badge.pulsing)
+            // Three pulses, then rest until the window is shown or activated again.
+            view.visible = true
+            tryVerify(() => badge.pulsing)
+            compare(badge.stepsLeft, 3 * badge.steps)
+            badge.stepsLeft = 1
+            tryVerify(() => !badge.pulsing)
+            compare(badge.depth, 0)
         }
     }
 }

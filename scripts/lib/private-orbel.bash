@@ -1,0 +1,92 @@
+# Sourced by scripts/demo and scripts/tour: a private temporary home (settings, cache, keyring
+# folders, runtime folder), the simulated Orbel on loopback and a NetworkManager mock on a private
+# system bus whose one active connection, "Yorv Tarnic Orbel", leads to it, and the app's settings
+# pointing at it. The computer's own settings, keyring and networking are never read or changed.
+#
+#   private_orbel_start <folder> <host> <name>   sets HOME and the XDG folders under <folder>, and
+#                          host, port, control_port and fingerprint; <name> prefixes its messages
+#   private_orbel_stop     stops the mock and its bus and closes the simulated Orbel's input
+#   private_orbel_control <method> <path> [json]  a request to the simulated Orbel's control channel
+
+private_orbel_start() {
+  private_orbel_dir=$1
+  host=$2
+  local name=$3
+  export HOME=$private_orbel_dir/home
+  export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
+  export XDG_RUNTIME_DIR=$private_orbel_dir/runtime
+  mkdir -p "$XDG_CONFIG_HOME/Yorv" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+
+  # The simulated Orbel; it ends when its standard input (held open on descriptor 3) closes.
+  mkfifo "$private_orbel_dir/peer-input"
+  node tests/peer/server.js --host "$host" --port 0 --control-port 0 --cert-dir "$private_orbel_dir/peer-certificate" \
+    <"$private_orbel_dir/peer-input" >"$private_orbel_dir/peer-output" 2>"$private_orbel_dir/peer-errors" &
+  exec 3>"$private_orbel_dir/peer-input"
+  for _ in $(seq 100); do
+    [[ -s $private_orbel_dir/peer-output ]] && break
+    sleep 0.1
+  done
+  read -r ready port control_port fingerprint <"$private_orbel_dir/peer-output" || true
+  if [[ ${ready:-} != ready ]]; then
+    echo "$name: the simulated Orbel did not start:" >&2
+    cat "$private_orbel_dir/peer-errors" >&2
+    return 1
+  fi
+  echo "$name: simulated Orbel (serial ORB-0001) at https://$host:$port"
+
+  # A private system bus with a NetworkManager mock: the Orbel's own USB service, active, whose
+  # router is the simulated Orbel, and a saved Wi-Fi network that is not joined.
+  dbus-daemon --config-file=tests/system/private-session-bus.conf --fork \
+    --print-address=4 --print-pid=5 4>"$private_orbel_dir/bus-address" 5>"$private_orbel_dir/bus-pid"
+  DBUS_SYSTEM_BUS_ADDRESS=$(head -n 1 "$private_orbel_dir/bus-address")
+  export DBUS_SYSTEM_BUS_ADDRESS
+  local profiles='{"profiles": [
+    {"id": "Yorv Tarnic Orbel", "active": true, "gateway": "'"$host:$port"'", "address": "127.0.0.3"},
+    {"id": "Home Wi-Fi", "type": "802-11-wireless", "ssid": "Home Wi-Fi", "keyManagement": "wpa-psk"} ]}'
+  /usr/bin/python3 -m dbusmock --system --template tests/system/networkmanager_template.py \
+    --parameters "$profiles" >/dev/null 2>"$private_orbel_dir/mock-errors" &
+  echo $! >"$private_orbel_dir/mock-pid"
+  local owned=0
+  for _ in $(seq 100); do
+    if dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.freedesktop.NetworkManager 2>/dev/null | grep -q true; then
+      owned=1
+      break
+    fi
+    sleep 0.1
+  done
+  if ((!owned)); then
+    echo "$name: the NetworkManager mock did not start:" >&2
+    cat "$private_orbel_dir/mock-errors" >&2
+    return 1
+  fi
+  echo "$name: NetworkManager mock on a private system bus: \"Yorv Tarnic Orbel\" leads to $host:$port"
+
+  # Settings: the Orbel's default address and the geolocation service on loopback, and the
+  # simulated Orbel's certificate pinned.
+  cat >"$XDG_CONFIG_HOME/Yorv/YorvClient.conf" <<INI
+[General]
+orbelDefaultAddress=$host:$port
+geolocationServiceURL=https://$host:$port
+orbelCertificateFingerprints=$fingerprint
+INI
+}
+
+private_orbel_stop() {
+  exec 3>&- || true
+  local pid
+  for pid in "$private_orbel_dir/mock-pid" "$private_orbel_dir/bus-pid"; do
+    [[ -f $pid ]] && kill "$(cat "$pid")" 2>/dev/null || true
+  done
+}
+
+private_orbel_control() {
+  /usr/bin/python3 - "$1" "http://$host:$control_port$2" "${3:-}" <<'PY'
+import sys, urllib.request
+method, url, body = sys.argv[1], sys.argv[2], sys.argv[3]
+request = urllib.request.Request(url, data=body.encode() if body else None, method=method,
+                                 headers={"Content-Type": "application/json"})
+print(urllib.request.urlopen(request, timeout=5).read().decode())
+PY
+}
