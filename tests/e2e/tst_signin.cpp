@@ -117,9 +117,14 @@ private slots:
         QVERIFY(keyringHoldsNothing());
 
         // A long value is cut in the log, never written whole.
+        DebugManager::shared().waitUntilWritten();
         QFile log(DebugManager::shared().file());
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(!log.readAll().contains(QByteArray(1024, 'x')));
+        const QByteArray text = log.readAll();
+        QVERIFY(!text.contains(QByteArray(1024, 'x')));
+        if (id.size() > 1024) {
+            QVERIFY(text.contains("(cut, 102400 characters in all)"));
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 // request states, and the captive-portal alert, over view models of fakes.
 #include "GalleryState.h"
 
+#include "KeychainError.h"
 #include "OnboardingTestDoubles.h"
 #include "OnboardingViewModel.h"
 
@@ -89,6 +90,15 @@ const GalleryRegistration verifyFailed(
                                          fakes.device.accountError = failure("The code is not valid.");
                                          model.verifyCode();
                                      }}));
+
+// The longest error of a verification: the keyring could not keep the sign-in.
+const GalleryRegistration verifyKeyringLocked(onboarding(
+    "VerifyTokenKeyringLocked", {signInOptions, 3, [](OnboardingViewModel& model, OnboardingFixture& fakes) {
+                                     model.setCode(QStringLiteral("123456"));
+                                     fakes.device.accountError = std::make_exception_ptr(
+                                         KeychainError(KeychainError::Kind::keyringLocked));
+                                     model.verifyCode();
+                                 }}));
 
 const GalleryRegistration complete(onboarding("Complete", {signInOptions, 4}));
 
