@@ -110,7 +110,7 @@ private slots:
     void valuesAreKeptWhole() {
         REQUIRE_KEYRING();
         const QString service = QStringLiteral("Yorv Authorizer: SN-whole");
-        const QString secret = QString::fromUtf16(u"pw\0after-nul \u00fc", 15);
+        const QString secret = QString::fromUtf16(u"pw\0after-nul \u00fc", 14);
         std::optional<SecretServiceStore::Failure> failure;
         QVERIFY(SecretServiceStore::store(service, QStringLiteral("user-li"), secret, failure));
         const std::optional<Credential> read = SecretServiceStore::lookup(service, failure);
