@@ -6,12 +6,14 @@
 #include "OnboardingTestDoubles.h"
 #include "OnboardingViewModel.h"
 
+#include <QTimer>
+
 namespace {
 
 struct Setup {
     QVariantMap options;
     int page = 0;
-    // Runs on the model before the view exists (with its fakes).
+    // Runs on the model (with its fakes) once its pages have moved.
     std::function<void(OnboardingViewModel&, OnboardingFixture&)> then = {};
 };
 
@@ -23,7 +25,8 @@ std::function<QVariantMap(QObject&)> state(Setup setup) {
             model->nextPage();
         }
         if (setup.then) {
-            setup.then(*model, *fixture);
+            // Once the pages have moved, as a user starts a request on its own page.
+            QTimer::singleShot(0, model, [setup, model, fixture] { setup.then(*model, *fixture); });
         }
         return QVariantMap{{QStringLiteral("model"), QVariant::fromValue(model)}};
     };
