@@ -41,11 +41,13 @@ OnboardingViewModel::OnboardingViewModel(IDeviceManager& deviceManager, INetwork
     sendDeadline_.setSingleShot(true);
     connect(&sendDeadline_, &QTimer::timeout, this, [this] {
         ++sendGeneration_;
+        sendRunning_ = false;
         setSendCodeError(std::make_exception_ptr(NetworkingError::timedOut()));
     });
     verifyDeadline_.setSingleShot(true);
     connect(&verifyDeadline_, &QTimer::timeout, this, [this] {
         ++verifyGeneration_;
+        verifyRunning_ = false;
         setVerifyCodeError(std::make_exception_ptr(NetworkingError::timedOut()));
     });
 }
@@ -174,6 +176,7 @@ void OnboardingViewModel::setEmail(const QString& email) {
     if (isSendingCode_) {
         ++sendGeneration_; // the running request was for the old address
         sendDeadline_.stop();
+        sendRunning_ = false;
     }
     setSendCodeError(nullptr);
     setCode(QString());
@@ -253,7 +256,7 @@ void OnboardingViewModel::setVerifyCodeError(std::exception_ptr error) {
 }
 
 void OnboardingViewModel::sendCode() {
-    if (isSendingCode_) {
+    if (sendRunning_) {
         return; // one code request at a time
     }
     runSendCode();
@@ -268,6 +271,7 @@ QCoro::Task<> OnboardingViewModel::runSendCode() {
     const QPointer<OnboardingViewModel> self(this);
     IDeviceManager& device = deviceManager_;
     sendDeadline_.start(timings_.sendCodeTimeout);
+    sendRunning_ = true;
     std::exception_ptr failure;
     QString token;
     try {
@@ -280,6 +284,7 @@ QCoro::Task<> OnboardingViewModel::runSendCode() {
     }
     if (generation == sendGeneration_) {
         sendDeadline_.stop();
+        sendRunning_ = false;
     }
     if (failure) {
         later(std::chrono::milliseconds(0), [this, failure, generation, page] {
@@ -325,7 +330,7 @@ QString OnboardingViewModel::accountName() const {
 }
 
 void OnboardingViewModel::verifyCode() {
-    if (isVerifyingCode_) {
+    if (verifyRunning_) {
         return; // one verification at a time
     }
     runVerifyCode();
@@ -344,6 +349,7 @@ QCoro::Task<> OnboardingViewModel::runVerifyCode() {
     const QPointer<OnboardingViewModel> self(this);
     IDeviceManager& device = deviceManager_;
     verifyDeadline_.start(timings_.verifyCodeTimeout);
+    verifyRunning_ = true;
     std::exception_ptr failure;
     try {
         const std::optional<QString> nicknameArgument = nickname;
@@ -356,6 +362,7 @@ QCoro::Task<> OnboardingViewModel::runVerifyCode() {
     }
     if (generation == verifyGeneration_) {
         verifyDeadline_.stop();
+        verifyRunning_ = false;
     }
     if (failure) {
         later(std::chrono::milliseconds(0), [this, failure, generation, page] {

@@ -211,6 +211,9 @@ private:
     // the result of a request whose number is no longer current is dropped.
     quint64 sendGeneration_ = 0;
     quint64 verifyGeneration_ = 0;
+    // Whether a request of the kind is running (its result not in yet, and not given up).
+    bool sendRunning_ = false;
+    bool verifyRunning_ = false;
     // Each running request's time-out (OnboardingTimings).
     QTimer sendDeadline_;
     QTimer verifyDeadline_;
