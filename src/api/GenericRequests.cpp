@@ -3,6 +3,7 @@
 #include "DebugManager.h"
 #include "NetworkingError.h"
 #include "OrbelTrust.h"
+#include "SingleSendBody.h"
 #include "TaskCancelledError.h"
 #include "URLLoadingError.h"
 
@@ -33,12 +34,22 @@ struct DeleteLater {
 };
 using ReplyPointer = std::unique_ptr<QNetworkReply, DeleteLater>;
 
-// Network-layer failures (connection and proxy errors); higher codes come with an HTTP status.
-bool isTransportError(QNetworkReply::NetworkError error) {
+// Network-layer failures (connection and proxy errors); higher codes come with an HTTP status. A
+// request sent once (SingleSendBody) whose connection dropped before any reply fails with
+// ContentReSendError and no status: the connection was lost. (After a 307 or 308 it fails the
+// same way, with the status, which is then the outcome.)
+bool isTransportError(const QNetworkReply& reply) {
+    const QNetworkReply::NetworkError error = reply.error();
+    if (error == QNetworkReply::ContentReSendError) {
+        return !reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    }
     return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
 
-QNetworkReply* start(QNetworkAccessManager& manager, const QNetworkRequest& request, const QByteArray& method,
+// GET and HEAD may be sent again by the network stack after a dropped connection; every other
+// method goes out once per call, with a body that cannot be sent a second time (SingleSendBody),
+// and a dropped connection fails it.
+QNetworkReply* start(QNetworkAccessManager& manager, QNetworkRequest request, const QByteArray& method,
                      const std::optional<QByteArray>& body) {
     if (!body) {
         if (method == "GET") {
@@ -47,18 +58,12 @@ QNetworkReply* start(QNetworkAccessManager& manager, const QNetworkRequest& requ
         if (method == "HEAD") {
             return manager.head(request);
         }
-        if (method == "DELETE") {
-            return manager.deleteResource(request);
-        }
     }
-    if (method == "POST") {
-        return manager.post(request, body.value_or(QByteArray()));
-    }
-    if (method == "PUT") {
-        return manager.put(request, body.value_or(QByteArray()));
-    }
-    return body ? manager.sendCustomRequest(request, method, *body)
-                : manager.sendCustomRequest(request, method);
+    auto* once = new SingleSendBody(body.value_or(QByteArray()));
+    request.setHeader(QNetworkRequest::ContentLengthHeader, once->size());
+    QNetworkReply* reply = manager.sendCustomRequest(request, method, once);
+    QObject::connect(reply, &QObject::destroyed, once, &QObject::deleteLater);
+    return reply;
 }
 
 QNetworkRequest networkRequestFor(const URLRequest& request) {
@@ -172,7 +177,7 @@ QCoro::Task<RawReply> transfer(URLRequest request, FetchKind kind) {
     if (const std::exception_ptr refusal = OrbelTrust::refusalOf(reply.get())) {
         std::rethrow_exception(refusal);
     }
-    if (isTransportError(reply->error()) && !*oversized) {
+    if (isTransportError(*reply) && !*oversized) {
         throw URLLoadingError(reply->error(), reply->errorString());
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -241,6 +246,7 @@ std::exception_ptr handleRequestError(const std::exception_ptr& error, const URL
         case QNetworkReply::TimeoutError:
             return std::make_exception_ptr(NetworkingError::timedOut());
         case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::ContentReSendError: // the connection dropped before the reply
         case QNetworkReply::TemporaryNetworkFailureError:
         case QNetworkReply::NetworkSessionFailedError:
         case QNetworkReply::UnknownNetworkError:

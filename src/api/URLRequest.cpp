@@ -9,7 +9,14 @@ void URLRequest::addValue(const QByteArray& value, const QByteArray& name) {
 }
 
 QString URLRequest::description() const {
-    return QString::fromLatin1(method) + u' ' + request.url().toString(QUrl::FullyEncoded);
+    // An address built from an outside id can be of any length: a log line shows its start.
+    constexpr qsizetype longestLoggedURL = 512;
+    const QString url = request.url().toString(QUrl::FullyEncoded);
+    const QString shown =
+        url.size() <= longestLoggedURL
+            ? url
+            : url.left(longestLoggedURL) + QStringLiteral("...(cut, %1 characters in all)").arg(url.size());
+    return QString::fromLatin1(method) + u' ' + shown;
 }
 
 qint64 URLRequest::replyLimit() const {

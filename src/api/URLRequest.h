@@ -32,6 +32,7 @@ struct URLRequest {
     // Adds a header field; a name already present gets the new value joined with a comma.
     void addValue(const QByteArray& value, const QByteArray& name);
 
-    // "GET https://host/path", as log lines show a request. Never holds the body.
+    // "GET https://host/path", as log lines show a request: an address longer than 512 characters
+    // is cut there. Never holds the body.
     QString description() const;
 };

@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <algorithm>
+
 const QString RecordDescription::redacted = QStringLiteral("<redacted>");
 
 RecordDescription::RecordDescription(QString recordName)
@@ -84,7 +86,16 @@ QString RecordDescription::text() const {
 }
 
 QString quotedForLog(const QString& text) {
+    // A long value is cut: an outside text of any length must not flood the log.
+    qsizetype kept = std::min(text.size(), longestLoggedText);
+    if (kept < text.size() && kept > 0 && text.at(kept - 1).isHighSurrogate()) {
+        --kept;
+    }
     // A one-element JSON array gives the standard escaping of the text; strip the brackets.
-    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(json.mid(1, json.size() - 2));
+    const QByteArray json = QJsonDocument(QJsonArray{text.left(kept)}).toJson(QJsonDocument::Compact);
+    const QString quoted = QString::fromUtf8(json.mid(1, json.size() - 2));
+    if (kept == text.size()) {
+        return quoted;
+    }
+    return quoted + QStringLiteral("...(cut, %1 characters in all)").arg(text.size());
 }

@@ -39,5 +39,7 @@ private:
 };
 
 // Quotes a text for a log line: JSON-style escaping, so control characters and quotes in
-// outside text cannot forge log lines.
+// outside text cannot forge log lines. A text longer than longestLoggedText is cut there, and the
+// line says how long it was.
+inline constexpr qsizetype longestLoggedText = 256;
 QString quotedForLog(const QString& text);

@@ -49,6 +49,16 @@ bool isCertificateMismatch(const std::exception_ptr& error) {
     }
 }
 
+bool isUnauthorized(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const NetworkingError& networking) {
+        return networking.kind() == NetworkingError::Kind::unauthorized;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 DeviceManager::DeviceManager(std::shared_ptr<IAPIClient> apiClient,
@@ -335,9 +345,10 @@ QCoro::Task<> DeviceManager::restoreSession(quint64 generation) {
         co_return;
     }
 
+    const std::shared_ptr<IAPIClient> api = apiClient_;
     bool signedIn = false;
     try {
-        co_await signIn(credential->user, credential->password);
+        co_await api->createSession(credential->user, credential->password);
         signedIn = true;
     } catch (const std::exception& error) {
         Log::warning(QStringLiteral("Signing in with the stored credentials failed: ") +
@@ -350,20 +361,42 @@ QCoro::Task<> DeviceManager::restoreSession(quint64 generation) {
         setDeviceState(DeviceState::connectedNotAuthenticated);
         co_return;
     }
-    if (keptForUnknownDevice) {
-        // signIn has kept them under the serial number.
+    // Kept under the current identifier (the serial number); what was kept under "Unknown Device"
+    // goes only once the serial number's item holds it.
+    bool kept = true;
+    try {
+        co_await keychainManager_->saveCredential(credentialIdentifier(), credential->user,
+                                                  credential->password);
+    } catch (const std::exception& error) {
+        kept = false;
+        Log::warning(QStringLiteral("Keeping the stored credentials again failed: ") + displayMessage(error));
+    }
+    if (!self || !isCurrent(generation)) {
+        co_return;
+    }
+    if (keptForUnknownDevice && kept) {
         co_await keychainManager_->deleteCredential(unknownDeviceIdentifier);
         if (!self || !isCurrent(generation)) {
             co_return;
         }
     }
 
+    // Signed in means the Orbel answers for the session: a failed check is not a session.
     std::optional<User> signedInUser;
+    std::exception_ptr sessionFailure;
     try {
-        signedInUser = co_await fetchCurrentUser();
-    } catch (const std::exception&) {
+        signedInUser = co_await api->getSession();
+    } catch (...) {
+        sessionFailure = std::current_exception();
     }
     if (!self || !isCurrent(generation)) {
+        co_return;
+    }
+    if (!signedInUser) {
+        Log::error(QStringLiteral("The Orbel did not confirm the session after signing in: ") +
+                   displayMessage(sessionFailure));
+        setDeviceState(isUnauthorized(sessionFailure) ? DeviceState(DeviceState::connectedNotAuthenticated)
+                                                      : DeviceState::makeError(sessionFailure));
         co_return;
     }
     currentComputer_ = std::move(signedInUser);

@@ -71,7 +71,8 @@ public:
     QCoro::Task<> rebootDevice() override;
     QCoro::Task<std::optional<QString>> uploadDeviceLogs() override;
 
-    // Opens a session and keeps the credentials under the current credential identifier.
+    // Opens a session and keeps the credentials under the current credential identifier. Throws
+    // the session request's error, or KeychainError when the credentials are not kept.
     QCoro::Task<> signIn(QString id, QString password);
 
     // One initialisation attempt (1 for a first attempt) and, after a failed configuration fetch,
@@ -107,6 +108,9 @@ private:
     void closeEventChannel();
     QCoro::Task<> initializeAttempt(int attempt, bool isRetry, quint64 generation);
     QCoro::Task<> restoreSession(quint64 generation);
+    // Signs in with the device user created for the Orbel and not yet signed in, when there is one
+    // and the Orbel still takes it; false when there is none (any more).
+    QCoro::Task<bool> signInWithPendingUser(QString identifier);
     // The credential kept under the identifier; none when nothing (readable) is kept.
     QCoro::Task<std::optional<Credential>> storedCredential(QString identifier);
     QCoro::Task<> checkStillReachable();
@@ -132,6 +136,15 @@ private:
     QList<User> computers_;
     std::optional<User> currentComputer_;
     SoftwareUpdateState softwareUpdateState_ = SoftwareUpdateState::none;
+
+    // A device user the Orbel issued whose sign-in did not complete (the keyring did not keep it,
+    // the session was not confirmed): the next account creation for that Orbel signs in with it
+    // instead of creating another. In memory only.
+    struct PendingUser {
+        QString identifier;
+        Credential credential;
+    };
+    std::optional<PendingUser> pendingUser_;
 
     // Raised by every first initialisation attempt and by every change to disconnected; an
     // initialisation whose generation is no longer current stops without assigning anything.

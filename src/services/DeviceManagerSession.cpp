@@ -1,11 +1,14 @@
 // The device manager's session and device-user operations.
+#include "CredentialRule.h"
 #include "DebugManager.h"
 #include "DeviceManager.h"
 #include "DeviceManagerError.h"
 #include "IAPIClient.h"
 #include "IKeychainManager.h"
 #include "InputValidation.h"
+#include "KeychainError.h"
 #include "NetworkingError.h"
+#include "SignInError.h"
 
 #include <QPointer>
 
@@ -36,32 +39,94 @@ QCoro::Task<QString> DeviceManager::requestSignInToken(QString email) {
 QCoro::Task<> DeviceManager::createAccount(QString tokenID, QString token, std::optional<QString> nickname,
                                            QString computerName, QString operatingSystem) {
     const QPointer<DeviceManager> self(this);
+    const std::shared_ptr<IAPIClient> api = apiClient_;
     Log::info(QStringLiteral("Signing In To Device..."));
-    const QString custom = nickname.value_or(computerName);
-    const APIActivation activation =
-        co_await apiClient_->createUser(tokenID, token, operatingSystem, computerName, custom);
+    const QString identifier = credentialIdentifier();
+    const bool signedInWithPendingUser = co_await signInWithPendingUser(identifier);
     if (!self) {
         co_return;
     }
-    co_await signIn(activation.id, activation.password);
+    if (!signedInWithPendingUser) {
+        const QString custom = nickname.value_or(computerName);
+        const APIActivation activation =
+            co_await api->createUser(tokenID, token, operatingSystem, computerName, custom);
+        if (!self) {
+            co_return;
+        }
+        const Credential issued{activation.id, activation.password};
+        if (const std::optional<QString> refused = CredentialRule::refusal(issued)) {
+            Log::error(QStringLiteral("Refusing the device user the Orbel issued: ") + *refused);
+            throw KeychainError(KeychainError::Kind::credentialRefused, *refused);
+        }
+        pendingUser_ = PendingUser{identifier, issued};
+        co_await signIn(issued.user, issued.password);
+        if (!self) {
+            co_return;
+        }
+    }
+
+    // Done means a working session: the Orbel answers for it before the flow goes on.
+    try {
+        co_await api->getSession();
+    } catch (const std::exception& error) {
+        Log::error(QStringLiteral("The Orbel did not confirm the new session: ") + displayMessage(error));
+        throw SignInError::sessionNotConfirmed(displayMessage(error));
+    }
     if (!self) {
         co_return;
     }
+    pendingUser_.reset();
     co_await QCoro::sleepFor(timings_.accountSettleDelay);
     if (!self) {
         co_return;
     }
     co_await initializeOrbel(1, false);
+    if (self && deviceState_ != DeviceState::connectedAuthenticated) {
+        throw SignInError::notSignedIn();
+    }
+}
+
+QCoro::Task<bool> DeviceManager::signInWithPendingUser(QString identifier) {
+    if (pendingUser_ && pendingUser_->identifier != identifier) {
+        pendingUser_.reset(); // issued by another Orbel
+    }
+    if (!pendingUser_) {
+        co_return false;
+    }
+    const QPointer<DeviceManager> self(this);
+    const Credential pending = pendingUser_->credential;
+    Log::info(QStringLiteral("Signing in with the device user issued before"));
+    try {
+        co_await signIn(pending.user, pending.password);
+        co_return true;
+    } catch (const NetworkingError& error) {
+        // Only a refusal tells that the user is gone; a passing fault leaves it for the next try.
+        if (error.kind() != NetworkingError::Kind::unauthorized) {
+            throw;
+        }
+    } catch (const YorvError& error) {
+        if (dynamic_cast<const KeychainError*>(&error)) {
+            throw; // the Orbel took it; the keyring did not
+        }
+        // An error status: the Orbel no longer knows this user or password.
+    }
+    Log::warning(QStringLiteral("The Orbel refused the device user issued before: creating another"));
+    if (self) {
+        pendingUser_.reset();
+    }
+    co_return false;
 }
 
 QCoro::Task<> DeviceManager::signIn(QString id, QString password) {
     const QPointer<DeviceManager> self(this);
+    const std::shared_ptr<IAPIClient> api = apiClient_;
     const std::shared_ptr<IKeychainManager> keychain = keychainManager_;
-    co_await apiClient_->createSession(id, password);
+    co_await api->createSession(id, password);
     if (!self) {
         co_return;
     }
     // The identifier as it stands now: the configuration may have changed during the request.
+    // A credential that is not kept fails the sign-in: the next start would be signed out.
     co_await keychain->saveCredential(credentialIdentifier(), id, password);
 }
 

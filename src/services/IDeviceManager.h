@@ -57,7 +57,10 @@ public:
     // (invalidEmail) without sending anything when the address is not acceptable.
     virtual QCoro::Task<QString> requestSignInToken(QString email) = 0;
     // Creates this computer's device user with the e-mailed code, signs in, stores the credentials
-    // and initialises the Orbel again.
+    // and initialises the Orbel again. Succeeds only signed in: a credential the keyring does not
+    // keep (KeychainError, also for an issued credential that breaks CredentialRule) or a session
+    // the Orbel does not confirm (SignInError) fails it. Called again after such a failure, it signs
+    // in with the device user already issued while the Orbel still takes it.
     virtual QCoro::Task<> createAccount(QString tokenID, QString token, std::optional<QString> nickname,
                                         QString computerName, QString operatingSystem) = 0;
     virtual QCoro::Task<> deleteComputer(QString id) = 0;

@@ -11,9 +11,11 @@
 class IKeychainManager {
 public:
     virtual ~IKeychainManager() = default;
-    // Keeps user and password for the Orbel, replacing what was kept for it. False when the store
-    // could not keep them (the reason is logged; nothing is written anywhere else).
-    virtual QCoro::Task<bool> saveCredential(QString identifier, QString user, QString password) = 0;
+    // Keeps user and password for the Orbel, replacing what was kept for it. Throws KeychainError
+    // when they are not kept: a credential that breaks CredentialRule (nothing is written), a locked
+    // keyring, no Secret Service, or another refusal of the store (the reason is logged; nothing is
+    // written anywhere else).
+    virtual QCoro::Task<void> saveCredential(QString identifier, QString user, QString password) = 0;
     // Throws KeychainError (noLocalCredentialsFound) when nothing readable is kept for the Orbel.
     virtual QCoro::Task<Credential> retrieveCredential(QString identifier) = 0;
     // Forgets the Orbel's credential; forgetting what is not kept is not an error.

@@ -2,19 +2,47 @@
 
 #include "YorvError.h"
 
-// The credential store's error.
+#include <QString>
+
+// The credential store's errors. Not critical; fixed texts, not looked up in a string table.
 class KeychainError : public YorvError {
 public:
-    enum class Kind { noLocalCredentialsFound };
+    enum class Kind {
+        noLocalCredentialsFound, // nothing readable is kept for the Orbel
+        keyringLocked,           // the keyring that would keep it is locked
+        noSecretService,         // no Secret Service answers on the session bus
+        credentialRefused,       // the credential breaks the credential rule (detail: why)
+        notKept,                 // the Secret Service refused for another reason (detail: its message)
+    };
 
-    explicit KeychainError(Kind kind = Kind::noLocalCredentialsFound)
-        : kind_(kind) {}
+    explicit KeychainError(Kind kind = Kind::noLocalCredentialsFound, QString detail = {})
+        : kind_(kind)
+        , detail_(std::move(detail)) {}
     static KeychainError noLocalCredentialsFound() { return KeychainError(Kind::noLocalCredentialsFound); }
 
     Kind kind() const { return kind_; }
-    QString localizedErrorMessage() const override { return QStringLiteral("No local credentials found."); }
+    const QString& detail() const { return detail_; }
+
+    QString localizedErrorMessage() const override {
+        switch (kind_) {
+        case Kind::noLocalCredentialsFound:
+            return QStringLiteral("No local credentials found.");
+        case Kind::keyringLocked:
+            return QStringLiteral("The sign-in could not be kept: the keyring is locked. Unlock it, then "
+                                  "try again.");
+        case Kind::noSecretService:
+            return QStringLiteral("The sign-in could not be kept: no keyring (Secret Service) is "
+                                  "running. Start one, then try again.");
+        case Kind::credentialRefused:
+            return QStringLiteral("The Orbel issued a sign-in this computer cannot keep: %1.").arg(detail_);
+        case Kind::notKept:
+            return QStringLiteral("The sign-in could not be kept in the keyring: %1").arg(detail_);
+        }
+        return {};
+    }
     bool isCritical() const override { return false; }
 
 private:
     Kind kind_;
+    QString detail_;
 };

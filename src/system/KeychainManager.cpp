@@ -1,7 +1,9 @@
 #include "KeychainManager.h"
 
+#include "CredentialRule.h"
 #include "DebugManager.h"
 #include "KeychainError.h"
+#include "RecordDescription.h"
 #include "SecretServiceStore.h"
 #include "StatusLine.h"
 
@@ -62,8 +64,29 @@ KeychainManager::KeychainManager(NetworkManagerBus networkManager)
 
 KeychainManager::~KeychainManager() = default;
 
-QCoro::Task<bool> KeychainManager::saveCredential(QString identifier, QString user, QString password) {
+namespace {
+KeychainError errorFor(const Failure& failure) {
+    switch (failure.kind) {
+    case Failure::Kind::locked:
+        return KeychainError(KeychainError::Kind::keyringLocked);
+    case Failure::Kind::noService:
+        return KeychainError(KeychainError::Kind::noSecretService);
+    case Failure::Kind::refused:
+        return KeychainError(KeychainError::Kind::credentialRefused, failure.message);
+    case Failure::Kind::other:
+        break;
+    }
+    return KeychainError(KeychainError::Kind::notKept, failure.message);
+}
+} // namespace
+
+QCoro::Task<void> KeychainManager::saveCredential(QString identifier, QString user, QString password) {
     const QString service = serviceName(identifier);
+    if (const std::optional<QString> refused = CredentialRule::refusal(Credential{user, password})) {
+        Log::error(
+            QStringLiteral("Not keeping the credential of %1: %2").arg(quotedForLog(service), *refused));
+        throw KeychainError(KeychainError::Kind::credentialRefused, *refused);
+    }
     QFuture<SaveOutcome> future =
         QtConcurrent::run(worker_.get(), [service, user, password] { return save(service, user, password); });
     const SaveOutcome outcome = co_await future;
@@ -71,11 +94,10 @@ QCoro::Task<bool> KeychainManager::saveCredential(QString identifier, QString us
                                               : QStringLiteral("Add Operation finished with status: ")) +
                     statusText(outcome.failure));
     if (outcome.failure) {
-        Log::error(
-            QStringLiteral("Cannot keep the credential of %1: %2").arg(service, outcome.failure->message));
-        co_return false;
+        Log::error(QStringLiteral("Cannot keep the credential of %1: %2")
+                       .arg(quotedForLog(service), outcome.failure->message));
+        throw errorFor(*outcome.failure);
     }
-    co_return true;
 }
 
 QCoro::Task<Credential> KeychainManager::retrieveCredential(QString identifier) {

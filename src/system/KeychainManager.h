@@ -28,7 +28,7 @@ public:
 
     static QString serviceName(const QString& identifier) { return servicePrefix + identifier; }
 
-    QCoro::Task<bool> saveCredential(QString identifier, QString user, QString password) override;
+    QCoro::Task<void> saveCredential(QString identifier, QString user, QString password) override;
     QCoro::Task<Credential> retrieveCredential(QString identifier) override;
     QCoro::Task<void> deleteCredential(QString identifier) override;
 

@@ -1,5 +1,7 @@
 #include "SecretServiceStore.h"
 
+#include <QStringDecoder>
+
 // GIO, under libsecret, names a struct field "signals", which Qt defines as a macro.
 #undef signals
 #include <libsecret/secret.h>
@@ -26,13 +28,52 @@ struct HashTableDeleter {
 };
 using Attributes = std::unique_ptr<GHashTable, HashTableDeleter>;
 
-Attributes attributes(const QString& service, const std::optional<QString>& account) {
+// The UTF-8 form of an attribute value; none when it would not read back as the same text (a NUL
+// ends a C string; a lone surrogate has no UTF-8 form).
+std::optional<QByteArray> attributeValue(const QString& text) {
+    QByteArray bytes = text.toUtf8();
+    if (bytes.contains('\0') || !text.isValidUtf16()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The query or item attributes; none (with the failure filled) when a value cannot be one.
+std::optional<Attributes> attributes(const QString& service, const std::optional<QString>& account,
+                                     std::optional<Failure>& error) {
+    const std::optional<QByteArray> serviceValue = attributeValue(service);
+    const std::optional<QByteArray> accountValue = account ? attributeValue(*account) : QByteArray();
+    if (!serviceValue || !accountValue) {
+        error = Failure{0, QStringLiteral("an attribute value holds a NUL or is not valid text"),
+                        Failure::Kind::refused};
+        return std::nullopt;
+    }
     Attributes table(g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free));
-    g_hash_table_insert(table.get(), g_strdup("service"), g_strdup(service.toUtf8().constData()));
+    g_hash_table_insert(table.get(), g_strdup("service"), g_strdup(serviceValue->constData()));
     if (account) {
-        g_hash_table_insert(table.get(), g_strdup("account"), g_strdup(account->toUtf8().constData()));
+        g_hash_table_insert(table.get(), g_strdup("account"), g_strdup(accountValue->constData()));
     }
     return table;
+}
+
+Failure::Kind kindOf(const GError* gerror) {
+    if (gerror->domain == SECRET_ERROR && gerror->code == SECRET_ERROR_IS_LOCKED) {
+        return Failure::Kind::locked;
+    }
+    if (gerror->domain == G_DBUS_ERROR &&
+        (gerror->code == G_DBUS_ERROR_SERVICE_UNKNOWN || gerror->code == G_DBUS_ERROR_NAME_HAS_NO_OWNER ||
+         gerror->code == G_DBUS_ERROR_SPAWN_EXEC_FAILED || gerror->code == G_DBUS_ERROR_SPAWN_FAILED ||
+         gerror->code == G_DBUS_ERROR_SPAWN_CHILD_EXITED ||
+         gerror->code == G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND || gerror->code == G_DBUS_ERROR_NO_SERVER ||
+         gerror->code == G_DBUS_ERROR_FILE_NOT_FOUND)) {
+        return Failure::Kind::noService;
+    }
+    // No session bus to reach at all.
+    if (gerror->domain == G_IO_ERROR &&
+        (gerror->code == G_IO_ERROR_NOT_FOUND || gerror->code == G_IO_ERROR_CONNECTION_REFUSED)) {
+        return Failure::Kind::noService;
+    }
+    return Failure::Kind::other;
 }
 
 // Takes over a GError, filling the caller's failure; true when there was one.
@@ -40,7 +81,7 @@ bool failed(GError* gerror, std::optional<Failure>& error) {
     if (!gerror) {
         return false;
     }
-    error = Failure{gerror->code, QString::fromUtf8(gerror->message)};
+    error = Failure{gerror->code, QString::fromUtf8(gerror->message), kindOf(gerror)};
     g_error_free(gerror);
     return true;
 }
@@ -51,9 +92,12 @@ struct ItemListDeleter {
 using ItemList = std::unique_ptr<GList, ItemListDeleter>;
 
 ItemList search(const QString& service, SecretSearchFlags flags, std::optional<Failure>& error) {
+    const std::optional<Attributes> query = attributes(service, std::nullopt, error);
+    if (!query) {
+        return nullptr;
+    }
     GError* gerror = nullptr;
-    const Attributes query = attributes(service, std::nullopt);
-    ItemList items(secret_password_searchv_sync(schema(), query.get(), flags, nullptr, &gerror));
+    ItemList items(secret_password_searchv_sync(schema(), query->get(), flags, nullptr, &gerror));
     if (failed(gerror, error)) {
         return nullptr;
     }
@@ -81,12 +125,18 @@ QList<QString> accounts(const QString& service, std::optional<Failure>& error) {
 
 bool store(const QString& service, const QString& account, const QString& secret,
            std::optional<Failure>& error) {
-    GError* gerror = nullptr;
-    const Attributes values = attributes(service, account);
+    const std::optional<Attributes> values = attributes(service, account, error);
+    if (!values) {
+        return false;
+    }
     QByteArray password = secret.toUtf8();
-    secret_password_storev_sync(schema(), values.get(), SECRET_COLLECTION_DEFAULT,
-                                service.toUtf8().constData(), password.constData(), nullptr, &gerror);
+    // The whole byte string with its length: a NUL inside does not end it.
+    SecretValue* value = secret_value_new(password.constData(), password.size(), "text/plain");
     password.fill('\0');
+    GError* gerror = nullptr;
+    secret_password_storev_binary_sync(schema(), values->get(), SECRET_COLLECTION_DEFAULT,
+                                       service.toUtf8().constData(), value, nullptr, &gerror);
+    secret_value_unref(value);
     return !failed(gerror, error);
 }
 
@@ -102,20 +152,26 @@ std::optional<Credential> lookup(const QString& service, std::optional<Failure>&
     if (failed(gerror, error) || !value) {
         return std::nullopt;
     }
-    const gchar* text = secret_value_get_text(value); // none when the secret is not UTF-8 text
+    gsize length = 0;
+    const gchar* bytes = secret_value_get(value, &length);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(QByteArrayView(bytes, qsizetype(length)));
     std::optional<Credential> credential;
     const QString account = attribute(item, "account");
-    if (text && !account.isNull()) {
-        credential = Credential{account, QString::fromUtf8(text)};
+    if (!decoder.hasError() && !account.isNull()) { // a secret that is not UTF-8 text is no password
+        credential = Credential{account, text};
     }
     secret_value_unref(value);
     return credential;
 }
 
 bool remove(const QString& service, const std::optional<QString>& account, std::optional<Failure>& error) {
+    const std::optional<Attributes> query = attributes(service, account, error);
+    if (!query) {
+        return false;
+    }
     GError* gerror = nullptr;
-    const Attributes query = attributes(service, account);
-    secret_password_clearv_sync(schema(), query.get(), nullptr, &gerror);
+    secret_password_clearv_sync(schema(), query->get(), nullptr, &gerror);
     return !failed(gerror, error);
 }
 

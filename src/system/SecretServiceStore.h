@@ -13,17 +13,25 @@
 namespace SecretServiceStore {
 
 struct Failure {
+    enum class Kind {
+        locked,    // the collection (keyring) is locked
+        noService, // no Secret Service on the session bus, or no session bus
+        refused,   // a value that cannot be an attribute (a NUL, text that is not valid)
+        other,
+    };
     int code = 0;
     QString message;
+    Kind kind = Kind::other;
 };
 
 // The accounts of the items kept under the service.
 QList<QString> accounts(const QString& service, std::optional<Failure>& error);
-// Stores the secret under service and account, replacing the item with the same two attributes.
+// Stores the secret, as its whole UTF-8 bytes, under service and account, replacing the item with
+// the same two attributes. An attribute value with a NUL or that is not valid text is refused.
 bool store(const QString& service, const QString& account, const QString& secret,
            std::optional<Failure>& error);
-// The first item kept under the service, with its account and secret; none when there is none or
-// its secret is not text.
+// The first item kept under the service, with its account and secret read whole; none when there
+// is none or its secret is not UTF-8 text.
 std::optional<Credential> lookup(const QString& service, std::optional<Failure>& error);
 // Removes the items kept under the service, or only the one of the account when one is given.
 bool remove(const QString& service, const std::optional<QString>& account, std::optional<Failure>& error);

@@ -62,7 +62,7 @@ public:
     // The control channel: a JSON request to the path ("/control/..."); the JSON answer.
     QJsonValue control(const QByteArray& method, const QString& path, const QJsonValue& body = {});
     // Answer the next API request(s) differently: {status, body, rawBody, headers, delayMs, hang,
-    // drop, omitVersionHeader, times}.
+    // drop, actThenDrop, omitVersionHeader, times}.
     void next(const QJsonObject& answer) { control("POST", QStringLiteral("/control/next"), answer); }
     // Forgets the answers still queued.
     void clearNext() { control("DELETE", QStringLiteral("/control/next")); }

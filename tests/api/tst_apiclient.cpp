@@ -486,6 +486,39 @@ private slots:
         QVERIFY(awaitTask(client.getAlerts()).value->isEmpty());
     }
 
+    // The Orbel acts on a request and the connection drops before its reply: a request whose
+    // repetition changes the Orbel is sent once and fails with the lost connection; a read is sent
+    // again and succeeds.
+    void droppedConnectionAfterTheOrbelActed_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("POST with a body") << "requestUserToken" << "POST" << 1;
+        QTest::newRow("POST without a body") << "performReboot" << "POST" << 1;
+        QTest::newRow("PUT") << "addSavedNetwork" << "PUT" << 1;
+        QTest::newRow("DELETE") << "deleteSpecificUser" << "DELETE" << 1;
+        QTest::newRow("GET is sent again") << "getAlerts" << "GET" << 2;
+    }
+    void droppedConnectionAfterTheOrbelActed() {
+        QFETCH(QString, operation);
+        QFETCH(QString, method);
+        QFETCH(int, sent);
+        QVERIFY(awaitTask(client.getAlerts()).succeeded()); // a kept-alive connection, as in use
+        orbel.clearRequests();
+        orbel.next({{"actThenDrop", true}, {"times", sent == 1 ? 10 : 1}});
+        const auto outcome = awaitTask(operations().value(operation)(client));
+        orbel.clearNext();
+
+        const QJsonArray requests = orbel.requests();
+        QCOMPARE(requests.size(), sent);
+        QCOMPARE(requests.first().toObject().value("method").toString(), method);
+        if (sent == 1) {
+            QCOMPARE(outcome.errorAs<NetworkingError>(), NetworkingError::unreachable());
+        } else {
+            QVERIFY(outcome.succeeded());
+        }
+    }
+
     // The discovery probe: an Orbel answers with its version header, or 503.
     // Each operation's time-out, as sent with its request.
     void timeOuts_data() {

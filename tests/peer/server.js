@@ -10,11 +10,13 @@
 // It exits when its standard input closes, so it never outlives the test that started it.
 //
 // Control channel (all JSON):
-//   POST /control/next {status, body, rawBody, headers, delayMs, hang, drop, omitVersionHeader, times,
-//                       fillBytes, stall}
+//   POST /control/next {status, body, rawBody, headers, delayMs, hang, drop, actThenDrop,
+//                       omitVersionHeader, times, fillBytes, stall}
 //        the next API request(s) (times, default 1) get this answer instead of the normal one:
 //        status (with body or rawBody, else no body), after delayMs; hang never answers;
-//        drop closes the connection; omitVersionHeader leaves out "Yorv-Software-Version";
+//        drop closes the connection; actThenDrop handles the request as usual (its change is
+//        made) and then closes the connection without answering; omitVersionHeader leaves out
+//        "Yorv-Software-Version";
 //        fillBytes streams a body of that many bytes (chunked, no length announced), and with
 //        stall never ends it. headers may carry a Location for a redirect.
 //   DELETE /control/next         forgets the answers still queued
@@ -210,6 +212,10 @@ async function serveApi(api, control, request, response) {
         json : parseJson(text)
     })
                                                  : {status : override.status};
+    if (override.actThenDrop) {
+        request.socket.destroy();
+        return;
+    }
     const status = result.status;
     let body;
     if (override.rawBody !== undefined)

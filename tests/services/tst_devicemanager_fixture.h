@@ -171,9 +171,13 @@ private:
 
 class FakeKeychain : public IKeychainManager {
 public:
-    QCoro::Task<bool> saveCredential(QString identifier, QString user, QString password) override {
+    QCoro::Task<void> saveCredential(QString identifier, QString user, QString password) override {
+        ++saves;
+        if (saveFailure) {
+            throw *saveFailure;
+        }
         items.insert(identifier, Credential{user, password});
-        co_return true;
+        co_return;
     }
     QCoro::Task<Credential> retrieveCredential(QString identifier) override {
         if (!items.contains(identifier)) {
@@ -187,6 +191,9 @@ public:
     }
 
     QHash<QString, Credential> items;
+    // When set, every save fails with it and keeps nothing.
+    std::optional<KeychainError> saveFailure;
+    int saves = 0;
 };
 
 class FakeUSBManager : public IUSBManager {

@@ -7,6 +7,7 @@
 
 #include "DeviceManagerError.h"
 #include "GenericAPIError.h"
+#include "SignInError.h"
 #include "TaskCancelledError.h"
 
 namespace {
@@ -145,6 +146,145 @@ private slots:
         QVERIFY(outcome.errorAs<GenericAPIError>());
         QCOMPARE(f.api->count("createSession"), 0);
         QVERIFY(f.keychain->items.isEmpty());
+    }
+
+    // A sign-in is done only once the credential is kept: a keyring that refuses it fails the
+    // account creation with the cause and leaves the state alone. Trying again signs in with the
+    // device user already issued while the Orbel still takes it, and creates another otherwise.
+    void retryAfterTheKeyringRefused_data() {
+        QTest::addColumn<bool>("issuedUserStillWorks");
+        QTest::newRow("issued user still works") << true;
+        QTest::newRow("Orbel forgot the issued user") << false;
+    }
+    void retryAfterTheKeyringRefused() {
+        QFETCH(bool, issuedUserStillWorks);
+        DeviceManagerFixture f;
+        QVERIFY(f.discoverAndSettle());
+        QCOMPARE(f.manager->deviceState(), DeviceState(DeviceState::connectedNotAuthenticated));
+        bool sessionOpen = false;
+        bool issuedUserForgotten = false;
+        f.api->createSessionHandler = [&](const QString& id, const QString&) {
+            if (issuedUserForgotten && id == u"user-9") {
+                throw GenericAPIError(QStringLiteral("user not found"));
+            }
+            sessionOpen = true;
+        };
+        f.api->session = [&sessionOpen]() -> User {
+            if (!sessionOpen) {
+                throw NetworkingError::unauthorized();
+            }
+            return deviceUser(QStringLiteral("user-9"));
+        };
+        f.keychain->saveFailure = KeychainError(KeychainError::Kind::keyringLocked);
+        const auto create = [&f] {
+            return awaitTask(f.manager->createAccount("tid", "123456", std::nullopt, QStringLiteral("ada-x1"),
+                                                      QStringLiteral("Debian 12")));
+        };
+
+        const auto refused = create();
+        QVERIFY(refused.errorAs<KeychainError>());
+        QCOMPARE(refused.errorAs<KeychainError>()->kind(), KeychainError::Kind::keyringLocked);
+        QVERIFY(refused.errorAs<KeychainError>()->localizedErrorMessage().contains(u"locked"));
+        QVERIFY(f.states().isEmpty());
+        QCOMPARE(f.manager->deviceState(), DeviceState(DeviceState::connectedNotAuthenticated));
+
+        f.keychain->saveFailure.reset();
+        issuedUserForgotten = !issuedUserStillWorks;
+        f.api->activation = [] { return APIActivation{QStringLiteral("user-10"), QStringLiteral("pw-10")}; };
+        QVERIFY(create().succeeded());
+        QCOMPARE(f.api->count("createUser"), issuedUserStillWorks ? 1 : 2);
+        const QString kept = issuedUserStillWorks ? QStringLiteral("user-9") : QStringLiteral("user-10");
+        QCOMPARE(f.keychain->items.value("SN-1").user, kept);
+        QCOMPARE(f.manager->deviceState(), DeviceState(DeviceState::connectedAuthenticated));
+    }
+
+    // The device user the Orbel issues is checked before anything is kept or signed in with it.
+    void issuedCredentialIsChecked_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("reason");
+        const QString longText(100 * 1024, u'a');
+        QTest::newRow("empty account") << ""
+                                       << "pw"
+                                       << "the account is empty";
+        QTest::newRow("empty password") << "user-li"
+                                        << ""
+                                        << "the password is empty";
+        QTest::newRow("long account") << longText << "pw"
+                                      << "the account is longer than 1024 bytes";
+        QTest::newRow("long password") << "user-li" << longText << "the password is longer than 1024 bytes";
+        QTest::newRow("line feed") << "user\nli"
+                                   << "pw"
+                                   << "the account contains a control character";
+        QTest::newRow("escape") << "user-li"
+                                << "p\x1bw"
+                                << "the password contains a control character";
+        QTest::newRow("bell") << "user\x07li"
+                              << "pw"
+                              << "the account contains a control character";
+        QTest::newRow("NUL") << QString::fromUtf16(u"user-li\0xyz", 11) << "pw"
+                             << "the account contains a control character";
+    }
+    void issuedCredentialIsChecked() {
+        QFETCH(QString, id);
+        QFETCH(QString, password);
+        QFETCH(QString, reason);
+        DeviceManagerFixture f;
+        QVERIFY(f.discoverAndSettle());
+        f.api->activation = [id, password] { return APIActivation{id, password}; };
+        const auto outcome = awaitTask(f.manager->createAccount(
+            "tid", "123456", std::nullopt, QStringLiteral("ada-x1"), QStringLiteral("Debian 12")));
+        const auto refused = outcome.errorAs<KeychainError>();
+        QVERIFY(refused);
+        QCOMPARE(refused->kind(), KeychainError::Kind::credentialRefused);
+        QCOMPARE(refused->detail(), reason);
+        QCOMPARE(f.api->count("createSession"), 0);
+        QCOMPARE(f.keychain->saves, 0);
+        QVERIFY(f.states().isEmpty());
+    }
+
+    // Signed in means the Orbel answers for the session. After an account creation its failure
+    // is the caller's error; after signing in with the stored credentials the state says it.
+    void failedSessionCheckAfterSignIn_data() {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("restoredState");
+        QTest::newRow("timed out") << "timedOut"
+                                   << "error(The request timed out.)";
+        QTest::newRow("error status") << "errorStatus"
+                                      << "error(Requested action failed)";
+        QTest::newRow("unauthorized") << "unauthorized"
+                                      << "connectedNotAuthenticated";
+    }
+    void failedSessionCheckAfterSignIn() {
+        QFETCH(QString, error);
+        QFETCH(QString, restoredState);
+        DeviceManagerFixture f;
+        bool signedIn = false;
+        f.api->createSessionHandler = [&signedIn](const QString&, const QString&) { signedIn = true; };
+        f.api->session = [&signedIn, error]() -> User {
+            if (!signedIn) {
+                throw NetworkingError::unauthorized();
+            }
+            std::rethrow_exception(failure(error));
+        };
+        QVERIFY(f.discoverAndSettle());
+        const auto created = awaitTask(f.manager->createAccount(
+            "tid", "123456", std::nullopt, QStringLiteral("ada-x1"), QStringLiteral("Debian 12")));
+        QVERIFY(created.errorAs<SignInError>());
+        QCOMPARE(created.errorAs<SignInError>()->kind(), SignInError::Kind::sessionNotConfirmed);
+        QVERIFY(f.states().isEmpty());
+
+        QCOMPARE(f.keychain->items.value("SN-1").user, QStringLiteral("user-9"));
+
+        // The next start signs in with what was kept, and the check fails the same way.
+        signedIn = false;
+        f.usb->listeners.publish(USBUpdate::deviceDisconnected);
+        f.updates.clear();
+        f.discover();
+        QTRY_VERIFY(f.settled());
+        QCOMPARE(f.api->count("createSession"), 2);
+        QCOMPARE(f.states().last(), restoredState);
+        QVERIFY(!f.manager->currentComputer());
     }
 
     // Before the serial number is known the credentials go under "Unknown Device"; signing out

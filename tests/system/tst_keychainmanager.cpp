@@ -3,6 +3,7 @@
 #include "SecretServiceStore.h"
 
 #include "AwaitTask.h"
+#include "KeyringLock.h"
 #include "StdoutCapture.h"
 #include "TestEnvironment.h"
 
@@ -33,12 +34,12 @@ private slots:
         REQUIRE_KEYRING();
         KeychainManager keychain;
         StdoutCapture out;
-        QVERIFY(*awaitTask(keychain.saveCredential(QStringLiteral("SN-1"), QStringLiteral("user-a"),
-                                                   QStringLiteral("pw-a")))
-                     .value);
-        QVERIFY(*awaitTask(keychain.saveCredential(QStringLiteral("SN-1"), QStringLiteral("user-b"),
-                                                   QStringLiteral("pw-b")))
-                     .value);
+        QVERIFY(awaitTask(keychain.saveCredential(QStringLiteral("SN-1"), QStringLiteral("user-a"),
+                                                  QStringLiteral("pw-a")))
+                    .succeeded());
+        QVERIFY(awaitTask(keychain.saveCredential(QStringLiteral("SN-1"), QStringLiteral("user-b"),
+                                                  QStringLiteral("pw-b")))
+                    .succeeded());
         const Credential credential = *awaitTask(keychain.retrieveCredential(QStringLiteral("SN-1"))).value;
 
         QCOMPARE(credential.user, QStringLiteral("user-b"));
@@ -60,7 +61,7 @@ private slots:
             << KeychainManager::unknownDeviceIdentifier << QStringLiteral("u3") << QStringLiteral("p3");
         QTest::newRow("hostile text")
             << QStringLiteral("\"SN\" $(x)\n`y`") << QStringLiteral("user \"'\u00e9")
-            << QStringLiteral("pa:ss \\ \u00fc\n");
+            << QStringLiteral("pa:ss \\ \u00fc $(y)"); // the rule refuses control characters
     }
     void eachOrbelKeepsItsOwnCredential() {
         REQUIRE_KEYRING();
@@ -68,10 +69,10 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, password);
         KeychainManager keychain;
-        QVERIFY(*awaitTask(keychain.saveCredential(QStringLiteral("SN-other"), QStringLiteral("o"),
-                                                   QStringLiteral("po")))
-                     .value);
-        QVERIFY(*awaitTask(keychain.saveCredential(identifier, user, password)).value);
+        QVERIFY(awaitTask(keychain.saveCredential(QStringLiteral("SN-other"), QStringLiteral("o"),
+                                                  QStringLiteral("po")))
+                    .succeeded());
+        QVERIFY(awaitTask(keychain.saveCredential(identifier, user, password)).succeeded());
 
         const Credential own = *awaitTask(keychain.retrieveCredential(identifier)).value;
         QCOMPARE(own.user, user);
@@ -88,9 +89,9 @@ private slots:
         REQUIRE_KEYRING();
         KeychainManager keychain;
         QVERIFY(!awaitTask(keychain.deleteCredential(QStringLiteral("SN-never"))).error); // nothing to delete
-        QVERIFY(*awaitTask(keychain.saveCredential(QStringLiteral("SN-4"), QStringLiteral("u"),
-                                                   QStringLiteral("p")))
-                     .value);
+        QVERIFY(awaitTask(
+                    keychain.saveCredential(QStringLiteral("SN-4"), QStringLiteral("u"), QStringLiteral("p")))
+                    .succeeded());
         QVERIFY(!awaitTask(keychain.deleteCredential(QStringLiteral("SN-4"))).error);
 
         StdoutCapture out;
@@ -104,6 +105,45 @@ private slots:
                                            QStringLiteral("Failed to retrieve password")}));
     }
 
+    // A secret is stored as its whole bytes and reads back exactly; an attribute value that a NUL
+    // would cut (or that is not valid text) is refused, and nothing is stored.
+    void valuesAreKeptWhole() {
+        REQUIRE_KEYRING();
+        const QString service = QStringLiteral("Yorv Authorizer: SN-whole");
+        const QString secret = QString::fromUtf16(u"pw\0after-nul \u00fc", 14);
+        std::optional<SecretServiceStore::Failure> failure;
+        QVERIFY(SecretServiceStore::store(service, QStringLiteral("user-li"), secret, failure));
+        const std::optional<Credential> read = SecretServiceStore::lookup(service, failure);
+        QVERIFY(read);
+        QCOMPARE(read->password, secret);
+        QVERIFY(SecretServiceStore::remove(service, std::nullopt, failure));
+
+        for (const QString& account : {QString::fromUtf16(u"user-li\0xyz", 11), QString(QChar(0xd800))}) {
+            failure.reset();
+            QVERIFY(!SecretServiceStore::store(service, account, QStringLiteral("pw"), failure));
+            QCOMPARE(failure->kind, SecretServiceStore::Failure::Kind::refused);
+            QVERIFY(SecretServiceStore::accounts(service, failure).isEmpty());
+        }
+    }
+
+    // A locked keyring keeps nothing and says so; once unlocked, the same save succeeds.
+    void lockedKeyringNamesTheCause() {
+        REQUIRE_KEYRING();
+        KeychainManager keychain;
+        QVERIFY(KeyringLock::lock());
+        const auto save = awaitTask(
+            keychain.saveCredential(QStringLiteral("SN-6"), QStringLiteral("u"), QStringLiteral("p")));
+        QVERIFY(KeyringLock::unlock("keyring-of-the-tests"));
+        QVERIFY(save.errorAs<KeychainError>());
+        QCOMPARE(save.errorAs<KeychainError>()->kind(), KeychainError::Kind::keyringLocked);
+        QVERIFY(save.errorAs<KeychainError>()->localizedErrorMessage().contains(u"keyring is locked"));
+        QVERIFY(awaitTask(keychain.retrieveCredential(QStringLiteral("SN-6"))).errorAs<KeychainError>());
+
+        QVERIFY(awaitTask(
+                    keychain.saveCredential(QStringLiteral("SN-6"), QStringLiteral("u"), QStringLiteral("p")))
+                    .succeeded());
+    }
+
     void withoutSecretServiceNothingIsKeptAnywhere() {
         if (mode_ != QStringLiteral("none")) {
             QSKIP("runs on a bus without a Secret Service");
@@ -111,9 +151,10 @@ private slots:
         const QString secret = QStringLiteral("never-written-in-the-clear");
         KeychainManager keychain;
         StdoutCapture out;
-        QCOMPARE(
-            *awaitTask(keychain.saveCredential(QStringLiteral("SN-5"), QStringLiteral("u"), secret)).value,
-            false);
+        const auto save =
+            awaitTask(keychain.saveCredential(QStringLiteral("SN-5"), QStringLiteral("u"), secret));
+        QVERIFY(save.errorAs<KeychainError>());
+        QCOMPARE(save.errorAs<KeychainError>()->kind(), KeychainError::Kind::noSecretService);
         QVERIFY(awaitTask(keychain.retrieveCredential(QStringLiteral("SN-5"))).errorAs<KeychainError>());
 
         QVERIFY(!out.text().contains(secret));

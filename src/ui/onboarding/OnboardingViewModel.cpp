@@ -5,6 +5,7 @@
 #include "IDeviceManager.h"
 #include "INetworkManager.h"
 #include "InputValidation.h"
+#include "NetworkingError.h"
 #include "NetworksViewModel.h"
 #include "YorvError.h"
 
@@ -36,6 +37,19 @@ OnboardingViewModel::OnboardingViewModel(IDeviceManager& deviceManager, INetwork
     });
     connect(&ConnectedNetworkNotifier::shared(), &ConnectedNetworkNotifier::connectedNetworkClicked, this,
             &OnboardingViewModel::checkPortalNextPage);
+    // A request that outlives its time-out is given up: its result will change nothing.
+    sendDeadline_.setSingleShot(true);
+    connect(&sendDeadline_, &QTimer::timeout, this, [this] {
+        ++sendGeneration_;
+        sendRunning_ = false;
+        setSendCodeError(std::make_exception_ptr(NetworkingError::timedOut()));
+    });
+    verifyDeadline_.setSingleShot(true);
+    connect(&verifyDeadline_, &QTimer::timeout, this, [this] {
+        ++verifyGeneration_;
+        verifyRunning_ = false;
+        setVerifyCodeError(std::make_exception_ptr(NetworkingError::timedOut()));
+    });
 }
 
 OnboardingViewModel::~OnboardingViewModel() {
@@ -159,6 +173,11 @@ void OnboardingViewModel::setEmail(const QString& email) {
     email_ = email;
     emit emailChanged();
     setIsEmailValid(isValidEmail(email_));
+    if (isSendingCode_) {
+        ++sendGeneration_; // the running request was for the old address
+        sendDeadline_.stop();
+        sendRunning_ = false;
+    }
     setSendCodeError(nullptr);
     setCode(QString());
 }
@@ -237,6 +256,9 @@ void OnboardingViewModel::setVerifyCodeError(std::exception_ptr error) {
 }
 
 void OnboardingViewModel::sendCode() {
+    if (sendRunning_) {
+        return; // one code request at a time
+    }
     runSendCode();
 }
 
@@ -244,9 +266,12 @@ QCoro::Task<> OnboardingViewModel::runSendCode() {
     setSendCodeError(nullptr);
     setIsSendingCode(true);
     const quint64 generation = ++sendGeneration_;
+    const OnboardingPage::Value page = currentPage_;
     const QString email = email_;
     const QPointer<OnboardingViewModel> self(this);
     IDeviceManager& device = deviceManager_;
+    sendDeadline_.start(timings_.sendCodeTimeout);
+    sendRunning_ = true;
     std::exception_ptr failure;
     QString token;
     try {
@@ -257,14 +282,30 @@ QCoro::Task<> OnboardingViewModel::runSendCode() {
     if (!self) {
         co_return;
     }
+    if (generation == sendGeneration_) {
+        sendDeadline_.stop();
+        sendRunning_ = false;
+    }
     if (failure) {
-        later(std::chrono::milliseconds(0), [this, failure] { setSendCodeError(failure); });
+        later(std::chrono::milliseconds(0), [this, failure, generation, page] {
+            switch (resultFate(generation, sendGeneration_, page)) {
+            case ResultFate::apply: setSendCodeError(failure); break;
+            case ResultFate::endBusy: setIsSendingCode(false); break;
+            case ResultFate::drop: break;
+            }
+        });
         co_return;
     }
-    tokenId_ = token;
-    later(std::chrono::milliseconds(0), [this, generation] {
+    if (resultFate(generation, sendGeneration_, page) == ResultFate::apply) {
+        tokenId_ = token;
+    }
+    later(std::chrono::milliseconds(0), [this, generation, page] {
+        const ResultFate fate = resultFate(generation, sendGeneration_, page);
+        if (fate == ResultFate::drop) {
+            return;
+        }
         // A resend from the verification page stays there.
-        if (currentPage_ == OnboardingPage::RequestToken) {
+        if (fate == ResultFate::apply && currentPage_ == OnboardingPage::RequestToken) {
             nextPage();
         }
         later(timings_.busyFlagResetDelay, [this, generation] {
@@ -275,12 +316,23 @@ QCoro::Task<> OnboardingViewModel::runSendCode() {
     });
 }
 
+OnboardingViewModel::ResultFate OnboardingViewModel::resultFate(quint64 generation, quint64 current,
+                                                                OnboardingPage::Value page) const {
+    if (generation != current) {
+        return ResultFate::drop;
+    }
+    return page == currentPage_ ? ResultFate::apply : ResultFate::endBusy;
+}
+
 QString OnboardingViewModel::accountName() const {
     const QString host = computer_.hostName ? computer_.hostName() : QString();
     return host.isEmpty() ? QStringLiteral("Unknown Device") : host;
 }
 
 void OnboardingViewModel::verifyCode() {
+    if (verifyRunning_) {
+        return; // one verification at a time
+    }
     runVerifyCode();
 }
 
@@ -288,6 +340,7 @@ QCoro::Task<> OnboardingViewModel::runVerifyCode() {
     setVerifyCodeError(nullptr);
     setIsVerifyingCode(true);
     const quint64 generation = ++verifyGeneration_;
+    const OnboardingPage::Value page = currentPage_;
     const QString tokenId = tokenId_;
     const QString code = code_;
     const QString nickname = accountName();
@@ -295,6 +348,8 @@ QCoro::Task<> OnboardingViewModel::runVerifyCode() {
     const QString operatingSystem = computer_.osVersion ? computer_.osVersion() : QString();
     const QPointer<OnboardingViewModel> self(this);
     IDeviceManager& device = deviceManager_;
+    verifyDeadline_.start(timings_.verifyCodeTimeout);
+    verifyRunning_ = true;
     std::exception_ptr failure;
     try {
         const std::optional<QString> nicknameArgument = nickname;
@@ -305,17 +360,33 @@ QCoro::Task<> OnboardingViewModel::runVerifyCode() {
     if (!self) {
         co_return;
     }
+    if (generation == verifyGeneration_) {
+        verifyDeadline_.stop();
+        verifyRunning_ = false;
+    }
     if (failure) {
-        later(std::chrono::milliseconds(0), [this, failure] { setVerifyCodeError(failure); });
+        later(std::chrono::milliseconds(0), [this, failure, generation, page] {
+            switch (resultFate(generation, verifyGeneration_, page)) {
+            case ResultFate::apply: setVerifyCodeError(failure); break;
+            case ResultFate::endBusy: setIsVerifyingCode(false); break;
+            case ResultFate::drop: break;
+            }
+        });
         co_return;
     }
-    later(std::chrono::milliseconds(0), [this, generation] {
+    later(std::chrono::milliseconds(0), [this, generation, page] {
+        const ResultFate fate = resultFate(generation, verifyGeneration_, page);
+        if (fate == ResultFate::drop) {
+            return;
+        }
         later(timings_.busyFlagResetDelay, [this, generation] {
             if (generation == verifyGeneration_) {
                 setIsVerifyingCode(false);
             }
         });
-        nextPage();
+        if (fate == ResultFate::apply) {
+            nextPage();
+        }
     });
 }
 

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -29,7 +30,10 @@ class NetworkUpdate;
 // sign-in (e-mail a code; create this computer's account with it).
 //
 // Page moves set the direction at once and change the page on a later loop turn, so a transition
-// reading the direction already sees the new one. Back is refused while a request runs.
+// reading the direction already sees the new one. One request of each kind runs at a time; Back
+// is refused while one runs, at most until its time-out (OnboardingTimings), after which the flow
+// shows "The request timed out." A result that arrives for a request that is no longer current, or
+// after its page left the screen, changes no page and shows no error.
 class OnboardingViewModel : public QObject, public Listener {
     Q_OBJECT
     QML_ELEMENT
@@ -164,6 +168,10 @@ private:
     void setIsCodeValid(bool valid);
     void setIsDeviceNameValid(bool valid);
     void later(std::chrono::milliseconds delay, std::function<void()> work);
+    // What a request's result does: applied; dropped (the request is no longer current: the address
+    // changed, or the flow gave up waiting); or only ending the busy flag (its page left the screen).
+    enum class ResultFate { apply, drop, endBusy };
+    ResultFate resultFate(quint64 generation, quint64 current, OnboardingPage::Value page) const;
     QString accountName() const;
 
     QCoro::Task<> runSendCode();
@@ -199,7 +207,14 @@ private:
     bool isEmailValid_ = false;
     bool isCodeValid_ = false;
     bool isDeviceNameValid_ = false;
-    // Each request's number; a flag reset scheduled by an older request leaves a newer one alone.
+    // Each request's number; a flag reset scheduled by an older request leaves a newer one alone, and
+    // the result of a request whose number is no longer current is dropped.
     quint64 sendGeneration_ = 0;
     quint64 verifyGeneration_ = 0;
+    // Whether a request of the kind is running (its result not in yet, and not given up).
+    bool sendRunning_ = false;
+    bool verifyRunning_ = false;
+    // Each running request's time-out (OnboardingTimings).
+    QTimer sendDeadline_;
+    QTimer verifyDeadline_;
 };

@@ -40,11 +40,11 @@ class OnboardingViewModelTest : public QObject {
     int completions = 0;
     QString hostName = QStringLiteral("workstation");
 
-    std::unique_ptr<OnboardingViewModel> makeModel() {
+    std::unique_ptr<OnboardingViewModel> makeModel(OnboardingTimings timings = fastTimings) {
         OnboardingComputer computer{[this] { return hostName; }, [] { return QStringLiteral("Ada Lovelace"); },
                                     [] { return QStringLiteral("Debian 12.5.0"); },
                                     [] { return ComputerType::laptop; }};
-        return std::make_unique<OnboardingViewModel>(*device, *network, [this] { ++completions; }, fastTimings,
+        return std::make_unique<OnboardingViewModel>(*device, *network, [this] { ++completions; }, timings,
                                                      computer);
     }
 
@@ -441,6 +441,78 @@ private slots:
         QCOMPARE(model->currentPage(), page);
         device->release();
         QTRY_COMPARE(model->currentPage(), page + 1);
+    }
+
+    // Walks to the page of the request (a code sent for the verification) and starts it, held.
+    void startHeld(OnboardingViewModel& model, bool verifying) {
+        model.setEmail(QStringLiteral("ada@example.com"));
+        walkTo(model, OnboardingPage::RequestToken);
+        if (verifying) {
+            model.sendCode();
+            QTRY_COMPARE(model.currentPage(), int(OnboardingPage::VerifyToken));
+            QTRY_VERIFY(!model.isSendingCode());
+            model.setCode(QStringLiteral("123456"));
+        }
+        device->hold();
+        verifying ? model.verifyCode() : model.sendCode();
+    }
+    int requestsMade(bool verifying) const {
+        return int(verifying ? device->accountRequests.size() : device->requestedEmails.size());
+    }
+
+    // One request of a kind at a time: a second tap while the first runs sends nothing, and the
+    // first one's success moves on once, with no error.
+    void secondRequestWhileOneRunsIsRefused_data() {
+        QTest::addColumn<bool>("verifying");
+        QTest::newRow("send code") << false;
+        QTest::newRow("verify") << true;
+    }
+    void secondRequestWhileOneRunsIsRefused() {
+        QFETCH(bool, verifying);
+        const auto model = makeModel();
+        startHeld(*model, verifying);
+        const int before = requestsMade(verifying);
+        const int page = model->currentPage();
+        verifying ? model->verifyCode() : model->sendCode();
+        QCOMPARE(requestsMade(verifying), before);
+        device->release();
+        QTRY_COMPARE(model->currentPage(), page + 1);
+        QTest::qWait(20);
+        QCOMPARE(model->currentPage(), page + 1);
+        QVERIFY(!model->hasVerifyCodeError() && !model->hasSendCodeError());
+    }
+
+    // A request that outlives its time-out ends the wait with "The request timed out." and lets
+    // the user go Back; its late result then changes no page and shows no error.
+    void lateResultAfterTimeOutAndBackChangesNothing_data() {
+        QTest::addColumn<bool>("verifying");
+        QTest::newRow("send code") << false;
+        QTest::newRow("verify") << true;
+    }
+    void lateResultAfterTimeOutAndBackChangesNothing() {
+        QFETCH(bool, verifying);
+        OnboardingTimings timings = fastTimings;
+        timings.sendCodeTimeout = std::chrono::milliseconds(40);
+        timings.verifyCodeTimeout = std::chrono::milliseconds(40);
+        const auto model = makeModel(timings);
+        device->tokenAnswer = QStringLiteral("token-late");
+        startHeld(*model, verifying);
+        const int page = model->currentPage();
+        QVERIFY(!model->canGoBack());
+        QTRY_VERIFY(verifying ? model->hasVerifyCodeError() : model->hasSendCodeError());
+        QCOMPARE(verifying ? model->verifyCodeErrorMessage() : model->sendCodeErrorMessage(),
+                 QStringLiteral("The request timed out."));
+        QVERIFY(model->canGoBack());
+        model->previousPage();
+        QTRY_COMPARE(model->currentPage(), page - 1);
+
+        device->release();
+        QTest::qWait(30);
+        QCOMPARE(model->currentPage(), page - 1);
+        QVERIFY(!model->isSendingCode() && !model->isVerifyingCode());
+        if (!verifying) {
+            QCOMPARE(model->tokenId(), QString());
+        }
     }
 
     // Work scheduled for later and a request that ends after the model is gone change nothing.

@@ -2,15 +2,18 @@
 // request states, and the captive-portal alert, over view models of fakes.
 #include "GalleryState.h"
 
+#include "KeychainError.h"
 #include "OnboardingTestDoubles.h"
 #include "OnboardingViewModel.h"
+
+#include <QTimer>
 
 namespace {
 
 struct Setup {
     QVariantMap options;
     int page = 0;
-    // Runs on the model before the view exists (with its fakes).
+    // Runs on the model (with its fakes) once its pages have moved.
     std::function<void(OnboardingViewModel&, OnboardingFixture&)> then = {};
 };
 
@@ -22,7 +25,8 @@ std::function<QVariantMap(QObject&)> state(Setup setup) {
             model->nextPage();
         }
         if (setup.then) {
-            setup.then(*model, *fixture);
+            // Once the pages have moved, as a user starts a request on its own page.
+            QTimer::singleShot(0, model, [setup, model, fixture] { setup.then(*model, *fixture); });
         }
         return QVariantMap{{QStringLiteral("model"), QVariant::fromValue(model)}};
     };
@@ -89,6 +93,15 @@ const GalleryRegistration verifyFailed(
                                          fakes.device.accountError = failure("The code is not valid.");
                                          model.verifyCode();
                                      }}));
+
+// The longest error of a verification: the keyring could not keep the sign-in.
+const GalleryRegistration verifyKeyringLocked(onboarding(
+    "VerifyTokenKeyringLocked", {signInOptions, 3, [](OnboardingViewModel& model, OnboardingFixture& fakes) {
+                                     model.setCode(QStringLiteral("123456"));
+                                     fakes.device.accountError = std::make_exception_ptr(
+                                         KeychainError(KeychainError::Kind::keyringLocked));
+                                     model.verifyCode();
+                                 }}));
 
 const GalleryRegistration complete(onboarding("Complete", {signInOptions, 4}));
 

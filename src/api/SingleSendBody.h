@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+
+// The body of a request whose repetition would change the Orbel (POST, PUT, DELETE): a random-access
+// device that can be read once and refuses to start over. When the connection drops before the
+// reply, Qt's HTTP stack resends a request by itself after resetting its body; this body's refusal
+// makes it fail the request with QNetworkReply::ContentReSendError instead, so one call sends the
+// request once at most.
+class SingleSendBody : public QIODevice {
+public:
+    explicit SingleSendBody(QByteArray data, QObject* parent = nullptr);
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return data_.size(); }
+    // Never: the request has been handed to the network once.
+    bool reset() override { return false; }
+    bool seek(qint64 position) override;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char* data, qint64 maxSize) override;
+
+private:
+    QByteArray data_;
+};
