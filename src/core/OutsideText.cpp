@@ -16,14 +16,18 @@ bool breaksLine(QChar c) {
 }
 } // namespace
 
-QString OutsideText::line(const QString& text) {
+QString OutsideText::flattened(const QString& text) {
     QString flat = text;
     for (QChar& c : flat) {
         if (breaksLine(c)) {
             c = u' ';
         }
     }
-    return isolated(flat);
+    return flat;
+}
+
+QString OutsideText::line(const QString& text) {
+    return isolated(flattened(text));
 }
 
 QString OutsideText::isolated(const QString& text) {

@@ -14,4 +14,6 @@ public:
     static QString line(const QString& text);
     // Line breaks kept (for places that wrap); isolated.
     static QString isolated(const QString& text);
+    // Control characters and line or paragraph separators become spaces; nothing else changes.
+    static QString flattened(const QString& text);
 };

@@ -8,7 +8,6 @@
 
 #include "DeviceDate.h"
 
-#include <QLocale>
 
 using Kind = MenuEntry::Kind;
 
@@ -255,22 +254,13 @@ MenuEntry MenuModelBuilder::softwareUpdateEntry(SoftwareUpdateState state) {
     return entry;
 }
 
-QString MenuModelBuilder::countryName(const BlockedIP& blocked) {
-    // ICU names codes it does not know as a region of their own ("Unknown Region" for "ZZ").
-    if (QLocale::codeToTerritory(blocked.country) == QLocale::AnyTerritory) {
-        return QStringLiteral("Unknown Country");
-    }
-    // The label is the flag, a space and the name.
-    return blocked.countryLabel().mid(blocked.flag().size() + 1);
-}
-
 MenuEntry MenuModelBuilder::blockedAddressEntry(const BlockedIP& latest, const QDateTime& now) {
     MenuEntry entry;
     entry.kind = Kind::blockedAddress;
     entry.title = localizedString(QStringLiteral("Localizable"), QStringLiteral("Blocked IP Address"));
     const QString format =
         localizedString(QStringLiteral("Localizable"), QStringLiteral("%1 from %2, %3"), QStringLiteral("%1 from %2, %3"));
-    entry.subtitle = format.arg(latest.ipAddress, countryName(latest), timeAgoText(latest.date, now));
+    entry.subtitle = format.arg(latest.ipAddress, latest.countryName(), timeAgoText(latest.date, now));
     entry.icon = QStringLiteral("hand.raised.circle.fill");
     entry.tint = MenuTint::red;
     entry.action = MenuAction::showIPBlocking;

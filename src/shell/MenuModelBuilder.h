@@ -48,8 +48,6 @@ public:
     static MenuEntry wifiEntry(const WifiNetwork& network);
     static MenuEntry errorEntry(const DeviceState& errorState);
 
-    // The blocked address's country name in the current locale, or "Unknown Country".
-    static QString countryName(const BlockedIP& blocked);
 
 private:
     bool orbelHasWifi() const;

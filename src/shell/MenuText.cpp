@@ -1,5 +1,7 @@
 #include "MenuText.h"
 
+#include "OutsideText.h"
+
 #include <QTextDocument>
 
 namespace {
@@ -10,18 +12,13 @@ bool isBidiControl(char16_t c) {
     return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
 }
 
-bool isLineBreakOrControl(QChar c) {
-    const QChar::Category category = c.category();
-    return category == QChar::Other_Control || category == QChar::Separator_Line ||
-           category == QChar::Separator_Paragraph;
-}
 } // namespace
 
 QString MenuText::singleLine(const QString& text) {
     // Every character concerned lies in the Basic Multilingual Plane: UTF-16 units suffice.
-    QString result = text;
+    QString result = OutsideText::flattened(text);
     for (QChar& c : result) {
-        if (isLineBreakOrControl(c) || isBidiControl(c.unicode())) {
+        if (isBidiControl(c.unicode())) {
             c = QLatin1Char(' ');
         }
     }
@@ -29,20 +26,11 @@ QString MenuText::singleLine(const QString& text) {
 }
 
 QString MenuText::line(const QString& text) {
-    if (text.isEmpty()) {
-        return text;
-    }
-    return firstStrongIsolate + singleLine(text) + popDirectionalIsolate;
+    return OutsideText::isolated(singleLine(text));
 }
 
 QString MenuText::flattened(const QString& text) {
-    QString result = text;
-    for (QChar& c : result) {
-        if (isLineBreakOrControl(c)) {
-            c = QLatin1Char(' ');
-        }
-    }
-    return result;
+    return OutsideText::flattened(text);
 }
 
 QString MenuText::elided(const QString& text, const QFontMetrics& metrics, int width) {
