@@ -29,11 +29,10 @@ bool actsWhenClicked(const MenuEntry& entry) {
 // What a row shows: texts on one line, a network's name elided (outside text, never widening the
 // window); a row that does nothing has no action.
 MenuEntry shownEntry(const MenuEntry& entry, const QFontMetrics& metrics) {
-    MenuEntry shown = entry;
-    shown.title = entry.kind == MenuEntry::Kind::wifiNetwork
-                      ? MenuText::elided(entry.title, metrics, MenuWindow::nameWidth)
-                      : MenuText::singleLine(entry.title);
-    shown.subtitle = MenuText::singleLine(entry.subtitle);
+    MenuEntry shown = MenuText::prepared(entry);
+    if (entry.kind == MenuEntry::Kind::wifiNetwork) {
+        shown.title = MenuText::elided(shown.title, metrics, MenuWindow::nameWidth);
+    }
     if (!actsWhenClicked(entry)) {
         shown.action = MenuAction::none;
     }
@@ -103,7 +102,7 @@ void MenuWindow::addEntries(const MenuModel& model, int indent) {
         row->setEnabled(actsWhenClicked(entry));
         row->setMinimumWidth(0);
         row->setContentsMargins(indent, 0, 0, 0);
-        row->setToolTip(entry.kind == MenuEntry::Kind::wifiNetwork ? MenuText::toolTip(entry.title)
+        row->setToolTip(entry.kind == MenuEntry::Kind::wifiNetwork ? MenuText::toolTip(MenuText::line(entry.title), metrics)
                                                                    : QString());
         layout_->addWidget(row);
     }
