@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 
 QString DialogText::line(const QString& text, const QFontMetrics& metrics, int width) {
-    return OutsideText::isolated(MenuText::elided(text, metrics, width));
+    return OutsideText::isolated(metrics.elidedText(MenuText::singleLine(text), Qt::ElideMiddle, width));
 }
 
 QString DialogText::line(const QString& text) {

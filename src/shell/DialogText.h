@@ -4,7 +4,8 @@
 #include <QString>
 
 // Outside text (network and service names) as the shell's windows and alerts show it: one line
-// and isolated as everywhere (OutsideText), and elided to the width of the place it is shown in.
+// and isolated as everywhere (OutsideText), direction controls as spaces (as in the menu), and
+// elided to the width of the place it is shown in.
 namespace DialogText {
 // The widest outside text in an alert or a dialog's label, in pixels of its font.
 constexpr int maxWidth = 260;

@@ -417,26 +417,30 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QCOMPARE(dialog->titleLabel()->textFormat(), Qt::PlainText);
         const QString title = dialog->titleLabel()->text();
-        QVERIFY2(title.contains(isolateStart) && title.contains(isolateEnd), qPrintable(title));
+        // An empty name stays empty: nothing to isolate.
+        QVERIFY2(ssid.isEmpty() || (title.contains(isolateStart) && title.contains(isolateEnd)), qPrintable(title));
         QVERIFY(!title.contains(u'\n') && !title.contains(QChar(0x2028)) && !title.contains(QChar(0x202E)));
         QVERIFY2(lines(dialog->titleLabel()) <= lines(widest->titleLabel()), qPrintable(title));
         QCOMPARE(dialog->width(), widest->width());
         QCOMPARE(dialog->sizeHint().width(), widest->sizeHint().width());
         QVERIFY(dialog->sizeHint().height() <= widest->sizeHint().height());
 
+        // How the name enters a text: isolated, or nothing at all for an empty name.
+        const QString isolatedName = ssid.isEmpty() ? QString() : isolateStart + ssid + isolateEnd;
         const QString windowTitle = dialog->windowHandle()->title();
-        QVERIFY(windowTitle.startsWith(QStringLiteral("Connect to ") + isolateStart) && windowTitle.endsWith(isolateEnd));
+        QVERIFY(ssid.isEmpty() ||
+                (windowTitle.startsWith(QStringLiteral("Connect to ") + isolateStart) && windowTitle.endsWith(isolateEnd)));
         QVERIFY(!windowTitle.contains(u'\n') && !windowTitle.contains(QChar(0x202E)));
         if (shownAsItIs) {
-            QCOMPARE(windowTitle, QStringLiteral("Connect to ") + isolateStart + ssid + isolateEnd);
+            QCOMPARE(windowTitle, QStringLiteral("Connect to ") + isolatedName);
         }
         dialog->connectButton()->click();
         QTRY_COMPARE(windows.alerts.size(), 1);
         const QString alertTitle = windows.alerts.first().title;
-        QVERIFY(alertTitle.startsWith(QStringLiteral("Error Connecting To ") + isolateStart));
+        QVERIFY(ssid.isEmpty() || alertTitle.startsWith(QStringLiteral("Error Connecting To ") + isolateStart));
         QVERIFY(!alertTitle.contains(u'\n') && !alertTitle.contains(QChar(0x2028)));
         if (shownAsItIs) {
-            QCOMPARE(alertTitle, QStringLiteral("Error Connecting To ") + isolateStart + ssid + isolateEnd);
+            QCOMPARE(alertTitle, QStringLiteral("Error Connecting To ") + isolatedName);
         }
         // The alert is no wider, and its title has no more lines, than with the widest name.
         const std::unique_ptr<QMessageBox> box(

@@ -63,7 +63,9 @@ struct WindowFixture {
     }
     MenuRowWidget* row(const QString& title) const {
         for (MenuRowWidget* candidate : rows()) {
-            if (candidate->titleText() == title) {
+            QString shown = candidate->titleText();
+            shown.remove(QChar(0x2068)).remove(QChar(0x2069)); // the isolates of an outside text
+            if (shown == title) {
                 return candidate;
             }
         }

@@ -26,6 +26,7 @@ ColumnLayout {
         // The column titles, one per column at the table's column widths (a plain row: a header
         // view synced to the table left stale cells behind, drawn over "Name").
         Item {
+            id: columnHeader
             objectName: "columnHeader"
             Layout.fillWidth: true
             implicitHeight: 26
@@ -40,7 +41,7 @@ ColumnLayout {
                         required property int index
 
                         width: table.width / 4
-                        height: parent.height
+                        height: columnHeader.height
                         leftPadding: 8
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight

@@ -129,7 +129,7 @@ Item {
                 }
             };
             collect(list);
-            compare(texts.map(text => text.text), ["192.168.100.29", "192.168.100.3"]);
+            compare(texts.map(text => text.text.replace(/[\u2068\u2069]/g, "")), ["192.168.100.29", "192.168.100.3"]);
             for (const text of texts) {
                 tryVerify(() => text.width >= text.implicitWidth, 1000, text.text);
                 verify(!text.truncated, text.text);
