@@ -477,6 +477,9 @@ private slots:
         QCOMPARE(outcome.value->result.error(),
                  std::optional(QStringLiteral("The reply is longer than %1 bytes").arg(limit)));
         qInfo("peak memory grew by %lld bytes for a limit of %lld", growth, limit);
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer keeps freed memory resident (its quarantine): no measure");
+#endif
         QVERIFY2(growth < limit * 3, "the reply was read on past its limit");
         QVERIFY2(growth < limit * 3 / 2, "the reply was buffered far past its limit");
     }
