@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -93,25 +94,58 @@ std::function<void(const URLRequest&)>& sendObserver() {
     return observer;
 }
 
-// Ends the transfer as soon as the reply's body is known to be longer than the limit (by its
-// announced length, or by what has arrived), so that the rest is neither waited for nor buffered.
-// The flag is shared with the reply's connections: the reply is deleted later than the transfer
-// ends and may still report progress in between.
-std::shared_ptr<bool> limitBody(QNetworkReply* reply, qint64 limit) {
-    auto oversized = std::make_shared<bool>(false);
-    const auto check = [reply, limit, oversized](qint64 received) {
-        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (!*oversized && (received > limit || (announced.isValid() && announced.toLongLong() > limit))) {
-            *oversized = true;
-            reply->abort();
+// The reply's body as it arrives, read out of the reply at once into one buffer, and the transfer
+// ended as soon as the body is known to be longer than the limit (by its announced length, or by
+// what has arrived), so that the rest is neither waited for nor buffered.
+//
+// Why the body is not left in the reply until the end: the network stack hands it over in blocks
+// whose allocations are rounded up to the next power of two, and TLS records are 16 KiB, so the
+// blocks a reply keeps take about twice the body's size. One buffer that grows by reallocation
+// keeps only the bytes written resident. And the reply's own buffer is bounded
+// (replyReadBufferBytes): unbounded, the network thread runs megabytes ahead of the checks here.
+// Shared with the reply's connections: the reply is deleted later than the transfer ends and may
+// still report in between.
+struct ArrivingBody {
+    QByteArray bytes;
+    bool oversized = false;
+};
+
+void refuse(QNetworkReply& reply, ArrivingBody& body) {
+    body.oversized = true;
+    body.bytes = QByteArray();
+    reply.abort();
+}
+
+// Moves what has arrived from the reply to the body; never more than one byte past the limit.
+void takeArrived(QNetworkReply& reply, ArrivingBody& body, qint64 limit) {
+    while (!body.oversized && reply.bytesAvailable() > 0) {
+        const qint64 size = body.bytes.size();
+        const qint64 wanted = std::min(reply.bytesAvailable(), limit + 1 - size);
+        body.bytes.resize(size + wanted);
+        const qint64 read = reply.read(body.bytes.data() + size, wanted);
+        body.bytes.resize(size + std::max<qint64>(read, 0));
+        if (body.bytes.size() > limit) {
+            refuse(reply, body);
+        } else if (read <= 0) {
+            break;
         }
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [check] { check(0); });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [check](qint64 received, qint64) { check(received); });
-    // Progress is reported at most every 100 ms; what has arrived is known at once.
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, check] { check(reply->bytesAvailable()); });
-    return oversized;
+    }
+}
+
+constexpr qint64 replyReadBufferBytes = 256 * 1024;
+
+std::shared_ptr<ArrivingBody> collectBody(QNetworkReply* reply, qint64 limit) {
+    auto body = std::make_shared<ArrivingBody>();
+    reply->setReadBufferSize(replyReadBufferBytes);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit, body] {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!body->oversized && announced.isValid() && announced.toLongLong() > limit) {
+            refuse(*reply, *body);
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                     [reply, limit, body] { takeArrived(*reply, *body, limit); });
+    return body;
 }
 
 // A request fails as timed out after this many times its time-out in all, however steadily its
@@ -142,7 +176,7 @@ QCoro::Task<RawReply> transfer(URLRequest request, FetchKind kind) {
     case URLRequest::Destination::publicService:
         break;
     }
-    const std::shared_ptr<bool> oversized = limitBody(reply.get(), request.replyLimit());
+    const std::shared_ptr<ArrivingBody> body = collectBody(reply.get(), request.replyLimit());
     // Why the request timed out, once it has.
     std::optional<QString> timedOut;
     const auto timeOut = [&timedOut, raw = reply.get()](QString why) {
@@ -170,6 +204,7 @@ QCoro::Task<RawReply> transfer(URLRequest request, FetchKind kind) {
     co_await reply.get();
     timer.stop();
     deadline.stop();
+    takeArrived(*reply, *body, request.replyLimit());
 
     if (timedOut) {
         throw URLLoadingError(QNetworkReply::TimeoutError, *timedOut);
@@ -177,7 +212,7 @@ QCoro::Task<RawReply> transfer(URLRequest request, FetchKind kind) {
     if (const std::exception_ptr refusal = OrbelTrust::refusalOf(reply.get())) {
         std::rethrow_exception(refusal);
     }
-    if (isTransportError(*reply) && !*oversized) {
+    if (isTransportError(*reply) && !body->oversized) {
         throw URLLoadingError(reply->error(), reply->errorString());
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -197,10 +232,10 @@ QCoro::Task<RawReply> transfer(URLRequest request, FetchKind kind) {
         throw NetworkingError::unauthorized();
     }
     RawReply raw;
-    if (*oversized) {
+    if (body->oversized) {
         raw.bodyRefused = QStringLiteral("The reply is longer than %1 bytes").arg(request.replyLimit());
     } else {
-        raw.body = reply->readAll();
+        raw.body = std::move(body->bytes);
     }
     raw.duration = double(clock.nsecsElapsed()) / 1e9;
     raw.response.statusCode = status.toInt();

@@ -423,10 +423,45 @@ private slots:
         QVERIFY2(clock.elapsed() < 5000, "the transfer waited for the rest of the reply");
     }
 
+    // A body is taken whole up to its limit, in as many pieces as it arrives: one byte more fails.
+    void bodyUpToTheLimitIsTakenWhole_data() {
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("taken");
+        const QJsonObject streamed{{"fillBytes", 300000}};
+        QTest::newRow("streamed, at the limit") << streamed << qint64(300000) << true;
+        QTest::newRow("streamed, one byte over") << streamed << qint64(299999) << false;
+        const QString padding(400000, u' ');
+        const QJsonObject announced{{"rawBody", padding + R"({"connected": true})" + padding}};
+        QTest::newRow("announced, at the limit") << announced << qint64(800019) << true;
+        QTest::newRow("announced, one byte over") << announced << qint64(800018) << false;
+    }
+    void bodyUpToTheLimitIsTakenWhole() {
+        QFETCH(QJsonObject, answer);
+        QFETCH(qint64, limit);
+        QFETCH(bool, taken);
+        const bool typed = answer.contains(QStringLiteral("rawBody"));
+        orbel.next(answer);
+        URLRequest sent = request(QStringLiteral("/api/v1/cloud/"), APIRequestMethod::get, 10).urlRequest();
+        sent.maxReplyBytes = limit;
+        std::optional<QString> error;
+        if (typed) {
+            const auto outcome = awaitTask(fetch<APICloudStatus>(sent));
+            QVERIFY(outcome.succeeded());
+            const auto& result = outcome.value->result;
+            QVERIFY(!result.isSuccess() || result.value().connected);
+            error = result.isSuccess() ? std::nullopt : result.error();
+        } else {
+            const auto outcome = awaitTask(fetchEmpty(sent));
+            QVERIFY(outcome.succeeded());
+            error = outcome.value->result.isSuccess() ? std::nullopt : outcome.value->result.error();
+        }
+        QCOMPARE(error, taken ? std::nullopt
+                              : std::optional(QStringLiteral("The reply is longer than %1 bytes").arg(limit)));
+    }
+
     // A chunked reply announces no length: it is stopped once what arrived passes the limit, and
-    // not read on. The process's peak memory grows by about twice the limit meanwhile (in
-    // proportion to the limit, whatever the reply's read buffer), where little more than the
-    // limit is the aim.
+    // not read on, and meanwhile the process's peak memory grows by little more than the limit.
     void endlessChunkedReplyIsStoppedAtTheLimit() {
         constexpr qint64 limit = 8 * 1024 * 1024;
         URLRequest sent = request(QStringLiteral("/api/v1/cloud/"), APIRequestMethod::get, 10).urlRequest();
@@ -442,8 +477,10 @@ private slots:
         QCOMPARE(outcome.value->result.error(),
                  std::optional(QStringLiteral("The reply is longer than %1 bytes").arg(limit)));
         qInfo("peak memory grew by %lld bytes for a limit of %lld", growth, limit);
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer keeps freed memory resident (its quarantine): no measure");
+#endif
         QVERIFY2(growth < limit * 3, "the reply was read on past its limit");
-        QEXPECT_FAIL("", "a chunked body takes about twice its size in memory as it arrives", Continue);
         QVERIFY2(growth < limit * 3 / 2, "the reply was buffered far past its limit");
     }
 
