@@ -21,6 +21,11 @@
 #include <QWidget>
 
 namespace {
+void bringToFront(QWidget* widget) {
+    widget->raise();
+    widget->activateWindow();
+}
+
 constexpr const char* alertIndexProperty = "orbelAlertIndex";
 
 // Shown while a kind has no content of its own yet.
@@ -214,8 +219,7 @@ void WindowManager::present(const WindowRequest& request) {
             widget->move(screen->availableGeometry().center() - widget->rect().center());
         }
         widget->show();
-        widget->raise();
-        widget->activateWindow();
+        bringToFront(widget);
     }
     raiseAlerts();
 }
@@ -277,8 +281,7 @@ QMessageBox* WindowManager::openAlert(const QString& title) const {
 void WindowManager::raiseAlerts() {
     for (const QPointer<QMessageBox>& box : std::as_const(alerts_)) {
         if (box && box->isVisible()) {
-            box->raise();
-            box->activateWindow();
+            bringToFront(box);
         }
     }
 }
@@ -296,8 +299,7 @@ QCoro::Task<bool> WindowManager::confirm(QString title, QString message, QString
 QCoro::Task<int> WindowManager::runAlert(QString title, QString message, QList<AlertButton> buttons,
                                          AlertStyle style, bool question) {
     if (QMessageBox* open = openAlert(title)) {
-        open->raise();
-        open->activateWindow();
+        bringToFront(open);
         // Answered on a later turn, as every alert is: no caller resumes inside its own call.
         QTimer later;
         later.setSingleShot(true);
@@ -310,8 +312,7 @@ QCoro::Task<int> WindowManager::runAlert(QString title, QString message, QList<A
     alerts_.append(box);
     // Not open(): that makes it modal to a parent it does not have, which blocks nothing.
     box->show();
-    box->raise();
-    box->activateWindow();
+    bringToFront(box);
     co_await qCoro(box.data(), &QMessageBox::finished);
     int response = IWindowManager::firstButtonResponse + int(buttons.size());
     if (box) {

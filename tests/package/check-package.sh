@@ -20,6 +20,7 @@ deb=$(realpath "$deb")
 work=$(mktemp -d)
 pids=()
 cleanup() {
+  declare -F private_orbel_stop >/dev/null && private_orbel_stop
   exec 3>&- || true
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
@@ -67,37 +68,14 @@ echo libxcursor1 >>"$work/closure"
   /usr/bin/python3 -c 'import json, sys; [print(m["path"] + "/qmldir") for m in json.load(sys.stdin) if m.get("path")]' \
   >"$work/needed"
 
-# The simulated Orbel on loopback; it ends when its standard input (descriptor 3) closes.
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
-export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
-mkdir -p "$XDG_CONFIG_HOME/Yorv" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-host=127.0.0.2
-mkfifo "$work/peer-input"
-node "$source_dir/tests/peer/server.js" --host "$host" --port 0 --control-port 0 --cert-dir "$work/cert" \
-  <"$work/peer-input" >"$work/peer-output" 2>"$work/peer-errors" &
-pids+=($!)
-exec 3>"$work/peer-input"
-for _ in $(seq 100); do [[ -s $work/peer-output ]] && break; sleep 0.1; done
-read -r ready port _ fingerprint <"$work/peer-output" || true
-[[ ${ready:-} == ready ]] || { cat "$work/peer-errors" >&2; fail "the simulated Orbel did not start"; }
-# A NetworkManager mock on a private system bus, whose active connection leads to it.
-dbus-daemon --config-file="$source_dir/tests/system/private-session-bus.conf" --fork \
-  --print-address=4 --print-pid=5 4>"$work/bus-address" 5>"$work/bus-pid"
-pids+=("$(cat "$work/bus-pid")")
-DBUS_SYSTEM_BUS_ADDRESS=$(head -n 1 "$work/bus-address")
-export DBUS_SYSTEM_BUS_ADDRESS
-/usr/bin/python3 -m dbusmock --system --template "$source_dir/tests/system/networkmanager_template.py" \
-  --parameters '{"profiles": [{"id": "Yorv Tarnic Orbel", "active": true, "gateway": "'"$host:$port"'", "address": "127.0.0.3"}]}' \
-  >/dev/null 2>"$work/mock-errors" &
-pids=("$!" "${pids[@]}")
-cat >"$XDG_CONFIG_HOME/Yorv/YorvClient.conf" <<INI
-[General]
-orbelDefaultAddress=$host:$port
-geolocationServiceURL=https://$host:$port
-orbelCertificateFingerprints=$fingerprint
-captivePortalProbeURL=http://127.0.0.1:9/
-INI
+# The simulated Orbel on loopback and a NetworkManager mock on a private system bus whose active
+# connection leads to it, in a private home (as the demo and the tour run it).
+# shellcheck source=../../scripts/lib/private-orbel.bash
+source "$source_dir/scripts/lib/private-orbel.bash"
+pushd "$source_dir" >/dev/null
+private_orbel_start "$work" 127.0.0.2 check-package || fail "the simulated Orbel did not start"
+popd >/dev/null
+echo "captivePortalProbeURL=http://127.0.0.1:9/" >>"$XDG_CONFIG_HOME/Yorv/YorvClient.conf"
 
 # A virtual X server (on a free display) with a tray along its top edge.
 exec 6>"$work/display"

@@ -3,6 +3,7 @@
 #include "ShellFakes.h"
 
 #include "MenuModelBuilder.h"
+#include "ShellEnvironment.h"
 
 #include <QDateTime>
 
@@ -38,6 +39,16 @@ inline OrbelConfiguration configuration(bool wifi = true, bool cloud = true) {
 // A fixed "now": 14 December 2026, 12:00 UTC.
 inline QDateTime now() {
     return QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC);
+}
+
+// The environment of a tray menu exported to a host: the fixed now, Wi-Fi rows beside Ethernet, the
+// app version 0.1.0.
+inline ShellEnvironment exportedMenuEnvironment() {
+    ShellEnvironment environment;
+    environment.now = &now;
+    environment.showWifiNetworksWhenEthernetConnected = [] { return true; };
+    environment.appVersion = QStringLiteral("0.1.0");
+    return environment;
 }
 
 struct MenuState {

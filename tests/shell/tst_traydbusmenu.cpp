@@ -107,10 +107,7 @@ private slots:
 
         MenuState menu;
         FakeWindowManager windows;
-        ShellEnvironment environment;
-        environment.now = &ShellFixtures::now;
-        environment.showWifiNetworksWhenEthernetConnected = [] { return true; };
-        environment.appVersion = QStringLiteral("0.1.0");
+        ShellEnvironment environment = ShellFixtures::exportedMenuEnvironment();
         MenuController controller(menu.device, menu.network, nullptr, windows, environment);
         menu.device.update = SoftwareUpdateState::failed;
         menu.network.portal = CaptivePortalMode::active;

@@ -55,10 +55,7 @@ private slots:
     void theHostShowsTheMenuAsBuilt() {
         MenuState menu;
         FakeWindowManager windows;
-        ShellEnvironment environment;
-        environment.now = &ShellFixtures::now;
-        environment.showWifiNetworksWhenEthernetConnected = [] { return true; };
-        environment.appVersion = QStringLiteral("0.1.0");
+        ShellEnvironment environment = ShellFixtures::exportedMenuEnvironment();
         MenuController controller(menu.device, menu.network, nullptr, windows, environment);
         QVERIFY2(controller.statusBar().exportsMenu(), "the host was not there when the tray icon was made");
 
