@@ -36,9 +36,11 @@ QString rectText(const QRectF& rect) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// Lines may share the room of their boxes above the capitals and below the baseline: up to a
+// quarter of the lower box's height (titles set tighter than their boxes).
 bool overlapping(const QRectF& a, const QRectF& b) {
     const QRectF both = a & b;
-    return both.width() > touching && both.height() > touching;
+    return both.width() > touching && both.height() > qMax(touching, qMin(a.height(), b.height()) / 4);
 }
 
 bool within(const QRectF& inner, const QRectF& outer) {
@@ -234,7 +236,17 @@ public:
         , longestWaitMs_(longestWaitMs) {
         settle_.setSingleShot(true);
         settle_.setInterval(settleMs);
-        connect(&settle_, &QTimer::timeout, this, [this] { audit(); });
+        connect(&settle_, &QTimer::timeout, this, &WindowAudit::settled);
+    }
+
+    // A Qt Quick window drew a frame: the audit waiting for it looks at what was drawn.
+    void framed() {
+        if (auditOnFrame_) {
+            auditOnFrame_ = false;
+            audit();
+            return;
+        }
+        changed();
     }
 
     // A frame was drawn or the layout changed: audit once things are quiet, or once they have
@@ -245,15 +257,27 @@ public:
         }
         if (busy_.elapsed() > longestWaitMs_) {
             settle_.stop();
-            audit();
+            settled();
             return;
         }
         settle_.start();
     }
 
-    // The window closes or hides: a change not yet audited is audited now, as it was last shown.
+    // Things are quiet. A Qt Quick window's items are audited right after its next frame: between
+    // frames, a change may have left its layouts waiting for the polish that comes before drawing.
+    void settled() {
+        if (auto* quick = qobject_cast<QQuickWindow*>(window_)) {
+            auditOnFrame_ = true;
+            quick->update();
+            return;
+        }
+        audit();
+    }
+
+    // A widget window closes or hides: a change not yet audited is audited now, as it was last
+    // shown. (A Qt Quick window's items may be waiting for their polish: only drawn frames count.)
     void closing() {
-        if (settle_.isActive()) {
+        if (settle_.isActive() && !qobject_cast<QQuickWindow*>(window_)) {
             settle_.stop();
             audit(true);
         }
@@ -289,6 +313,7 @@ private:
     int longestWaitMs_;
     QTimer settle_;
     QElapsedTimer busy_;
+    bool auditOnFrame_ = false;
     QSet<QString> reported_;
 };
 
@@ -336,7 +361,7 @@ private:
         connect(audit, &QObject::destroyed, this, [this, window] { audits_.remove(window); });
         if (auto* quick = qobject_cast<QQuickWindow*>(window)) {
             // Emitted on the render thread: queued to the audit's.
-            connect(quick, &QQuickWindow::frameSwapped, audit, &WindowAudit::changed, Qt::QueuedConnection);
+            connect(quick, &QQuickWindow::frameSwapped, audit, &WindowAudit::framed, Qt::QueuedConnection);
         }
         return audit;
     }

@@ -48,8 +48,12 @@ private slots:
         QTest::newRow("laid out in a column")
             << QByteArray("Column { Text { text: 'Router' } Text { text: '10.0.0.1' } Button { text: 'Copy' } }")
             << QString();
-        QTest::newRow("text over text") << QByteArray("Text { text: 'Router' } Text { text: 'Local' }")
-                                        << QStringLiteral("QQuickText \"Local\" (Audited.qml) at 0,0");
+        QTest::newRow("text over text") << QByteArray("Text { text: 'Router' } Text { y: 4; text: 'Local' }")
+                                        << QStringLiteral("QQuickText \"Local\" (Audited.qml) at 0,4");
+        QTest::newRow("big lines set tighter than their boxes")
+            << QByteArray("Column { spacing: -15; Text { text: 'Endpoint'; font.pixelSize: 64 }"
+                          "  Text { text: 'Orbel'; font.pixelSize: 68 } }")
+            << QString();
         QTest::newRow("text over a button")
             << QByteArray("Button { width: 100 } Text { x: 20; text: 'Address' }")
             << QStringLiteral("\"Address\" (Audited.qml) at 20,");
