@@ -73,7 +73,8 @@ private:
 };
 
 // The roles an inert row shows in its normal colours.
-constexpr QPalette::ColorRole inertRoles[] = {QPalette::WindowText, QPalette::PlaceholderText, QPalette::Text};
+constexpr QPalette::ColorRole inertRoles[] = {QPalette::WindowText, QPalette::PlaceholderText,
+                                              QPalette::Text};
 
 bool isClickable(const MenuEntry& entry) {
     return entry.kind == MenuEntry::Kind::branding ? entry.lines.size() > 1 : entry.action != MenuAction::none;

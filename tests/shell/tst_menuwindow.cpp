@@ -187,7 +187,8 @@ private slots:
     void cutRowKeepsItsTextAsATooltip() {
         const QString address = QStringLiteral("<b>10.0.0.1</b>\n") + QStringLiteral("9").repeated(200);
         const MenuEntry blocked = MenuModelBuilder::blockedAddressEntry(
-            BlockedIP{QStringLiteral("NL"), address, QDateTime::currentDateTimeUtc()}, QDateTime::currentDateTimeUtc());
+            BlockedIP{QStringLiteral("NL"), address, QDateTime::currentDateTimeUtc()},
+            QDateTime::currentDateTimeUtc());
         MenuWindow window([](const MenuEntry&, bool) {});
         window.setModel({blocked});
         const QList<MenuRowWidget*> rows = window.findChildren<MenuRowWidget*>();

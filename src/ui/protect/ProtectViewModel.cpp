@@ -7,9 +7,9 @@
 #include "OutsideText.h"
 
 #include <QHash>
-#include <QTimeZone>
 #include <QPointer>
 #include <QSet>
+#include <QTimeZone>
 #include <QVariantMap>
 
 #include <algorithm>
