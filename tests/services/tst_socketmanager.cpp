@@ -399,7 +399,9 @@ private slots:
     }
 
     void everyEventIsLoggedExceptPingsAndSecrets() {
-        socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 50}, {"pingTimeout", 1000}});
+        // Frequent pings, with a time-out that leaves a loaded machine's slow upgrade and late pongs
+        // room.
+        socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 50}, {"pingTimeout", 5000}});
         Channel channel;
         connectChannel(channel);
         emitEvent("network_added", {QJsonObject{{"ssid", "Home"}, {"password", "hunter2"}}});
