@@ -492,14 +492,16 @@ private slots:
     }
 
     void abortedTransferIsACancellation() {
+        orbel.clearRequests();
         orbel.next({{QStringLiteral("hang"), true}});
         auto task = fetchEmpty(request(QStringLiteral("/api/v1/orbel/")).urlRequest());
-        QTimer::singleShot(100, [] {
-            const auto replies = sharedNetworkAccessManager().findChildren<QNetworkReply*>();
-            for (QNetworkReply* reply : replies) {
-                reply->abort();
-            }
-        });
+        // Aborted in flight: once the Orbel holds the request (and so has used up the hang, which
+        // would otherwise hold the next test's request).
+        QTRY_VERIFY_WITH_TIMEOUT(!orbel.requests().isEmpty(), 10000);
+        const auto replies = sharedNetworkAccessManager().findChildren<QNetworkReply*>();
+        for (QNetworkReply* reply : replies) {
+            reply->abort();
+        }
         const auto outcome = awaitTask(std::move(task));
         QVERIFY(outcome.errorAs<TaskCancelledError>());
         QVERIFY(!outcome.errorAs<NetworkingError>());

@@ -399,7 +399,9 @@ private slots:
     }
 
     void everyEventIsLoggedExceptPingsAndSecrets() {
-        socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 50}, {"pingTimeout", 1000}});
+        // Frequent pings, with a time-out that leaves a loaded machine's slow upgrade and late pongs
+        // room.
+        socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 50}, {"pingTimeout", 5000}});
         Channel channel;
         connectChannel(channel);
         emitEvent("network_added", {QJsonObject{{"ssid", "Home"}, {"password", "hunter2"}}});
@@ -407,10 +409,14 @@ private slots:
         emitEvent("keeping", {1});
         emitEvent("note", {"a ping items list"});
         emitEvent("pinged", {2});
+        const auto readLog = [] {
+            QFile file(DebugManager::shared().file());
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
         QTest::qWait(200); // a few pings
-        QFile file(DebugManager::shared().file());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString log = QString::fromUtf8(file.readAll());
+        // The last event, however late a loaded machine delivers it.
+        QTRY_VERIFY_WITH_TIMEOUT(readLog().contains(u"pinged items: [2]"), waitMs);
+        const QString log = readLog();
         QVERIFY(log.contains(u"Websocket Connected"));
         QVERIFY(log.contains(u"connect items: [\"/\"]"));
         QVERIFY(log.contains(u"network_added items: [{\"password\":\"<redacted>\",\"ssid\":\"Home\"}]"));

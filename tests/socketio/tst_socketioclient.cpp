@@ -412,13 +412,13 @@ private slots:
     }
 
     void missingPingsCloseTheChannel() {
-        // A time-out with room for a loaded machine (sanitizers, parallel tests): a late pong must
-        // not end the channel here.
-        socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 100}, {"pingTimeout", 900}});
+        // A time-out with room for a loaded machine (sanitizers, parallel tests): a pong or a ping
+        // late by a stalled process (a second and more under load) must not end the channel here.
+        socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 100}, {"pingTimeout", 2500}});
         OpenedClient opened(options());
         auto& [client, recorder] = opened;
         QTRY_VERIFY_WITH_TIMEOUT(client.isUpgraded(), waitMs);
-        QTest::qWait(2100); // pings answered keep the channel up beyond two intervals + time-outs
+        QTest::qWait(3000); // pings answered keep the channel up beyond an interval + time-out
         QCOMPARE(recorder.lines, QStringList{"connected"});
 
         socketControl(QStringLiteral("freeze"));

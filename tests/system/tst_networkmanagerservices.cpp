@@ -247,7 +247,9 @@ private slots:
         UserSettingsManager::shared().setSystemWifiManagement(true);
         QVERIFY(!*awaitTask(f.manager->turnOffSystemWifi()).value);
         UserSettingsManager::shared().setSystemWifiManagement(false);
-        QVERIFY(clock.elapsed() < 2000);
+        // A call that waited for an answer would have taken its whole time-out, the shortest being
+        // the reads'; the calls here fail at once, however loaded the machine.
+        QVERIFY(clock.elapsed() < NetworkManagerBus::readTimeout);
         QCOMPARE(logText().count(QStringLiteral("NetworkManager is not running")), 1);
 
         // Nor with no bus at all.

@@ -62,6 +62,11 @@ bool Gallery::selected(const GalleryState& state) const {
 }
 
 int Gallery::run() {
+    // The pointer away from every window: one left over a control shows its tooltip after a delay
+    // timed by the wall clock, so in a picture only on a slow or loaded machine.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QCursor::setPos(screen, screen->geometry().bottomRight());
+    }
     int failures = 0;
     int pictures = 0;
     for (const auto& state : states()) {
