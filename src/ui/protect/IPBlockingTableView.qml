@@ -167,6 +167,8 @@ Item {
         parent: root
         width: 325
         y: root.popoverWindowY() - root.mapToItem(null, 0, 0).y
+        // Qt keeps a popup with margins inside its window, whatever height it grows to.
+        margins: 0
         padding: 0
         modal: false
         focus: true

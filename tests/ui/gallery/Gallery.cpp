@@ -62,11 +62,6 @@ bool Gallery::selected(const GalleryState& state) const {
 }
 
 int Gallery::run() {
-    // The pointer away from every window: one left over a control shows its tooltip after a delay
-    // timed by the wall clock, so in a picture only on a slow or loaded machine.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QCursor::setPos(screen, screen->geometry().bottomRight());
-    }
     int failures = 0;
     int pictures = 0;
     for (const auto& state : states()) {
@@ -99,8 +94,8 @@ bool Gallery::showIn(QQuickWindow& window, QQuickItem& item, QString& error) {
     window.setColor(QGuiApplication::palette().color(QPalette::Window));
     item.setParentItem(window.contentItem());
     window.resize(size);
-    // The pointer rests outside every window: no picture shows what it happens to hover (a
-    // tooltip opened by the screen's centre).
+    // The pointer rests outside every window: one left over a control opens its tooltip after a
+    // delay timed by the wall clock, so a picture would show it only on a slow or loaded machine.
     if (QScreen* screen = window.screen()) {
         QCursor::setPos(screen, screen->geometry().bottomRight());
     }
