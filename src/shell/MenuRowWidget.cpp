@@ -45,6 +45,37 @@ private:
     QPixmap pixmap_;
 };
 
+// A plain line's glyph, drawn as the menu draws it: in the row's text colour, also after a change
+// of the palette.
+class GlyphView : public QWidget {
+public:
+    GlyphView(const QString& name, int side, QWidget* parent)
+        : QWidget(parent)
+        , name_(name) {
+        setFixedSize(side, side);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const QColor colour = palette().color(QPalette::WindowText);
+        if (image_.isNull() || colour != colour_) {
+            colour_ = colour;
+            image_ = ShellIcons::image(name_, size(), colour);
+        }
+        QPainter painter(this);
+        painter.drawImage(0, 0, image_);
+    }
+
+private:
+    QString name_;
+    QColor colour_;
+    QImage image_;
+};
+
+// The roles an inert row shows in its normal colours.
+constexpr QPalette::ColorRole inertRoles[] = {QPalette::WindowText, QPalette::PlaceholderText,
+                                              QPalette::Text};
+
 bool isClickable(const MenuEntry& entry) {
     return entry.kind == MenuEntry::Kind::branding ? entry.lines.size() > 1 : entry.action != MenuAction::none;
 }
@@ -105,13 +136,7 @@ MenuRowWidget::MenuRowWidget(const MenuEntry& entry, std::function<void()> onCli
     // 4 px margin around the highlight, 8 px padding inside it.
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 2, 12, 2);
-    // An inert row's action is disabled (see MenuRenderer), which disables this widget: it still
-    // shows in the normal colours.
-    QPalette colours = palette();
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::PlaceholderText, QPalette::Text}) {
-        colours.setColor(QPalette::Disabled, role, colours.color(QPalette::Active, role));
-    }
-    setPalette(colours);
+    showInertInNormalColours();
     if (branding) {
         static const QPixmap logo = QPixmap::fromImage(ShellIcons::image(entry.icon, QSize(70, 25)));
         layout->addWidget(new PixmapView(logo, this));
@@ -125,8 +150,7 @@ MenuRowWidget::MenuRowWidget(const MenuEntry& entry, std::function<void()> onCli
     } else if (entry.kind == MenuEntry::Kind::wifiNetwork || entry.kind == MenuEntry::Kind::orbelError) {
         // A plain line's glyph (drawn by the menu in its text colour) in the row's text colour.
         layout->addSpacing(2);
-        layout->addWidget(new PixmapView(QPixmap::fromImage(ShellIcons::image(
-            entry.icon, QSize(iconSide, iconSide), palette().color(QPalette::WindowText))), this));
+        layout->addWidget(new GlyphView(entry.icon, iconSide, this));
     } else {
         layout->addSpacing(2);
         layout->addWidget(new PixmapView(rowIcon(entry.icon, entry.tint, iconSide), this));
@@ -175,6 +199,32 @@ MenuRowWidget::MenuRowWidget(const MenuEntry& entry, std::function<void()> onCli
             }
         });
         layout->addWidget(dismiss);
+    }
+}
+
+void MenuRowWidget::showInertInNormalColours() {
+    // An inert row's action is disabled (see MenuRenderer), which disables this widget: it still
+    // shows in the normal colours. Only those disabled colours are the row's own; every other
+    // colour, the normal ones included, is its menu's and follows the menu's palette.
+    const QPalette inherited = palette();
+    bool same = true;
+    for (const QPalette::ColorRole role : inertRoles) {
+        same = same && inherited.color(QPalette::Disabled, role) == inherited.color(QPalette::Active, role);
+    }
+    if (same) {
+        return;
+    }
+    QPalette own; // no role set: all are inherited but those set here
+    for (const QPalette::ColorRole role : inertRoles) {
+        own.setColor(QPalette::Disabled, role, inherited.color(QPalette::Active, role));
+    }
+    setPalette(own);
+}
+
+void MenuRowWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        showInertInNormalColours();
     }
 }
 

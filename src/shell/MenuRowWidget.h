@@ -41,6 +41,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -49,6 +50,7 @@ protected:
 
 private:
     int textWidth() const;
+    void showInertInNormalColours();
     void setTexts(const QString& title);
     void setHighlighted(bool highlighted);
     void closeMenus();

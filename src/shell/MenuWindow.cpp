@@ -102,8 +102,11 @@ void MenuWindow::addEntries(const MenuModel& model, int indent) {
         row->setEnabled(actsWhenClicked(entry));
         row->setMinimumWidth(0);
         row->setContentsMargins(indent, 0, 0, 0);
-        row->setToolTip(entry.kind == MenuEntry::Kind::wifiNetwork ? MenuText::toolTip(MenuText::line(entry.title), metrics)
-                                                                   : QString());
+        // A network's full name, as the menu's network lines have it; other rows keep their own
+        // (their full texts where a text is cut).
+        if (entry.kind == MenuEntry::Kind::wifiNetwork) {
+            row->setToolTip(MenuText::toolTip(MenuText::line(entry.title), metrics));
+        }
         layout_->addWidget(row);
     }
 }

@@ -28,19 +28,21 @@ void bringToFront(QWidget* widget) {
 
 constexpr const char* alertIndexProperty = "orbelAlertIndex";
 
-// Shown while a kind has no content of its own yet.
+// Shown while a kind has no content of its own yet, in the window's palette (the app's one
+// palette, which every window is given and which follows the desktop's).
 QObject* placeholderContent(const WindowRequest& request, QObject* owner) {
     QQmlComponent component(&UiEngine::shared());
     component.setData(QByteArrayLiteral("import QtQuick\n"
                                         "Rectangle {\n"
+                                        "    id: page\n"
                                         "    property string title\n"
-                                        "    color: palette.window\n"
-                                        "    SystemPalette { id: palette }\n"
+                                        "    color: page.palette.window\n"
                                         "    Text {\n"
+                                        "        objectName: \"title\"\n"
                                         "        anchors.centerIn: parent\n"
                                         "        textFormat: Text.PlainText\n"
-                                        "        color: palette.windowText\n"
-                                        "        text: parent.title\n"
+                                        "        color: page.palette.windowText\n"
+                                        "        text: page.title\n"
                                         "    }\n"
                                         "}\n"),
                       QUrl(QStringLiteral("qrc:/orbel/shell/Placeholder.qml")));

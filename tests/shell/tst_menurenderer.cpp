@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTextDocument>
 #include <QToolButton>
@@ -111,6 +112,20 @@ private slots:
         QWidget* ethernet = r.row(1);
         QCOMPARE(ethernet->palette().color(QPalette::Disabled, QPalette::WindowText),
                  ethernet->palette().color(QPalette::Active, QPalette::WindowText));
+        // ... also after the menu's palette changes (the desktop turned dark).
+        QPalette dark = r.menu.palette();
+        const QColor light(0xe8, 0xe8, 0xe8);
+        for (const auto role : {QPalette::WindowText, QPalette::PlaceholderText, QPalette::Text}) {
+            dark.setColor(QPalette::Active, role, light);
+            dark.setColor(QPalette::Inactive, role, light);
+            dark.setColor(QPalette::Disabled, role, QColor(0x60, 0x60, 0x60));
+        }
+        dark.setColor(QPalette::All, QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+        r.menu.setPalette(dark);
+        for (const auto* label : ethernet->findChildren<QLabel*>()) {
+            QCOMPARE(label->palette().color(QPalette::Disabled, label->foregroundRole()), light);
+        }
+        QCOMPARE(ethernet->palette().color(QPalette::Window), QColor(0x2b, 0x2b, 0x2b));
         QVERIFY(!r.action(0)->icon().isNull());
         QVERIFY(r.action(0)->icon().name().isEmpty()); // the image itself goes to a tray, not a theme name
     }

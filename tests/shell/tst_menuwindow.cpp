@@ -3,7 +3,9 @@
 // last test runs the real tray watcher in a virtual X server, with and without trayer.
 
 #include "MenuController.h"
+#include "MenuModelBuilder.h"
 #include "MenuRowWidget.h"
+#include "MenuText.h"
 #include "MenuWindow.h"
 #include "ProgressSpinner.h"
 #include "ShellFixtures.h"
@@ -16,6 +18,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace ShellFixtures;
@@ -176,6 +180,29 @@ private slots:
             }
         }
         QCOMPARE(window->width(), MenuWindow::windowWidth);
+    }
+
+    // A row whose text is cut keeps the whole as its tooltip: plain text by its form, one line,
+    // isolated, no wider than a tooltip line.
+    void cutRowKeepsItsTextAsATooltip() {
+        const QString address = QStringLiteral("<b>10.0.0.1</b>\n") + QStringLiteral("9").repeated(200);
+        const MenuEntry blocked = MenuModelBuilder::blockedAddressEntry(
+            BlockedIP{QStringLiteral("NL"), address, QDateTime::currentDateTimeUtc()},
+            QDateTime::currentDateTimeUtc());
+        MenuWindow window([](const MenuEntry&, bool) {});
+        window.setModel({blocked});
+        const QList<MenuRowWidget*> rows = window.findChildren<MenuRowWidget*>();
+        QCOMPARE(rows.size(), 1);
+        const QString toolTip = rows.first()->toolTip();
+        QVERIFY(Qt::mightBeRichText(toolTip));
+        QTextDocument document;
+        document.setDefaultFont(QToolTip::font());
+        document.setHtml(toolTip);
+        const QString shown = document.toPlainText().replace(QChar::Nbsp, QLatin1Char(' '));
+        QCOMPARE(document.blockCount(), 1);
+        QVERIFY2(shown.startsWith(QStringLiteral("Blocked IP Address \u2068<b>10.0")), qPrintable(shown));
+        QVERIFY(shown.endsWith(QChar(0x2069)));
+        QVERIFY(QFontMetrics(QToolTip::font()).horizontalAdvance(shown) <= MenuText::toolTipWidth);
     }
 
     // Downloading and installing rows turn their spinner while shown (the menu open), and only then.

@@ -4,6 +4,7 @@
 
 #include "WindowManager.h"
 
+#include "ControlPalette.h"
 #include "ShellFakes.h"
 #include "TestEnvironment.h"
 #include "UiEngine.h"
@@ -327,6 +328,42 @@ private slots:
         windows.closeAllWindows();
         QTRY_VERIFY(!window);
         QTRY_VERIFY(!held);
+    }
+
+    // The placeholder page is drawn in the app's one palette and follows it: a desktop text too
+    // faint to read is the palette's readable one there, and a change of the desktop's reaches it.
+    void placeholderFollowsTheAppPalette() {
+        const QPalette desktop = QGuiApplication::palette();
+        QPalette faint = desktop;
+        faint.setColor(QPalette::All, QPalette::WindowText, QColor(0xc0, 0xc0, 0xc0));
+        QGuiApplication::setPalette(faint);
+        WindowManager windows;
+        FakeNetworkManager network;
+        windows.showProtectWindow(network);
+        settle();
+        auto* window = qobject_cast<QQuickWindow*>(windows.window(WindowKind::protect));
+        QVERIFY(window);
+        QQuickItem* page = window->contentItem()->childItems().value(0);
+        QVERIFY(page);
+        auto* title = page->findChild<QQuickItem*>(QStringLiteral("title"));
+        QVERIFY(title);
+        const auto shows = [&] {
+            const QPalette& app = ControlPalette::instance().palette();
+            return page->property("color").value<QColor>() == app.color(QPalette::Window) &&
+                   title->property("color").value<QColor>() == app.color(QPalette::WindowText);
+        };
+        QVERIFY(shows());
+        QVERIFY(title->property("color").value<QColor>() != QColor(0xc0, 0xc0, 0xc0));
+
+        QPalette dark = faint;
+        dark.setColor(QPalette::All, QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+        dark.setColor(QPalette::All, QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+        QGuiApplication::setPalette(dark);
+        settle();
+        QVERIFY(shows());
+        QCOMPARE(page->property("color").value<QColor>(), QColor(0x2b, 0x2b, 0x2b));
+        QGuiApplication::setPalette(desktop);
+        windows.closeAllWindows();
     }
 
     void keptWindowIsReusedAndCentredAgain() {

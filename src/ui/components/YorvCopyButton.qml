@@ -53,8 +53,10 @@ AbstractButton {
             Behavior on opacity { NumberAnimation { duration: 250 } }
 
             YorvText {
+                objectName: "value"
                 width: parent.width
-                text: button.text
+                // Outside text (a reference the Orbel gave): one line, isolated; copied as it came.
+                text: OutsideText.line(button.text)
                 font: YorvStyle.bodyBold
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideMiddle

@@ -4,6 +4,9 @@ import Yorv
 
 // A settings row with a switch at the right. isOn follows the caller's value; a click emits
 // toggled(on) for the caller to store, and the switch then follows isOn again.
+// The switch is drawn here, in the palette: a round handle in the selection's text colour on a
+// track of the selection colour (on) or of the text colour, half mixed into the window's (off),
+// moved until the handle stands out from it (the style's handle was dim on a dark track).
 YorvSettingsItem {
     id: toggle
 
@@ -20,6 +23,44 @@ YorvSettingsItem {
         onToggled: {
             toggle.toggled(checked);
             checked = Qt.binding(() => toggle.isOn);
+        }
+
+        indicator: Rectangle {
+            objectName: "track"
+
+            readonly property color handleColor: YorvStyle.selectedText
+            readonly property color offColor: ControlPalette.readable(
+                Qt.tint(YorvStyle.palette.window, Qt.rgba(YorvStyle.primaryText.r, YorvStyle.primaryText.g,
+                                                          YorvStyle.primaryText.b, 0.45)),
+                handleColor)
+
+            implicitWidth: 34
+            implicitHeight: 20
+            x: control.leftPadding + (control.availableWidth - width) / 2
+            y: control.topPadding + (control.availableHeight - height) / 2
+            radius: height / 2
+            color: control.checked ? YorvStyle.accent : offColor
+            opacity: control.enabled ? 1 : 0.5
+
+            Behavior on color {
+                enabled: !control.down
+                ColorAnimation { duration: 120 }
+            }
+
+            Rectangle {
+                objectName: "handle"
+                x: 2 + control.visualPosition * (parent.width - width - 4)
+                y: 2
+                width: parent.height - 4
+                height: width
+                radius: width / 2
+                color: parent.handleColor
+
+                Behavior on x {
+                    enabled: !control.down
+                    SmoothedAnimation { velocity: 200 }
+                }
+            }
         }
     }
 }

@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Controls
-import Yorv
 
-// The kit's spinning indicator at the large control size: drawn across the whole size (the style
-// would pad it inside), in the palette's text colour.
+// The kit's spinning indicator, the only one the screens use: drawn across the whole size it is
+// given (the style would pad it inside), in the palette's text colour. Its own size is the large
+// control size.
 BusyIndicator {
     implicitWidth: 32
     implicitHeight: 32

@@ -123,7 +123,7 @@ ColumnLayout {
         Item {
             Layout.fillWidth: true
         }
-        BusyIndicator {
+        YorvSpinner {
             objectName: "smallProgress"
             Layout.margins: YorvStyle.padding
             Layout.preferredWidth: 20

@@ -60,7 +60,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
 
-                BusyIndicator {
+                YorvSpinner {
                     objectName: "largeProgress"
                     anchors.centerIn: parent
                     visible: page.model.isFirstLoad

@@ -99,7 +99,7 @@ Item {
                     description: view.model.updateStatusText.length > 0 ? view.model.updateStatusText
                                                                         : view.text("checkForUpdatesBody")
 
-                    BusyIndicator {
+                    YorvSpinner {
                         Layout.preferredWidth: 20
                         Layout.preferredHeight: 20
                         visible: view.model.isCheckingForUpdates

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Yorv
 
@@ -42,7 +41,7 @@ Item {
             Layout.preferredWidth: 125
             Layout.preferredHeight: 125
 
-            BusyIndicator {
+            YorvSpinner {
                 objectName: "progress"
                 anchors.centerIn: parent
                 width: 64

@@ -48,7 +48,7 @@ ColumnLayout {
             text: StringTable.text("Localizable", "Known Networks")
         }
         Item { Layout.fillWidth: true }
-        BusyIndicator {
+        YorvSpinner {
             objectName: "loadingIndicator"
             Layout.preferredWidth: 16
             Layout.preferredHeight: 16

@@ -7,8 +7,9 @@
 #include "OutsideText.h"
 
 #include <QHash>
-#include <QTimeZone>
 #include <QPointer>
+#include <QSet>
+#include <QTimeZone>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -220,10 +221,18 @@ QVariantList ProtectViewModel::hourMarks() const {
 
 QVariantList ProtectViewModel::countryGroups() const {
     QVariantList groups;
+    // The chart's axis knows a bar by its label: codes that read alike once made one line ("A\nB"
+    // and "A B") get labels apart, by zero-width spaces after the code.
+    QSet<QString> labels;
     for (const QList<BlockedIP>& group : blockedIPsByCountry_) {
         const BlockedIP& first = group.first();
+        QString label = OutsideText::line(first.country).toHtmlEscaped();
+        while (labels.contains(label)) {
+            label += QChar(0x200B);
+        }
+        labels.insert(label);
         groups.append(QVariantMap{{QStringLiteral("code"), first.country},
-                                  {QStringLiteral("axisLabel"), OutsideText::line(first.country).toHtmlEscaped()},
+                                  {QStringLiteral("axisLabel"), label},
                                   {QStringLiteral("flag"), first.flag()},
                                   {QStringLiteral("count"), int(group.size())}});
     }

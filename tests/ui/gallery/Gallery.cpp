@@ -3,6 +3,7 @@
 #include "ImageComparison.h"
 #include "VirtualAnimationClock.h"
 
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSet>
 #include <QTextStream>
 
@@ -92,6 +94,11 @@ bool Gallery::showIn(QQuickWindow& window, QQuickItem& item, QString& error) {
     window.setColor(QGuiApplication::palette().color(QPalette::Window));
     item.setParentItem(window.contentItem());
     window.resize(size);
+    // The pointer rests outside every window: no picture shows what it happens to hover (a
+    // tooltip opened by the screen's centre).
+    if (QScreen* screen = window.screen()) {
+        QCursor::setPos(screen, screen->geometry().bottomRight());
+    }
     window.show();
     const QDeadlineTimer exposed(5000);
     while (!window.isExposed() && !exposed.hasExpired()) {

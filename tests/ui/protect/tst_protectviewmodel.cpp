@@ -5,6 +5,7 @@
 
 #include "TestEnvironment.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTimeZone>
 
@@ -162,6 +163,24 @@ private slots:
             QCOMPARE(map.value(QStringLiteral("axisLabel")).toString(),
                      OutsideText::line(map.value(QStringLiteral("code")).toString()).toHtmlEscaped());
         }
+    }
+
+    // The chart's axis tells its bars apart by their labels: codes that read alike on one line
+    // keep a bar each, each label reading as its code.
+    void codesThatReadAlikeKeepTheirBars() {
+        manager.blocked = ofCountries({QStringLiteral("A\nB"), QStringLiteral("A B"), QStringLiteral("A\tB"),
+                                       QStringLiteral("A B"), QStringLiteral("DE")});
+        const auto viewModel = makeViewModel();
+        QSet<QString> labels;
+        for (const QVariant& group : viewModel->countryGroups()) {
+            const QVariantMap map = group.toMap();
+            const QString label = map.value(QStringLiteral("axisLabel")).toString();
+            labels.insert(label);
+            QString read = label;
+            read.remove(QChar(0x200B));
+            QCOMPARE(read, OutsideText::line(map.value(QStringLiteral("code")).toString()).toHtmlEscaped());
+        }
+        QCOMPARE(labels.size(), 4);
     }
 
     // The recent-blocks sentence counts the blocks of the hours it names.

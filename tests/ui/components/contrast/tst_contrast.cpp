@@ -1,7 +1,7 @@
 // The controls as they are drawn, light and dark: every text against what it is drawn on at least
-// 4.5:1 (disabled text 3:1), spinners and symbols 3:1, and the surfaces of controls on the window's
-// side (dark controls in a dark window). Colours are read from the drawn items, their opacities
-// composed over what lies below them.
+// 4.5:1 (disabled text 3:1), spinners, symbols and a switch's handle on its track 3:1, and the
+// surfaces of controls on the window's side (dark controls in a dark window). Colours are read from
+// the drawn items, their opacities composed over what lies below them.
 #include "Contrast.h"
 #include "GalleryPalettes.h"
 #include "UiEngine.h"
@@ -27,7 +27,7 @@ import Yorv
 
 Rectangle {
     width: 400
-    height: 700
+    height: 800
     color: YorvStyle.palette.window
 
     Column {
@@ -50,6 +50,8 @@ Rectangle {
             YorvText { objectName: "selected text"; text: "Connected"; color: YorvStyle.palette.highlightedText }
         }
         LoadingOverlay { objectName: "overlay"; width: 120; height: 120; message: "Sending" }
+        YorvSettingsToggle { objectName: "switch off"; title: "Scan"; width: 300 }
+        YorvSettingsToggle { objectName: "switch on"; title: "Scan"; width: 300; isOn: true }
     }
 }
 )";
@@ -109,7 +111,7 @@ private slots:
         QVERIFY(root);
         QQuickWindow window;
         qobject_cast<QQuickItem*>(root.get())->setParentItem(window.contentItem());
-        window.resize(400, 700);
+        window.resize(400, 800);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -168,6 +170,15 @@ private slots:
         QQuickItem* spinner = child(spinners.first(), "contentItem");
         measures.append({QStringLiteral("spinner"), drawn(spinner, colorOf(spinner), window_), window_,
                          Contrast::kSymbol});
+        // A switch's handle against its track, off and on.
+        for (const char* name : {"switch off", "switch on"}) {
+            auto* track = find(name)->findChild<QQuickItem*>(QStringLiteral("track"));
+            auto* handle = find(name)->findChild<QQuickItem*>(QStringLiteral("handle"));
+            QVERIFY(track && handle);
+            const QColor trackColour = drawn(track, colorOf(track), window_);
+            measures.append({QString::fromLatin1(name) + QStringLiteral(" handle"),
+                             drawn(handle, colorOf(handle), trackColour), trackColour, Contrast::kSymbol});
+        }
 
         QStringList failures;
         for (const auto& measure : measures) {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Yorv
+import "../../support/HostileTexts.js" as Hostile
 
 Item {
     id: root
@@ -151,6 +152,21 @@ Item {
             compare(button.confirmationText, phrase);
             mouseClick(button);
             compare(Clipboard.text(), "REF-42");
+        }
+
+        // A reference from outside shows on one plain line, isolated, elided to the capsule, and
+        // is copied as it came.
+        function test_hostileReference_data() {
+            return Hostile.cases;
+        }
+        function test_hostileReference(data) {
+            const button = createTemporaryObject(copyComponent, root, { text: data.text });
+            waitForRendering(button);
+            const found = Hostile.problems(findChild(button, "value"), data.text);
+            verify(found.length === 0, found.join(", "));
+            compare(button.width, 150);
+            mouseClick(button);
+            compare(Clipboard.text(), data.text);
         }
 
         function test_sizeIgnoresTheTextLength() {

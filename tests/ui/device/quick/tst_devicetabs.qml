@@ -155,7 +155,7 @@ Item {
         }
 
         // Until the first load ends, this computer's name, system and date are placeholder bars
-        // that are drawn: visible, not transparent, not empty.
+        // that are drawn: visible, not transparent, not empty; the spinner is drawn at its size.
         function test_firstLoadDrawsPlaceholders() {
             const model = DeviceDoubles.loadingComputersModel();
             const view = createTemporaryObject(computersComponent, root, { model: model });
@@ -168,6 +168,12 @@ Item {
                     drawn = drawn && item.opacity > 0;
                 verify(drawn, name);
             }
+            // The spinner draws across the large control size, not padded inside it.
+            const spinner = findChild(view, "largeProgress");
+            verify(spinner.visible);
+            compare(spinner.width, 32);
+            compare(spinner.contentItem.width, spinner.width);
+            compare(spinner.contentItem.height, spinner.height);
             DeviceDoubles.release();
             tryVerify(() => !model.isFirstLoad);
             verify(!findChild(findChild(view, "currentName"), "placeholder").visible);

@@ -23,6 +23,8 @@ Item {
         id: cellComponent
 
         YorvDataCell {
+            // Room above for its tooltip, which opens there.
+            y: 300
             width: 300
             title: "Serial Number"
         }
@@ -56,7 +58,7 @@ Item {
         }
 
         // A data cell shows the text on one line (the empty text is a value too: the placeholder
-        // is only for none) and copies it as it came, without the isolates.
+        // is only for none), names it in its tooltip, and copies it as it came, without the isolates.
         function test_dataCell_data() {
             return Hostile.cases;
         }
@@ -69,6 +71,16 @@ Item {
             compare(cell.width, 300);
             verify(findChild(cell, "valueArea").width <= 150 + 1);
             if (data.text.length > 0) {
+                // The copy tooltip names the value isolated, in plain text, wrapped within its width.
+                const toolTip = findChild(cell, "toolTip");
+                mouseMove(findChild(cell, "valueArea"));
+                tryVerify(() => toolTip.opened);
+                const tip = toolTip.contentItem;
+                compare(tip.textFormat, Text.PlainText);
+                verify(tip.text.indexOf("\u2068") >= 0 && tip.text.indexOf("\u2069") >= 0, "isolated");
+                verify(!/[\n\r\u2028\u2029\u0085]/.test(tip.text), "a line break in the tooltip");
+                verify(toolTip.width <= 360, "tooltip " + toolTip.width + " wide");
+                verify(tip.contentWidth <= tip.width + 1 && tip.lineCount <= 8);
                 mouseClick(findChild(cell, "valueArea"));
                 compare(Clipboard.text(), data.text);
             }

@@ -47,6 +47,9 @@ Item {
                 const flag = findChild(chart, "flag" + i)
                 verify(flag.lineCount === 1 && flag.contentWidth < 40, "flag " + i + ": " + flag.text)
             }
+            // The chart draws its code labels itself: a code too long for its bar is cut there.
+            if (data.tag === "long")
+                tryVerify(() => chart.axisX(chart.series(0)).labelsTruncated, 1000, "the long code's label is cut")
 
             mouseClick(findChild(table.itemAtCell(3, 0), "infoButton"))
             const popover = findChild(view, "detailsPopover")
