@@ -74,8 +74,15 @@ void centre(QWindow* window) {
 }
 } // namespace
 
-WindowManager::WindowManager(QObject* parent)
-    : QObject(parent) {}
+WindowManager::WindowManager(QObject* parent, std::chrono::milliseconds releaseDelay)
+    : QObject(parent) {
+    release_.setSingleShot(true);
+    release_.setInterval(releaseDelay);
+    connect(&release_, &QTimer::timeout, this, [] {
+        UiEngine::releaseUnused();
+        ReleasedMemory::returnToSystem();
+    });
+}
 
 WindowManager::~WindowManager() {
     for (const Shown& shown : std::as_const(windows_)) {
@@ -103,11 +110,11 @@ void WindowManager::discardWindow(QObject* window) {
             }
             // The view goes first, while the view model it binds to (a child of the window) is
             // still there; then the window with its scene graph, whose memory goes back to the
-            // system once it is gone.
+            // system once it and the script objects of its view are gone.
             if (content && content != window) {
                 content->deleteLater();
             }
-            connect(window, &QObject::destroyed, [] { ReleasedMemory::returnToSystem(); });
+            connect(window, &QObject::destroyed, &release_, qOverload<>(&QTimer::start));
             window->deleteLater();
             return;
         }

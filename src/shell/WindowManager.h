@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 
 class QMessageBox;
@@ -27,7 +29,11 @@ public:
     // Brings reused content up to date with a new request (the password window's network).
     using ContentUpdater = std::function<void(QObject* content, const WindowRequest& request)>;
 
-    explicit WindowManager(QObject* parent = nullptr);
+    // A closed window's memory goes back to the system `releaseDelay` after the last close, once
+    // what goes with the window on later turns (its render thread's buffers, the script objects of
+    // its view) has gone too.
+    explicit WindowManager(QObject* parent = nullptr,
+                           std::chrono::milliseconds releaseDelay = std::chrono::milliseconds(1000));
     ~WindowManager() override;
 
     void registerContent(WindowKind kind, ContentFactory factory, ContentUpdater updater = {});
@@ -80,4 +86,5 @@ private:
     QHash<WindowKind, Registration> registrations_;
     QHash<WindowKind, Shown> windows_;
     QList<QPointer<QMessageBox>> alerts_; // those up, oldest first
+    QTimer release_;                      // gives a discarded window's memory back
 };

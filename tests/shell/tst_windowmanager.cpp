@@ -300,6 +300,36 @@ private slots:
         QVERIFY(!windows.window(kind));
     }
 
+    // Once the closes have settled, what only the closed view's script held is collected: memory
+    // the engine would otherwise keep until some later window runs its scripts.
+    void releasedWindowsScriptObjectsAreCollected() {
+        WindowManager windows(nullptr, std::chrono::milliseconds(10));
+        FakeNetworkManager network;
+        QPointer<QObject> view;
+        windows.registerContent(WindowKind::protect, [&view](const WindowRequest&, QObject* owner) -> QObject* {
+            QQmlComponent component(&UiEngine::shared());
+            component.setData("import QtQuick\n"
+                              "Item {\n"
+                              "    property QtObject held: made.createObject(null)\n"
+                              "    Component { id: made; QtObject {} }\n"
+                              "}\n",
+                              QUrl(QStringLiteral("qrc:/test/Holding.qml")));
+            view = component.create();
+            view->setParent(owner);
+            return view;
+        });
+        windows.showProtectWindow(network);
+        settle();
+        const QPointer<QObject> window = windows.window(WindowKind::protect);
+        QVERIFY(window);
+        QVERIFY(view);
+        const QPointer<QObject> held = view->property("held").value<QObject*>();
+        QVERIFY(held);
+        windows.closeAllWindows();
+        QTRY_VERIFY(!window);
+        QTRY_VERIFY(!held);
+    }
+
     // The placeholder page is drawn in the app's one palette and follows it: a desktop text too
     // faint to read is the palette's readable one there, and a change of the desktop's reaches it.
     void placeholderFollowsTheAppPalette() {

@@ -9,13 +9,23 @@
 #include <QQuickStyle>
 #include <QStyle>
 
+namespace {
+QQmlEngine* sharedEngine = nullptr;
+}
+
 QQmlEngine& UiEngine::shared() {
-    static QQmlEngine* engine = [] {
-        auto* created = new QQmlEngine(QCoreApplication::instance());
-        configure(*created);
-        return created;
-    }();
-    return *engine;
+    if (!sharedEngine) {
+        sharedEngine = new QQmlEngine(QCoreApplication::instance());
+        configure(*sharedEngine);
+    }
+    return *sharedEngine;
+}
+
+void UiEngine::releaseUnused() {
+    if (sharedEngine) {
+        sharedEngine->collectGarbage();
+        sharedEngine->trimComponentCache();
+    }
 }
 
 void UiEngine::useFusionStyle() {

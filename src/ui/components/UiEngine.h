@@ -8,6 +8,11 @@ class UiEngine {
 public:
     static QQmlEngine& shared();
 
+    // Gives back what the shared engine holds for screens no longer shown: collects the script
+    // garbage (the closed windows' objects and what they alone referenced) and drops the compiled
+    // components nothing uses. Does nothing before the engine exists.
+    static void releaseUnused();
+
     // What every engine that loads the screens needs (the shared one, and those of the screen tests
     // and the gallery): the Fusion style, the controls' one palette (ControlPalette), the
     // "qrc:/qt/qml" import path that Qt 6.4 lacks by default, and the image providers of the screens.
