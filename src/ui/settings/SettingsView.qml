@@ -33,6 +33,9 @@ Rectangle {
                     required property var modelData
                     objectName: "tab_" + modelData.label
                     text: modelData.label
+                    // Every tab an equal share of the bar, also in the frame where a tab was added
+                    // (holding Alt adds Discovery; the bar alone lays out the new row a frame late).
+                    width: tabButton.TabBar.tabBar ? tabButton.TabBar.tabBar.availableWidth / Math.max(1, tabButton.TabBar.tabBar.count) : implicitWidth
 
                     contentItem: Column {
                         spacing: 2
