@@ -35,7 +35,14 @@ Rectangle {
                     text: modelData.label
                     // Every tab an equal share of the bar, also in the frame where a tab was added
                     // (holding Alt adds Discovery; the bar alone lays out the new row a frame late).
-                    width: tabButton.TabBar.tabBar ? tabButton.TabBar.tabBar.availableWidth / Math.max(1, tabButton.TabBar.tabBar.count) : implicitWidth
+                    // Taken from the column's width, which the bar's own size does not feed.
+                    width: {
+                        const bar = tabButton.TabBar.tabBar
+                        if (!bar)
+                            return implicitWidth
+                        const free = bar.parent.width - bar.leftPadding - bar.rightPadding - bar.spacing * (bar.count - 1)
+                        return free / Math.max(1, bar.count)
+                    }
 
                     contentItem: Column {
                         spacing: 2
