@@ -2,6 +2,7 @@
 
 #include "MenuRowWidget.h"
 #include "MenuText.h"
+#include "OutsideText.h"
 #include "ShellIcons.h"
 
 #include <QAction>
@@ -114,7 +115,7 @@ MenuRenderer::Item MenuRenderer::makeItem(const MenuEntry& entry) {
     }
     item.submenu = new QMenu(owner_.get());
     item.submenu->setToolTipsVisible(true);
-    item.submenu->setTitle(shownText(MenuText::flattened(entry.title)));
+    item.submenu->setTitle(shownText(OutsideText::flattened(entry.title)));
     reconcile(*item.submenu, item.children, entry.children);
     item.action = item.submenu->menuAction();
     ++actionsMade_;

@@ -1,6 +1,7 @@
 #include "MenuRowWidget.h"
 
 #include "MenuText.h"
+#include "OutsideText.h"
 #include "ProgressSpinner.h"
 #include "ShellIcons.h"
 
@@ -244,12 +245,12 @@ void MenuRowWidget::setTexts(const QString& title) {
     // Each text elided at its place, so that none widens the menu; the full texts in the tooltip.
     const QString shownTitle = MenuText::elided(title, title_->fontMetrics(), textWidth());
     title_->setText(shownTitle);
-    bool cut = shownTitle != MenuText::flattened(title);
+    bool cut = shownTitle != OutsideText::flattened(title);
     QString full = title;
     if (subtitle_) {
         const QString shownSubtitle = MenuText::elided(entry_.subtitle, subtitle_->fontMetrics(), textWidth());
         subtitle_->setText(shownSubtitle);
-        cut = cut || shownSubtitle != MenuText::flattened(entry_.subtitle);
+        cut = cut || shownSubtitle != OutsideText::flattened(entry_.subtitle);
         full += QLatin1Char(' ') + entry_.subtitle;
     }
     setToolTip(cut ? MenuText::toolTip(full, fontMetrics()) : QString());

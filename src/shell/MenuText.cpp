@@ -29,12 +29,8 @@ QString MenuText::line(const QString& text) {
     return OutsideText::isolated(singleLine(text));
 }
 
-QString MenuText::flattened(const QString& text) {
-    return OutsideText::flattened(text);
-}
-
 QString MenuText::elided(const QString& text, const QFontMetrics& metrics, int width) {
-    return metrics.elidedText(flattened(text), Qt::ElideMiddle, width);
+    return metrics.elidedText(OutsideText::flattened(text), Qt::ElideMiddle, width);
 }
 
 QString MenuText::actionText(const QString& text) {
@@ -67,8 +63,8 @@ MenuEntry MenuText::prepared(const MenuEntry& entry) {
     MenuEntry result = entry;
     const bool outsideTitle = entry.kind == Kind::wifiNetwork;
     const bool outsideSubtitle = entry.kind == Kind::blockedAddress || entry.kind == Kind::haverel;
-    result.title = outsideTitle ? line(entry.title) : flattened(entry.title);
-    result.subtitle = outsideSubtitle ? line(entry.subtitle) : flattened(entry.subtitle);
+    result.title = outsideTitle ? line(entry.title) : OutsideText::flattened(entry.title);
+    result.subtitle = outsideSubtitle ? line(entry.subtitle) : OutsideText::flattened(entry.subtitle);
     if (entry.kind == Kind::branding) {
         for (QString& text : result.lines) {
             text = line(text);

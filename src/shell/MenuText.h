@@ -15,9 +15,8 @@ namespace MenuText {
 QString singleLine(const QString& text);
 // singleLine(), wrapped in first-strong isolates: how an outside part enters a menu text.
 QString line(const QString& text);
-// Control characters and line breaks become spaces (isolates put in by line() stay).
-QString flattened(const QString& text);
-// flattened(), elided in the middle to the width (in pixels of the given font).
+// OutsideText::flattened() (isolates put in by line() stay), elided in the middle to the width
+// (in pixels of the given font).
 QString elided(const QString& text, const QFontMetrics& metrics, int width);
 // A text for a QAction drawn by Qt's own menu: "&" shown as itself, not as a mnemonic mark.
 QString actionText(const QString& text);
