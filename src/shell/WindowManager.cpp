@@ -3,6 +3,8 @@
 #include "DebugManager.h"
 #include "DialogText.h"
 #include "ReleasedMemory.h"
+
+#include <algorithm>
 #include "ShellStrings.h"
 #include "UiEngine.h"
 
@@ -78,9 +80,16 @@ WindowManager::WindowManager(QObject* parent, std::chrono::milliseconds releaseD
     : QObject(parent) {
     release_.setSingleShot(true);
     release_.setInterval(releaseDelay);
-    connect(&release_, &QTimer::timeout, this, [] {
+    connect(&release_, &QTimer::timeout, this, [this] {
         UiEngine::releaseUnused();
         ReleasedMemory::returnToSystem();
+        // Only the QML windows render with OpenGL; the join dialogs and the menu are drawn by the CPU.
+        const bool rendering = std::any_of(windows_.cbegin(), windows_.cend(), [](const Shown& shown) {
+            return qobject_cast<QQuickWindow*>(shown.window) != nullptr;
+        });
+        if (!rendering) {
+            ReleasedMemory::returnGraphicsDriverPages();
+        }
     });
 }
 
