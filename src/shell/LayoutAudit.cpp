@@ -239,14 +239,23 @@ public:
         connect(&settle_, &QTimer::timeout, this, &WindowAudit::settled);
     }
 
-    // A Qt Quick window drew a frame: the audit waiting for it looks at what was drawn.
+    // A Qt Quick window drew a frame; the one the audit asked for changes nothing.
     void framed() {
-        if (auditOnFrame_) {
-            auditOnFrame_ = false;
-            audit();
+        if (auditedFrame_) {
+            auditedFrame_ = false;
             return;
         }
         changed();
+    }
+
+    // A Qt Quick window's items are polished for the frame about to be drawn (the GUI thread,
+    // before the scene graph takes them): what the audit waiting for it sees is what is drawn.
+    void polished() {
+        if (auditOnFrame_) {
+            auditOnFrame_ = false;
+            auditedFrame_ = true;
+            audit();
+        }
     }
 
     // A frame was drawn or the layout changed: audit once things are quiet, or once they have
@@ -263,8 +272,8 @@ public:
         settle_.start();
     }
 
-    // Things are quiet. A Qt Quick window's items are audited right after its next frame: between
-    // frames, a change may have left its layouts waiting for the polish that comes before drawing.
+    // Things are quiet. A Qt Quick window's items are audited as its next frame is prepared: at any
+    // other time, a change may have left its layouts waiting for the polish that comes before drawing.
     void settled() {
         if (auto* quick = qobject_cast<QQuickWindow*>(window_)) {
             auditOnFrame_ = true;
@@ -314,6 +323,7 @@ private:
     QTimer settle_;
     QElapsedTimer busy_;
     bool auditOnFrame_ = false;
+    bool auditedFrame_ = false;
     QSet<QString> reported_;
 };
 
@@ -362,6 +372,7 @@ private:
         if (auto* quick = qobject_cast<QQuickWindow*>(window)) {
             // Emitted on the render thread: queued to the audit's.
             connect(quick, &QQuickWindow::frameSwapped, audit, &WindowAudit::framed, Qt::QueuedConnection);
+            connect(quick, &QQuickWindow::afterAnimating, audit, &WindowAudit::polished, Qt::DirectConnection);
         }
         return audit;
     }

@@ -121,6 +121,10 @@ Item {
             required property int column
             required property var display
             implicitHeight: 26
+            // A row put aside for reuse keeps its place and is only left out of drawing: hidden
+            // until the table reuses it, so that nothing takes it for a shown row.
+            TableView.onPooled: cell.visible = false
+            TableView.onReused: cell.visible = true
             color: cell.row % 2 ? Qt.rgba(YorvStyle.separator.r, YorvStyle.separator.g, YorvStyle.separator.b, 0.05)
                                 : YorvStyle.textBackground
 
