@@ -12,7 +12,7 @@ constexpr uint wifiDevice = 2;
 constexpr uint disconnected = 30;
 constexpr uint firstConnecting = 40; // prepare, config, need auth, IP config, IP check, secondaries
 constexpr uint lastConnecting = 90;
-constexpr uint activated = 100;
+constexpr uint deviceActivated = 100;
 
 QCoro::Task<QList<NetworkManagerWifiMonitor::Device>> readDevices(Bus bus) {
     const QVariantList listed =
@@ -81,7 +81,7 @@ WifiPathStatus NetworkManagerWifiMonitor::statusFromDevices(const QList<Device>&
         if (device.type != wifiDevice) {
             continue;
         }
-        if (device.state == activated) {
+        if (device.state == deviceActivated) {
             return WifiPathStatus::satisfied;
         }
         if (device.state == disconnected ||
