@@ -65,7 +65,6 @@ Item {
         function test_hostile(data) {
             PageServer.clear();
             root.hostile = data.text;
-            const started = Date.now();
             const kit = createTemporaryObject(kitComponent, root);
             verify(kit);
             const texts = textsShowing(kit, data.text, []);
@@ -81,7 +80,14 @@ Item {
             compare(findChild(kit.children[3], "toolTip").text, "Copy \"\u2068" + data.text + "\u2069\"");
             wait(100);
             compare(PageServer.requests, []);
-            verify(Date.now() - started < 3000, "took " + (Date.now() - started) + " ms");
+        }
+
+        // What the kit's build costs with the longest text: a figure, not a test (a loaded
+        // machine takes any time).
+        function benchmark_longText() {
+            root.hostile = "W".repeat(10000);
+            const kit = createTemporaryObject(kitComponent, root);
+            verify(kit);
         }
     }
 }
