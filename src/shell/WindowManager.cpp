@@ -3,8 +3,6 @@
 #include "DebugManager.h"
 #include "DialogText.h"
 #include "ReleasedMemory.h"
-
-#include <algorithm>
 #include "ShellStrings.h"
 #include "UiEngine.h"
 
@@ -21,6 +19,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 void bringToFront(QWidget* widget) {
