@@ -3,7 +3,8 @@
 #include <QFile>
 #include <QLoggingCategory>
 
-// <malloc.h> first: it is what defines __GLIBC__ (through <features.h>), which the test below reads.
+// Included before the tests of __GLIBC__ below, which only a glibc header (<features.h>) defines:
+// without one, the trim would silently be compiled out.
 #if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
