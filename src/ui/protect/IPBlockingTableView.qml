@@ -4,9 +4,9 @@ import QtQuick.Controls
 import Yorv
 
 // Every blocked address, newest first: date, country, address and a button that opens the
-// address's details in a popover. The one popover belongs to the table (row items are reused),
-// and stays where it opened while new rows arrive at the top: below the row's button, or above the
-// row when there is no room below, and always inside the window.
+// address's details in a popover. The one popover belongs to the table (rows come and go as it
+// scrolls), and stays where it opened while new rows arrive at the top: below the row's button, or
+// above the row when there is no room below, and always inside the window.
 Item {
     id: root
 
@@ -109,6 +109,9 @@ Item {
         anchors.bottom: parent.bottom
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        // Rows scrolled out are destroyed, not kept for reuse: a kept row stays in its old place,
+        // only culled from drawing, where it reads as drawn over the row now there.
+        reuseItems: false
         model: root.model.tableModel
         columnWidthProvider: column => root.columnWidth(column)
         onWidthChanged: forceLayout()
@@ -121,10 +124,6 @@ Item {
             required property int column
             required property var display
             implicitHeight: 26
-            // A row put aside for reuse keeps its place and is only left out of drawing: hidden
-            // until the table reuses it, so that nothing takes it for a shown row.
-            TableView.onPooled: cell.visible = false
-            TableView.onReused: cell.visible = true
             color: cell.row % 2 ? Qt.rgba(YorvStyle.separator.r, YorvStyle.separator.g, YorvStyle.separator.b, 0.05)
                                 : YorvStyle.textBackground
 
