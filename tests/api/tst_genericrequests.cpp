@@ -4,6 +4,7 @@
 #include "DebugManager.h"
 #include "GenericRequests.h"
 #include "NetworkingError.h"
+#include "ProcessStatus.h"
 #include "SimulatedOrbel.h"
 #include "TaskCancelledError.h"
 #include "TestEnvironment.h"
@@ -82,16 +83,8 @@ private:
 
 // The process's peak resident memory in bytes (VmHWM), and its reset to the current size.
 qint64 peakResidentBytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-        }
-    }
-    return -1;
+    const qint64 kib = processStatusKib("VmHWM");
+    return kib < 0 ? -1 : kib * 1024;
 }
 bool resetPeakResidentBytes() {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));

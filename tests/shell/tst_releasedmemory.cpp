@@ -1,6 +1,6 @@
+#include "ProcessStatus.h"
 #include "ReleasedMemory.h"
 
-#include <QFile>
 #include <QTest>
 
 #include <cstdlib>
@@ -9,18 +9,7 @@
 
 namespace {
 // The process's resident anonymous memory in KiB.
-qint64 residentAnonymousKib() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("RssAnon:")) {
-            return line.mid(8).trimmed().split(' ').value(0).toLongLong();
-        }
-    }
-    return -1;
-}
+qint64 residentAnonymousKib() { return processStatusKib("RssAnon"); }
 } // namespace
 
 class TestReleasedMemory : public QObject {

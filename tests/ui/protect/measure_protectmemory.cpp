@@ -2,6 +2,7 @@
 // given number of blocked addresses, and after its window is closed and the content deleted.
 //   measure_protectmemory [blocks]      (default 10000; run under a display, e.g. Xvfb)
 #include "FakeNetworkManager.h"
+#include "ProcessStatus.h"
 #include "ProtectContent.h"
 #include "UiEngine.h"
 
@@ -18,16 +19,8 @@ Q_IMPORT_QML_PLUGIN(YorvPlugin)
 
 namespace {
 double residentMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-        }
-    }
-    return -1;
+    const qint64 kib = processStatusKib("VmRSS");
+    return kib < 0 ? -1 : kib / 1024.0;
 }
 
 void spin(int ms) {
