@@ -44,7 +44,9 @@ int runProbe(bool joinRunning) {
     device.state = DeviceState::connectedAuthenticated;
     device.config = ShellFixtures::configuration();
     JoinNetworkManager network;
+    // The join waits until the test opens the gate, then fails.
     network.gate = std::make_shared<CallGate>();
+    network.failure = std::make_exception_ptr(std::runtime_error("late join failure"));
     WindowManager windows;
     windows.registerContent(
         WindowKind::connectWifi, [&windows, &network](const WindowRequest& request, QObject*) {
@@ -109,8 +111,7 @@ int runProbe(bool joinRunning) {
     if (failure || status != 0 || !joinRunning) {
         return status;
     }
-    // The abandoned join ends after the quit: its failure must not come up as an alert.
-    network.failure = std::make_exception_ptr(std::runtime_error("late join failure"));
+    // The abandoned join fails after the quit: its failure must not come up as an alert.
     network.gate->open();
     for (int turn = 0; turn < 5; ++turn) {
         QCoreApplication::processEvents();
