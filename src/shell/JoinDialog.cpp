@@ -1,5 +1,7 @@
 #include "JoinDialog.h"
 
+#include "ApplicationQuit.h"
+
 #include "SecureTextField.h"
 #include "WindowShake.h"
 
@@ -98,7 +100,8 @@ void JoinDialog::setBusy(bool busy) {
 }
 
 void JoinDialog::closeEvent(QCloseEvent* event) {
-    if (joining_) {
+    // The app's quit closes it even then: the join is abandoned with the session.
+    if (joining_ && !ApplicationQuit::isQuitting()) {
         event->ignore();
         return;
     }
@@ -145,7 +148,7 @@ QSize JoinDialog::sizeHint() const {
     const int width = qMax(preferredWidth, content_->minimumSizeHint().width());
     QLayout* layout = content_->layout();
     const int height = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
-                                                              : content_->sizeHint().height();
+                                                             : content_->sizeHint().height();
     return QSize(width, height);
 }
 

@@ -1,9 +1,9 @@
 #include "MenuRenderer.h"
 
+#include "MenuGlyphEngine.h"
 #include "MenuRowWidget.h"
 #include "MenuText.h"
 #include "OutsideText.h"
-#include "ShellIcons.h"
 
 #include <QAction>
 #include <QMenu>
@@ -23,7 +23,8 @@ QIcon entryIcon(const MenuEntry& entry) {
     if (entry.tint != MenuTint::none) {
         return QIcon(MenuRowWidget::rowIcon(entry.icon, entry.tint, MenuRowWidget::iconSide));
     }
-    return ShellIcons::icon(entry.icon);
+    // A one-colour symbol in the menu's text colour (disabled: its disabled colour).
+    return QIcon(new MenuGlyphEngine(entry.icon));
 }
 
 // A submenu keeps its menu while its title stays; its rows are matched one by one.
@@ -145,7 +146,8 @@ QAction* MenuRenderer::makeAction(const MenuEntry& entry) {
         // What a tray that draws the menu itself shows instead of the widget.
         QString text = MenuText::elided(shown.title, metrics, MenuRowWidget::rowTextWidth);
         if (!shown.subtitle.isEmpty() && entry.kind != MenuEntry::Kind::branding) {
-            text += QLatin1Char('\n') + MenuText::elided(shown.subtitle, metrics, MenuRowWidget::rowTextWidth);
+            text +=
+                QLatin1Char('\n') + MenuText::elided(shown.subtitle, metrics, MenuRowWidget::rowTextWidth);
         }
         action->setText(shownText(text));
     } else {
@@ -164,7 +166,8 @@ QAction* MenuRenderer::makeAction(const MenuEntry& entry) {
     // itself acts through its widget.
     if (action->isEnabled()) {
         const bool accessory = entry.action == MenuAction::none && entry.accessoryAction != MenuAction::none;
-        connect(action, &QAction::triggered, this, [this, entry, accessory] { onActivate_(entry, accessory); });
+        connect(action, &QAction::triggered, this,
+                [this, entry, accessory] { onActivate_(entry, accessory); });
     }
     return action;
 }

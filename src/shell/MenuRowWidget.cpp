@@ -1,12 +1,13 @@
 #include "MenuRowWidget.h"
 
+#include "MenuGlyphEngine.h"
 #include "MenuText.h"
 #include "OutsideText.h"
 #include "ProgressSpinner.h"
 #include "ShellIcons.h"
 
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -61,7 +62,7 @@ protected:
         const QColor colour = palette().color(QPalette::WindowText);
         if (image_.isNull() || colour != colour_) {
             colour_ = colour;
-            image_ = ShellIcons::image(name_, size(), colour);
+            image_ = MenuGlyphEngine::draw(name_, size(), colour, palette());
         }
         QPainter painter(this);
         painter.drawImage(0, 0, image_);
@@ -78,19 +79,27 @@ constexpr QPalette::ColorRole inertRoles[] = {QPalette::WindowText, QPalette::Pl
                                               QPalette::Text};
 
 bool isClickable(const MenuEntry& entry) {
-    return entry.kind == MenuEntry::Kind::branding ? entry.lines.size() > 1 : entry.action != MenuAction::none;
+    return entry.kind == MenuEntry::Kind::branding ? entry.lines.size() > 1
+                                                   : entry.action != MenuAction::none;
 }
 } // namespace
 
 QColor MenuRowWidget::tintColour(MenuTint tint) {
     switch (tint) {
-    case MenuTint::none: return {};
-    case MenuTint::orange: return QColor(0xff, 0x95, 0x00);
-    case MenuTint::red: return QColor(0xff, 0x3b, 0x30);
-    case MenuTint::green: return QColor(107, 184, 60);
-    case MenuTint::yellow: return QColor(0xff, 0xcc, 0x00);
-    case MenuTint::gray: return QColor(0x8e, 0x8e, 0x93);
-    case MenuTint::blue: return QColor(0x2f, 0x7d, 0xe1);
+    case MenuTint::none:
+        return {};
+    case MenuTint::orange:
+        return QColor(0xff, 0x95, 0x00);
+    case MenuTint::red:
+        return QColor(0xff, 0x3b, 0x30);
+    case MenuTint::green:
+        return QColor(107, 184, 60);
+    case MenuTint::yellow:
+        return QColor(0xff, 0xcc, 0x00);
+    case MenuTint::gray:
+        return QColor(0x8e, 0x8e, 0x93);
+    case MenuTint::blue:
+        return QColor(0x2f, 0x7d, 0xe1);
     }
     return {};
 }
@@ -98,7 +107,8 @@ QColor MenuRowWidget::tintColour(MenuTint tint) {
 QPixmap MenuRowWidget::rowIcon(const QString& name, MenuTint tint, int side) {
     // Every rebuild makes its rows again: draw each icon once.
     static QHash<QString, QPixmap> cache;
-    const QString key = name + QLatin1Char('/') + QString::number(int(tint)) + QLatin1Char('/') + QString::number(side);
+    const QString key =
+        name + QLatin1Char('/') + QString::number(int(tint)) + QLatin1Char('/') + QString::number(side);
     if (const auto found = cache.constFind(key); found != cache.constEnd()) {
         return *found;
     }
@@ -113,7 +123,8 @@ QPixmap MenuRowWidget::rowIcon(const QString& name, MenuTint tint, int side) {
         painter.setBrush(tintColour(tint));
         painter.drawEllipse(QRectF(0, 0, side, side));
         const int inset = qRound(side * 5.0 / 26.0);
-        painter.drawImage(QPoint(inset, inset), ShellIcons::image(name, QSize(side - 2 * inset, side - 2 * inset), Qt::white));
+        painter.drawImage(QPoint(inset, inset),
+                          ShellIcons::image(name, QSize(side - 2 * inset, side - 2 * inset), Qt::white));
     } else {
         painter.drawImage(QPoint(0, 0), ShellIcons::image(name, QSize(side, side)));
     }
@@ -122,8 +133,8 @@ QPixmap MenuRowWidget::rowIcon(const QString& name, MenuTint tint, int side) {
     return pixmap;
 }
 
-MenuRowWidget::MenuRowWidget(const MenuEntry& entry, std::function<void()> onClick, std::function<void()> onAccessory,
-                             QWidget* parent)
+MenuRowWidget::MenuRowWidget(const MenuEntry& entry, std::function<void()> onClick,
+                             std::function<void()> onAccessory, QWidget* parent)
     : QWidget(parent)
     , entry_(entry)
     , onClick_(std::move(onClick))
@@ -148,8 +159,9 @@ MenuRowWidget::MenuRowWidget(const MenuEntry& entry, std::function<void()> onCli
         layout->addWidget(spinner_);
     } else if (entry.icon.isEmpty()) {
         layout->addSpacing(iconSide + 2); // a line without icon keeps the text column
-    } else if (entry.kind == MenuEntry::Kind::wifiNetwork || entry.kind == MenuEntry::Kind::orbelError) {
-        // A plain line's glyph (drawn by the menu in its text colour) in the row's text colour.
+    } else if (entry.tint == MenuTint::none) {
+        // A one-colour symbol (as a plain line's, drawn by the menu in its text colour) in the
+        // row's text colour.
         layout->addSpacing(2);
         layout->addWidget(new GlyphView(entry.icon, iconSide, this));
     } else {
@@ -248,7 +260,8 @@ void MenuRowWidget::setTexts(const QString& title) {
     bool cut = shownTitle != OutsideText::flattened(title);
     QString full = title;
     if (subtitle_) {
-        const QString shownSubtitle = MenuText::elided(entry_.subtitle, subtitle_->fontMetrics(), textWidth());
+        const QString shownSubtitle =
+            MenuText::elided(entry_.subtitle, subtitle_->fontMetrics(), textWidth());
         subtitle_->setText(shownSubtitle);
         cut = cut || shownSubtitle != OutsideText::flattened(entry_.subtitle);
         full += QLatin1Char(' ') + entry_.subtitle;

@@ -1,5 +1,7 @@
 #include "MenuWindow.h"
 
+#include "ApplicationQuit.h"
+
 #include "MenuRowWidget.h"
 #include "MenuText.h"
 
@@ -116,7 +118,7 @@ QSize MenuWindow::sizeHint() const {
 }
 
 void MenuWindow::closeEvent(QCloseEvent* event) {
-    if (minimiseOnClose_) {
+    if (minimiseOnClose_ && !ApplicationQuit::isQuitting()) {
         event->ignore();
         showMinimized();
         return;

@@ -11,7 +11,8 @@ class QVBoxLayout;
 // The status menu as a small window of its own, for a desktop without a tray: the same menu
 // model drawn as a list (rich rows as in the menu, plain lines as rows, a submenu's rows under its
 // title), whose clicks go where the menu's go. Network names are on one line and elided, so no
-// name widens the window. Closing the window minimises it: it is the app's only way in.
+// name widens the window. Closing the window minimises it: it is the app's only way in (the app's
+// quit closes it).
 class MenuWindow : public QWidget {
     Q_OBJECT
 

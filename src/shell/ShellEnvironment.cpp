@@ -1,5 +1,7 @@
 #include "ShellEnvironment.h"
 
+#include "ApplicationQuit.h"
+
 #include "DebugManager.h"
 #include "DesktopNotificationPoster.h"
 #include "PlatformHelpers.h"
@@ -31,7 +33,7 @@ ShellEnvironment ShellEnvironment::system() {
         return QProcess::startDetached(program, arguments);
     };
     environment.findProgram = [](const QString& program) { return QStandardPaths::findExecutable(program); };
-    environment.quit = [] { QCoreApplication::quit(); };
+    environment.quit = &ApplicationQuit::quit;
     environment.now = [] { return QDateTime::currentDateTime(); };
     environment.showWifiNetworksWhenEthernetConnected = [] {
         return UserSettingsManager::shared().showWifiNetworksWhenEthernetConnected();

@@ -33,6 +33,7 @@ StatusBar::StatusBar(std::chrono::milliseconds frameInterval, QObject* parent)
     exportsMenu_ = menu_->platformMenu() != nullptr;
     trayIcon_.setToolTip(QStringLiteral("Yorv"));
     connect(&trayIcon_, &QSystemTrayIcon::activated, this, &StatusBar::onActivated);
+    connect(&glyphColours_, &TrayGlyphColour::changed, this, &StatusBar::apply);
     setIcon(QStringLiteral("DeviceNotConnected"));
     trayIcon_.show();
 }
@@ -95,12 +96,16 @@ void StatusBar::setDots(const StatusDots& dots) {
 }
 
 void StatusBar::apply() {
-    if (shown_ && imageName_ == shownName_ && dots_ == shownDots_) {
+    // Qt's tray icon is drawn by an XEmbed tray, or handed to a StatusNotifierItem host as images
+    // (which announces no colour: the XEmbed colour falls back to the desktop's preference).
+    const QColor colour = glyphColours_.forXEmbedTray();
+    if (shown_ && imageName_ == shownName_ && dots_ == shownDots_ && colour == shownColour_) {
         return;
     }
     shown_ = true;
     shownName_ = imageName_;
     shownDots_ = dots_;
+    shownColour_ = colour;
     ++iconChanges_;
-    trayIcon_.setIcon(QIcon(new TrayIconEngine(imageName_, dots_)));
+    trayIcon_.setIcon(QIcon(new TrayIconEngine(imageName_, dots_, colour)));
 }

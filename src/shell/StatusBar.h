@@ -2,6 +2,7 @@
 
 #include "AnimatedIconPlayer.h"
 #include "StatusDots.h"
+#include "TrayGlyphColour.h"
 
 #include <QMenu>
 #include <QObject>
@@ -39,6 +40,11 @@ public:
     void animate(const QStringList& frames);
     void setDots(const StatusDots& dots);
 
+    // The colours the glyph takes on either kind of tray, followed as the desktop changes.
+    TrayGlyphColour& glyphColours() { return glyphColours_; }
+    // The glyph colour of the icon shown now.
+    QColor glyphColour() const { return shownColour_; }
+
     QString imageName() const { return imageName_; }
     StatusDots dots() const { return dots_; }
     // How many times the tray's icon was replaced.
@@ -49,12 +55,14 @@ private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
 
     std::unique_ptr<QMenu> menu_;
+    TrayGlyphColour glyphColours_;
     QSystemTrayIcon trayIcon_;
     AnimatedIconPlayer player_;
     QString imageName_;
     StatusDots dots_;
     QString shownName_;
     StatusDots shownDots_;
+    QColor shownColour_;
     bool shown_ = false;
     bool exportsMenu_ = false;
     int iconChanges_ = 0;

@@ -17,9 +17,10 @@ QRectF dotRect(const QRectF& box, double fromBottom) {
 }
 } // namespace
 
-TrayIconEngine::TrayIconEngine(QString imageName, StatusDots dots)
+TrayIconEngine::TrayIconEngine(QString imageName, StatusDots dots, QColor glyphColour)
     : imageName_(std::move(imageName))
-    , dots_(dots) {}
+    , dots_(dots)
+    , glyphColour_(std::move(glyphColour)) {}
 
 QRectF TrayIconEngine::haverelDotRect(const QRectF& box) {
     return dotRect(box, 0.53);
@@ -31,12 +32,16 @@ QRectF TrayIconEngine::blockedDotRect(const QRectF& box) {
 
 QColor TrayIconEngine::dotColour(HaverelState state) {
     switch (state) {
-    case HaverelState::connected: return QColor(0x34, 0xc7, 0x59);
-    case HaverelState::connecting: return QColor(0xff, 0xcc, 0x00);
+    case HaverelState::connected:
+        return QColor(0x34, 0xc7, 0x59);
+    case HaverelState::connecting:
+        return QColor(0xff, 0xcc, 0x00);
     case HaverelState::failed:
-    case HaverelState::disconnected: return QColor(0xff, 0x3b, 0x30);
+    case HaverelState::disconnected:
+        return QColor(0xff, 0x3b, 0x30);
     case HaverelState::disabled:
-    case HaverelState::unknown: return QColor(0x8e, 0x8e, 0x93);
+    case HaverelState::unknown:
+        return QColor(0x8e, 0x8e, 0x93);
     }
     return {};
 }
@@ -49,7 +54,7 @@ void TrayIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode, QI
         target = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
     }
     const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    QImage image = ShellIcons::image(imageName_, (target.size() * scale).toSize());
+    QImage image = ShellIcons::image(imageName_, (target.size() * scale).toSize(), glyphColour_);
     image.setDevicePixelRatio(scale);
     painter->drawImage(target, image);
     painter->save();
@@ -75,5 +80,5 @@ QPixmap TrayIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State
 }
 
 QIconEngine* TrayIconEngine::clone() const {
-    return new TrayIconEngine(imageName_, dots_);
+    return new TrayIconEngine(imageName_, dots_, glyphColour_);
 }

@@ -60,9 +60,12 @@ QObject* placeholderContent(const WindowRequest& request, QObject* owner) {
 
 QMessageBox::Icon boxIcon(AlertStyle style) {
     switch (style) {
-    case AlertStyle::warning: return QMessageBox::Warning;
-    case AlertStyle::informational: return QMessageBox::Information;
-    case AlertStyle::critical: return QMessageBox::Critical;
+    case AlertStyle::warning:
+        return QMessageBox::Warning;
+    case AlertStyle::informational:
+        return QMessageBox::Information;
+    case AlertStyle::critical:
+        return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
@@ -148,7 +151,8 @@ void WindowManager::showProtectWindow(INetworkManager& networkManager) {
 
 void WindowManager::showSettingsWindow(INetworkManager& networkManager, IDeviceManager& deviceManager,
                                        SystemNetworkingManager* systemNetworkingManager) {
-    show(WindowRequest{WindowKind::settings, &networkManager, &deviceManager, systemNetworkingManager, std::nullopt});
+    show(WindowRequest{WindowKind::settings, &networkManager, &deviceManager, systemNetworkingManager,
+                       std::nullopt});
 }
 
 void WindowManager::showOnboardingWindow(INetworkManager& networkManager, IDeviceManager& deviceManager) {
@@ -174,7 +178,8 @@ WindowManager::Shown WindowManager::create(const WindowRequest& request) {
 
     // A widget content is its own window; QML content goes into a window made for it.
     auto* window = new QQuickWindow();
-    QObject* content = registered ? registration->factory(request, window) : placeholderContent(request, window);
+    QObject* content =
+        registered ? registration->factory(request, window) : placeholderContent(request, window);
     if (auto* widget = qobject_cast<QWidget*>(content)) {
         delete window;
         // setParent() resets the window flags: a dialog made without parent keeps its own.
@@ -239,6 +244,9 @@ void WindowManager::present(const WindowRequest& request) {
         widget->show();
         bringToFront(widget);
     }
+    presented_.removeAll(shown.window);
+    presented_.removeAll(nullptr);
+    presented_.append(shown.window);
     raiseAlerts();
 }
 
@@ -257,8 +265,8 @@ bool WindowManager::isShown(WindowKind kind) const {
     return false;
 }
 
-QMessageBox* WindowManager::makeAlert(const QString& title, const QString& message, const QList<AlertButton>& buttons,
-                                      AlertStyle style, bool question) {
+QMessageBox* WindowManager::makeAlert(const QString& title, const QString& message,
+                                      const QList<AlertButton>& buttons, AlertStyle style, bool question) {
     auto* box = new QMessageBox();
     box->setIcon(question ? QMessageBox::Question : boxIcon(style));
     // The title bar shows one line: the title's line breaks and controls become spaces there.
@@ -270,7 +278,6 @@ QMessageBox* WindowManager::makeAlert(const QString& title, const QString& messa
     if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
         informative->setTextFormat(Qt::PlainText);
     }
-    box->setWindowFlag(Qt::WindowStaysOnTopHint);
     // Blocks the app's other windows until answered, as a modal alert does.
     box->setWindowModality(Qt::ApplicationModal);
     // One role for every button keeps them in the given order under every desktop's layout.
@@ -296,6 +303,32 @@ QMessageBox* WindowManager::openAlert(const QString& title) const {
     return nullptr;
 }
 
+QWindow* WindowManager::concernedWindow() const {
+    const auto eligible = [this](QWindow* window) {
+        const bool alert =
+            std::any_of(alerts_.cbegin(), alerts_.cend(), [window](const QPointer<QMessageBox>& box) {
+                return box && box->windowHandle() == window;
+            });
+        return window && window->isVisible() && window->type() != Qt::Popup &&
+               window->type() != Qt::ToolTip && !alert;
+    };
+    if (QWindow* focused = QGuiApplication::focusWindow(); eligible(focused)) {
+        return focused;
+    }
+    for (auto it = presented_.crbegin(); it != presented_.crend(); ++it) {
+        QWindow* window = nullptr;
+        if (auto* quickWindow = qobject_cast<QWindow*>(*it)) {
+            window = quickWindow;
+        } else if (auto* widget = qobject_cast<QWidget*>(*it)) {
+            window = widget->windowHandle();
+        }
+        if (eligible(window)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
 void WindowManager::raiseAlerts() {
     for (const QPointer<QMessageBox>& box : std::as_const(alerts_)) {
         if (box && box->isVisible()) {
@@ -309,8 +342,10 @@ QCoro::Task<int> WindowManager::showAlert(QString title, QString message, QList<
     co_return co_await runAlert(std::move(title), std::move(message), std::move(buttons), style, false);
 }
 
-QCoro::Task<bool> WindowManager::confirm(QString title, QString message, QString confirmTitle, AlertStyle style) {
-    const int response = co_await runAlert(std::move(title), std::move(message), confirmButtons(confirmTitle), style, true);
+QCoro::Task<bool> WindowManager::confirm(QString title, QString message, QString confirmTitle,
+                                         AlertStyle style) {
+    const int response =
+        co_await runAlert(std::move(title), std::move(message), confirmButtons(confirmTitle), style, true);
     co_return response == IWindowManager::firstButtonResponse;
 }
 
@@ -328,6 +363,12 @@ QCoro::Task<int> WindowManager::runAlert(QString title, QString message, QList<A
     const QPointer<WindowManager> self(this);
     QPointer<QMessageBox> box = makeAlert(title, message, buttons, style, question);
     alerts_.append(box);
+    // In front of the window it concerns (the window manager keeps a transient window above its
+    // parent), not above every other application's windows.
+    if (QWindow* concerned = concernedWindow()) {
+        box->winId();
+        box->windowHandle()->setTransientParent(concerned);
+    }
     // Not open(): that makes it modal to a parent it does not have, which blocks nothing.
     box->show();
     bringToFront(box);

@@ -49,14 +49,16 @@ public:
     void showConnectWifiWindow(const WifiNetwork& network, INetworkManager& networkManager) override;
     void showConnectHiddenNetworkWindow(INetworkManager& networkManager) override;
 
-    QCoro::Task<bool> confirm(QString title, QString message, QString confirmTitle, AlertStyle style) override;
-    QCoro::Task<int> showAlert(QString title, QString message, QList<AlertButton> buttons, AlertStyle style) override;
+    QCoro::Task<bool> confirm(QString title, QString message, QString confirmTitle,
+                              AlertStyle style) override;
+    QCoro::Task<int> showAlert(QString title, QString message, QList<AlertButton> buttons,
+                               AlertStyle style) override;
 
     // The message box of an alert, with the buttons in the given order whatever the desktop's
     // button layout, plain text only, Return and Escape as the buttons' keys say. A confirmation
     // shows the question icon, other alerts the icon of their style.
-    static QMessageBox* makeAlert(const QString& title, const QString& message, const QList<AlertButton>& buttons,
-                                  AlertStyle style, bool question = false);
+    static QMessageBox* makeAlert(const QString& title, const QString& message,
+                                  const QList<AlertButton>& buttons, AlertStyle style, bool question = false);
 
     // The alert of that title while it is up; for tests.
     QMessageBox* openAlert(const QString& title) const;
@@ -78,6 +80,9 @@ private:
     void show(WindowRequest request);
     QCoro::Task<int> runAlert(QString title, QString message, QList<AlertButton> buttons, AlertStyle style,
                               bool question);
+    // The window an alert concerns: the app's focused window, else the one shown last that is
+    // still up; none when only the tray is there.
+    QWindow* concernedWindow() const;
     // Puts the alerts that are up back in front of a window just shown, the newest on top.
     void raiseAlerts();
     void present(const WindowRequest& request);
@@ -86,5 +91,6 @@ private:
     QHash<WindowKind, Registration> registrations_;
     QHash<WindowKind, Shown> windows_;
     QList<QPointer<QMessageBox>> alerts_; // those up, oldest first
+    QList<QPointer<QObject>> presented_;  // the windows shown, the latest last
     QTimer release_;                      // gives a discarded window's memory back
 };

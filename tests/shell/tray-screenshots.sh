@@ -6,19 +6,24 @@
 # server's own notifications), the processor time used until then, and the app's resident memory.
 #
 #   tests/shell/tray-screenshots.sh <YorvClient> <output folder> [--signed-in] [--runs N]
+#                                   [--panel dark|light]
 #
 # --runs N starts the app N times (screenshots from the last) and sums up the figures in
-# figures.txt. TRAY_CPUS=6,7 pins the app to those processors.
+# figures.txt. TRAY_CPUS=6,7 pins the app to those processors. --panel light draws the tray light
+# (default dark); dark also gives the desktop a dark palette (KDE's kdeglobals), as a dark desktop
+# has. TRAY_DISPLAY=:N runs the virtual X server on display N.
 set -euo pipefail
 app=$(realpath "$1")
 out=$(realpath -m "$2")
 signed_in=0
 runs=1
+panel=dark
 shift 2
 while (($#)); do
   case $1 in
     --signed-in) signed_in=1 ;;
     --runs) runs=$2; shift ;;
+    --panel) panel=$2; shift ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
   shift
@@ -73,13 +78,37 @@ orbelCertificateFingerprints=$fingerprint
 captivePortalProbeURL=http://127.0.0.1:9/
 INI
 
+# A dark desktop: Qt's KDE theme reads its palette from kdeglobals (Breeze Dark's colours).
+tint=0xf0f0f0
+if [[ $panel == dark ]]; then
+  tint=0x2b2b2b
+  export XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 KDE_FULL_SESSION=true
+  cat >"$XDG_CONFIG_HOME/kdeglobals" <<INI
+[Colors:Window]
+BackgroundNormal=32,35,38
+ForegroundNormal=252,252,252
+[Colors:View]
+BackgroundNormal=27,30,32
+ForegroundNormal=252,252,252
+[Colors:Button]
+BackgroundNormal=49,54,59
+ForegroundNormal=252,252,252
+[Colors:Selection]
+BackgroundNormal=61,174,233
+ForegroundNormal=252,252,252
+[Colors:Tooltip]
+BackgroundNormal=49,54,59
+ForegroundNormal=252,252,252
+INI
+fi
+
 # A virtual screen with a tray along its top edge.
-display=:$((90 + RANDOM % 100))
+display=${TRAY_DISPLAY:-:$((90 + RANDOM % 100))}
 Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-trayer --edge top --align right --widthtype request --height 32 --transparent false --tint 0x2b2b2b \
+trayer --edge top --align right --widthtype request --height 32 --transparent true --alpha 0 --tint "$tint" \
   --SetDockType true --expand true >/dev/null 2>&1 &
 pids+=($!)
 sleep 1

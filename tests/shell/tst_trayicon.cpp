@@ -1,16 +1,29 @@
-// The tray icon's frame player, its state dots and where the icon engine paints them.
+// The tray icon's frame player, its state dots, where the icon engine paints them, and the glyph's
+// colour on light and dark panels.
 
 #include "AnimatedIconPlayer.h"
 #include "StatusDots.h"
+#include "SymbolContrast.h"
+#include "TrayGlyphColour.h"
 #include "TrayIconEngine.h"
 
 #include "TestEnvironment.h"
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(std::optional<QColor>)
+Q_DECLARE_METATYPE(TrayGlyphColour::Scheme)
+
 namespace {
+QPalette paletteOn(const QColor& window) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, window);
+    return palette;
+}
+
 QDateTime at(int seconds) {
     return QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC).addSecs(seconds);
 }
@@ -68,10 +81,12 @@ private slots:
     }
 
     void theTimerDrivesTheTicks() {
-        AnimatedIconPlayer player([this](const QString& frame) { shown << frame; }, std::chrono::milliseconds(1));
+        AnimatedIconPlayer player([this](const QString& frame) { shown << frame; },
+                                  std::chrono::milliseconds(1));
         player.start({QStringLiteral("A"), QStringLiteral("B")});
         QTRY_VERIFY(shown.size() >= 3);
-        QCOMPARE(shown.mid(0, 3), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A")}));
+        QCOMPARE(shown.mid(0, 3),
+                 (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A")}));
     }
 
     void dots() {
@@ -150,7 +165,8 @@ private slots:
         // The blocked-address dot is the lower one.
         QVERIFY(TrayIconEngine::blockedDotRect(box).top() > TrayIconEngine::haverelDotRect(box).bottom() - 1);
 
-        const QIcon icon(new TrayIconEngine(QStringLiteral("tray"), StatusDots{HaverelState::connected, true}));
+        const QIcon icon(
+            new TrayIconEngine(QStringLiteral("tray"), StatusDots{HaverelState::connected, true}));
         for (const int side : {22, 25, 48}) {
             const QImage image = icon.pixmap(side, side).toImage();
             QCOMPARE(image.size(), QSize(side, side));
@@ -161,9 +177,74 @@ private slots:
                      TrayIconEngine::dotColour(HaverelState::failed));
         }
         // Without dots nothing is drawn there.
-        const QImage plain = QIcon(new TrayIconEngine(QStringLiteral("WifiNotConnected"), {})).pixmap(25, 25).toImage();
+        const QImage plain =
+            QIcon(new TrayIconEngine(QStringLiteral("WifiNotConnected"), {})).pixmap(25, 25).toImage();
         QVERIFY(plain.pixelColor(TrayIconEngine::haverelDotRect(box).center().toPoint()) !=
                 TrayIconEngine::dotColour(HaverelState::connected));
+    }
+
+    // The glyph reads on the panel (symbols 3:1) whichever source tells its colour; the dots keep
+    // theirs.
+    void glyphReadsOnThePanel_data() {
+        using Scheme = TrayGlyphColour::Scheme;
+        QTest::addColumn<QColor>("panel");
+        QTest::addColumn<std::optional<QColor>>("announced");
+        QTest::addColumn<Scheme>("scheme");
+        QTest::addColumn<QColor>("desktopWindow");
+        const QColor dark(0x2b, 0x2b, 0x2b);
+        const QColor black(0, 0, 0);
+        const QColor light(0xef, 0xef, 0xef);
+        const std::optional<QColor> none;
+        QTest::newRow("dark panel, dark preference") << dark << none << Scheme::preferDark << light;
+        QTest::newRow("black panel, dark palette") << black << none << Scheme::noPreference << dark;
+        QTest::newRow("light panel, light preference") << light << none << Scheme::preferLight << dark;
+        QTest::newRow("light panel, light palette") << light << none << Scheme::noPreference << light;
+        QTest::newRow("dark tray announcing white")
+            << dark << std::optional(QColor(Qt::white)) << Scheme::preferLight << light;
+        QTest::newRow("light tray announcing black")
+            << light << std::optional(QColor(Qt::black)) << Scheme::preferDark << dark;
+    }
+
+    void glyphReadsOnThePanel() {
+        QFETCH(QColor, panel);
+        QFETCH(std::optional<QColor>, announced);
+        QFETCH(TrayGlyphColour::Scheme, scheme);
+        QFETCH(QColor, desktopWindow);
+        const QColor glyph = TrayGlyphColour::choose(announced, scheme, paletteOn(desktopWindow));
+        for (const QString& name : {QStringLiteral("tray"), QStringLiteral("DeviceNotConnected"),
+                                    QStringLiteral("WifiBarsExcellentStrength")}) {
+            const QIcon icon(new TrayIconEngine(name, StatusDots{HaverelState::connected, false}, glyph));
+            const QImage image = icon.pixmap(24, 24).toImage();
+            QImage withoutDot = image;
+            QPainter eraser(&withoutDot);
+            eraser.setCompositionMode(QPainter::CompositionMode_Clear);
+            eraser.fillRect(TrayIconEngine::haverelDotRect(QRectF(0, 0, 24, 24)).adjusted(-1, -1, 1, 1),
+                            Qt::transparent);
+            eraser.end();
+            QVERIFY2(symbolContrast(withoutDot, panel) >= Contrast::kSymbol, qPrintable(name));
+            QCOMPARE(
+                image.pixelColor(TrayIconEngine::haverelDotRect(QRectF(0, 0, 24, 24)).center().toPoint()),
+                TrayIconEngine::dotColour(HaverelState::connected));
+        }
+    }
+
+    void announcedTrayColours_data() {
+        QTest::addColumn<QList<quint32>>("property");
+        QTest::addColumn<std::optional<QColor>>("foreground");
+        QList<quint32> twelve(12, 0);
+        twelve[0] = 0xffff;
+        twelve[1] = 0x8080;
+        QTest::newRow("the normal colour of twelve")
+            << twelve << std::optional(QColor::fromRgba64(0xffff, 0x8080, 0));
+        QTest::newRow("none") << QList<quint32>{} << std::optional<QColor>();
+        QTest::newRow("too short") << QList<quint32>{1, 2} << std::optional<QColor>();
+        QTest::newRow("beyond 16 bits") << QList<quint32>{0x10000, 0, 0} << std::optional<QColor>();
+    }
+
+    void announcedTrayColours() {
+        QFETCH(QList<quint32>, property);
+        QFETCH(std::optional<QColor>, foreground);
+        QCOMPARE(TrayGlyphColour::announcedForeground(property), foreground);
     }
 };
 

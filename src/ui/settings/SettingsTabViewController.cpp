@@ -25,8 +25,10 @@ bool showsNetworks(DeviceState::Case state) {
     case DeviceState::initializing:
     case DeviceState::initialized:
     case DeviceState::disconnected:
-    case DeviceState::rebootRequired: return false;
-    default: return true;
+    case DeviceState::rebootRequired:
+        return false;
+    default:
+        return true;
     }
 }
 } // namespace
@@ -104,8 +106,9 @@ void SettingsTabViewController::setShown(bool shown) {
 void SettingsTabViewController::updateTabs(const DeviceState& state) {
     ++rebuildCount_;
     rebuildWaiting_ = false;
-    const std::optional<SettingsTabKind> selected =
-        currentIndex_ >= 0 && currentIndex_ < tabs_.size() ? std::optional(tabs_.at(currentIndex_).kind) : std::nullopt;
+    const std::optional<SettingsTabKind> selected = currentIndex_ >= 0 && currentIndex_ < tabs_.size()
+                                                        ? std::optional(tabs_.at(currentIndex_).kind)
+                                                        : std::nullopt;
     const QList<Tab> old = std::exchange(tabs_, {});
     currentIndex_ = -1;
 
@@ -148,8 +151,8 @@ SettingsTabViewController::Tab SettingsTabViewController::makeTab(SettingsTabKin
         }
     }
     tab.owner = owner;
-    tab.page = factory_(kind, SettingsTabContext{networkManager_, deviceManager, systemNetworkingManager_.data()},
-                        owner);
+    tab.page = factory_(
+        kind, SettingsTabContext{networkManager_, deviceManager, systemNetworkingManager_.data()}, owner);
     return tab;
 }
 
@@ -157,31 +160,20 @@ void SettingsTabViewController::addTab(Tab tab) {
     tabs_.append(std::move(tab));
 }
 
-void SettingsTabViewController::removeTab(int index) {
-    const Tab tab = tabs_.takeAt(index);
-    if (currentIndex_ > index || currentIndex_ >= tabs_.size()) {
-        --currentIndex_;
+void SettingsTabViewController::altKeyPressed() {
+    for (const Tab& tab : std::as_const(tabs_)) {
+        if (tab.kind == SettingsTabKind::discovery) {
+            return;
+        }
     }
+    addTab(makeTab(SettingsTabKind::discovery));
     placePages();
     announceTabs();
-    discard(tab);
 }
 
-void SettingsTabViewController::altKeyChanged(bool altDown) {
-    int discovery = -1;
-    for (int index = 0; index < tabs_.size(); ++index) {
-        if (SettingsTabLook::of(tabs_.at(index).kind).label == QLatin1String("Discovery")) {
-            discovery = index;
-        }
-    }
-    if (altDown) {
-        if (discovery < 0) {
-            addTab(makeTab(SettingsTabKind::discovery));
-            placePages();
-            announceTabs();
-        }
-    } else if (discovery >= 0 && discovery != currentIndex_) {
-        removeTab(discovery);
+void SettingsTabViewController::selectNeighbour(int step) {
+    if (!tabs_.isEmpty()) {
+        setCurrentIndex(int((currentIndex_ + step + tabs_.size()) % tabs_.size()));
     }
 }
 
@@ -194,18 +186,54 @@ void SettingsTabViewController::watchWindow(QWindow* window) {
     connect(window, &QWindow::visibleChanged, this, &SettingsTabViewController::setShown);
 }
 
+namespace {
+// +1 or -1 for the keys that step through a tabbed window's tabs (Ctrl+Tab, Ctrl+Shift+Tab,
+// Ctrl+PageDown, Ctrl+PageUp), else 0.
+int tabStep(const QKeyEvent& key) {
+    if (!key.modifiers().testFlag(Qt::ControlModifier) || key.modifiers().testFlag(Qt::AltModifier)) {
+        return 0;
+    }
+    switch (key.key()) {
+    case Qt::Key_Tab:
+        return key.modifiers().testFlag(Qt::ShiftModifier) ? -1 : 1;
+    case Qt::Key_Backtab:
+        return -1;
+    case Qt::Key_PageDown:
+        return 1;
+    case Qt::Key_PageUp:
+        return -1;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
 bool SettingsTabViewController::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) {
-            altKeyChanged(event->type() == QEvent::KeyPress);
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Alt) {
+            altKeyPressed();
+        } else if (const int step = tabStep(*key)) {
+            selectNeighbour(step);
+            return true;
+        }
+        break;
+    }
+    case QEvent::ShortcutOverride:
+        // Ours before any control's own use of the keys (a text field's Ctrl+Tab).
+        if (tabStep(*static_cast<QKeyEvent*>(event)) != 0) {
+            event->accept();
+            return true;
         }
         break;
     case QEvent::FocusIn:
-        altKeyChanged(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier));
+        if (QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier)) {
+            altKeyPressed();
+        }
         break;
-    default: break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }

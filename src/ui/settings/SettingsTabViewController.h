@@ -19,8 +19,8 @@ class QQmlEngine;
 class QWindow;
 
 // The settings window's tabs. Which tabs exist follows the device state: rebuilt from scratch,
-// with new pages and view models, after every state change. A "Discovery" tab comes while Alt is
-// held and goes when Alt is released unless it is the selected tab. The pages go into the page
+// with new pages and view models, after every state change. Pressing Alt adds a "Discovery" tab,
+// which stays until the next rebuild. The pages go into the page
 // container the window's view gives; only the selected one is visible. While the window is hidden
 // the controller does no work: a state change is remembered and the tabs are rebuilt on the next
 // show.
@@ -32,11 +32,13 @@ class SettingsTabViewController : public QObject, public Listener {
     // Each {label, icon, hasPage}, in order.
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY tabsChanged)
     Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
-    Q_PROPERTY(QQuickItem* pageContainer READ pageContainer WRITE setPageContainer NOTIFY pageContainerChanged)
+    Q_PROPERTY(
+        QQuickItem* pageContainer READ pageContainer WRITE setPageContainer NOTIFY pageContainerChanged)
 
 public:
     // Builds a tab's page, or returns null for an empty page.
-    using PageFactory = std::function<QQuickItem*(SettingsTabKind kind, const SettingsTabContext&, QObject* owner)>;
+    using PageFactory =
+        std::function<QQuickItem*(SettingsTabKind kind, const SettingsTabContext&, QObject* owner)>;
 
     // The pages of SettingsTabFactories.
     explicit SettingsTabViewController(QObject* parent = nullptr);
@@ -50,13 +52,17 @@ public:
 
     // Drops every tab (and its page and view model) and adds those of the state.
     void updateTabs(const DeviceState& state);
-    // The Alt key's state changed (pressed or released).
-    void altKeyChanged(bool altDown);
+    // Alt was pressed: adds the Discovery tab, the last one, when it is not there. Releasing Alt
+    // keeps it (a click on it often needs Alt up: window managers take Alt+click); the next
+    // rebuild leaves it out.
+    void altKeyPressed();
+    // Selects the next tab (step 1) or the previous one (-1), round the ends.
+    void selectNeighbour(int step);
     // Whether the window shows; a state change while hidden waits for the next show.
     void setShown(bool shown);
     bool isShown() const { return shown_; }
-    // Follows the window: its visibility, Alt press and release, and the Alt state again each time
-    // it is activated (a release outside the window reaches no event filter).
+    // Follows the window: its visibility, an Alt press (also one held when the window is
+    // activated), and the keys that change tabs (Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown/PageUp).
     void watchWindow(QWindow* window);
 
     QList<SettingsTabKind> tabKinds() const;
@@ -90,7 +96,6 @@ private:
 
     Tab makeTab(SettingsTabKind kind);
     void addTab(Tab tab);
-    void removeTab(int index);
     static void discard(const Tab& tab);
     void placePages();
     void announceTabs();

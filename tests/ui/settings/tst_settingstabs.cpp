@@ -76,8 +76,10 @@ private slots:
     void tabsPerState_data() {
         QTest::addColumn<DeviceState>("state");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("connectedAuthenticated") << DeviceState(DeviceState::connectedAuthenticated) << signedIn;
-        QTest::newRow("connectedNotAuthenticated") << DeviceState(DeviceState::connectedNotAuthenticated) << connected;
+        QTest::newRow("connectedAuthenticated")
+            << DeviceState(DeviceState::connectedAuthenticated) << signedIn;
+        QTest::newRow("connectedNotAuthenticated")
+            << DeviceState(DeviceState::connectedNotAuthenticated) << connected;
         QTest::newRow("rebooting") << DeviceState(DeviceState::rebooting) << connected;
         QTest::newRow("error") << DeviceState::makeError(std::runtime_error("x")) << connected;
         QTest::newRow("detected") << DeviceState(DeviceState::detected) << local;
@@ -126,8 +128,7 @@ private slots:
 
     void networksSlotIsBareWithoutConfiguration() {
         auto controller = configured(DeviceState::connectedAuthenticated, false);
-        QCOMPARE(controller->labels(),
-                 QStringList({QString(), "Computers", "Orbel", "General", "Manage"}));
+        QCOMPARE(controller->labels(), QStringList({QString(), "Computers", "Orbel", "General", "Manage"}));
         QCOMPARE(pages.made.value(SettingsTabKind::networks), 0);
         QCOMPARE(controller->page(0), nullptr);
         const QVariantMap first = controller->tabs().at(0).toMap();
@@ -140,52 +141,67 @@ private slots:
         QCOMPARE(pages.made.value(SettingsTabKind::networks), 1);
     }
 
-    void altShowsDiscoveryUntilReleasedElsewhere() {
-        auto controller = configured(DeviceState::connectedNotAuthenticated);
-        controller->altKeyChanged(true);
-        QCOMPARE(controller->labels(), connected + QStringList{"Discovery"});
-        controller->altKeyChanged(true);
-        QCOMPARE(controller->labels(), connected + QStringList{"Discovery"});
-        QCOMPARE(pages.made.value(SettingsTabKind::discovery), 1);
-        controller->altKeyChanged(false);
-        QCOMPARE(controller->labels(), connected);
-
-        // Released while Discovery is selected: it stays until a release finds it unselected.
-        controller->altKeyChanged(true);
-        controller->setCurrentIndex(4);
-        controller->altKeyChanged(false);
-        QCOMPARE(controller->labels(), connected + QStringList{"Discovery"});
-        QCOMPARE(controller->currentIndex(), 4);
-        controller->setCurrentIndex(1);
-        controller->altKeyChanged(false);
-        QCOMPARE(controller->labels(), connected);
-        QCOMPARE(controller->currentIndex(), 1);
-        // A release without Discovery changes nothing.
-        controller->altKeyChanged(false);
-        QCOMPARE(controller->labels(), connected);
-    }
-
-    void altKeyReachesTheControllerThroughTheWindow() {
+    void altAddsDiscoveryUntilTheNextRebuild() {
         auto controller = configured(DeviceState::connectedNotAuthenticated);
         QQuickWindow window;
         controller->watchWindow(&window);
         window.show();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
-        QCoreApplication::sendEvent(&window, &press);
-        QCOMPARE(controller->labels().last(), QStringLiteral("Discovery"));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &press);
+        QCOMPARE(controller->labels(), connected + QStringList{"Discovery"});
+        // Released (window managers take Alt+click), then pressed again: still the one tab.
         QCoreApplication::sendEvent(&window, &release);
-        QCOMPARE(controller->labels(), connected);
-        // Activation reads the keys again: Alt is up here.
-        controller->altKeyChanged(true);
+        QCoreApplication::sendEvent(&window, &press);
+        QCoreApplication::sendEvent(&window, &release);
+        QCOMPARE(controller->labels(), connected + QStringList{"Discovery"});
+        QCOMPARE(pages.made.value(SettingsTabKind::discovery), 1);
+        controller->setCurrentIndex(4);
+        QVERIFY(controller->page(4)->isVisible());
+        // The next rebuild leaves it out.
+        device->setDeviceState(DeviceState::connectedNotAuthenticated);
+        QTRY_COMPARE(controller->labels(), connected);
+        QCOMPARE(controller->currentIndex(), 0);
+        // Activation with Alt up adds nothing.
         QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
         QCoreApplication::sendEvent(&window, &focus);
         QCOMPARE(controller->labels(), connected);
     }
 
+    void keysStepThroughTheTabs_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << 0 << 1;
+        QTest::newRow("Ctrl+Tab at the end") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << 3 << 0;
+        QTest::newRow("Ctrl+Shift+Tab")
+            << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier) << 0 << 3;
+        QTest::newRow("Ctrl+PageDown") << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << 1 << 2;
+        QTest::newRow("Ctrl+PageUp") << int(Qt::Key_PageUp) << int(Qt::ControlModifier) << 2 << 1;
+        QTest::newRow("Tab alone") << int(Qt::Key_Tab) << int(Qt::NoModifier) << 1 << 1;
+        QTest::newRow("PageDown alone") << int(Qt::Key_PageDown) << int(Qt::NoModifier) << 1 << 1;
+    }
+
+    void keysStepThroughTheTabs() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        auto controller = configured(DeviceState::connectedNotAuthenticated);
+        QQuickWindow window;
+        controller->watchWindow(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        controller->setCurrentIndex(from);
+        QTest::keyClick(&window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(controller->currentIndex(), to);
+        QVERIFY(controller->page(to)->isVisible());
+    }
+
     void rebuildDropsDiscovery() {
         auto controller = configured(DeviceState::connectedNotAuthenticated);
-        controller->altKeyChanged(true);
+        controller->altKeyPressed();
         controller->setCurrentIndex(4);
         device->setDeviceState(DeviceState::connectedNotAuthenticated);
         QTRY_COMPARE(controller->labels(), connected);
@@ -266,7 +282,8 @@ private slots:
         device->state = DeviceState::disconnected;
         QQuickWindow window;
         window.resize(800, 600);
-        QQuickItem* content = SettingsContent::create(SettingsTabContext{nullptr, device.get(), nullptr}, &window);
+        QQuickItem* content =
+            SettingsContent::create(SettingsTabContext{nullptr, device.get(), nullptr}, &window);
         QVERIFY(content);
         content->setParentItem(window.contentItem());
         content->setSize(QSizeF(800, 600));

@@ -42,10 +42,11 @@ GalleryState settingsState(const char* name, DeviceState::Case state, int select
         .ready =
             [selected, alt](QObject& root) {
                 auto* controller = root.property("controller").value<SettingsTabViewController*>();
-                auto* device = controller->parent()->findChild<FakeDeviceManager*>(QStringLiteral("galleryDevice"));
+                auto* device =
+                    controller->parent()->findChild<FakeDeviceManager*>(QStringLiteral("galleryDevice"));
                 controller->configure(nullptr, device, nullptr);
                 if (alt) {
-                    controller->altKeyChanged(true);
+                    controller->altKeyPressed();
                 }
                 controller->setCurrentIndex(selected);
             },
@@ -54,8 +55,10 @@ GalleryState settingsState(const char* name, DeviceState::Case state, int select
 }
 
 const GalleryRegistration signedIn(settingsState("SignedInOrbel", DeviceState::connectedAuthenticated, 2));
-const GalleryRegistration notSignedIn(settingsState("NotSignedInManage", DeviceState::connectedNotAuthenticated, 3));
+const GalleryRegistration notSignedIn(settingsState("NotSignedInManage",
+                                                    DeviceState::connectedNotAuthenticated, 3));
 const GalleryRegistration disconnected(settingsState("DisconnectedGeneral", DeviceState::disconnected, 0));
-const GalleryRegistration discovery(settingsState("SignedInDiscovery", DeviceState::connectedAuthenticated, 1, true));
+const GalleryRegistration discovery(settingsState("SignedInDiscovery", DeviceState::connectedAuthenticated, 1,
+                                                  true));
 
 } // namespace

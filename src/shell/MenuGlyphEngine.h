@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QIconEngine>
+#include <QImage>
+#include <QString>
+
+// A menu line's one-colour symbol (Wi-Fi bars, a lock, the error sign) in the menu's text colour:
+// its text colour for a normal line, its disabled text colour for a disabled one, the highlighted
+// text colour under the pointer. The joined network's bars and lock are in the app's blue instead,
+// moved just far enough from the menu's background to be read. The colours are read from the app's
+// palette (ControlPalette) each time the symbol is drawn, so a desktop turning dark redraws it
+// light.
+class MenuGlyphEngine : public QIconEngine {
+public:
+    explicit MenuGlyphEngine(QString name);
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override;
+    QIconEngine* clone() const override;
+    QString key() const override { return QStringLiteral("orbel-menu-glyph"); }
+
+    // The colour a symbol is drawn in for that mode.
+    static QColor colour(QIcon::Mode mode);
+    // The symbol drawn in the text colour given, on the background given (what the joined
+    // network's blue must be read against).
+    static QImage draw(const QString& name, const QSize& size, const QColor& text, const QPalette& palette);
+
+private:
+    QString name_;
+    // The last drawing, reused while its size and colour stay.
+    QImage drawn_;
+    QColor drawnColour_;
+};
