@@ -60,12 +60,9 @@ QObject* placeholderContent(const WindowRequest& request, QObject* owner) {
 
 QMessageBox::Icon boxIcon(AlertStyle style) {
     switch (style) {
-    case AlertStyle::warning:
-        return QMessageBox::Warning;
-    case AlertStyle::informational:
-        return QMessageBox::Information;
-    case AlertStyle::critical:
-        return QMessageBox::Critical;
+    case AlertStyle::warning: return QMessageBox::Warning;
+    case AlertStyle::informational: return QMessageBox::Information;
+    case AlertStyle::critical: return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
@@ -152,8 +149,7 @@ void WindowManager::showProtectWindow(INetworkManager& networkManager) {
 
 void WindowManager::showSettingsWindow(INetworkManager& networkManager, IDeviceManager& deviceManager,
                                        SystemNetworkingManager* systemNetworkingManager) {
-    show(WindowRequest{WindowKind::settings, &networkManager, &deviceManager, systemNetworkingManager,
-                       std::nullopt});
+    show(WindowRequest{WindowKind::settings, &networkManager, &deviceManager, systemNetworkingManager, std::nullopt});
 }
 
 void WindowManager::showOnboardingWindow(INetworkManager& networkManager, IDeviceManager& deviceManager) {
@@ -179,8 +175,7 @@ WindowManager::Shown WindowManager::create(const WindowRequest& request) {
 
     // A widget content is its own window; QML content goes into a window made for it.
     auto* window = new QQuickWindow();
-    QObject* content =
-        registered ? registration->factory(request, window) : placeholderContent(request, window);
+    QObject* content = registered ? registration->factory(request, window) : placeholderContent(request, window);
     if (auto* widget = qobject_cast<QWidget*>(content)) {
         delete window;
         // setParent() resets the window flags: a dialog made without parent keeps its own.
@@ -263,8 +258,8 @@ bool WindowManager::isShown(WindowKind kind) const {
     return false;
 }
 
-QMessageBox* WindowManager::makeAlert(const QString& title, const QString& message,
-                                      const QList<AlertButton>& buttons, AlertStyle style, bool question) {
+QMessageBox* WindowManager::makeAlert(const QString& title, const QString& message, const QList<AlertButton>& buttons,
+                                      AlertStyle style, bool question) {
     auto* box = new QMessageBox();
     box->setIcon(question ? QMessageBox::Question : boxIcon(style));
     // The title bar shows one line: the title's line breaks and controls become spaces there.
@@ -315,10 +310,8 @@ QCoro::Task<int> WindowManager::showAlert(QString title, QString message, QList<
     co_return co_await runAlert(std::move(title), std::move(message), std::move(buttons), style, false);
 }
 
-QCoro::Task<bool> WindowManager::confirm(QString title, QString message, QString confirmTitle,
-                                         AlertStyle style) {
-    const int response =
-        co_await runAlert(std::move(title), std::move(message), confirmButtons(confirmTitle), style, true);
+QCoro::Task<bool> WindowManager::confirm(QString title, QString message, QString confirmTitle, AlertStyle style) {
+    const int response = co_await runAlert(std::move(title), std::move(message), confirmButtons(confirmTitle), style, true);
     co_return response == IWindowManager::firstButtonResponse;
 }
 

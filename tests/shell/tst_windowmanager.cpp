@@ -1,6 +1,6 @@
-// Windows (one per kind, reused or released on close, centred; a placeholder without content) and the alerts:
-// button order, Return and Escape, plain text, the answer from the clicked button, no nested event loop, in
-// front of the windows and blocking them, one of a title at a time, a question's icon for a confirmation.
+// Windows (one per kind, reused or released on close, centred; a placeholder without content) and the alerts: button
+// order, Return and Escape, plain text, the answer from the clicked button, no nested event loop, in front of the
+// windows and blocking them, one of a title at a time, a question's icon for a confirmation.
 
 #include "WindowManager.h"
 
@@ -59,9 +59,8 @@ private slots:
                                          {QStringLiteral("15 min"), QString()},
                                          {QStringLiteral("3 h"), QString()},
                                          {QStringLiteral("Tomorrow"), QStringLiteral("\x1b")}};
-        std::unique_ptr<QMessageBox> box(WindowManager::makeAlert(QStringLiteral("<b>Title</b>[*]"),
-                                                                  QStringLiteral("<i>body</i> & more"),
-                                                                  buttons, AlertStyle::critical));
+        std::unique_ptr<QMessageBox> box(WindowManager::makeAlert(
+            QStringLiteral("<b>Title</b>[*]"), QStringLiteral("<i>body</i> & more"), buttons, AlertStyle::critical));
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box.get()));
         int lastX = -1;
@@ -73,8 +72,7 @@ private slots:
         }
         QCOMPARE(box->defaultButton(), buttonTitled(box.get(), QStringLiteral("Turn Off")));
         QCOMPARE(box->escapeButton(), buttonTitled(box.get(), QStringLiteral("Tomorrow")));
-        QCOMPARE(box->windowHandle()->title(),
-                 QStringLiteral("<b>Title</b>[*]")); // as the title bar shows it
+        QCOMPARE(box->windowHandle()->title(), QStringLiteral("<b>Title</b>[*]")); // as the title bar shows it
         // Both texts plain: markup shows as it is.
         for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
             auto* label = box->findChild<QLabel*>(QString::fromLatin1(name));
@@ -91,8 +89,7 @@ private slots:
                                          {QStringLiteral("B"), QString()},
                                          {QStringLiteral("C"), QString()}};
         auto run = [&]() -> QCoro::Task<> {
-            response = co_await windows.showAlert(QStringLiteral("T"), QStringLiteral("M"), buttons,
-                                                  AlertStyle::warning);
+            response = co_await windows.showAlert(QStringLiteral("T"), QStringLiteral("M"), buttons, AlertStyle::warning);
             finished = true;
         };
         run();
@@ -126,16 +123,16 @@ private slots:
         QVERIFY(*answer);
     }
 
-    // The menu brings the setup window back on a later turn, after the alert its command opened: the alert
-    // stays in front, keeps the focus and blocks the window.
+    // The menu brings the setup window back on a later turn, after the alert its command opened: the alert stays in
+    // front, keeps the focus and blocks the window.
     void alertStaysInFrontOfAWindowShownAfterIt() {
         WindowManager windows;
         FakeNetworkManager network;
         FakeDeviceManager device;
         std::optional<bool> answer;
         auto run = [&]() -> QCoro::Task<> {
-            answer = co_await windows.confirm(QStringLiteral("Quit Yorv"), QStringLiteral("Sure?"),
-                                              QStringLiteral("Quit"), AlertStyle::informational);
+            answer = co_await windows.confirm(QStringLiteral("Quit Yorv"), QStringLiteral("Sure?"), QStringLiteral("Quit"),
+                                              AlertStyle::informational);
         };
         run();
         QTRY_VERIFY(openAlert());
@@ -150,8 +147,8 @@ private slots:
         QVERIFY(!*answer);
     }
 
-    // Quit or Sign Out chosen twice: one alert, raised again; the second request answers "not shown" at once,
-    // so its caller does nothing, and the first one's answer still counts.
+    // Quit or Sign Out chosen twice: one alert, raised again; the second request answers "not shown" at once, so its
+    // caller does nothing, and the first one's answer still counts.
     void oneAlertOfATitleAtATime() {
         WindowManager windows;
         std::optional<bool> first;
@@ -184,8 +181,7 @@ private slots:
         QTRY_VERIFY(openAlert());
         std::optional<int> other;
         auto otherAlert = [&]() -> QCoro::Task<> {
-            other =
-                co_await windows.showAlert(QStringLiteral("Quit Yorv"), QString(), ok, AlertStyle::warning);
+            other = co_await windows.showAlert(QStringLiteral("Quit Yorv"), QString(), ok, AlertStyle::warning);
         };
         otherAlert();
         QTRY_COMPARE(openAlerts().size(), 2);
@@ -199,12 +195,10 @@ private slots:
         QTest::addColumn<int>("how"); // 0 confirm, 1 showAlert, 2 report
         QTest::addColumn<int>("style");
         QTest::addColumn<int>("icon");
-        QTest::newRow("sign-out confirmation, critical")
-            << 0 << int(AlertStyle::critical) << int(QMessageBox::Question);
+        QTest::newRow("sign-out confirmation, critical") << 0 << int(AlertStyle::critical) << int(QMessageBox::Question);
         QTest::newRow("quit confirmation, informational")
             << 0 << int(AlertStyle::informational) << int(QMessageBox::Question);
-        QTest::newRow("reminder alert, critical")
-            << 1 << int(AlertStyle::critical) << int(QMessageBox::Critical);
+        QTest::newRow("reminder alert, critical") << 1 << int(AlertStyle::critical) << int(QMessageBox::Critical);
         QTest::newRow("alert, warning") << 1 << int(AlertStyle::warning) << int(QMessageBox::Warning);
         QTest::newRow("error report") << 2 << int(AlertStyle::critical) << int(QMessageBox::Critical);
     }
@@ -290,8 +284,7 @@ private slots:
                               "    property bool named: model.objectName.length > 0\n"
                               "}\n",
                               QUrl(QStringLiteral("qrc:/test/View.qml")));
-            QObject* view = component.createWithInitialProperties(
-                {{QStringLiteral("model"), QVariant::fromValue(model.data())}});
+            QObject* view = component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model.data())}});
             view->setParent(owner);
             return view;
         };
@@ -313,19 +306,18 @@ private slots:
         WindowManager windows(nullptr, std::chrono::milliseconds(10));
         FakeNetworkManager network;
         QPointer<QObject> view;
-        windows.registerContent(WindowKind::protect,
-                                [&view](const WindowRequest&, QObject* owner) -> QObject* {
-                                    QQmlComponent component(&UiEngine::shared());
-                                    component.setData("import QtQuick\n"
-                                                      "Item {\n"
-                                                      "    property QtObject held: made.createObject(null)\n"
-                                                      "    Component { id: made; QtObject {} }\n"
-                                                      "}\n",
-                                                      QUrl(QStringLiteral("qrc:/test/Holding.qml")));
-                                    view = component.create();
-                                    view->setParent(owner);
-                                    return view;
-                                });
+        windows.registerContent(WindowKind::protect, [&view](const WindowRequest&, QObject* owner) -> QObject* {
+            QQmlComponent component(&UiEngine::shared());
+            component.setData("import QtQuick\n"
+                              "Item {\n"
+                              "    property QtObject held: made.createObject(null)\n"
+                              "    Component { id: made; QtObject {} }\n"
+                              "}\n",
+                              QUrl(QStringLiteral("qrc:/test/Holding.qml")));
+            view = component.create();
+            view->setParent(owner);
+            return view;
+        });
         windows.showProtectWindow(network);
         settle();
         const QPointer<QObject> window = windows.window(WindowKind::protect);
