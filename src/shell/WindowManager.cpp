@@ -84,15 +84,16 @@ WindowManager::WindowManager(QObject* parent, std::chrono::milliseconds releaseD
     release_.setSingleShot(true);
     release_.setInterval(releaseDelay);
     connect(&release_, &QTimer::timeout, this, [this] {
-        UiEngine::releaseUnused();
-        ReleasedMemory::returnToSystem();
-        // Only the QML windows render with OpenGL; the join dialogs and the menu are drawn by the CPU.
-        const bool rendering = std::any_of(windows_.cbegin(), windows_.cend(), [](const Shown& shown) {
+        // Only the QML windows use the engine; the join dialogs and the menu are widgets.
+        const bool showingQml = std::any_of(windows_.cbegin(), windows_.cend(), [](const Shown& shown) {
             return qobject_cast<QQuickWindow*>(shown.window) != nullptr;
         });
-        if (!rendering) {
-            ReleasedMemory::returnGraphicsDriverPages();
+        if (showingQml) {
+            UiEngine::releaseUnused();
+        } else {
+            UiEngine::release();
         }
+        ReleasedMemory::returnToSystem();
     });
 }
 

@@ -16,42 +16,6 @@ class TestReleasedMemory : public QObject {
     Q_OBJECT
 
 private slots:
-    // Only the driver's clean, read-only file mappings are handed back: never written pages (the
-    // process's own relocated data), never another library, never a malformed line.
-    void graphicsDriverRanges_data() {
-        QTest::addColumn<QByteArray>("line");
-        QTest::addColumn<bool>("listed");
-        const QByteArray llvm = " 00000000 08:01 1234 /usr/lib/x86_64-linux-gnu/libLLVM-15.so.1";
-        QTest::newRow("LLVM's code") << "7f0000000000-7f0000100000 r-xp" + llvm << true;
-        QTest::newRow("LLVM's read-only data") << "7f0000000000-7f0000100000 r--p" + llvm << true;
-        QTest::newRow("LLVM's written data") << "7f0000000000-7f0000100000 rw-p" + llvm << false;
-        QTest::newRow("a shared mapping") << "7f0000000000-7f0000100000 r--s" + llvm << false;
-        QTest::newRow("the DRI driver") << QByteArray("7f0000000000-7f0000100000 r-xp 00000000 08:01 9 "
-                                                      "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so")
-                                        << true;
-        QTest::newRow("a path with spaces") << QByteArray("7f0000000000-7f0000100000 r-xp 00000000 08:01 9 "
-                                                          "/opt/my drivers/dri/swrast_dri.so")
-                                            << true;
-        QTest::newRow("Qt") << QByteArray("7f0000000000-7f0000100000 r-xp 00000000 08:01 9 "
-                                          "/usr/lib/x86_64-linux-gnu/libQt6Quick.so.6")
-                            << false;
-        QTest::newRow("the heap") << QByteArray("5584b5ddf000-5584b6edc000 rw-p 00000000 00:00 0 [heap]") << false;
-        QTest::newRow("anonymous") << QByteArray("7f0000000000-7f0000100000 r-xp 00000000 00:00 0") << false;
-        QTest::newRow("reversed bounds") << "7f0000100000-7f0000000000 r-xp" + llvm << false;
-        QTest::newRow("not hexadecimal") << "7f00000zz000-7f0000100000 r-xp" + llvm << false;
-        QTest::newRow("no bounds") << "r-xp" + llvm << false;
-    }
-    void graphicsDriverRanges() {
-        QFETCH(QByteArray, line);
-        QFETCH(bool, listed);
-        const QByteArray maps = "55d000000000-55d000001000 r-xp 00000000 08:01 1 /usr/bin/app\n" + line + "\n";
-        const QList<ReleasedMemory::Range> ranges = ReleasedMemory::graphicsDriverRanges(maps);
-        QCOMPARE(ranges.size(), listed ? 1 : 0);
-        if (listed) {
-            QCOMPARE(ranges.first(), (ReleasedMemory::Range{0x7f0000000000, 0x7f0000100000}));
-        }
-    }
-
     // A closed window frees many small blocks below ones that stay (the heap's top cannot shrink
     // past them): without a trim the allocator keeps those pages resident.
     void freeBlocksBelowLiveOnesGoBackToTheSystem() {

@@ -368,6 +368,39 @@ private slots:
         QTRY_VERIFY(!held);
     }
 
+    // The shared engine, with all it keeps for the screens it loaded, goes once the last window
+    // showing QML has been released, and not while another still shows; the next window makes a
+    // new one.
+    void engineGoesWithTheLastQmlWindow() {
+        WindowManager windows(nullptr, std::chrono::milliseconds(10));
+        FakeNetworkManager network;
+        FakeDeviceManager device;
+        windows.showProtectWindow(network);
+        windows.showSettingsWindow(network, device, nullptr);
+        settle();
+        const QPointer<QQmlEngine> engine = &UiEngine::shared();
+        QPointer<QQuickWindow> protect = qobject_cast<QQuickWindow*>(windows.window(WindowKind::protect));
+        const QPointer<QQuickWindow> settings =
+            qobject_cast<QQuickWindow*>(windows.window(WindowKind::settings));
+        QVERIFY(protect && settings);
+
+        protect->close();
+        QTRY_VERIFY(!protect);
+        QTest::qWait(50); // past the release
+        QVERIFY2(engine, "the engine went while the settings window still showed QML");
+
+        settings->close();
+        QTRY_VERIFY(!settings);
+        QTRY_VERIFY2(!engine, "the engine stayed after the last window");
+
+        windows.showProtectWindow(network);
+        settle();
+        protect = qobject_cast<QQuickWindow*>(windows.window(WindowKind::protect));
+        QVERIFY(protect);
+        QCOMPARE(protect->contentItem()->childItems().size(), 1);
+        QCOMPARE(qApp->findChildren<QQmlEngine*>().size(), 1);
+    }
+
     // The placeholder page is drawn in the app's one palette and follows it: a desktop text too
     // faint to read is the palette's readable one there, and a change of the desktop's reaches it.
     void placeholderFollowsTheAppPalette() {

@@ -21,6 +21,11 @@ QQmlEngine& UiEngine::shared() {
     return *sharedEngine;
 }
 
+void UiEngine::release() {
+    delete sharedEngine;
+    sharedEngine = nullptr;
+}
+
 void UiEngine::releaseUnused() {
     if (sharedEngine) {
         sharedEngine->collectGarbage();

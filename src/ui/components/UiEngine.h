@@ -3,10 +3,15 @@
 class QQmlEngine;
 
 // The one QML engine that every window of the app shares. It is created on first use (the tray
-// alone loads no QML) and lives until the application ends.
+// alone loads no QML) and lives until release() once no window shows QML, or the application ends.
 class UiEngine {
 public:
     static QQmlEngine& shared();
+
+    // Deletes the shared engine with all it keeps for the screens it loaded (the script heap, the
+    // compiled components, the type and import caches, the singletons); the next screen makes a new
+    // one. Only once nothing the engine made is left: no window shows QML any more.
+    static void release();
 
     // Gives back what the shared engine holds for screens no longer shown: collects the script
     // garbage (the closed windows' objects and what they alone referenced) and drops the compiled

@@ -31,7 +31,8 @@ quint16 numericCodeOf(const QString& alpha2) {
 } // namespace
 
 WorldMapItem::WorldMapItem(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : QQuickPaintedItem(parent)
+    , outlines_(WorldOutlines::shipped()) {
     setAcceptedMouseButtons(Qt::LeftButton);
     setFlag(ItemAcceptsInputMethod, false);
     setAntialiasing(true);
@@ -101,7 +102,7 @@ void WorldMapItem::zoomAbout(double factor, QPointF pixel) {
 
 void WorldMapItem::paint(QPainter* painter) {
     painter->fillRect(QRectF(0, 0, width(), height()), seaColor_);
-    const WorldOutlines& outlines = WorldOutlines::shipped();
+    const WorldOutlines& outlines = *outlines_;
     const double s = scale();
     const QRectF visible(centre_.x() - width() / 2 / s, centre_.y() - height() / 2 / s, width() / s, height() / s);
 

@@ -5,6 +5,10 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
+class WorldOutlines;
+
 // An offline map of the world's country outlines (Web Mercator), centred on one location with a
 // marker there and that location's country highlighted. Drag pans, the wheel and the + and − keys
 // zoom; resetView() returns to the opening view, about spanKilometres across. Nothing is fetched:
@@ -67,6 +71,8 @@ private:
     double scale() const { return baseScale() * zoom_; }
     void zoomAbout(double factor, QPointF pixel);
 
+    // Held while the item lives: painting (on the render thread) reads them.
+    std::shared_ptr<const WorldOutlines> outlines_;
     double latitude_ = 0;
     double longitude_ = 0;
     QString countryCode_;

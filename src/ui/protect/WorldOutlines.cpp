@@ -81,14 +81,19 @@ WorldOutlines WorldOutlines::fromData(const QByteArray& data) {
     return outlines;
 }
 
-const WorldOutlines& WorldOutlines::shipped() {
-    static const WorldOutlines outlines = [] {
+std::shared_ptr<const WorldOutlines> WorldOutlines::shipped() {
+    // Only the GUI thread asks (a map item when it is made).
+    static std::weak_ptr<const WorldOutlines> held;
+    std::shared_ptr<const WorldOutlines> outlines = held.lock();
+    if (!outlines) {
         QFile file(QStringLiteral(":/protect/world-countries.bin"));
         if (!file.open(QIODevice::ReadOnly)) {
             qWarning("World map: the country outlines are missing");
-            return WorldOutlines();
+            outlines = std::make_shared<const WorldOutlines>();
+        } else {
+            outlines = std::make_shared<const WorldOutlines>(fromData(file.readAll()));
         }
-        return fromData(file.readAll());
-    }();
+        held = outlines;
+    }
     return outlines;
 }

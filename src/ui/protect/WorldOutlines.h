@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QRectF>
 
+#include <memory>
+
 // The country outlines of the offline map, projected once into Web Mercator world units (x and
 // y from 0 to 1 across the world, y down; latitudes beyond ±85.05° clamped). Outlines that cross
 // the antimeridian are unwrapped in the data, so a path may reach past x = 0 or x = 1: the
@@ -20,8 +22,9 @@ public:
     // Reads the compact form written at build time (see mapdata/convert.js). Malformed data
     // gives no countries.
     static WorldOutlines fromData(const QByteArray& data);
-    // The outlines shipped with the app, read on first use and kept.
-    static const WorldOutlines& shipped();
+    // The outlines shipped with the app, shared by everyone holding them: read when nobody does,
+    // and freed with the last holder (a closed window's map gives them back).
+    static std::shared_ptr<const WorldOutlines> shipped();
 
     const QList<Country>& countries() const { return countries_; }
     bool isEmpty() const { return countries_.isEmpty(); }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 // The compact form of mapdata/convert.js, built here for the cases the shipped data lacks.
@@ -36,7 +37,8 @@ class TestWorldOutlines : public QObject {
 
 private slots:
     void shippedOutlinesCoverTheWorld() {
-        const WorldOutlines& outlines = WorldOutlines::shipped();
+        const std::shared_ptr<const WorldOutlines> held = WorldOutlines::shipped();
+        const WorldOutlines& outlines = *held;
         QVERIFY(outlines.countries().size() > 200);
         // Fiji's outline crosses the antimeridian: unwrapped, it is a few degrees wide, not a band
         // across the whole map.
@@ -48,6 +50,23 @@ private slots:
             // Russia is the widest, about half the world; Antarctica goes round it.
             QVERIFY(country.bounds.width() < 0.6 || country.numericCode == 10);
         }
+    }
+
+    // The maps that are open share one copy of the outlines; once the last map has gone (its
+    // window closed), the outlines are freed, and the next map reads them again.
+    void outlinesLiveAsLongAsAMapHoldsThem() {
+        std::weak_ptr<const WorldOutlines> outlines;
+        {
+            WorldMapItem first;
+            auto second = std::make_unique<WorldMapItem>();
+            outlines = WorldOutlines::shipped();
+            QVERIFY(!outlines.expired());
+            QCOMPARE(WorldOutlines::shipped().get(), outlines.lock().get());
+            second.reset();
+            QVERIFY2(!outlines.expired(), "freed while a map still draws them");
+        }
+        QVERIFY2(outlines.expired(), "kept after the last map went");
+        QVERIFY(!WorldOutlines::shipped()->isEmpty());
     }
 
     void malformedDataGivesNoCountries_data() {
