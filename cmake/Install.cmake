@@ -16,6 +16,10 @@ set(ORBEL_PACKAGE_NAME yorv-client)
 set(ORBEL_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR}/../packaging)
 set(ORBEL_PACKAGING_BINARY_DIR ${CMAKE_BINARY_DIR}/packaging)
 set(ORBEL_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${ORBEL_PACKAGE_NAME})
+# The package's maintainer: the changelog below names them, and so does the package's control file
+# (cmake/Package.cmake).
+set(ORBEL_PACKAGE_MAINTAINER "Orbel Companion Maintainers <maintainers@orbel-companion.example>"
+  CACHE STRING "The Debian package's Maintainer field")
 
 install(TARGETS YorvClient RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The launch-at-login entry names the packaged executable when the app runs from there.

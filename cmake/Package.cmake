@@ -3,8 +3,6 @@
 # Its dependencies: the shared libraries the executable links (dpkg-shlibdeps), and what it loads
 # at run time: Qt's QML modules (tests/package/check-package.sh compares this list with the QML
 # imports and with what the started app maps), the platform and image plugins, D-Bus.
-set(ORBEL_PACKAGE_MAINTAINER "Orbel Companion Maintainers <maintainers@orbel-companion.example>"
-  CACHE STRING "The Debian package's Maintainer field")
 
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE ORBEL_PACKAGE_ARCHITECTURE
   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)

@@ -333,7 +333,8 @@ private slots:
             fetchEmpty(request(QStringLiteral("/api/v1/orbel/"), APIRequestMethod::get, 0.3).urlRequest()));
         QCOMPARE(outcome.errorAs<NetworkingError>(), NetworkingError::timedOut());
         QVERIFY(clock.elapsed() >= 250);
-        QVERIFY(clock.elapsed() < 5000);
+        // Well before the default time-out (30 s) would have ended it, however loaded the machine.
+        QVERIFY(clock.elapsed() < 15000);
     }
 
     // Each byte restarts the time-out, but not the whole-request deadline (four times the
@@ -395,7 +396,8 @@ private slots:
         QFETCH(QJsonObject, answer);
         QFETCH(bool, typed);
         orbel.next(answer);
-        URLRequest sent = request(QStringLiteral("/api/v1/cloud/"), APIRequestMethod::get, 10).urlRequest();
+        // A transfer that waited for the rest of the reply would end only at the time-out (60 s).
+        URLRequest sent = request(QStringLiteral("/api/v1/cloud/"), APIRequestMethod::get, 60).urlRequest();
         sent.maxReplyBytes = 4096;
         QElapsedTimer clock;
         clock.start();
@@ -413,7 +415,7 @@ private slots:
             error = outcome.value->result.error();
         }
         QCOMPARE(error, std::optional(QStringLiteral("The reply is longer than 4096 bytes")));
-        QVERIFY2(clock.elapsed() < 5000, "the transfer waited for the rest of the reply");
+        QVERIFY2(clock.elapsed() < 30000, "the transfer waited for the rest of the reply");
     }
 
     // A body is taken whole up to its limit, in as many pieces as it arrives: one byte more fails.

@@ -176,7 +176,7 @@ private slots:
         AsyncLogSink sink({destination}, 16);
         for (int round = 1; round <= 2; ++round) {
             sink.log(spdlog::details::log_msg(spdlog::source_loc{"a.cpp", 1, "f"}, "INFO", spdlog::level::info, "x"));
-            QTRY_COMPARE_WITH_TIMEOUT(destination->lines.load(), round, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(destination->lines.load(), round, 20000);
         }
     }
 

@@ -59,12 +59,12 @@ private slots:
         backends.orbelMonitor = std::make_unique<FakePathMonitor>();
         backends.wifiMonitor = std::make_unique<FakeWifiPathMonitor>();
         SystemNetworkingTimings timings;
-        timings.probeRetryInterval = 10s; // any retry would show in the time taken
+        timings.probeRetryInterval = 60s; // any retry would show in the time taken
         SystemNetworkingManager manager(&api, std::move(backends), timings);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!awaitTask(manager.findYorvDevice(), 8000).hung);
-        QVERIFY2(clock.elapsed() < 5000, "the router was probed again");
+        QVERIFY(!awaitTask(manager.findYorvDevice(), 40000).hung);
+        QVERIFY2(clock.elapsed() < 30000, "the router was probed again");
 
         QCOMPARE(manager.allInterfaces().size(), 2);
         QVERIFY(manager.detectedInterface());

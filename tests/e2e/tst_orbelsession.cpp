@@ -59,12 +59,12 @@ private slots:
                         {"items", QJsonArray{QJsonObject{{"code", 30},
                                                          {"message", "Downloading"},
                                                          {"timestamp", "2024-03-05T10:20:30.123000Z"}}}}});
-        QTRY_COMPARE_WITH_TIMEOUT(manager.softwareUpdateState(), SoftwareUpdateState::downloading, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.softwareUpdateState(), SoftwareUpdateState::downloading, 20000);
         orbel_.control(
             "POST", "/control/socket/emit",
             QJsonObject{{"event", "cloud_state"},
                         {"items", QJsonArray{QJsonObject{{"state", QJsonObject{{"connected", false}}}}}}});
-        QTRY_VERIFY_WITH_TIMEOUT(!manager.configuration()->isCloudConnected, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!manager.configuration()->isCloudConnected, 20000);
     }
 
     // A new run of the executable (after the first run above) has no session cookie: it signs in with

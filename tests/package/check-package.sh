@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Debian package of a build: builds it (scripts/package, reusing the build), shows its
-# control data and file list, runs lintian (no error allowed) and desktop-file-validate, checks
-# that its dependencies hold every Debian package the app loads (the QML modules the screens
+# control data and file list, runs lintian (no error or warning allowed) and
+# desktop-file-validate, checks that its dependencies hold every Debian package the app loads (the QML modules the screens
 # import, and every file the started app maps), and starts the unpacked executable (no system
 # install) in a virtual X server with a tray (trayer) against the simulated Orbel until its tray
 # icon is embedded and the Orbel is found; a picture of the tray is left beside the package.
@@ -34,7 +34,7 @@ echo "== dpkg-deb --contents"
 dpkg-deb --contents "$deb"
 
 echo "== lintian"
-lintian --fail-on error --display-info "$deb" || fail "lintian reports errors"
+lintian --fail-on error,warning --display-info "$deb" || fail "lintian reports errors or warnings"
 echo "(lintian done)"
 
 root=$work/root

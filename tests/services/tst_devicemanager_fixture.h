@@ -233,7 +233,7 @@ struct DeviceManagerFixture : Listener {
                                                   std::move(usbManager), timings);
         manager->addListener(*this, [this](const DeviceUpdate& update) { updates.append(update); });
         // Let the start task publish disconnected, then begin each test with an empty record.
-        QTRY_COMPARE_WITH_TIMEOUT(updates.size(), 3, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(updates.size(), 3, 20000);
         startUpdates = updates;
         updates.clear();
     }

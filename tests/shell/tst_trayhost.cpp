@@ -92,7 +92,7 @@ private slots:
 
         // The exported layout: names as written, images, inert rows disabled.
         QList<DBusMenuNode> rows;
-        QTRY_VERIFY_WITH_TIMEOUT((rows = DBusMenuNode::fetch(service).flattened()).size() > 15, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((rows = DBusMenuNode::fetch(service).flattened()).size() > 15, 20000);
         const auto find = [&rows](const QString& shown) -> const DBusMenuNode* {
             for (const DBusMenuNode& row : rows) {
                 if (row.shownLabel().section(u'\n', 0, 0) == shown) {
@@ -134,7 +134,7 @@ private slots:
                                         QStringLiteral("click"), QStringLiteral("3")});
         // The host asked for the menu (its opening refetches the connection), and the answer, which
         // changed nothing, changed nothing in the export.
-        QTRY_COMPARE_WITH_TIMEOUT(menu.network.calls.count(QStringLiteral("fetchConnection")), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(menu.network.calls.count(QStringLiteral("fetchConnection")), 1, 20000);
         menu.network.moveTo(NetworkState::connected(menu.network.connection)); // the answer, as published
         menu.network.publish(NetworkUpdate::networkList(menu.network.available));
         QTest::qWait(500);

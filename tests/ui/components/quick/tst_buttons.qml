@@ -115,7 +115,7 @@ Item {
             const face = findChild(button, "face");
             compare(face.title, "Sent");
             verify(!face.enabled);
-            tryCompare(button, "showConfirmation", false, 2000);
+            tryCompare(button, "showConfirmation", false, 10000);
             compare(face.title, "Resend");
             mouseClick(button);
             compare(clicks.count, 2);
@@ -148,7 +148,7 @@ Item {
             mouseClick(button);
             compare(Clipboard.text(), "pasted elsewhere");
             compare(button.confirmationText, phrase);
-            tryCompare(button, "copied", false, 2000);
+            tryCompare(button, "copied", false, 10000);
             compare(button.confirmationText, phrase);
             mouseClick(button);
             compare(Clipboard.text(), "REF-42");

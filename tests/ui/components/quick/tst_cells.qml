@@ -92,19 +92,25 @@ Item {
         }
 
         // Two clicks half the duration apart: the confirmation ends one duration after the FIRST
-        // click; a timer restarted by the second click would end it half a duration later.
+        // click; a timer restarted by the second click would end it one duration after that
+        // click. The duration is long enough for a loaded machine's late timers to tell the two.
         function test_confirmationEndsAfterTheFirstClickOfABurst() {
-            const cell = createTemporaryObject(cellComponent, root, { value: "42" });
+            const duration = 3000;
+            const cell = createTemporaryObject(cellComponent, root,
+                                               { value: "42", copiedDuration: duration });
             const started = Date.now();
             mouseClick(valueArea(cell));
-            wait(300);
+            wait(duration / 2);
+            const secondClick = Date.now();
             mouseClick(valueArea(cell));
             verify(cell.didCopy);
-            tryCompare(cell, "didCopy", false, 2000);
-            const shown = Date.now() - started;
-            verify(shown >= 600 && shown < 900, "shown for " + shown + " ms");
+            tryCompare(cell, "didCopy", false, 3 * duration);
+            const ended = Date.now();
+            verify(ended - started >= 0.95 * duration, "shown for " + (ended - started) + " ms");
+            verify(ended < secondClick + duration,
+                   "shown until " + (ended - secondClick) + " ms after the second click");
             // The second click's reset later changes nothing.
-            wait(350);
+            wait(Math.max(0, secondClick + duration + 200 - Date.now()));
             compare(cell.didCopy, false);
             compare(Clipboard.text(), "42");
         }

@@ -11,6 +11,7 @@
 #include "NetworkTestData.h"
 #include "NetworksViewModel.h"
 #include "SystemNetworkingFixture.h"
+#include "UserSettingsManager.h"
 
 #include <QQuickItem>
 
@@ -98,7 +99,12 @@ const GalleryRegistration ethernetPane({
     .folder = "network",
     .state = "NetworksEthernet",
     .qmlFile = "NetworkSettingsTab.qml",
-    .prepare = [](QObject& owner) { return settingsState(owner, true); },
+    // The option is shown on, whatever the settings of the home the gallery runs in hold.
+    .prepare =
+        [](QObject& owner) {
+            UserSettingsManager::shared().setShowWifiNetworksWhenEthernetConnected(true);
+            return settingsState(owner, true);
+        },
     .ready = selectInterface(QStringLiteral("Ethernet")),
 });
 const GalleryRegistration haverelPane({
