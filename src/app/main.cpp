@@ -1,5 +1,4 @@
 #include "AppDelegate.h"
-#include "LayoutAudit.h"
 #include "WindowManager.h"
 
 #include "DebugManager.h"
@@ -19,8 +18,6 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // The app lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
-    // A diagnostic for driven tours of the app, off unless ORBEL_LAYOUT_AUDIT=1.
-    LayoutAudit::installIfAsked();
 
     Log::info(QStringLiteral("YorvClient %1 started").arg(QApplication::applicationVersion()));
 

@@ -103,6 +103,8 @@ Item {
     TableView {
         id: table
         objectName: "blockedTable"
+        Accessible.role: Accessible.Pane
+        Accessible.name: qsTr("Blocked addresses")
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: header.bottom

@@ -46,7 +46,8 @@ private slots:
         QTest::addColumn<QString>("found"); // a part of the one finding, or empty for none
 
         QTest::newRow("laid out in a column")
-            << QByteArray("Column { Text { text: 'Router' } Text { text: '10.0.0.1' } Button { text: 'Copy' } }")
+            << QByteArray(
+                   "Column { Text { text: 'Router' } Text { text: '10.0.0.1' } Button { text: 'Copy' } }")
             << QString();
         QTest::newRow("text over text") << QByteArray("Text { text: 'Router' } Text { y: 4; text: 'Local' }")
                                         << QStringLiteral("QQuickText \"Local\" (Audited.qml) at 0,4");
@@ -59,7 +60,8 @@ private slots:
             << QStringLiteral("\"Address\" (Audited.qml) at 20,");
         QTest::newRow("a button's own text") << QByteArray("Button { text: 'Copy' }") << QString();
         QTest::newRow("a long line over its neighbour")
-            << QByteArray("Text { width: 50; text: 'A rather long machine name' } Text { x: 60; text: 'Office' }")
+            << QByteArray(
+                   "Text { width: 50; text: 'A rather long machine name' } Text { x: 60; text: 'Office' }")
             << QStringLiteral("drawn over QQuickText \"A rather long machine name\"");
         QTest::newRow("an elided line beside its neighbour")
             << QByteArray("Text { width: 50; elide: Text.ElideRight; text: 'A rather long machine name' }"
@@ -79,9 +81,10 @@ private slots:
                           "Item { opacity: 0; Text { text: 'Public' } }")
             << QString();
         QTest::newRow("a popup over the content")
-            << QByteArray("Text { text: 'Router' } Popup { visible: true; Text { text: 'Details' } }") << QString();
-        QTest::newRow("beyond the window")
-            << QByteArray("Text { x: 280; text: 'Protection active' }") << QStringLiteral("reaches beyond the window");
+            << QByteArray("Text { text: 'Router' } Popup { visible: true; Text { text: 'Details' } }")
+            << QString();
+        QTest::newRow("beyond the window") << QByteArray("Text { x: 280; text: 'Protection active' }")
+                                           << QStringLiteral("reaches beyond the window");
     }
 
     void quickFindings() {

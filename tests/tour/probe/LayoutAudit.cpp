@@ -1,7 +1,5 @@
 #include "LayoutAudit.h"
 
-#include "DebugManager.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -60,8 +58,7 @@ QString screenWidthFinding(const QString& what, int width, const QScreen* screen
 // One thing drawn in a window: a text or a control, where it is drawn and where it can be seen
 // (inside every clipping item above it), and the layer it belongs to (a popup over the window's
 // content, or the content itself).
-template <typename Item>
-struct Drawn {
+template <typename Item> struct Drawn {
     Item* item = nullptr;
     QRectF shown;
     bool text = false;
@@ -90,13 +87,14 @@ QStringList overlaps(const QList<Drawn<Item>>& drawn, IsAncestor isAncestor, Des
 // --- Qt Quick ----------------------------------------------------------------------------------
 
 bool isQuickText(const QQuickItem* item) {
-    return (item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) &&
+    return (item->inherits("QQuickText") || item->inherits("QQuickTextInput") ||
+            item->inherits("QQuickTextEdit")) &&
            !item->property("text").toString().isEmpty();
 }
 
 bool isQuickControl(const QQuickItem* item) {
-    static const char* const kinds[] = {"QQuickAbstractButton", "QQuickComboBox",     "QQuickSlider",
-                                        "QQuickRangeSlider",    "QQuickSpinBox",      "QQuickDial",
+    static const char* const kinds[] = {"QQuickAbstractButton", "QQuickComboBox",   "QQuickSlider",
+                                        "QQuickRangeSlider",    "QQuickSpinBox",    "QQuickDial",
                                         "QQuickBusyIndicator",  "QQuickProgressBar"};
     for (const char* kind : kinds) {
         if (item->inherits(kind)) {
@@ -113,7 +111,7 @@ QString describeQuick(const QQuickItem* item) {
     if (const QQmlContext* context = qmlContext(item)) {
         const QString id = context->nameForObject(item);
         where = QStringLiteral(" (%1%2)").arg(id.isEmpty() ? QString() : id + QStringLiteral(" in "),
-                                               context->baseUrl().fileName());
+                                              context->baseUrl().fileName());
     }
     const QString text = item->property("text").toString();
     return text.isEmpty() ? type + where : QStringLiteral("%1 \"%2\"%3").arg(type, shortText(text), where);
@@ -229,7 +227,8 @@ void collectWidgets(QWidget* widget, QWidget* window, const QRectF& clip, QList<
 // Audits one window each time its frames or layout settle; lives as the window's child.
 class WindowAudit : public QObject {
 public:
-    WindowAudit(QObject* window, const std::function<void(const QString&)>& report, int settleMs, int longestWaitMs)
+    WindowAudit(QObject* window, const std::function<void(const QString&)>& report, int settleMs,
+                int longestWaitMs)
         : QObject(window)
         , window_(window)
         , report_(report)
@@ -350,13 +349,15 @@ protected:
             break;
         case QEvent::Close:
         case QEvent::Hide:
-            if (qobject_cast<QQuickWindow*>(object) || (object->isWidgetType() && static_cast<QWidget*>(object)->isWindow())) {
+            if (qobject_cast<QQuickWindow*>(object) ||
+                (object->isWidgetType() && static_cast<QWidget*>(object)->isWindow())) {
                 if (WindowAudit* audit = audits_.value(object)) {
                     audit->closing();
                 }
             }
             break;
-        default: break;
+        default:
+            break;
         }
         return false;
     }
@@ -372,7 +373,8 @@ private:
         if (auto* quick = qobject_cast<QQuickWindow*>(window)) {
             // Emitted on the render thread: queued to the audit's.
             connect(quick, &QQuickWindow::frameSwapped, audit, &WindowAudit::framed, Qt::QueuedConnection);
-            connect(quick, &QQuickWindow::afterAnimating, audit, &WindowAudit::polished, Qt::DirectConnection);
+            connect(quick, &QQuickWindow::afterAnimating, audit, &WindowAudit::polished,
+                    Qt::DirectConnection);
         }
         return audit;
     }
@@ -399,7 +401,8 @@ QStringList LayoutAudit::findings(QQuickWindow& window) {
                          .arg(window.height());
         }
     }
-    if (const QString wide = screenWidthFinding(QStringLiteral("the window"), window.width(), window.screen());
+    if (const QString wide =
+            screenWidthFinding(QStringLiteral("the window"), window.width(), window.screen());
         !wide.isEmpty()) {
         found << wide;
     }
@@ -412,7 +415,8 @@ QStringList LayoutAudit::findings(QWidget& window) {
     collectWidgets(&window, &window, QRectF(QPointF(0, 0), window.size()), drawn, found);
     found << overlaps(
         drawn, [](const QWidget* a, const QWidget* b) { return a->isAncestorOf(b); }, describeWidget);
-    if (const QString wide = screenWidthFinding(QStringLiteral("the window"), window.width(), window.screen());
+    if (const QString wide =
+            screenWidthFinding(QStringLiteral("the window"), window.width(), window.screen());
         !wide.isEmpty()) {
         found << wide;
     }
@@ -421,12 +425,8 @@ QStringList LayoutAudit::findings(QWidget& window) {
 
 void LayoutAudit::install(std::function<void(const QString&)> report, int settleMs, int longestWaitMs) {
     auto* auditor = new Auditor(std::move(report), settleMs, longestWaitMs);
-    auditor->setParent(qApp);
-    qApp->installEventFilter(auditor);
-}
-
-void LayoutAudit::installIfAsked() {
-    if (qEnvironmentVariableIntValue("ORBEL_LAYOUT_AUDIT") == 1) {
-        install([](const QString& line) { Log::warning(line); });
-    }
+    // The application may be still under construction (a plugin installs this): no qApp yet.
+    QCoreApplication* app = QCoreApplication::instance();
+    auditor->setParent(app);
+    app->installEventFilter(auditor);
 }

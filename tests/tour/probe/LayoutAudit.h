@@ -8,7 +8,7 @@
 class QQuickWindow;
 class QWidget;
 
-// A diagnostic of the windows' layout, off unless ORBEL_LAYOUT_AUDIT=1 is set (the tour sets it).
+// A diagnostic of the windows' layout for the tour (its probe plugin installs it in the app).
 // It looks for what a user sees as a broken window: a text drawn over another text or over a
 // control, a text or control reaching beyond its window, a label too narrow for its one line, and
 // a window wider than its screen. Each finding is one line naming the items and where they are.
@@ -20,9 +20,5 @@ QStringList findings(QWidget& window);
 // Audits every window the app shows, once its frames have settled (`settleMs` after its last
 // frame or layout change, or at the latest after `longestWaitMs` of frames without a pause) and
 // again after each later change, and reports each finding not reported before for that window.
-// Adds nothing to the app's normal path: no filter is installed unless this is called.
 void install(std::function<void(const QString& line)> report, int settleMs = 400, int longestWaitMs = 2000);
-
-// install() with the log as the report when ORBEL_LAYOUT_AUDIT=1; else nothing.
-void installIfAsked();
 } // namespace LayoutAudit

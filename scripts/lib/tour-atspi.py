@@ -1,0 +1,149 @@
+#!/usr/bin/python3
+# The tour's eyes and hands in the app, through the accessibility bus (AT-SPI): finds a window of
+# the app by its title and a control in it by its accessible name, clicks the control where it is
+# drawn (as a user does, with xdotool), after checking that the control is what is at that point,
+# and reads a control's state. Each command exits 1 with a line saying what it did not find.
+#
+#   tour-atspi.py click <pid> <window title> <name> [--lowest-within <name>]
+#       clicks the control named <name> (a regular expression matching the whole name); with
+#       --lowest-within, the lowest of those named so whose box lies whole inside the control
+#       named there (the last row of a table that is shown whole)
+#   tour-atspi.py state <pid> <window title> <name> <state>   exits 0 when the control has the
+#       state (checked, selected, focused, ...), 1 when not
+#   tour-atspi.py names <pid> <window title>   lists the shown controls: role, name, box
+import re
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+SCREEN = Atspi.CoordType.SCREEN
+
+
+def fail(message):
+    print(f"tour-atspi: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def children(node):
+    try:
+        return [c for c in (node.get_child_at_index(i) for i in range(node.get_child_count())) if c]
+    except gi.repository.GLib.Error:
+        return []
+
+
+def showing(node):
+    try:
+        states = node.get_state_set()
+        return states.contains(Atspi.StateType.SHOWING) and states.contains(Atspi.StateType.VISIBLE)
+    except gi.repository.GLib.Error:
+        return False
+
+
+def box(node):
+    r = Atspi.Component.get_extents(node, SCREEN)
+    return r.x, r.y, r.width, r.height
+
+
+def app_window(pid, title):
+    """The app's shown window whose whole title matches `title`, waiting up to 10 s for it."""
+    pattern = re.compile(title)
+    for _ in range(100):
+        desktop = Atspi.get_desktop(0)
+        for app in children(desktop):
+            try:
+                if app.get_process_id() != pid:
+                    continue
+            except gi.repository.GLib.Error:
+                continue
+            for window in children(app):
+                if pattern.fullmatch(window.get_name() or "") and showing(window):
+                    return window
+        time.sleep(0.1)
+    fail(f'no window of the app titled "{title}"')
+
+
+def shown_controls(window):
+    """Every shown control under `window`, depth first."""
+    stack = [window]
+    while stack:
+        node = stack.pop()
+        for child in reversed(children(node)):
+            if showing(child):
+                yield child
+                stack.append(child)
+
+
+def control(window, name, lowest_within=None):
+    pattern = re.compile(name)
+    found = [c for c in shown_controls(window) if pattern.fullmatch(c.get_name() or "")]
+    if lowest_within:
+        containers = [c for c in shown_controls(window) if c.get_name() == lowest_within]
+        if not containers:
+            fail(f'no "{lowest_within}" in the window "{window.get_name()}"')
+        cx, cy, cw, ch = box(containers[0])
+        found = [c for c in found if (lambda x, y, w, h: x >= cx and y >= cy and x + w <= cx + cw and y + h <= cy + ch)(*box(c))]
+        found.sort(key=lambda c: box(c)[1])
+        found = found[-1:]
+    if not found:
+        fail(f'no control named "{name}" shown in the window "{window.get_name()}"')
+    return found[0]
+
+
+def inside(node, ancestor):
+    while node is not None:
+        if node == ancestor:
+            return True
+        node = node.get_parent()
+    return False
+
+
+def at_point(window, x, y):
+    """The deepest control drawn at the screen point (x, y) in `window`."""
+    node = window
+    while True:
+        deeper = Atspi.Component.get_accessible_at_point(node, x, y, SCREEN)
+        if deeper is None or deeper == node:
+            return node
+        node = deeper
+
+
+def click(pid, title, name, lowest_within=None):
+    window = app_window(pid, title)
+    target = control(window, name, lowest_within)
+    x, y, w, h = box(target)
+    x, y = x + w // 2, y + h // 2
+    hit = at_point(window, x, y)
+    if not inside(hit, target):
+        fail(f'a click at {x},{y} for "{target.get_name()}" would land on {hit.get_role_name()} "{hit.get_name()}"')
+    # Pointed at first, and held a moment: a Qt Quick button takes a press only where the pointer
+    # has been seen.
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "sleep", "0.2", "mousedown", "1", "sleep", "0.1",
+                    "mouseup", "1"], check=True)
+
+
+def main():
+    args = sys.argv[1:]
+    if len(args) < 3:
+        fail("usage: click|state|names <pid> <window title> ...")
+    Atspi.init()
+    command, pid, title = args[0], int(args[1]), args[2]
+    if command == "click":
+        lowest = args[args.index("--lowest-within") + 1] if "--lowest-within" in args else None
+        click(pid, title, args[3], lowest)
+    elif command == "state":
+        target = control(app_window(pid, title), args[3])
+        state = getattr(Atspi.StateType, args[4].upper())
+        sys.exit(0 if target.get_state_set().contains(state) else 1)
+    elif command == "names":
+        for c in shown_controls(app_window(pid, title)):
+            print(c.get_role_name(), repr(c.get_name()), box(c))
+    else:
+        fail(f"unknown command {command}")
+
+
+main()

@@ -1,0 +1,70 @@
+#include "FrameCounter.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QQuickWindow>
+#include <QWidget>
+
+FrameCounter::FrameCounter(const QString& socketPath, QObject* parent)
+    : QObject(parent)
+    , server_(new QLocalServer(this)) {
+    QLocalServer::removeServer(socketPath);
+    if (!server_->listen(socketPath)) {
+        qFatal("Frame counter: cannot listen on %s: %s", qPrintable(socketPath),
+               qPrintable(server_->errorString()));
+    }
+    connect(server_, &QLocalServer::newConnection, this, &FrameCounter::answer);
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+QByteArray FrameCounter::report() const {
+    QByteArray lines;
+    for (const Window& known : windows_) {
+        if (!known.window) {
+            continue;
+        }
+        const auto* quick = qobject_cast<const QQuickWindow*>(known.window);
+        const auto* widget = qobject_cast<const QWidget*>(known.window);
+        const bool shown = quick ? quick->isVisible() : widget->isVisible();
+        QString title = quick ? quick->title() : widget->windowTitle();
+        title.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
+        lines += QByteArray::number(quintptr(known.window.data()), 16) + '\t' +
+                 QByteArray::number(known.frames) + '\t' + (shown ? '1' : '0') + '\t' + title.toUtf8() + '\n';
+    }
+    return lines;
+}
+
+bool FrameCounter::eventFilter(QObject* object, QEvent* event) {
+    if (qobject_cast<QQuickWindow*>(object)) {
+        watch(object);
+    } else if (event->type() == QEvent::UpdateRequest && object->isWidgetType() &&
+               static_cast<QWidget*>(object)->isWindow()) {
+        watch(object);
+        ++windows_[object].frames;
+    }
+    return false;
+}
+
+void FrameCounter::watch(QObject* window) {
+    if (windows_.contains(window)) {
+        return;
+    }
+    windows_.insert(window, Window{window, 0});
+    connect(window, &QObject::destroyed, this, [this, window] { windows_.remove(window); });
+    if (auto* quick = qobject_cast<QQuickWindow*>(window)) {
+        // Emitted on the render thread: counted on this one.
+        connect(
+            quick, &QQuickWindow::frameSwapped, this, [this, window] { ++windows_[window].frames; },
+            Qt::QueuedConnection);
+    }
+}
+
+void FrameCounter::answer() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        socket->write(report());
+        socket->disconnectFromServer();
+    }
+}

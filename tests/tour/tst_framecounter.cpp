@@ -1,0 +1,103 @@
+// The tour's frame counter: a Qt Quick window's frames and a widget window's repaints are counted
+// while they draw and not while they are left alone, and the counts are served on the socket.
+
+#include "FrameCounter.h"
+
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QLocalSocket>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+// The frame count of the window titled `title`, as the socket serves it (-1 when not there).
+qint64 framesOf(const QString& socketPath, const QString& title) {
+    // The counter answers on this thread: the events run while the answer is awaited.
+    QLocalSocket socket;
+    QByteArray served;
+    QObject::connect(&socket, &QLocalSocket::readyRead, [&] { served += socket.readAll(); });
+    socket.connectToServer(socketPath);
+    if (!QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 5000)) {
+        return -2;
+    }
+    served += socket.readAll();
+    for (const QByteArray& line : served.split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() == 4 && QString::fromUtf8(fields[3]) == title) {
+            return fields[1].toLongLong();
+        }
+    }
+    return -1;
+}
+
+// Waits until the window's count has stood still for 300 ms; returns it.
+qint64 settled(const QString& socketPath, const QString& title) {
+    qint64 last = framesOf(socketPath, title);
+    for (int i = 0; i < 50; ++i) {
+        QTest::qWait(300);
+        const qint64 now = framesOf(socketPath, title);
+        if (now == last) {
+            return now;
+        }
+        last = now;
+    }
+    return -1;
+}
+} // namespace
+
+class TestFrameCounter : public QObject {
+    Q_OBJECT
+    QTemporaryDir folder_;
+    QString socketPath_ = folder_.path() + QStringLiteral("/frames");
+    FrameCounter counter_{socketPath_};
+
+private slots:
+    void countsAQuickWindowOnlyWhileItAnimates() {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(
+            "import QtQuick\nRectangle { property alias running: spin.running\n"
+            "  width: 40; height: 40; color: 'red'\n"
+            "  RotationAnimation on rotation { id: spin; from: 0; to: 360; loops: Animation.Infinite }\n}",
+            QUrl(QStringLiteral("qrc:/Spinner.qml")));
+        QQuickWindow window;
+        window.setTitle(QStringLiteral("Spinning"));
+        window.resize(100, 100);
+        std::unique_ptr<QQuickItem> spinner(qobject_cast<QQuickItem*>(component.create()));
+        QVERIFY(spinner);
+        spinner->setParentItem(window.contentItem());
+        window.show();
+        QTRY_VERIFY(framesOf(socketPath_, QStringLiteral("Spinning")) > 0);
+        const qint64 before = framesOf(socketPath_, QStringLiteral("Spinning"));
+        QTRY_VERIFY(framesOf(socketPath_, QStringLiteral("Spinning")) > before + 2);
+
+        spinner->setProperty("running", false);
+        const qint64 still = settled(socketPath_, QStringLiteral("Spinning"));
+        QVERIFY(still > before);
+        QTest::qWait(500);
+        QCOMPARE(framesOf(socketPath_, QStringLiteral("Spinning")), still);
+    }
+
+    void countsAWidgetWindowsRepaints() {
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Plain"));
+        window.resize(100, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const qint64 shown = settled(socketPath_, QStringLiteral("Plain"));
+        QVERIFY(shown >= 0);
+        window.update();
+        QTRY_COMPARE(framesOf(socketPath_, QStringLiteral("Plain")), shown + 1);
+    }
+};
+
+ORBEL_TEST_MAIN_WITH(QApplication, TestFrameCounter)
+
+#include "tst_framecounter.moc"
