@@ -35,11 +35,10 @@ bool reusable(const MenuEntry& shown, const MenuEntry& next) {
 }
 } // namespace
 
-MenuRenderer::MenuRenderer(QMenu& menu, Activation onActivate, bool exported, QObject* parent)
+MenuRenderer::MenuRenderer(QMenu& menu, Activation onActivate, QObject* parent)
     : QObject(parent)
     , menu_(menu)
     , onActivate_(std::move(onActivate))
-    , exported_(exported)
     , owner_(std::make_unique<QWidget>()) {
     owner_->setObjectName(QStringLiteral("menuRows"));
 }
@@ -115,15 +114,11 @@ MenuRenderer::Item MenuRenderer::makeItem(const MenuEntry& entry) {
     }
     item.submenu = new QMenu(owner_.get());
     item.submenu->setToolTipsVisible(true);
-    item.submenu->setTitle(shownText(OutsideText::flattened(entry.title)));
+    item.submenu->setTitle(MenuText::actionText(OutsideText::flattened(entry.title)));
     reconcile(*item.submenu, item.children, entry.children);
     item.action = item.submenu->menuAction();
     ++actionsMade_;
     return item;
-}
-
-QString MenuRenderer::shownText(const QString& text) const {
-    return exported_ ? MenuText::exportedText(text) : MenuText::actionText(text);
 }
 
 QAction* MenuRenderer::makeAction(const MenuEntry& entry) {
@@ -145,12 +140,13 @@ QAction* MenuRenderer::makeAction(const MenuEntry& entry) {
         // What a tray that draws the menu itself shows instead of the widget.
         QString text = MenuText::elided(shown.title, metrics, MenuRowWidget::rowTextWidth);
         if (!shown.subtitle.isEmpty() && entry.kind != MenuEntry::Kind::branding) {
-            text += QLatin1Char('\n') + MenuText::elided(shown.subtitle, metrics, MenuRowWidget::rowTextWidth);
+            text +=
+                QLatin1Char('\n') + MenuText::elided(shown.subtitle, metrics, MenuRowWidget::rowTextWidth);
         }
-        action->setText(shownText(text));
+        action->setText(MenuText::actionText(text));
     } else {
         action = new QAction(owner_.get());
-        action->setText(shownText(MenuText::elided(shown.title, metrics, maxNameWidth)));
+        action->setText(MenuText::actionText(MenuText::elided(shown.title, metrics, maxNameWidth)));
         if (entry.kind == MenuEntry::Kind::wifiNetwork) {
             action->setToolTip(MenuText::toolTip(shown.title, metrics));
         }
@@ -164,7 +160,8 @@ QAction* MenuRenderer::makeAction(const MenuEntry& entry) {
     // itself acts through its widget.
     if (action->isEnabled()) {
         const bool accessory = entry.action == MenuAction::none && entry.accessoryAction != MenuAction::none;
-        connect(action, &QAction::triggered, this, [this, entry, accessory] { onActivate_(entry, accessory); });
+        connect(action, &QAction::triggered, this,
+                [this, entry, accessory] { onActivate_(entry, accessory); });
     }
     return action;
 }

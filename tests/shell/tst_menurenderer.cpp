@@ -2,6 +2,7 @@
 // clicks, the branding row, inert rows, outside text in every place (Qt's menu, the header, the
 // tooltip, the DBusMenu export), and a render changing only what changed.
 
+#include "DBusMenuExporter.h"
 #include "MenuModelBuilder.h"
 #include "MenuRenderer.h"
 #include "MenuRowWidget.h"
@@ -23,7 +24,9 @@ namespace {
 struct Rendered {
     QMenu menu;
     QList<QPair<MenuEntry, bool>> activations;
-    MenuRenderer renderer{menu, [this](const MenuEntry& entry, bool accessory) { activations.append({entry, accessory}); }};
+    MenuRenderer renderer{menu, [this](const MenuEntry& entry, bool accessory) {
+                              activations.append({entry, accessory});
+                          }};
 
     QAction* action(int index) { return menu.actions().at(index); }
     MenuRowWidget* row(int index) {
@@ -55,14 +58,8 @@ MenuEntry branding() {
     return entry;
 }
 
-// What a DBusMenu host shows for the text of an exported action.
-QString hostLabel(const QString& actionText) {
-    QString label = actionText;
-    // Qt's export: the first "&" that is not the last character becomes the mark "_".
-    const qsizetype ampersand = label.indexOf(QLatin1Char('&'));
-    if (ampersand >= 0 && ampersand < label.size() - 1) {
-        label[ampersand] = QLatin1Char('_');
-    }
+// What a DBusMenu host shows for an exported label.
+QString hostLabel(const QString& label) {
     QString shown;
     for (qsizetype i = 0; i < label.size(); ++i) {
         if (label[i] != QLatin1Char('_')) {
@@ -87,8 +84,9 @@ private slots:
     void richRowsCarryTheirOwnTextAndIcon() {
         Rendered r;
         r.renderer.render({warningWithAction(), MenuModelBuilder::ethernetEntry(true), branding()});
-        QCOMPARE(r.action(0)->text(),
-                 QStringLiteral("Network Sign-In Required\nClick to open the sign-in portal in your browser"));
+        QCOMPARE(
+            r.action(0)->text(),
+            QStringLiteral("Network Sign-In Required\nClick to open the sign-in portal in your browser"));
         QVERIFY(!r.action(0)->icon().isNull());
         QCOMPARE(r.action(1)->text(), QStringLiteral("Ethernet\nConnected"));
         QCOMPARE(r.action(2)->text(), QStringLiteral("\u2068Orbel Client v0.1.0\u2069"));
@@ -99,11 +97,12 @@ private slots:
     // look as in Qt's own menu; the failed update keeps its dismiss.
     void inertRowsAreDisabled() {
         Rendered r;
-        r.renderer.render({warningWithAction(), MenuModelBuilder::ethernetEntry(true),
-                           MenuModelBuilder::haverelEntry(HaverelState::connected, QStringLiteral("10.0.0.2")), branding(),
-                           MenuModelBuilder::softwareUpdateEntry(SoftwareUpdateState::downloading),
-                           MenuModelBuilder::softwareUpdateEntry(SoftwareUpdateState::failed),
-                           MenuEntry::label(QStringLiteral("Warnings"))});
+        r.renderer.render(
+            {warningWithAction(), MenuModelBuilder::ethernetEntry(true),
+             MenuModelBuilder::haverelEntry(HaverelState::connected, QStringLiteral("10.0.0.2")), branding(),
+             MenuModelBuilder::softwareUpdateEntry(SoftwareUpdateState::downloading),
+             MenuModelBuilder::softwareUpdateEntry(SoftwareUpdateState::failed),
+             MenuEntry::label(QStringLiteral("Warnings"))});
         QList<bool> enabled;
         for (QAction* action : r.menu.actions()) {
             enabled << action->isEnabled();
@@ -139,9 +138,12 @@ private slots:
         others.title = QStringLiteral("Other Networks");
         others.enabled = true;
         others.children = {MenuModelBuilder::wifiEntry(WifiNetwork{QStringLiteral("Weak"), {}, {}, {}})};
-        MenuModel model{warningWithAction(), MenuModelBuilder::wifiEntry(WifiNetwork{QStringLiteral("A"), {}, {}, {}}),
-                        MenuModelBuilder::wifiEntry(WifiNetwork{QStringLiteral("B"), {}, {}, {}}), MenuEntry::separator(),
-                        others, branding()};
+        MenuModel model{warningWithAction(),
+                        MenuModelBuilder::wifiEntry(WifiNetwork{QStringLiteral("A"), {}, {}, {}}),
+                        MenuModelBuilder::wifiEntry(WifiNetwork{QStringLiteral("B"), {}, {}, {}}),
+                        MenuEntry::separator(),
+                        others,
+                        branding()};
         r.renderer.render(model);
         const QList<QAction*> first = r.menu.actions();
         QAction* weak = first.at(4)->menu()->actions().at(0);
@@ -154,7 +156,8 @@ private slots:
         QCOMPARE(r.menu.activeAction(), first.at(2));
 
         model[1] = MenuModelBuilder::wifiEntry(WifiNetwork{QStringLiteral("A2"), {}, {}, {}});
-        model[4].children.prepend(MenuModelBuilder::wifiEntry(WifiNetwork{QStringLiteral("Weaker"), {}, {}, {}}));
+        model[4].children.prepend(
+            MenuModelBuilder::wifiEntry(WifiNetwork{QStringLiteral("Weaker"), {}, {}, {}}));
         r.renderer.render(model);
         const QList<QAction*> second = r.menu.actions();
         QCOMPARE(r.renderer.actionsMade(), made + 2);
@@ -200,7 +203,8 @@ private slots:
             QTest::mouseClick(r.row(0), Qt::LeftButton);
             seen << r.row(0)->titleText();
         }
-        QCOMPARE(seen, (QStringList{QStringLiteral("\u2068Orbel v2.10.3\u2069"), QStringLiteral("\u2068Serial: YV-1\u2069"),
+        QCOMPARE(seen, (QStringList{QStringLiteral("\u2068Orbel v2.10.3\u2069"),
+                                    QStringLiteral("\u2068Serial: YV-1\u2069"),
                                     QStringLiteral("\u2068Fennic Orbel\u2069"),
                                     QStringLiteral("\u2068Orbel Client v0.1.0\u2069")}));
         QVERIFY(r.menu.isVisible());
@@ -208,7 +212,8 @@ private slots:
         QTest::mouseClick(r.row(0), Qt::LeftButton);
         r.menu.hide();
         r.menu.popup(QPoint(10, 10));
-        QCOMPARE(r.row(0)->titleText(), QStringLiteral("\u2068Orbel Client v0.1.0\u2069")); // back at the start
+        QCOMPARE(r.row(0)->titleText(),
+                 QStringLiteral("\u2068Orbel Client v0.1.0\u2069")); // back at the start
     }
 
     void failedUpdateDismisses() {
@@ -226,8 +231,9 @@ private slots:
     void plainLinesAct() {
         // A tray that draws the menu itself triggers the actions instead of clicking the widgets.
         Rendered r;
-        r.renderer.render({warningWithAction(), MenuModelBuilder::softwareUpdateEntry(SoftwareUpdateState::failed),
-                           branding(), MenuModelBuilder::ethernetEntry(false)});
+        r.renderer.render({warningWithAction(),
+                           MenuModelBuilder::softwareUpdateEntry(SoftwareUpdateState::failed), branding(),
+                           MenuModelBuilder::ethernetEntry(false)});
         for (int i = 0; i < 4; ++i) {
             r.action(i)->trigger();
         }
@@ -243,28 +249,37 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown"); // what the user reads; empty where the text is elided
         const QString isolated = QStringLiteral("\u2068%1\u2069");
-        QTest::newRow("long") << QStringLiteral("start-") + QString(300, QLatin1Char('x')) + QStringLiteral("-end")
+        QTest::newRow("long") << QStringLiteral("start-") + QString(300, QLatin1Char('x')) +
+                                     QStringLiteral("-end")
                               << QString();
-        QTest::newRow("lines") << QStringLiteral("a\nb\r\nc\u2028d") << isolated.arg(QStringLiteral("a b  c d"));
+        QTest::newRow("lines") << QStringLiteral("a\nb\r\nc\u2028d")
+                               << isolated.arg(QStringLiteral("a b  c d"));
         QTest::newRow("tab") << QStringLiteral("a\tb") << isolated.arg(QStringLiteral("a b"));
-        QTest::newRow("override") << QStringLiteral("abc\u202Egpj.exe") << isolated.arg(QStringLiteral("abc gpj.exe"));
-        QTest::newRow("stray isolate end") << QStringLiteral("x\u2069\u202Ey") << isolated.arg(QStringLiteral("x  y"));
+        QTest::newRow("override") << QStringLiteral("abc\u202Egpj.exe")
+                                  << isolated.arg(QStringLiteral("abc gpj.exe"));
+        QTest::newRow("stray isolate end")
+            << QStringLiteral("x\u2069\u202Ey") << isolated.arg(QStringLiteral("x  y"));
         QTest::newRow("markup") << QStringLiteral("<b>lab</b>") << isolated.arg(QStringLiteral("<b>lab</b>"));
-        QTest::newRow("image") << QStringLiteral("<img src=x>") << isolated.arg(QStringLiteral("<img src=x>"));
+        QTest::newRow("image") << QStringLiteral("<img src=x>")
+                               << isolated.arg(QStringLiteral("<img src=x>"));
         QTest::newRow("format markers") << QStringLiteral("%1 %2") << isolated.arg(QStringLiteral("%1 %2"));
-        QTest::newRow("emoji") << QStringLiteral("Caf\u00E9 \U0001F4F6") << isolated.arg(QStringLiteral("Caf\u00E9 \U0001F4F6"));
+        QTest::newRow("emoji") << QStringLiteral("Caf\u00E9 \U0001F4F6")
+                               << isolated.arg(QStringLiteral("Caf\u00E9 \U0001F4F6"));
         QTest::newRow("underscore") << QStringLiteral("Lab_5G") << isolated.arg(QStringLiteral("Lab_5G"));
         QTest::newRow("lone underscore") << QStringLiteral("_") << isolated.arg(QStringLiteral("_"));
         QTest::newRow("ampersand") << QStringLiteral("R&D") << isolated.arg(QStringLiteral("R&D"));
         QTest::newRow("lone ampersand") << QStringLiteral("&") << isolated.arg(QStringLiteral("&"));
-        QTest::newRow("doubled marks") << QStringLiteral("a&&b__c") << isolated.arg(QStringLiteral("a&&b__c"));
+        QTest::newRow("both marks") << QStringLiteral("a_b & c") << isolated.arg(QStringLiteral("a_b & c"));
+        QTest::newRow("doubled marks")
+            << QStringLiteral("a&&b__c") << isolated.arg(QStringLiteral("a&&b__c"));
         QTest::newRow("empty") << QString() << QString();
     }
     void outsideTextInEveryPlace() {
         QFETCH(QString, text);
         QFETCH(QString, shown);
         const bool elided = shown.isEmpty() && !text.isEmpty();
-        const auto check = [&](const QString& place, const QString& seen, const QFontMetrics& metrics, int width) {
+        const auto check = [&](const QString& place, const QString& seen, const QFontMetrics& metrics,
+                               int width) {
             const QString where = place + QStringLiteral(": ") + seen;
             QVERIFY2(!seen.contains(QLatin1Char('\n')), qPrintable(where));
             QVERIFY2(metrics.horizontalAdvance(seen) <= width, qPrintable(where));
@@ -276,7 +291,8 @@ private slots:
                 QCOMPARE(seen, shown);
             }
         };
-        const MenuEntry row = MenuModelBuilder::wifiEntry(WifiNetwork{text, std::nullopt, std::nullopt, std::nullopt});
+        const MenuEntry row =
+            MenuModelBuilder::wifiEntry(WifiNetwork{text, std::nullopt, std::nullopt, std::nullopt});
         MenuEntry header = branding();
         header.lines = QStringList{text, QStringLiteral("Orbel v2.10.3")};
 
@@ -284,12 +300,14 @@ private slots:
         Rendered r;
         r.renderer.render({row, header});
         const QFontMetrics metrics(r.menu.font());
-        check(QStringLiteral("row"), r.action(0)->text().replace(QStringLiteral("&&"), QStringLiteral("&")), metrics,
-              MenuRenderer::maxNameWidth);
-        check(QStringLiteral("header"), r.row(1)->titleText(), r.row(1)->fontMetrics(), MenuRowWidget::brandingTextWidth);
+        check(QStringLiteral("row"), r.action(0)->text().replace(QStringLiteral("&&"), QStringLiteral("&")),
+              metrics, MenuRenderer::maxNameWidth);
+        check(QStringLiteral("header"), r.row(1)->titleText(), r.row(1)->fontMetrics(),
+              MenuRowWidget::brandingTextWidth);
         // Painted: the menu is as wide as with a short name, the header row as wide as its minimum.
         Rendered reference;
-        reference.renderer.render({MenuModelBuilder::wifiEntry(WifiNetwork{QStringLiteral("x"), {}, {}, {}}), branding()});
+        reference.renderer.render(
+            {MenuModelBuilder::wifiEntry(WifiNetwork{QStringLiteral("x"), {}, {}, {}}), branding()});
         QVERIFY(r.menu.sizeHint().width() <= reference.menu.sizeHint().width() + MenuRenderer::maxNameWidth);
         const auto shownSize = [](const QWidget* widget) { // as QMenu sizes a widget row
             return widget->sizeHint().expandedTo(widget->minimumSize()).expandedTo(widget->minimumSizeHint());
@@ -310,12 +328,12 @@ private slots:
                   QFontMetrics(QToolTip::font()), MenuText::toolTipWidth);
         }
 
-        // Exported: Qt turns the first "&" into DBusMenu's access-key mark; the host reads "__" as
-        // "_" and drops a lone "_".
-        QMenu exportedMenu;
-        MenuRenderer exported(exportedMenu, [](const MenuEntry&, bool) {}, true);
-        exported.render({row});
-        check(QStringLiteral("exported"), hostLabel(exportedMenu.actions().at(0)->text()), metrics,
+        // Exported over DBusMenu, as the host reads the label ("__" is "_", a lone "_" marks a key).
+        DBusMenuExporter exporter(r.menu);
+        DBusMenuLayoutItem layout;
+        exporter.GetLayout(0, -1, {}, layout);
+        check(QStringLiteral("exported"),
+              hostLabel(layout.children.at(0).properties.value(QStringLiteral("label")).toString()), metrics,
               MenuRenderer::maxNameWidth);
     }
 
