@@ -123,11 +123,9 @@ AppDelegate::AppDelegate(Services services, IWindowManager& windowManager, Shell
         *services_.deviceManager, *services_.networkManager, services_.systemNetworkingManager.get(),
         windowManager_, environment_, timings, std::move(statusBar));
     if (environment_.menuWindowWithoutTray) {
-        StatusBar& bar = menuController_->statusBar();
-        auto watcher = std::make_unique<TrayHostWatcher>([&bar] { return bar.trayShown(); });
-        connect(&bar, &StatusBar::trayChanged, watcher.get(), &TrayHostWatcher::recheck);
-        trayFallback_ = std::make_unique<TrayFallback>(*menuController_, std::move(watcher),
-                                                       environment_.notify, timings.noTrayGrace);
+        trayFallback_ = std::make_unique<TrayFallback>(
+            *menuController_, TrayHostWatcher::following(menuController_->statusBar()), environment_.notify,
+            timings.noTrayGrace);
     }
     registerListeners();
     if (services_.usbManager) {

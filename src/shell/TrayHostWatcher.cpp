@@ -1,5 +1,7 @@
 #include "TrayHostWatcher.h"
 
+#include "StatusBar.h"
+
 #include <QGuiApplication>
 #include <QMetaMethod>
 
@@ -8,6 +10,12 @@ TrayHostWatcher::TrayHostWatcher(std::function<bool()> probe, QObject* parent)
     , probe_(std::move(probe)) {
     available_ = probe_();
     watchXEmbedTray();
+}
+
+std::unique_ptr<TrayHostWatcher> TrayHostWatcher::following(StatusBar& statusBar) {
+    auto watcher = std::make_unique<TrayHostWatcher>([&statusBar] { return statusBar.trayShown(); });
+    connect(&statusBar, &StatusBar::trayChanged, watcher.get(), &TrayHostWatcher::recheck);
+    return watcher;
 }
 
 void TrayHostWatcher::recheck() {
