@@ -447,6 +447,24 @@ private slots:
         QCOMPARE(position, expected);
         QVERIFY(!QRect(position, menu).intersects(icon));
     }
+
+    // A menu that widens while open (the header stepping to a long serial) is moved back on the
+    // screen.
+    void aMenuWidenedWhileOpenStaysOnTheScreen() {
+        StatusBar bar;
+        QMenu& menu = bar.menu();
+        QAction* row = menu.addAction(QStringLiteral("Orbel v2"));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        menu.popup(QPoint(screen.right() + 1 - menu.sizeHint().width(), screen.top()));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QCOMPARE(menu.geometry().right(), screen.right());
+        row->setText(QStringLiteral("Serial YRV-0123456789-ABCDEF"));
+        QTRY_VERIFY(menu.width() > menu.sizeHint().width() / 2 && menu.width() >= menu.sizeHint().width());
+        QTRY_VERIFY2(screen.contains(menu.geometry()), qPrintable(QStringLiteral("%1 beyond %2")
+                                                                      .arg(menu.geometry().right())
+                                                                      .arg(screen.right())));
+        menu.hide();
+    }
 };
 
 ORBEL_TEST_MAIN_WITH(QApplication, TestMenuController)
