@@ -5,6 +5,7 @@
 #include "ConnectWifiViewController.h"
 #include "ControlPalette.h"
 #include "DeviceManager.h"
+#include "DialogText.h"
 #include "IWindowManager.h"
 #include "KeychainManager.h"
 #include "KeychainSavedWifiPasswords.h"
@@ -12,7 +13,6 @@
 #include "NetworkManager.h"
 #include "NetworkingError.h"
 #include "NotificationManager.h"
-#include "DialogText.h"
 #include "ShellPrompts.h"
 #include "ShellStrings.h"
 #include "SocketIoClient.h"
@@ -46,9 +46,9 @@ AppDelegate::Services AppDelegate::launchServices() {
     // Starts watching the network path; the first search follows.
     services.systemNetworkingManager = std::make_unique<SystemNetworkingManager>(services.apiClient.get());
     // Starts in disconnected, then publishes it and restarts discovery.
-    services.deviceManager = std::make_unique<DeviceManager>(services.apiClient, services.socketManager,
-                                                             services.keychainManager,
-                                                             services.systemNetworkingManager.get());
+    services.deviceManager =
+        std::make_unique<DeviceManager>(services.apiClient, services.socketManager, services.keychainManager,
+                                        services.systemNetworkingManager.get());
     services.networkManager = std::make_unique<NetworkManager>(services.apiClient, services.socketManager);
     return services;
 }
@@ -57,13 +57,16 @@ void AppDelegate::registerWindowContents(WindowManager& windowManager) {
     // One line per window kind whose screen exists, e.g.
     //   windowManager.registerContent(WindowKind::protect, &ProtectView::createContent);
     // A kind without a registration shows a placeholder page.
-    windowManager.registerContent(WindowKind::protect, [](const WindowRequest& request, QObject* owner) -> QObject* {
-        return ProtectContent::create(*request.networkManager, owner);
-    });
-    windowManager.registerContent(WindowKind::settings, [](const WindowRequest& request, QObject* owner) -> QObject* {
-        return SettingsContent::create(
-            SettingsTabContext{request.networkManager, request.deviceManager, request.systemNetworkingManager}, owner);
-    });
+    windowManager.registerContent(WindowKind::protect,
+                                  [](const WindowRequest& request, QObject* owner) -> QObject* {
+                                      return ProtectContent::create(*request.networkManager, owner);
+                                  });
+    windowManager.registerContent(
+        WindowKind::settings, [](const WindowRequest& request, QObject* owner) -> QObject* {
+            return SettingsContent::create(SettingsTabContext{request.networkManager, request.deviceManager,
+                                                              request.systemNetworkingManager},
+                                           owner);
+        });
     // A finished flow closes its own window, which goes away with its view model.
     windowManager.registerContent(
         WindowKind::onboarding, [&windowManager](const WindowRequest& request, QObject* owner) -> QObject* {
@@ -116,12 +119,13 @@ AppDelegate::AppDelegate(Services services, IWindowManager& windowManager, Shell
         NotificationManager::shared().registerListeners(*services_.networkManager, *services_.deviceManager,
                                                         *services_.socketManager);
     }
-    menuController_ = std::make_unique<MenuController>(*services_.deviceManager, *services_.networkManager,
-                                                       services_.systemNetworkingManager.get(), windowManager_,
-                                                       environment_, timings, std::move(statusBar));
+    menuController_ = std::make_unique<MenuController>(
+        *services_.deviceManager, *services_.networkManager, services_.systemNetworkingManager.get(),
+        windowManager_, environment_, timings, std::move(statusBar));
     if (environment_.menuWindowWithoutTray) {
-        trayFallback_ = std::make_unique<TrayFallback>(*menuController_, std::make_unique<TrayHostWatcher>(),
-                                                       environment_.notify, timings.noTrayGrace);
+        trayFallback_ = std::make_unique<TrayFallback>(
+            *menuController_, TrayHostWatcher::following(menuController_->statusBar()), environment_.notify,
+            timings.noTrayGrace);
     }
     registerListeners();
     if (services_.usbManager) {
@@ -192,7 +196,8 @@ void AppDelegate::onNetworkUpdate(const NetworkUpdate& update) {
             confirmSignIn();
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -223,7 +228,9 @@ void AppDelegate::onDeviceUpdate(const DeviceUpdate& update) {
         return;
     }
     switch (update.newState().kind()) {
-    case DeviceState::connectedAuthenticated: refreshConnection(); break;
+    case DeviceState::connectedAuthenticated:
+        refreshConnection();
+        break;
     case DeviceState::connectedNotAuthenticated:
         windowManager_.closeAllWindows();
         windowManager_.showOnboardingWindow(*services_.networkManager, *services_.deviceManager);
@@ -234,10 +241,13 @@ void AppDelegate::onDeviceUpdate(const DeviceUpdate& update) {
         break;
     case DeviceState::rebootRequired:
     case DeviceState::rebooting:
-    case DeviceState::error: windowManager_.closeAllWindows(); break;
+    case DeviceState::error:
+        windowManager_.closeAllWindows();
+        break;
     case DeviceState::detected:
     case DeviceState::initializing:
-    case DeviceState::initialized: break;
+    case DeviceState::initialized:
+        break;
     }
 }
 
@@ -270,7 +280,9 @@ QCoro::Task<> AppDelegate::showSystemWifiAlert() {
         co_return;
     }
     QPointer<AppDelegate> self(this);
-    const auto text = [](const QString& key) { return localizedString(QStringLiteral("SystemWifiAlert"), key); };
+    const auto text = [](const QString& key) {
+        return localizedString(QStringLiteral("SystemWifiAlert"), key);
+    };
     const QString title = text(QStringLiteral("title"));
     const QString body = text(QStringLiteral("body"));
     const QList<AlertButton> buttons{
@@ -295,7 +307,8 @@ QCoro::Task<> AppDelegate::showManualConfigurationAlert(QString routerIp) {
     QPointer<AppDelegate> self(this);
     IWindowManager& windows = windowManager_;
     const auto stored = UserSettingsManager::shared().deviceInterface();
-    const QString serviceName = DialogText::line(stored ? stored->interfaceName : QStringLiteral("interface"));
+    const QString serviceName =
+        DialogText::line(stored ? stored->interfaceName : QStringLiteral("interface"));
     const QString message = ShellPrompts::manualConfigurationMessage(serviceName, routerIp);
     // Escape cancels (the key is the escape character).
     const QList<AlertButton> buttons{AlertButton{QStringLiteral("Network Settings"), QStringLiteral("\r")},

@@ -31,9 +31,9 @@ MenuModelBuilder::Context builderContext(const ShellEnvironment& environment) {
 } // namespace
 
 MenuController::MenuController(IDeviceManager& deviceManager, INetworkManager& networkManager,
-                               SystemNetworkingManager* systemNetworkingManager, IWindowManager& windowManager,
-                               ShellEnvironment environment, ShellTimings timings,
-                               std::unique_ptr<StatusBar> statusBar, QObject* parent)
+                               SystemNetworkingManager* systemNetworkingManager,
+                               IWindowManager& windowManager, ShellEnvironment environment,
+                               ShellTimings timings, std::unique_ptr<StatusBar> statusBar, QObject* parent)
     : QObject(parent)
     , deviceManager_(deviceManager)
     , networkManager_(networkManager)
@@ -42,9 +42,10 @@ MenuController::MenuController(IDeviceManager& deviceManager, INetworkManager& n
     , environment_(std::move(environment))
     , builder_(deviceManager, networkManager, builderContext(environment_))
     , statusBar_(statusBar ? std::move(statusBar) : std::make_unique<StatusBar>(timings.animationFrame)) {
-    renderer_ = std::make_unique<MenuRenderer>(
-        statusBar_->menu(), [this](const MenuEntry& entry, bool isAccessory) { activate(entry, isAccessory); },
-        statusBar_->exportsMenu());
+    renderer_ =
+        std::make_unique<MenuRenderer>(statusBar_->menu(), [this](const MenuEntry& entry, bool isAccessory) {
+            activate(entry, isAccessory);
+        });
     dots_ = std::make_unique<StatusDotTracker>(
         [this] {
             StatusDotTracker::Input input;
@@ -87,14 +88,17 @@ bool MenuController::signedIn() const {
 
 void MenuController::onDeviceUpdate(const DeviceUpdate& update) {
     switch (update.kind()) {
-    case DeviceUpdate::Kind::deviceState: updateDeviceSection(update.newState()); break;
+    case DeviceUpdate::Kind::deviceState:
+        updateDeviceSection(update.newState());
+        break;
     case DeviceUpdate::Kind::softwareUpdate:
         if (signedIn()) {
             updateMenu();
         }
         break;
     case DeviceUpdate::Kind::orbelConfiguration:
-    case DeviceUpdate::Kind::manualConfigurationRequired: break;
+    case DeviceUpdate::Kind::manualConfigurationRequired:
+        break;
     }
 }
 
@@ -110,10 +114,13 @@ void MenuController::onNetworkUpdate(const NetworkUpdate& update) {
     case NetworkUpdate::Kind::isScanning:
     case NetworkUpdate::Kind::networkList:
     case NetworkUpdate::Kind::ipBlocked:
-    case NetworkUpdate::Kind::captivePortalMode: updateMenu(); break;
+    case NetworkUpdate::Kind::captivePortalMode:
+        updateMenu();
+        break;
     case NetworkUpdate::Kind::forwardingUpdated:
     case NetworkUpdate::Kind::networkAdded:
-    case NetworkUpdate::Kind::networkWarningsUpdated: break;
+    case NetworkUpdate::Kind::networkWarningsUpdated:
+        break;
     }
 }
 
@@ -165,18 +172,27 @@ void MenuController::show(const MenuModel& model) {
 void MenuController::applyDeviceStateIcon(const DeviceState& state) {
     StatusBar& bar = *statusBar_;
     switch (state.kind()) {
-    case DeviceState::connectedNotAuthenticated: bar.stopAnimation(QStringLiteral("tray")); break;
+    case DeviceState::connectedNotAuthenticated:
+        bar.stopAnimation(QStringLiteral("tray"));
+        break;
     case DeviceState::detected:
         bar.stopAnimation(QStringLiteral("DeviceNotConnected"));
         bar.animate(initializingArray);
         break;
     case DeviceState::initializing:
-    case DeviceState::rebooting: bar.animate(initializingArray); break;
-    case DeviceState::disconnected: bar.stopAnimation(QStringLiteral("DeviceNotConnected")); break;
+    case DeviceState::rebooting:
+        bar.animate(initializingArray);
+        break;
+    case DeviceState::disconnected:
+        bar.stopAnimation(QStringLiteral("DeviceNotConnected"));
+        break;
     case DeviceState::rebootRequired:
-    case DeviceState::error: bar.stopAnimation(QStringLiteral("DeviceError")); break;
+    case DeviceState::error:
+        bar.stopAnimation(QStringLiteral("DeviceError"));
+        break;
     case DeviceState::initialized:
-    case DeviceState::connectedAuthenticated: break;
+    case DeviceState::connectedAuthenticated:
+        break;
     }
 }
 
@@ -188,8 +204,12 @@ QString MenuController::connectionImageName(const Connection& connection) const 
 void MenuController::updateStatusBarIcon(const NetworkState& state) {
     StatusBar& bar = *statusBar_;
     switch (state.kind()) {
-    case NetworkState::Kind::connecting: bar.animate(connectingArray); break;
-    case NetworkState::Kind::connectingFailed: bar.stopAnimation(QStringLiteral("WifiNotConnected")); break;
+    case NetworkState::Kind::connecting:
+        bar.animate(connectingArray);
+        break;
+    case NetworkState::Kind::connectingFailed:
+        bar.stopAnimation(QStringLiteral("WifiNotConnected"));
+        break;
     case NetworkState::Kind::disconnecting: {
         QStringList reversed = connectingArray;
         std::reverse(reversed.begin(), reversed.end());
@@ -208,20 +228,24 @@ void MenuController::updateStatusBarIcon(const NetworkState& state) {
 void MenuController::menuWillOpen() {
     // The header shows what is known of the Orbel now, from its first text.
     const MenuEntry branding = builder_.brandingEntry();
-    const auto current = std::find_if(model_.begin(), model_.end(),
-                                      [](const MenuEntry& entry) { return entry.kind == MenuEntry::Kind::branding; });
+    const auto current = std::find_if(model_.begin(), model_.end(), [](const MenuEntry& entry) {
+        return entry.kind == MenuEntry::Kind::branding;
+    });
     if (current != model_.end() && current->lines != branding.lines) {
         *current = branding;
         renderer_->render(model_);
     }
     switch (deviceManager_.deviceState().kind()) {
-    case DeviceState::connectedAuthenticated: networkManager_.fetchConnection(); break;
+    case DeviceState::connectedAuthenticated:
+        networkManager_.fetchConnection();
+        break;
     case DeviceState::connectedNotAuthenticated:
         // The user may have closed the onboarding window: bring it back once the menu has closed,
         // so that it does not cover the open menu.
         reshowOnboarding_ = true;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -235,28 +259,53 @@ void MenuController::menuDidClose() {
 void MenuController::activate(const MenuEntry& entry, bool isAccessory) {
     const MenuAction action = isAccessory ? entry.accessoryAction : entry.action;
     switch (action) {
-    case MenuAction::none: break;
-    case MenuAction::signOut: signOut(); break;
-    case MenuAction::showIPBlocking: windowManager_.showProtectWindow(networkManager_); break;
+    case MenuAction::none:
+        break;
+    case MenuAction::signOut:
+        signOut();
+        break;
+    case MenuAction::showIPBlocking:
+        windowManager_.showProtectWindow(networkManager_);
+        break;
     case MenuAction::showSettings:
         windowManager_.showSettingsWindow(networkManager_, deviceManager_, systemNetworkingManager_);
         break;
-    case MenuAction::quit: ShellPrompts::confirmQuit(windowManager_, environment_.quit); break;
-    case MenuAction::rescan: deviceManager_.rediscoverDevice(); break;
-    case MenuAction::showHiddenNetworkConnectWindow: windowManager_.showConnectHiddenNetworkWindow(networkManager_); break;
-    case MenuAction::openCaptivePortal: environment_.openURL(environment_.captivePortalProbeURL()); break;
+    case MenuAction::quit:
+        ShellPrompts::confirmQuit(windowManager_, environment_.quit);
+        break;
+    case MenuAction::rescan:
+        deviceManager_.rediscoverDevice();
+        break;
+    case MenuAction::showHiddenNetworkConnectWindow:
+        windowManager_.showConnectHiddenNetworkWindow(networkManager_);
+        break;
+    case MenuAction::openCaptivePortal:
+        environment_.openURL(environment_.captivePortalProbeURL());
+        break;
     case MenuAction::connectWifi:
         if (entry.network) {
             switch (wifiClickAction(*entry.network)) {
-            case WifiClickAction::disconnect: disconnectCurrentNetwork(); break;
-            case WifiClickAction::joinSaved: joinSavedNetwork(*entry.network); break;
-            case WifiClickAction::joinOpen: joinOpenNetwork(*entry.network); break;
-            case WifiClickAction::askPassword: showPasswordWindow(*entry.network); break;
+            case WifiClickAction::disconnect:
+                disconnectCurrentNetwork();
+                break;
+            case WifiClickAction::joinSaved:
+                joinSavedNetwork(*entry.network);
+                break;
+            case WifiClickAction::joinOpen:
+                joinOpenNetwork(*entry.network);
+                break;
+            case WifiClickAction::askPassword:
+                showPasswordWindow(*entry.network);
+                break;
             }
         }
         break;
-    case MenuAction::showError: showError(entry.detail); break;
-    case MenuAction::dismissSoftwareUpdate: deviceManager_.setSoftwareUpdateState(SoftwareUpdateState::none); break;
+    case MenuAction::showError:
+        showError(entry.detail);
+        break;
+    case MenuAction::dismissSoftwareUpdate:
+        deviceManager_.setSoftwareUpdateState(SoftwareUpdateState::none);
+        break;
     }
 }
 
@@ -297,10 +346,12 @@ QCoro::Task<> MenuController::signOut() {
     IWindowManager& windows = windowManager_;
     IDeviceManager& device = deviceManager_;
     const QString title = QStringLiteral("Sign Out");
-    const QString message = QStringLiteral("Are you sure you want to sign out? Signing out will prevent internet "
-                                           "access.\n\nYou will need to request the Sign-In Code via email and sign in "
-                                           "to re-access the internet.");
-    const bool confirmed = co_await windows.confirm(title, message, QStringLiteral("Sign Out"), AlertStyle::critical);
+    const QString message =
+        QStringLiteral("Are you sure you want to sign out? Signing out will prevent internet "
+                       "access.\n\nYou will need to request the Sign-In Code via email and sign in "
+                       "to re-access the internet.");
+    const bool confirmed =
+        co_await windows.confirm(title, message, QStringLiteral("Sign Out"), AlertStyle::critical);
     if (!confirmed || !self) {
         co_return;
     }
@@ -318,7 +369,8 @@ QCoro::Task<> MenuController::signOut() {
 QCoro::Task<> MenuController::showError(QString message) {
     QPointer<MenuController> self(this);
     // An Orbel whose certificate changed may be trusted again from here, after a confirmation.
-    const std::optional<CertificateMismatchError> mismatch = deviceManager_.deviceState().certificateMismatch();
+    const std::optional<CertificateMismatchError> mismatch =
+        deviceManager_.deviceState().certificateMismatch();
     const int response = co_await windowManager_.showAlert(
         ShellPrompts::orbelErrorTitle(), message, ShellPrompts::orbelErrorButtons(mismatch.has_value()),
         AlertStyle::critical);

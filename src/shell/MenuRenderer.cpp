@@ -36,11 +36,10 @@ bool reusable(const MenuEntry& shown, const MenuEntry& next) {
 }
 } // namespace
 
-MenuRenderer::MenuRenderer(QMenu& menu, Activation onActivate, bool exported, QObject* parent)
+MenuRenderer::MenuRenderer(QMenu& menu, Activation onActivate, QObject* parent)
     : QObject(parent)
     , menu_(menu)
     , onActivate_(std::move(onActivate))
-    , exported_(exported)
     , owner_(std::make_unique<QWidget>()) {
     owner_->setObjectName(QStringLiteral("menuRows"));
 }
@@ -116,15 +115,11 @@ MenuRenderer::Item MenuRenderer::makeItem(const MenuEntry& entry) {
     }
     item.submenu = new QMenu(owner_.get());
     item.submenu->setToolTipsVisible(true);
-    item.submenu->setTitle(shownText(OutsideText::flattened(entry.title)));
+    item.submenu->setTitle(MenuText::actionText(OutsideText::flattened(entry.title)));
     reconcile(*item.submenu, item.children, entry.children);
     item.action = item.submenu->menuAction();
     ++actionsMade_;
     return item;
-}
-
-QString MenuRenderer::shownText(const QString& text) const {
-    return exported_ ? MenuText::exportedText(text) : MenuText::actionText(text);
 }
 
 QAction* MenuRenderer::makeAction(const MenuEntry& entry) {
@@ -149,10 +144,10 @@ QAction* MenuRenderer::makeAction(const MenuEntry& entry) {
             text +=
                 QLatin1Char('\n') + MenuText::elided(shown.subtitle, metrics, MenuRowWidget::rowTextWidth);
         }
-        action->setText(shownText(text));
+        action->setText(MenuText::actionText(text));
     } else {
         action = new QAction(owner_.get());
-        action->setText(shownText(MenuText::elided(shown.title, metrics, maxNameWidth)));
+        action->setText(MenuText::actionText(MenuText::elided(shown.title, metrics, maxNameWidth)));
         if (entry.kind == MenuEntry::Kind::wifiNetwork) {
             action->setToolTip(MenuText::toolTip(shown.title, metrics));
         }

@@ -31,9 +31,7 @@ public:
     // onActivate runs for a click on a row (its action) or on its accessory (isAccessory true).
     using Activation = std::function<void(const MenuEntry& entry, bool isAccessory)>;
 
-    // exported: the menu is shown by a tray host over DBusMenu, whose labels mark access keys with
-    // "_", rather than by Qt.
-    MenuRenderer(QMenu& menu, Activation onActivate, bool exported = false, QObject* parent = nullptr);
+    MenuRenderer(QMenu& menu, Activation onActivate, QObject* parent = nullptr);
     ~MenuRenderer() override;
 
     void render(const MenuModel& model);
@@ -54,12 +52,10 @@ private:
     void reconcile(QMenu& target, QList<Item>& items, const MenuModel& model);
     Item makeItem(const MenuEntry& entry);
     QAction* makeAction(const MenuEntry& entry);
-    QString shownText(const QString& text) const;
     static void discard(Item& item);
 
     QMenu& menu_;
     Activation onActivate_;
-    bool exported_;
     std::unique_ptr<QWidget> owner_; // owns the actions and submenus
     QList<Item> items_;
     int actionsMade_ = 0;

@@ -5,11 +5,10 @@
 #include <QTextDocument>
 
 namespace {
-constexpr QChar firstStrongIsolate(0x2068);
-constexpr QChar popDirectionalIsolate(0x2069);
 
 bool isBidiControl(char16_t c) {
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F ||
+           c == 0x061C;
 }
 
 } // namespace
@@ -37,18 +36,6 @@ QString MenuText::actionText(const QString& text) {
     QString result = text;
     result.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return result;
-}
-
-QString MenuText::exportedText(const QString& text) {
-    QString result = text;
-    result.replace(QLatin1Char('_'), QStringLiteral("__"));
-    if (!result.contains(QLatin1Char('&'))) {
-        return result;
-    }
-    if (!result.startsWith(firstStrongIsolate)) {
-        result = firstStrongIsolate + result + popDirectionalIsolate;
-    }
-    return QLatin1Char('&') + result;
 }
 
 QString MenuText::toolTip(const QString& text, const QFontMetrics& metrics) {

@@ -18,12 +18,9 @@ QString line(const QString& text);
 // OutsideText::flattened() (isolates put in by line() stay), elided in the middle to the width
 // (in pixels of the given font).
 QString elided(const QString& text, const QFontMetrics& metrics, int width);
-// A text for a QAction drawn by Qt's own menu: "&" shown as itself, not as a mnemonic mark.
+// A text for a QAction: "&" shown as itself, not as a mnemonic mark (in Qt's menu and in the
+// DBusMenu export alike).
 QString actionText(const QString& text);
-// A text for a QAction exported over DBusMenu, whose labels mark the access key with "_" (a lone
-// "_" vanishes, "__" shows one): every "_" doubled. Qt turns the first "&" of an exported text into
-// that mark, so a text with "&" gets a leading "&" whose mark falls on an invisible isolate.
-QString exportedText(const QString& text);
 // The text as a tooltip, shown as plain text always (Qt guesses rich text from the content
 // otherwise): one line, elided to toolTipWidth.
 QString toolTip(const QString& text, const QFontMetrics& metrics);

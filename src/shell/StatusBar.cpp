@@ -1,5 +1,6 @@
 #include "StatusBar.h"
 
+#include "StatusNotifierItem.h"
 #include "TrayIconEngine.h"
 
 #include <QCursor>
@@ -28,26 +29,65 @@ StatusBar::StatusBar(std::chrono::milliseconds frameInterval, QObject* parent)
     auto* style = new MenuIconStyle();
     style->setParent(menu_.get());
     menu_->setStyle(style);
-    trayIcon_.setContextMenu(menu_.get());
-    // A tray that speaks DBusMenu gets a platform menu for the context menu.
-    exportsMenu_ = menu_->platformMenu() != nullptr;
-    trayIcon_.setToolTip(QStringLiteral("Yorv"));
-    connect(&trayIcon_, &QSystemTrayIcon::activated, this, &StatusBar::onActivated);
+    menu_->installEventFilter(this);
     connect(&glyphColours_, &TrayGlyphColour::changed, this, &StatusBar::apply);
     setIcon(QStringLiteral("DeviceNotConnected"));
-    trayIcon_.show();
+    item_ = std::make_unique<StatusNotifierItem>(*menu_);
+    item_->setIcon(icon_);
+    connect(item_.get(), &StatusNotifierItem::hostAvailableChanged, this, &StatusBar::follow);
+    connect(item_.get(), &StatusNotifierItem::menuRequested, this, [this](const QPoint& position) {
+        popUpAt(QRect(position.isNull() ? QCursor::pos() : position, QSize(1, 1)));
+    });
+    if (!item_->onBus()) {
+        // No session bus, so no StatusNotifierItem host: an XEmbed tray or none.
+        follow(false);
+    }
+}
+
+bool StatusBar::exportsMenu() const {
+    return item_ && item_->hostAvailable().value_or(false);
+}
+
+bool StatusBar::trayShown() const {
+    return exportsMenu() || (trayIcon_ && QSystemTrayIcon::isSystemTrayAvailable());
+}
+
+void StatusBar::follow(bool hostAvailable) {
+    if (hostAvailable) {
+        if (trayIcon_) {
+            trayIcon_->hide();
+            trayIcon_->setContextMenu(nullptr);
+            trayIcon_.reset();
+        }
+    } else if (!trayIcon_) {
+        showXEmbedIcon();
+    }
+    apply(); // the glyph's colour follows the kind of tray
+    emit trayChanged();
+}
+
+void StatusBar::showXEmbedIcon() {
+    trayIcon_ = std::make_unique<QSystemTrayIcon>();
+    trayIcon_->setContextMenu(menu_.get());
+    trayIcon_->setToolTip(QStringLiteral("Yorv"));
+    trayIcon_->setIcon(icon_);
+    connect(trayIcon_.get(), &QSystemTrayIcon::activated, this, &StatusBar::onActivated);
+    trayIcon_->show();
 }
 
 void StatusBar::onActivated(QSystemTrayIcon::ActivationReason reason) {
-    // A host that draws the exported menu shows it itself; the app shows no second menu.
-    if (exportsMenu_ || (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context)) {
+    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context) {
         return;
     }
     // Qt opens the context menu at the pointer on a right click: both clicks put it beside the icon.
-    QRect icon = trayIcon_.geometry();
+    QRect icon = trayIcon_ ? trayIcon_->geometry() : QRect();
     if (icon.isEmpty()) {
         icon = QRect(QCursor::pos(), QSize(1, 1));
     }
+    popUpAt(icon);
+}
+
+void StatusBar::popUpAt(const QRect& icon) {
     const QScreen* screen = QGuiApplication::screenAt(icon.center());
     if (!screen) {
         screen = QGuiApplication::primaryScreen();
@@ -58,6 +98,25 @@ void StatusBar::onActivated(QSystemTrayIcon::ActivationReason reason) {
     } else {
         menu_->popup(position);
     }
+}
+
+bool StatusBar::eventFilter(QObject* watched, QEvent* event) {
+    // A menu that grows while open (the header stepping to a longer line) stays on its screen.
+    if (watched == menu_.get() && event->type() == QEvent::Resize && menu_->isVisible()) {
+        if (const QScreen* screen = menu_->screen()) {
+            const QPoint inside = keptOnScreen(menu_->geometry(), screen->geometry());
+            if (inside != menu_->pos()) {
+                menu_->move(inside);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QPoint StatusBar::keptOnScreen(const QRect& menu, const QRect& screen) {
+    const int x = std::max(screen.left(), std::min(menu.left(), screen.right() + 1 - menu.width()));
+    const int y = std::max(screen.top(), std::min(menu.top(), screen.bottom() + 1 - menu.height()));
+    return {x, y};
 }
 
 QPoint StatusBar::menuPosition(const QRect& icon, const QSize& menu, const QRect& screen) {
@@ -73,7 +132,10 @@ QPoint StatusBar::menuPosition(const QRect& icon, const QSize& menu, const QRect
 }
 
 StatusBar::~StatusBar() {
-    trayIcon_.setContextMenu(nullptr);
+    if (trayIcon_) {
+        trayIcon_->setContextMenu(nullptr);
+    }
+    menu_->removeEventFilter(this);
 }
 
 void StatusBar::setIcon(const QString& imageName) {
@@ -96,9 +158,9 @@ void StatusBar::setDots(const StatusDots& dots) {
 }
 
 void StatusBar::apply() {
-    // Qt's tray icon is drawn by an XEmbed tray, or handed to a StatusNotifierItem host as images
-    // (which announces no colour: the XEmbed colour falls back to the desktop's preference).
-    const QColor colour = glyphColours_.forXEmbedTray();
+    // An XEmbed tray may announce its colours; a StatusNotifierItem host announces none, so there
+    // the desktop's light or dark preference decides.
+    const QColor colour = exportsMenu() ? glyphColours_.forDesktop() : glyphColours_.forXEmbedTray();
     if (shown_ && imageName_ == shownName_ && dots_ == shownDots_ && colour == shownColour_) {
         return;
     }
@@ -107,5 +169,11 @@ void StatusBar::apply() {
     shownDots_ = dots_;
     shownColour_ = colour;
     ++iconChanges_;
-    trayIcon_.setIcon(QIcon(new TrayIconEngine(imageName_, dots_, colour)));
+    icon_ = QIcon(new TrayIconEngine(imageName_, dots_, colour));
+    if (trayIcon_) {
+        trayIcon_->setIcon(icon_);
+    }
+    if (item_) {
+        item_->setIcon(icon_);
+    }
 }

@@ -11,12 +11,16 @@
 #include <chrono>
 #include <memory>
 
+class StatusNotifierItem;
+
 // The tray icon and its menu. The icon is a still image or a looping animation of frames, with
 // the state dots drawn over it; the tray's icon is set only when what it shows changes.
 //
-// One menu: where the tray host draws the menu itself (a StatusNotifierItem host, over DBusMenu),
-// the host shows the exported menu and the app shows none of its own; in an XEmbed tray, either
-// click opens Qt's menu beside the icon, never over it.
+// Two kinds of tray: while a StatusNotifierItem host is there (at start or later), our own item
+// shows the icon and the host draws the exported menu, opening it on either click; otherwise a
+// QSystemTrayIcon in an XEmbed tray, where either click opens Qt's menu beside the icon, never
+// over it. The QSystemTrayIcon is made only while no StatusNotifierItem host is there (Qt would
+// otherwise export an item of its own), and goes when one comes.
 class StatusBar : public QObject {
     Q_OBJECT
 
@@ -26,11 +30,18 @@ public:
     ~StatusBar() override;
 
     QMenu& menu() { return *menu_; }
-    // Whether a tray host draws the menu from its DBusMenu export.
-    bool exportsMenu() const { return exportsMenu_; }
+    // Whether a StatusNotifierItem host shows the item and draws the menu from its DBusMenu export.
+    bool exportsMenu() const;
+    // Whether a tray shows the icon now (either kind).
+    bool trayShown() const;
     // Where the menu's top left goes so that it lies beside the icon and on the screen.
     static QPoint menuPosition(const QRect& icon, const QSize& menu, const QRect& screen);
-    QSystemTrayIcon& trayIcon() { return trayIcon_; }
+    // Where a menu that grew while open goes so that it stays on the screen.
+    static QPoint keptOnScreen(const QRect& menu, const QRect& screen);
+    // The XEmbed tray's icon; null while the StatusNotifierItem is used, or before the first answer
+    // of the session bus.
+    QSystemTrayIcon* trayIcon() { return trayIcon_.get(); }
+    StatusNotifierItem& statusNotifierItem() { return *item_; }
     AnimatedIconPlayer& player() { return player_; }
 
     void setIcon(const QString& imageName);
@@ -50,13 +61,25 @@ public:
     // How many times the tray's icon was replaced.
     int iconChanges() const { return iconChanges_; }
 
+signals:
+    // trayShown() may have changed: a host came or went, or the XEmbed icon was made.
+    void trayChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void apply();
     void onActivated(QSystemTrayIcon::ActivationReason reason);
+    void popUpAt(const QRect& icon);
+    void follow(bool hostAvailable);
+    void showXEmbedIcon();
 
     std::unique_ptr<QMenu> menu_;
     TrayGlyphColour glyphColours_;
-    QSystemTrayIcon trayIcon_;
+    std::unique_ptr<StatusNotifierItem> item_;
+    std::unique_ptr<QSystemTrayIcon> trayIcon_;
+    QIcon icon_;
     AnimatedIconPlayer player_;
     QString imageName_;
     StatusDots dots_;
@@ -64,6 +87,5 @@ private:
     StatusDots shownDots_;
     QColor shownColour_;
     bool shown_ = false;
-    bool exportsMenu_ = false;
     int iconChanges_ = 0;
 };

@@ -1,23 +1,21 @@
 #include "TrayHostWatcher.h"
 
-#include <QDBusConnection>
-#include <QDBusServiceWatcher>
+#include "StatusBar.h"
+
 #include <QGuiApplication>
 #include <QMetaMethod>
-#include <QSystemTrayIcon>
-
-namespace {
-const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
-const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
-} // namespace
 
 TrayHostWatcher::TrayHostWatcher(std::function<bool()> probe, QObject* parent)
     : QObject(parent)
-    , probe_(probe ? std::move(probe) : std::function<bool()>(&QSystemTrayIcon::isSystemTrayAvailable)) {
-    // The first answer also makes the X connection follow the tray's selection.
+    , probe_(std::move(probe)) {
     available_ = probe_();
     watchXEmbedTray();
-    watchStatusNotifierHosts();
+}
+
+std::unique_ptr<TrayHostWatcher> TrayHostWatcher::following(StatusBar& statusBar) {
+    auto watcher = std::make_unique<TrayHostWatcher>([&statusBar] { return statusBar.trayShown(); });
+    connect(&statusBar, &StatusBar::trayChanged, watcher.get(), &TrayHostWatcher::recheck);
+    return watcher;
 }
 
 void TrayHostWatcher::recheck() {
@@ -43,19 +41,4 @@ void TrayHostWatcher::watchXEmbedTray() {
     const QMetaMethod recheckSlot = metaObject()->method(metaObject()->indexOfSlot("recheck()"));
     // Queued: Qt's own tray icon hears the same news and embeds itself first.
     connect(platform, changed, this, recheckSlot, Qt::QueuedConnection);
-}
-
-void TrayHostWatcher::watchStatusNotifierHosts() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        return;
-    }
-    serviceWatcher_ =
-        new QDBusServiceWatcher(watcherService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this, &TrayHostWatcher::recheck,
-            Qt::QueuedConnection);
-    for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
-        bus.connect(watcherService, watcherPath, watcherService, QString::fromLatin1(signal), this,
-                    SLOT(recheck()));
-    }
 }

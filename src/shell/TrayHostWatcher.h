@@ -3,20 +3,22 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
-class QDBusServiceWatcher;
+class StatusBar;
 
-// Whether the desktop has a tray that shows our icon, followed as it changes: an XEmbed tray
-// (its manager selection on the X screen) or a StatusNotifierItem host (the
-// org.kde.StatusNotifierWatcher service on the session bus and its host registrations). Nothing
-// is polled: each of those events asks again.
+// Whether the desktop has a tray that shows our icon, followed as it changes: each new or vanished
+// XEmbed tray manager of the X screen asks the probe again, and so does recheck(), which the
+// StatusNotifierItem's news of its host calls (see StatusBar::trayChanged). Nothing is polled.
 class TrayHostWatcher : public QObject {
     Q_OBJECT
 
 public:
-    // probe answers whether a tray is there now; by default QSystemTrayIcon's answer, which is
-    // what decides whether our icon shows.
-    explicit TrayHostWatcher(std::function<bool()> probe = {}, QObject* parent = nullptr);
+    // probe answers whether a tray shows the icon now (StatusBar::trayShown() in the app).
+    explicit TrayHostWatcher(std::function<bool()> probe, QObject* parent = nullptr);
+
+    // Follows whether a tray shows this status bar's icon (StatusBar::trayShown()).
+    static std::unique_ptr<TrayHostWatcher> following(StatusBar& statusBar);
 
     bool available() const { return available_; }
 
@@ -29,9 +31,7 @@ signals:
 
 private:
     void watchXEmbedTray();
-    void watchStatusNotifierHosts();
 
     std::function<bool()> probe_;
-    QDBusServiceWatcher* serviceWatcher_ = nullptr;
     bool available_ = false;
 };

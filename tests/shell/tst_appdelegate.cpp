@@ -56,12 +56,10 @@ struct DelegateFixture {
             started << (QStringList{program} + arguments).join(u' ');
             return programsStart;
         };
-        delegate =
-            std::make_unique<AppDelegate>(std::move(services), windows, environment, ShellTimings{}, std::move(trayIcon));
+        delegate = std::make_unique<AppDelegate>(std::move(services), windows, environment, ShellTimings{},
+                                                 std::move(trayIcon));
     }
-    int wifiOffCommands() const {
-        return int(system.services->commands.count(QStringLiteral("wifi off")));
-    }
+    int wifiOffCommands() const { return int(system.services->commands.count(QStringLiteral("wifi off"))); }
     void settle() {
         for (int i = 0; i < 5; ++i) {
             QCoreApplication::processEvents();
@@ -86,13 +84,15 @@ private slots:
     void trayIconShownFirstIsTheOneTheMenuDrives() {
         std::unique_ptr<StatusBar> early = AppDelegate::showTrayIcon();
         StatusBar* const bar = early.get();
-        QVERIFY(bar->trayIcon().isVisible());
+        // Without a StatusNotifierItem host, the XEmbed icon (once the session bus, if any, answered).
+        QTRY_VERIFY(bar->trayIcon());
+        QVERIFY(bar->trayIcon()->isVisible());
         QCOMPARE(bar->imageName(), QStringLiteral("DeviceNotConnected"));
-        QVERIFY(bar->trayIcon().contextMenu() == &bar->menu());
+        QVERIFY(bar->trayIcon()->contextMenu() == &bar->menu());
 
         DelegateFixture f(std::move(early));
         QCOMPARE(&f.delegate->menuController().statusBar(), bar);
-        QVERIFY(bar->trayIcon().isVisible());
+        QVERIFY(bar->trayIcon()->isVisible());
         f.device->moveTo(DeviceState::error);
         f.settle();
         QCOMPARE(bar->imageName(), QStringLiteral("DeviceError"));
@@ -101,7 +101,8 @@ private slots:
 
     void wifiGoesOffOnlyWhenTheUplinkFirstConnectsWhileSignedIn() {
         DelegateFixture f;
-        const NetworkState home = NetworkState::connected(wifiConnection(network(QStringLiteral("Home"), 70)));
+        const NetworkState home =
+            NetworkState::connected(wifiConnection(network(QStringLiteral("Home"), 70)));
         f.network->moveTo(home); // not signed in: nothing
         QCOMPARE(f.wifiOffCommands(), 0);
 
@@ -117,7 +118,8 @@ private slots:
         DelegateFixture f;
         f.network->state = NetworkState::connected(Connection::empty());
         f.device->moveTo(DeviceState::connectedAuthenticated);
-        QTRY_COMPARE(f.network->calls, (QStringList{QStringLiteral("fetchConnection"), QStringLiteral("refresh")}));
+        QTRY_COMPARE(f.network->calls,
+                     (QStringList{QStringLiteral("fetchConnection"), QStringLiteral("refresh")}));
         QTRY_COMPARE(f.wifiOffCommands(), 1);
 
         // An Orbel without Wi-Fi fetches the connection again instead of scanning.
@@ -137,14 +139,16 @@ private slots:
                                        << (check + QStringList{QStringLiteral("signOut")});
         QTest::newRow("time-out keeps the session") << true << int(NetworkingError::Kind::timedOut) << check;
         QTest::newRow("still signed in") << true << -1 << check;
-        QTest::newRow("not signed in: no check") << false << int(NetworkingError::Kind::unauthorized) << QStringList{};
+        QTest::newRow("not signed in: no check")
+            << false << int(NetworkingError::Kind::unauthorized) << QStringList{};
     }
     void forwardingStopped() {
         QFETCH(bool, signedIn);
         QFETCH(int, failure);
         QFETCH(QStringList, calls);
         DelegateFixture f;
-        f.device->state = signedIn ? DeviceState::connectedAuthenticated : DeviceState::connectedNotAuthenticated;
+        f.device->state =
+            signedIn ? DeviceState::connectedAuthenticated : DeviceState::connectedNotAuthenticated;
         if (failure == int(NetworkingError::Kind::unauthorized)) {
             f.device->currentUserFailure = std::make_exception_ptr(NetworkingError::unauthorized());
         } else if (failure == int(NetworkingError::Kind::timedOut)) {
@@ -163,11 +167,13 @@ private slots:
         QTest::addColumn<QStringList>("windowCalls");
         QTest::addColumn<QStringList>("networkCalls");
         const QString closeAll = QStringLiteral("closeAllWindows");
-        QTest::newRow("not signed in") << int(DeviceState::connectedNotAuthenticated)
-                                       << QStringList{closeAll, QStringLiteral("showOnboardingWindow")} << QStringList{};
+        QTest::newRow("not signed in")
+            << int(DeviceState::connectedNotAuthenticated)
+            << QStringList{closeAll, QStringLiteral("showOnboardingWindow")} << QStringList{};
         QTest::newRow("disconnected") << int(DeviceState::disconnected) << QStringList{closeAll}
                                       << QStringList{QStringLiteral("reset")};
-        QTest::newRow("reboot required") << int(DeviceState::rebootRequired) << QStringList{closeAll} << QStringList{};
+        QTest::newRow("reboot required")
+            << int(DeviceState::rebootRequired) << QStringList{closeAll} << QStringList{};
         QTest::newRow("rebooting") << int(DeviceState::rebooting) << QStringList{closeAll} << QStringList{};
         QTest::newRow("error") << int(DeviceState::error) << QStringList{closeAll} << QStringList{};
         QTest::newRow("detected") << int(DeviceState::detected) << QStringList{} << QStringList{};
@@ -199,11 +205,12 @@ private slots:
         QTest::newRow("turn off") << 1000 << afternoon << QDateTime();
         QTest::newRow("15 minutes") << 1001 << afternoon << afternoon.addSecs(15 * 60);
         QTest::newRow("3 hours") << 1002 << afternoon << afternoon.addSecs(3 * 3600);
-        QTest::newRow("tomorrow") << 1003 << afternoon << QDateTime(QDate(2026, 3, 29), QTime(0, 0), Qt::LocalTime);
-        QTest::newRow("23:30 to midnight") << 1003 << lateEvening
-                                           << QDateTime(QDate(2027, 1, 1), QTime(0, 0), Qt::LocalTime);
-        QTest::newRow("closed without a button") << 1004 << lateEvening
-                                                 << QDateTime(QDate(2027, 1, 1), QTime(0, 0), Qt::LocalTime);
+        QTest::newRow("tomorrow") << 1003 << afternoon
+                                  << QDateTime(QDate(2026, 3, 29), QTime(0, 0), Qt::LocalTime);
+        QTest::newRow("23:30 to midnight")
+            << 1003 << lateEvening << QDateTime(QDate(2027, 1, 1), QTime(0, 0), Qt::LocalTime);
+        QTest::newRow("closed without a button")
+            << 1004 << lateEvening << QDateTime(QDate(2027, 1, 1), QTime(0, 0), Qt::LocalTime);
     }
     void reminderDates() {
         QFETCH(int, response);
@@ -231,7 +238,8 @@ private slots:
         QCOMPARE(alert.style, AlertStyle::critical);
         QCOMPARE(alert.buttons.size(), 4);
         QCOMPARE(alert.buttons.first().keyEquivalent, QStringLiteral("\r"));
-        QCOMPARE(alert.buttons.last(), (AlertButton{QStringLiteral("Remind Me Tomorrow"), QStringLiteral("\x1b")}));
+        QCOMPARE(alert.buttons.last(),
+                 (AlertButton{QStringLiteral("Remind Me Tomorrow"), QStringLiteral("\x1b")}));
 
         // The state changed between the reminder and the alert: no alert.
         f.systemManager->listeners.publish(SystemNetworkingUpdate::systemWifiAlertTriggered());
@@ -242,8 +250,8 @@ private slots:
 
     void manualConfigurationAlert() {
         DelegateFixture f;
-        UserSettingsManager::shared().setDeviceInterface(
-            NetworkInterface{QStringLiteral("Wired <1>"), QStringLiteral("192.168.61.1"), std::nullopt, true});
+        UserSettingsManager::shared().setDeviceInterface(NetworkInterface{
+            QStringLiteral("Wired <1>"), QStringLiteral("192.168.61.1"), std::nullopt, true});
         f.windows.responses = {1001, 1000};
         f.device->publish(DeviceUpdate::manualConfigurationRequired(QStringLiteral("10.0.0.1")));
         QTRY_COMPARE(f.windows.alerts.size(), 1);
@@ -253,8 +261,9 @@ private slots:
         QCOMPARE(alert.title, QStringLiteral("Manual Configuration Required"));
         QVERIFY(alert.message.contains(QStringLiteral("configure the \"\u2068Wired <1>\u2069\" service")));
         QVERIFY(alert.message.contains(QStringLiteral("The new Router address of the Orbel is: 10.0.0.1\n")));
-        QCOMPARE(alert.buttons, (QList<AlertButton>{{QStringLiteral("Network Settings"), QStringLiteral("\r")},
-                                                    {QStringLiteral("Cancel"), QStringLiteral("\x1b")}}));
+        QCOMPARE(alert.buttons,
+                 (QList<AlertButton>{{QStringLiteral("Network Settings"), QStringLiteral("\r")},
+                                     {QStringLiteral("Cancel"), QStringLiteral("\x1b")}}));
 
         f.device->publish(DeviceUpdate::manualConfigurationRequired(QStringLiteral("10.0.0.1")));
         QTRY_COMPARE(f.started, QStringList{QStringLiteral("/usr/bin/gnome-control-center network")});
@@ -266,7 +275,8 @@ private slots:
         f.windows.responses = {1001};
         f.device->publish(DeviceUpdate::manualConfigurationRequired(QStringLiteral("10.0.0.2")));
         QTRY_COMPARE(f.windows.alerts.size(), 3);
-        QVERIFY(f.windows.alerts.last().message.contains(QStringLiteral("configure the \"\u2068interface\u2069\" service")));
+        QVERIFY(f.windows.alerts.last().message.contains(
+            QStringLiteral("configure the \"\u2068interface\u2069\" service")));
     }
 
     // "Network Settings" with no settings program installed, or none that starts: an alert says what to open.
@@ -275,10 +285,10 @@ private slots:
         QTest::addColumn<bool>("starts");
         QTest::addColumn<QStringList>("started");
         QTest::newRow("none installed") << QStringList{} << true << QStringList{};
-        QTest::newRow("none starts") << QStringList{QStringLiteral("nm-connection-editor"), QStringLiteral("systemsettings")}
-                                     << false
-                                     << QStringList{QStringLiteral("/usr/bin/nm-connection-editor"),
-                                                    QStringLiteral("/usr/bin/systemsettings kcm_networkmanagement")};
+        QTest::newRow("none starts")
+            << QStringList{QStringLiteral("nm-connection-editor"), QStringLiteral("systemsettings")} << false
+            << QStringList{QStringLiteral("/usr/bin/nm-connection-editor"),
+                           QStringLiteral("/usr/bin/systemsettings kcm_networkmanagement")};
     }
     void networkSettingsThatCannotOpenAreExplained() {
         QFETCH(QStringList, installed);
@@ -295,7 +305,8 @@ private slots:
         const FakeWindowManager::Alert alert = f.windows.alerts.last();
         QCOMPARE(alert.title, QStringLiteral("Network Settings Could Not Be Opened"));
         QVERIFY(alert.message.contains(QStringLiteral("Open your desktop's network settings yourself")));
-        QVERIFY(alert.message.contains(QStringLiteral("configure the \"\u2068interface\u2069\" service there")));
+        QVERIFY(
+            alert.message.contains(QStringLiteral("configure the \"\u2068interface\u2069\" service there")));
         QVERIFY(alert.message.endsWith(QStringLiteral("The new Router address of the Orbel is: 10.0.0.1")));
         QCOMPARE(alert.buttons, (QList<AlertButton>{{QStringLiteral("OK"), QStringLiteral("\r")}}));
     }
@@ -307,9 +318,10 @@ private slots:
         QTRY_COMPARE(f.windows.alerts.size(), 1);
         f.settle();
         QCOMPARE(f.quits, 0);
-        QCOMPARE(f.windows.alerts.first().message,
-                 QStringLiteral("Are you sure you want to quit?\n\nIn order to manage your Yorv Orbel and receive "
-                                "security alerts, the app must be running."));
+        QCOMPARE(
+            f.windows.alerts.first().message,
+            QStringLiteral("Are you sure you want to quit?\n\nIn order to manage your Yorv Orbel and receive "
+                           "security alerts, the app must be running."));
         QCOMPARE(f.windows.alerts.first().buttons.last().keyEquivalent, QStringLiteral("\x1b"));
     }
 };

@@ -23,7 +23,8 @@ namespace {
 struct TimerEventCounter : QObject {
     int timerEvents = 0;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Timer && watched->metaObject()->className() != QByteArrayLiteral("QTestEventLoop")) {
+        if (event->type() == QEvent::Timer &&
+            watched->metaObject()->className() != QByteArrayLiteral("QTestEventLoop")) {
             ++timerEvents;
             qWarning() << "timer event for" << watched;
         }
@@ -49,7 +50,8 @@ struct ControllerFixture {
         environment.appVersion = QStringLiteral("0.1.0");
         ShellTimings timings;
         timings.animationFrame = std::chrono::milliseconds(60000); // the tests tick by hand
-        controller = std::make_unique<MenuController>(menu.device, menu.network, nullptr, windows, environment, timings);
+        controller = std::make_unique<MenuController>(menu.device, menu.network, nullptr, windows,
+                                                      environment, timings);
     }
     StatusBar& bar() { return controller->statusBar(); }
     QStringList head(int lines) const { return listing(controller->model()).mid(0, lines); }
@@ -78,32 +80,36 @@ class TestMenuController : public QObject {
 private slots:
     void startsDisconnected() {
         ControllerFixture f;
-        QCOMPARE(f.head(3), (QStringList{QStringLiteral("label No Orbel Connected (disabled)"),
-                                         QStringLiteral("command Rescan for Orbel -> rescan"), QStringLiteral("---")}));
+        QCOMPARE(f.head(3),
+                 (QStringList{QStringLiteral("label No Orbel Connected (disabled)"),
+                              QStringLiteral("command Rescan for Orbel -> rescan"), QStringLiteral("---")}));
         QCOMPARE(f.bar().imageName(), QStringLiteral("DeviceNotConnected"));
     }
 
     void deviceStateSetsMenuAndIcon_data() {
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("firstRow");
-        QTest::addColumn<QString>("image");    // after the state (an animation: its first frame)
+        QTest::addColumn<QString>("image"); // after the state (an animation: its first frame)
         QTest::addColumn<bool>("animating");
-        QTest::newRow("not signed in") << int(DeviceState::connectedNotAuthenticated)
-                                       << QStringLiteral("label Complete Sign-In to Use Your Orbel (disabled)")
-                                       << QStringLiteral("tray") << false;
-        QTest::newRow("detected") << int(DeviceState::detected) << QStringLiteral("label Orbel Detected (disabled)")
+        QTest::newRow("not signed in")
+            << int(DeviceState::connectedNotAuthenticated)
+            << QStringLiteral("label Complete Sign-In to Use Your Orbel (disabled)") << QStringLiteral("tray")
+            << false;
+        QTest::newRow("detected") << int(DeviceState::detected)
+                                  << QStringLiteral("label Orbel Detected (disabled)")
                                   << QStringLiteral("InitializingDevice1") << true;
-        QTest::newRow("initializing") << int(DeviceState::initializing)
-                                      << QStringLiteral("label Initializing Orbel... (disabled)")
-                                      << QStringLiteral("InitializingDevice1") << true;
-        QTest::newRow("rebooting") << int(DeviceState::rebooting) << QStringLiteral("label Orbel Rebooting... (disabled)")
+        QTest::newRow("initializing")
+            << int(DeviceState::initializing) << QStringLiteral("label Initializing Orbel... (disabled)")
+            << QStringLiteral("InitializingDevice1") << true;
+        QTest::newRow("rebooting") << int(DeviceState::rebooting)
+                                   << QStringLiteral("label Orbel Rebooting... (disabled)")
                                    << QStringLiteral("InitializingDevice1") << true;
-        QTest::newRow("reboot required") << int(DeviceState::rebootRequired)
-                                         << QStringLiteral("label Orbel Reboot Required (disabled)")
-                                         << QStringLiteral("DeviceError") << false;
-        QTest::newRow("disconnected") << int(DeviceState::disconnected)
-                                      << QStringLiteral("label No Orbel Connected (disabled)")
-                                      << QStringLiteral("DeviceNotConnected") << false;
+        QTest::newRow("reboot required")
+            << int(DeviceState::rebootRequired) << QStringLiteral("label Orbel Reboot Required (disabled)")
+            << QStringLiteral("DeviceError") << false;
+        QTest::newRow("disconnected")
+            << int(DeviceState::disconnected) << QStringLiteral("label No Orbel Connected (disabled)")
+            << QStringLiteral("DeviceNotConnected") << false;
     }
     void deviceStateSetsMenuAndIcon() {
         QFETCH(int, state);
@@ -135,8 +141,9 @@ private slots:
         const FakeWindowManager::Alert alert = f.windows.alerts.first();
         QCOMPARE(alert.title, QStringLiteral("Unexpected Error"));
         QCOMPARE(alert.message, f.menu.device.state.errorText());
-        QCOMPARE(alert.buttons, (QList<AlertButton>{{QStringLiteral("Retry Connection"), QStringLiteral("\r")},
-                                                    {QStringLiteral("Done"), QString()}}));
+        QCOMPARE(alert.buttons,
+                 (QList<AlertButton>{{QStringLiteral("Retry Connection"), QStringLiteral("\r")},
+                                     {QStringLiteral("Done"), QString()}}));
 
         f.windows.responses = {1000}; // Return: retry
         f.controller->activate(row);
@@ -173,7 +180,8 @@ private slots:
 
         f.windows.responses = {1001, 1000}; // confirmed
         f.controller->activate(row);
-        QTRY_COMPARE(f.menu.device.calls, QStringList{QStringLiteral("trustPresentedCertificate ") + presented});
+        QTRY_COMPARE(f.menu.device.calls,
+                     QStringList{QStringLiteral("trustPresentedCertificate ") + presented});
     }
 
     void signedInFooterWaitsForANetworkUpdate() {
@@ -217,14 +225,16 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("image");
         QTest::addColumn<bool>("animating");
-        QTest::newRow("connecting") << int(NetworkState::Kind::connecting) << QStringLiteral("WifiConnecting1") << true;
-        QTest::newRow("disconnecting") << int(NetworkState::Kind::disconnecting) << QStringLiteral("WifiConnecting3")
-                                       << true;
-        QTest::newRow("failed") << int(NetworkState::Kind::connectingFailed) << QStringLiteral("WifiNotConnected")
-                                << false;
-        QTest::newRow("connected") << int(NetworkState::Kind::connected) << QStringLiteral("WifiBarsGoodStrength") << false;
-        QTest::newRow("disconnected") << int(NetworkState::Kind::disconnected) << QStringLiteral("WifiNotConnected")
-                                      << false;
+        QTest::newRow("connecting") << int(NetworkState::Kind::connecting)
+                                    << QStringLiteral("WifiConnecting1") << true;
+        QTest::newRow("disconnecting")
+            << int(NetworkState::Kind::disconnecting) << QStringLiteral("WifiConnecting3") << true;
+        QTest::newRow("failed") << int(NetworkState::Kind::connectingFailed)
+                                << QStringLiteral("WifiNotConnected") << false;
+        QTest::newRow("connected") << int(NetworkState::Kind::connected)
+                                   << QStringLiteral("WifiBarsGoodStrength") << false;
+        QTest::newRow("disconnected")
+            << int(NetworkState::Kind::disconnected) << QStringLiteral("WifiNotConnected") << false;
     }
     void uplinkStateSetsTheIcon() {
         QFETCH(int, kind);
@@ -235,11 +245,21 @@ private slots:
         const WifiNetwork cafe = network(QStringLiteral("Cafe"), 60, true, 3, true);
         NetworkState next;
         switch (NetworkState::Kind(kind)) {
-        case NetworkState::Kind::connecting: next = NetworkState::connecting(cafe); break;
-        case NetworkState::Kind::disconnecting: next = NetworkState::disconnecting(cafe); break;
-        case NetworkState::Kind::connectingFailed: next = NetworkState::connectingFailed(cafe, QStringLiteral("no")); break;
-        case NetworkState::Kind::connected: next = NetworkState::connected(wifiConnection(cafe)); break;
-        case NetworkState::Kind::disconnected: next = NetworkState::disconnected(); break;
+        case NetworkState::Kind::connecting:
+            next = NetworkState::connecting(cafe);
+            break;
+        case NetworkState::Kind::disconnecting:
+            next = NetworkState::disconnecting(cafe);
+            break;
+        case NetworkState::Kind::connectingFailed:
+            next = NetworkState::connectingFailed(cafe, QStringLiteral("no"));
+            break;
+        case NetworkState::Kind::connected:
+            next = NetworkState::connected(wifiConnection(cafe));
+            break;
+        case NetworkState::Kind::disconnected:
+            next = NetworkState::disconnected();
+            break;
         }
         f.menu.network.moveTo(next);
         f.settle();
@@ -250,7 +270,8 @@ private slots:
     void dotsFollowTheSignedInMenu() {
         ControllerFixture f;
         f.menu.network.connection.haverelState = HaverelState::connected;
-        f.menu.network.blocked = {BlockedIP{QStringLiteral("US"), QStringLiteral("203.0.113.9"), now().addSecs(-2)}};
+        f.menu.network.blocked = {
+            BlockedIP{QStringLiteral("US"), QStringLiteral("203.0.113.9"), now().addSecs(-2)}};
         f.signIn();
         f.menu.network.publish(NetworkUpdate::ipBlocked(f.menu.network.blocked.first()));
         f.settle();
@@ -273,13 +294,16 @@ private slots:
         WifiNetwork emptyList{QStringLiteral("Empty"), std::nullopt, QList<AccessPoint>{}, std::nullopt};
         QTest::newRow("connected") << network(QStringLiteral("Home"), 70, true, std::nullopt, true)
                                    << int(WifiClickAction::disconnect) << QStringLiteral("disconnect");
-        QTest::newRow("connected and saved") << network(QStringLiteral("Home"), 70, true, 4, true)
-                                             << int(WifiClickAction::disconnect) << QStringLiteral("disconnect");
-        QTest::newRow("saved") << network(QStringLiteral("Work"), 70, true, 4) << int(WifiClickAction::joinSaved)
+        QTest::newRow("connected and saved")
+            << network(QStringLiteral("Home"), 70, true, 4, true) << int(WifiClickAction::disconnect)
+            << QStringLiteral("disconnect");
+        QTest::newRow("saved") << network(QStringLiteral("Work"), 70, true, 4)
+                               << int(WifiClickAction::joinSaved)
                                << QStringLiteral("initiateConnection(Work, false)");
         QTest::newRow("open") << network(QStringLiteral("Cafe"), 70, false) << int(WifiClickAction::joinOpen)
                               << QStringLiteral("connect(Cafe, none)");
-        QTest::newRow("empty list") << emptyList << int(WifiClickAction::joinOpen) << QStringLiteral("connect(Empty, none)");
+        QTest::newRow("empty list") << emptyList << int(WifiClickAction::joinOpen)
+                                    << QStringLiteral("connect(Empty, none)");
         QTest::newRow("secured") << network(QStringLiteral("Lab"), 70) << int(WifiClickAction::askPassword)
                                  << QStringLiteral("showConnectWifiWindow(Lab)");
         QTest::newRow("no list") << noList << int(WifiClickAction::askPassword)
@@ -305,12 +329,14 @@ private slots:
         f.settle();
         QVERIFY(f.menu.device.calls.isEmpty());
 
-        f.menu.device.signOutFailure = std::make_exception_ptr(NetworkingError::unknown(QStringLiteral("Orbel said no")));
+        f.menu.device.signOutFailure =
+            std::make_exception_ptr(NetworkingError::unknown(QStringLiteral("Orbel said no")));
         f.controller->activate(row);
         QTRY_COMPARE(f.windows.alerts.size(), 3);
         QCOMPARE(f.menu.device.calls, QStringList{QStringLiteral("signOut")});
         QCOMPARE(f.windows.alerts.last().title, QStringLiteral("Error Signing Out"));
-        QCOMPARE(f.windows.alerts.last().message, displayMessage(NetworkingError::unknown(QStringLiteral("Orbel said no"))));
+        QCOMPARE(f.windows.alerts.last().message,
+                 displayMessage(NetworkingError::unknown(QStringLiteral("Orbel said no"))));
     }
 
     void commands() {
@@ -321,8 +347,9 @@ private slots:
         f.controller->activate(MenuEntry::command({}, MenuAction::showHiddenNetworkConnectWindow));
         f.controller->activate(MenuEntry::command({}, MenuAction::openCaptivePortal));
         QCOMPARE(f.menu.device.calls, QStringList{QStringLiteral("rediscoverDevice")});
-        QCOMPARE(f.windows.calls, (QStringList{QStringLiteral("showSettingsWindow"), QStringLiteral("showProtectWindow"),
-                                               QStringLiteral("showConnectHiddenNetworkWindow")}));
+        QCOMPARE(f.windows.calls,
+                 (QStringList{QStringLiteral("showSettingsWindow"), QStringLiteral("showProtectWindow"),
+                              QStringLiteral("showConnectHiddenNetworkWindow")}));
         QCOMPARE(f.opened, QStringList{QStringLiteral("http://127.0.0.1:9/probe")});
 
         f.windows.responses = {1001, 1000};
@@ -397,7 +424,8 @@ private slots:
         ControllerFixture f;
         f.menu.device.config = configuration();
         f.menu.network.connection = wifiConnection(network(QStringLiteral("Lab_5G"), 70, true, 1, true));
-        f.menu.network.available = {network(QStringLiteral("Cafe"), 60), network(QStringLiteral("Library"), 60)};
+        f.menu.network.available = {network(QStringLiteral("Cafe"), 60),
+                                    network(QStringLiteral("Library"), 60)};
         f.signIn();
         f.menu.network.moveTo(NetworkState::connected(f.menu.network.connection));
         f.settle();
@@ -446,6 +474,24 @@ private slots:
         const QPoint position = StatusBar::menuPosition(icon, menu, QRect(0, 0, 1024, 768));
         QCOMPARE(position, expected);
         QVERIFY(!QRect(position, menu).intersects(icon));
+    }
+
+    // A menu that widens while open (the header stepping to a long serial) is moved back on the
+    // screen.
+    void aMenuWidenedWhileOpenStaysOnTheScreen() {
+        StatusBar bar;
+        QMenu& menu = bar.menu();
+        QAction* row = menu.addAction(QStringLiteral("Orbel v2"));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        menu.popup(QPoint(screen.right() + 1 - menu.sizeHint().width(), screen.top()));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QCOMPARE(menu.geometry().right(), screen.right());
+        row->setText(QStringLiteral("Serial YRV-0123456789-ABCDEF"));
+        QTRY_VERIFY(menu.width() > menu.sizeHint().width() / 2 && menu.width() >= menu.sizeHint().width());
+        QTRY_VERIFY2(
+            screen.contains(menu.geometry()),
+            qPrintable(QStringLiteral("%1 beyond %2").arg(menu.geometry().right()).arg(screen.right())));
+        menu.hide();
     }
 };
 

@@ -3,6 +3,7 @@
 // tooltip, the DBusMenu export), and a render changing only what changed.
 
 #include "ControlPalette.h"
+#include "DBusMenuExporter.h"
 #include "GalleryPalettes.h"
 #include "MenuModelBuilder.h"
 #include "MenuRenderer.h"
@@ -61,14 +62,8 @@ MenuEntry branding() {
     return entry;
 }
 
-// What a DBusMenu host shows for the text of an exported action.
-QString hostLabel(const QString& actionText) {
-    QString label = actionText;
-    // Qt's export: the first "&" that is not the last character becomes the mark "_".
-    const qsizetype ampersand = label.indexOf(QLatin1Char('&'));
-    if (ampersand >= 0 && ampersand < label.size() - 1) {
-        label[ampersand] = QLatin1Char('_');
-    }
+// What a DBusMenu host shows for an exported label.
+QString hostLabel(const QString& label) {
     QString shown;
     for (qsizetype i = 0; i < label.size(); ++i) {
         if (label[i] != QLatin1Char('_')) {
@@ -320,6 +315,7 @@ private slots:
         QTest::newRow("lone underscore") << QStringLiteral("_") << isolated.arg(QStringLiteral("_"));
         QTest::newRow("ampersand") << QStringLiteral("R&D") << isolated.arg(QStringLiteral("R&D"));
         QTest::newRow("lone ampersand") << QStringLiteral("&") << isolated.arg(QStringLiteral("&"));
+        QTest::newRow("both marks") << QStringLiteral("a_b & c") << isolated.arg(QStringLiteral("a_b & c"));
         QTest::newRow("doubled marks")
             << QStringLiteral("a&&b__c") << isolated.arg(QStringLiteral("a&&b__c"));
         QTest::newRow("empty") << QString() << QString();
@@ -378,13 +374,12 @@ private slots:
                   QFontMetrics(QToolTip::font()), MenuText::toolTipWidth);
         }
 
-        // Exported: Qt turns the first "&" into DBusMenu's access-key mark; the host reads "__" as
-        // "_" and drops a lone "_".
-        QMenu exportedMenu;
-        MenuRenderer exported(
-            exportedMenu, [](const MenuEntry&, bool) {}, true);
-        exported.render({row});
-        check(QStringLiteral("exported"), hostLabel(exportedMenu.actions().at(0)->text()), metrics,
+        // Exported over DBusMenu, as the host reads the label ("__" is "_", a lone "_" marks a key).
+        DBusMenuExporter exporter(r.menu);
+        DBusMenuLayoutItem layout;
+        exporter.GetLayout(0, -1, {}, layout);
+        check(QStringLiteral("exported"),
+              hostLabel(layout.children.at(0).properties.value(QStringLiteral("label")).toString()), metrics,
               MenuRenderer::maxNameWidth);
     }
 

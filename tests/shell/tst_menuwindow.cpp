@@ -259,7 +259,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(f.fallback->watcher().available(), 10000);
         QVERIFY(!f.fallback->windowShown());
         // The icon is embedded in the tray.
-        QSystemTrayIcon& icon = f.controller->statusBar().trayIcon();
+        QTRY_VERIFY(f.controller->statusBar().trayIcon());
+        QSystemTrayIcon& icon = *f.controller->statusBar().trayIcon();
         QTRY_VERIFY_WITH_TIMEOUT(icon.geometry().isValid() && !icon.geometry().isEmpty(), 10000);
 
         tray.terminate();
