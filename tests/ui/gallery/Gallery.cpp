@@ -214,7 +214,7 @@ bool Gallery::render(const GalleryState& state) {
               << QStringLiteral(" (run scripts/screenshots --update, then look at it)\n");
         return false;
     }
-    const ImageComparison comparison = ImageComparison::compare(image, reference, options_.channelTolerance);
+    const ImageComparison comparison = ImageComparison::compare(image, reference, options_.tolerance);
     if (!comparison.matches) {
         const QString diff = options_.out.filePath(name + QStringLiteral(".diff.png"));
         if (!comparison.differences.isNull()) {
