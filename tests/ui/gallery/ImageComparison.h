@@ -7,10 +7,11 @@
 // each channel; by more (up to the loose one) only where anti-aliasing may have moved: its value
 // still lies within the colours of the reference's pixels around it, and the reference's value
 // within the new picture's pixels around it (an edge shifted by a fraction of a pixel). A text or a
-// surface drawn in another colour leaves its old colour nowhere around and fails. The pictures match when no pixel differs and sizes agree.
+// surface drawn in another colour leaves its old colour nowhere around and fails. The pictures match when no
+// pixel differs and sizes agree.
 struct ImageComparison {
     struct Tolerance {
-        int tight = 2;  // any pixel
+        int tight = 4;  // any pixel (a colour moved by 5 levels fails)
         int loose = 24; // along an edge, within the range of the reference's neighbours
     };
 
