@@ -35,7 +35,8 @@ void setQuickPalette(QObject& owner, const QPalette& palette) {
 } // namespace
 
 ControlPalette::ControlPalette()
-    : active_(new YorvColorGroup(QPalette::Active, this)), disabled_(new YorvColorGroup(QPalette::Disabled, this)) {
+    : active_(new YorvColorGroup(QPalette::Active, this))
+    , disabled_(new YorvColorGroup(QPalette::Disabled, this)) {
     follow();
 }
 
@@ -62,6 +63,10 @@ QColor ControlPalette::readable(const QColor& text, const QColor& background) co
     return Contrast::ensured(text, background, Contrast::kText);
 }
 
+QColor ControlPalette::distinct(const QColor& color, const QColor& background) const {
+    return Contrast::ensured(color, background, Contrast::kSymbol);
+}
+
 void ControlPalette::follow() {
     palette_ = YorvPalette::fromDesktop(QGuiApplication::palette());
     active_->setPalette(palette_);
@@ -86,6 +91,12 @@ void ControlPalette::applyTo(QQuickWindow& window) const {
         if (child->inherits("QQuickPopup")) {
             setQuickPalette(*child, palette_);
         }
+    }
+}
+
+void ControlPalette::adopt(QObject* popup) const {
+    if (popup) {
+        setQuickPalette(*popup, palette_);
     }
 }
 

@@ -31,12 +31,17 @@ public:
 
     // text, moved just far enough from background to be read as text (Contrast::ensured).
     Q_INVOKABLE QColor readable(const QColor& text, const QColor& background) const;
+    // A symbol's, a control edge's or a disabled text's colour, moved just far enough from
+    // background to be seen (Contrast::kSymbol).
+    Q_INVOKABLE QColor distinct(const QColor& color, const QColor& background) const;
 
     const QPalette& palette() const { return palette_; }
     YorvColorGroup* active() const { return active_; }
     YorvColorGroup* disabled() const { return disabled_; }
 
     void applyTo(QQuickWindow& window) const;
+    // A popup created after its window was shown (it takes no palette of its own then).
+    Q_INVOKABLE void adopt(QObject* popup) const;
     void applyTo(QWidget& window) const;
 
 protected:

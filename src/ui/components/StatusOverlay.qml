@@ -49,8 +49,8 @@ Item {
         Image {
             objectName: "badgeImage"
             anchors.fill: parent
-            source: overlay.status === Status.Success ? "image://icons/circlecheckgreen?tint=" + encodeURIComponent(String(YorvStyle.green))
-                    : overlay.status === Status.Failure ? "image://icons/x.circle.fill?tint=" + encodeURIComponent(String(YorvStyle.red))
+            source: overlay.status === Status.Success ? "image://icons/circlecheckgreen?tint=" + encodeURIComponent(String(ControlPalette.distinct(YorvStyle.green, badge.color)))
+                    : overlay.status === Status.Failure ? "image://icons/x.circle.fill?tint=" + encodeURIComponent(String(ControlPalette.distinct(YorvStyle.red, badge.color)))
                     : ""
             sourceSize.width: Math.max(1, width)
             sourceSize.height: Math.max(1, height)

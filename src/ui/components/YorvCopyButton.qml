@@ -8,6 +8,8 @@ AbstractButton {
     id: button
 
     property color backgroundColor: YorvStyle.textBackground
+    // The capsule as drawn on the window (its colour may be translucent); its texts read on it.
+    readonly property color surface: Qt.tint(YorvStyle.palette.window, backgroundColor)
     property bool copied: false
     property string confirmationText
     readonly property list<string> phrases: ["Copied!", "Got it.", "Ready to paste.", "Clipboarded!",
@@ -58,6 +60,7 @@ AbstractButton {
                 // Outside text (a reference the Orbel gave): one line, isolated; copied as it came.
                 text: OutsideText.line(button.text)
                 font: YorvStyle.bodyBold
+                color: ControlPalette.readable(YorvStyle.primaryText, button.surface)
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideMiddle
             }
@@ -66,7 +69,7 @@ AbstractButton {
                 width: parent.width
                 text: StringTable.text("Localizable", "Click To Copy")
                 font: YorvStyle.caption
-                color: YorvStyle.secondaryText
+                color: ControlPalette.readable(YorvStyle.secondaryText, button.surface)
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
             }
@@ -78,6 +81,7 @@ AbstractButton {
             anchors.verticalCenterOffset: button.copied ? 0 : parent.height
             opacity: button.copied ? 1 : 0
             text: button.confirmationText
+            color: ControlPalette.readable(YorvStyle.primaryText, button.surface)
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
 

@@ -36,6 +36,15 @@ QtObject {
                                                palette.windowText.b, dark ? 0.18 : 0.12)
     readonly property color accent: palette.highlight
     readonly property color link: palette.link
+    // Coloured text and symbols on the window, moved just far enough from it to be read or seen.
+    readonly property color accentText: ControlPalette.readable(accent, palette.window)
+    readonly property color redText: ControlPalette.readable(red, palette.window)
+    readonly property color disabledText: ControlPalette.distinct(disabledPalette.windowText, palette.window)
+    readonly property color greenSymbol: ControlPalette.distinct(green, palette.window)
+    // The outline of a text field or a check box: seen on the window and on a list's base.
+    readonly property color edge: ControlPalette.distinct(
+        ControlPalette.distinct(Qt.rgba(palette.windowText.r, palette.windowText.g, palette.windowText.b, 0.3),
+                                palette.window), palette.base)
 
     // Spacing.
     readonly property int padding: 12

@@ -14,4 +14,13 @@ TextField {
     palette.base: YorvStyle.palette.base
     palette.text: YorvStyle.palette.text
     placeholderTextColor: YorvStyle.secondaryText
+
+    background: Rectangle {
+        implicitWidth: 120
+        implicitHeight: 24
+        radius: 3
+        color: YorvStyle.palette.base
+        border.color: parent.activeFocus ? ControlPalette.distinct(YorvStyle.accent, YorvStyle.palette.window)
+                                         : YorvStyle.edge
+    }
 }

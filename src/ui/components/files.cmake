@@ -3,6 +3,7 @@ list(APPEND ORBEL_UI_SOURCES
   components/CommonStrings.h components/CommonStrings.cpp
   components/ConnectedNetworkNotifier.h components/ConnectedNetworkNotifier.cpp
   components/Contrast.h components/Contrast.cpp
+  components/ContrastAudit.h components/ContrastAudit.cpp
   components/ControlPalette.h components/ControlPalette.cpp
   components/OutsideTextQml.h components/OutsideTextQml.cpp
   components/SizeClass.h

@@ -91,7 +91,7 @@ ColumnLayout {
                     anchors.rightMargin: 4
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
-                    color: cell.row === tableView.selectedRow ? "white" : YorvStyle.primaryText
+                    color: cell.row === tableView.selectedRow ? YorvStyle.selectedText : YorvStyle.primaryText
                     text: OutsideText.line(cell.display)
                 }
                 TapHandler {

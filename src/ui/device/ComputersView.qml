@@ -73,7 +73,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     visible: !page.model.isFirstLoad
-                    color: "gray"
+                    color: YorvStyle.secondaryText
                     text: StringTable.text("Localizable", "No Other Computers.")
                 }
             }

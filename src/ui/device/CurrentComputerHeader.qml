@@ -3,8 +3,9 @@ import QtQuick.Layouts
 import Yorv
 
 // This computer's device user: the symbol of this computer's kind, its name and operating system,
-// and when it was created. Until the first load ends each text is drawn as a placeholder bar in
-// its place (the text itself transparent, so the bar keeps the text's line height).
+// and when it was created. Until the first load ends the whole row is redacted: each text, the
+// "Created" label too, is drawn as a placeholder bar in its place (the text itself transparent, so
+// the bar keeps the text's line height), and the symbol's disc is empty.
 RowLayout {
     id: header
 
@@ -19,8 +20,9 @@ RowLayout {
 
         property bool redacted: false
         property real placeholderWidth: 120
+        property color textColor: YorvStyle.primaryText
 
-        color: redactable.redacted ? "transparent" : YorvStyle.primaryText
+        color: redactable.redacted ? "transparent" : textColor
         elide: Text.ElideRight
 
         Rectangle {
@@ -44,6 +46,7 @@ RowLayout {
             objectName: "computerSymbol"
             anchors.fill: parent
             anchors.margins: 5
+            visible: !header.redacted
             name: header.model.computerSymbol
             color: YorvStyle.primaryText
         }
@@ -73,10 +76,14 @@ RowLayout {
     ColumnLayout {
         spacing: 2
 
-        YorvText {
+        RedactableText {
+            redacted: header.redacted
+            objectName: "dateCreatedLabel"
             Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: redacted ? placeholderWidth : implicitWidth
             font: YorvStyle.caption
-            color: YorvStyle.secondaryText
+            placeholderWidth: 45
+            textColor: YorvStyle.secondaryText
             text: StringTable.text(header.stringsFileName, "dateCreatedColumn")
         }
         RedactableText {

@@ -9,6 +9,15 @@ Button {
 
     property color textColor: palette.buttonText
     property string symbol
+    // The label's colour on what the button draws: the style fills it a little lighter than its
+    // palette colour; a flat one shows the window.
+    readonly property color labelColor: {
+        const surfaces = [palette.button, Qt.lighter(palette.button, 1.4), palette.window];
+        let color = enabled ? textColor : YorvStyle.disabledPalette.buttonText;
+        for (const surface of surfaces)
+            color = enabled ? ControlPalette.readable(color, surface) : ControlPalette.distinct(color, surface);
+        return color;
+    }
 
     contentItem: Row {
         spacing: 4
@@ -19,12 +28,12 @@ Button {
             height: 14
             visible: button.symbol.length > 0
             name: button.symbol
-            color: button.textColor
+            color: button.labelColor
         }
         YorvText {
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
-            color: button.enabled ? button.textColor : button.palette.placeholderText
+            color: button.labelColor
         }
     }
 }

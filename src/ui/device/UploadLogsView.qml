@@ -23,7 +23,7 @@ Item {
     readonly property var tints: ({
             "notStarted": YorvStyle.accent,
             "requestSent": YorvStyle.accent,
-            "successful": YorvStyle.green,
+            "successful": YorvStyle.greenSymbol,
             "failed": YorvStyle.red
         })
 

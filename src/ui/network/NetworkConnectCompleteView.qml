@@ -15,7 +15,7 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         Layout.preferredWidth: 50
         Layout.preferredHeight: 50
-        source: "image://icons/checkmark.circle?tint=" + encodeURIComponent(String(YorvStyle.green))
+        source: "image://icons/checkmark.circle?tint=" + encodeURIComponent(String(YorvStyle.greenSymbol))
         sourceSize.width: 100
         sourceSize.height: 100
     }

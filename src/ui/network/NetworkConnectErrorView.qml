@@ -6,7 +6,7 @@ YorvText {
     property string message
 
     text: message
-    color: YorvStyle.red
+    color: YorvStyle.redText
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
     wrapMode: Text.Wrap

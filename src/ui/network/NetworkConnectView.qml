@@ -121,6 +121,25 @@ Item {
                 text: StringTable.text("Localizable", "Show Password")
                 checked: view.showPassword
                 onToggled: view.showPassword = checked
+                // A box whose outline is seen on the window (the style's is barely there in dark).
+                indicator: Rectangle {
+                    x: showPasswordToggle.leftPadding
+                    y: (showPasswordToggle.height - height) / 2
+                    implicitWidth: 14
+                    implicitHeight: 14
+                    radius: 2
+                    color: showPasswordToggle.checked ? YorvStyle.accent : YorvStyle.palette.base
+                    border.color: showPasswordToggle.checked ? ControlPalette.distinct(YorvStyle.accent, YorvStyle.palette.window)
+                                                             : YorvStyle.edge
+
+                    YorvText {
+                        anchors.centerIn: parent
+                        visible: showPasswordToggle.checked
+                        text: "\u2713"
+                        font: YorvStyle.bodyBold
+                        color: YorvStyle.selectedText
+                    }
+                }
                 contentItem: YorvText {
                     leftPadding: showPasswordToggle.indicator.width + showPasswordToggle.spacing
                     verticalAlignment: Text.AlignVCenter

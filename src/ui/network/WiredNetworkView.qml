@@ -18,7 +18,7 @@ ColumnLayout {
         Layout.preferredWidth: 35
         Layout.preferredHeight: 35
         Layout.bottomMargin: 8
-        readonly property color tint: view.model.hasWiredConnection ? YorvStyle.green : YorvStyle.red
+        readonly property color tint: ControlPalette.distinct(view.model.hasWiredConnection ? YorvStyle.green : YorvStyle.red, YorvStyle.palette.window)
         source: "image://icons/" + (view.model.hasWiredConnection ? "checkmark.circle" : "x.circle")
                 + "?tint=" + encodeURIComponent(String(tint))
         sourceSize.width: 70

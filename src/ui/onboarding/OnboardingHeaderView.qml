@@ -40,19 +40,20 @@ Item {
         background: Item {}
         contentItem: Row {
             spacing: 4
-            opacity: back.enabled ? 1 : 0.4
+
+            readonly property color tint: back.enabled ? YorvStyle.accentText : YorvStyle.disabledText
 
             DeviceSymbol {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 12
                 height: 14
                 name: "chevron.left"
-                color: YorvStyle.accent
+                color: parent.tint
             }
             YorvText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: StringTable.text("Localizable", "Back")
-                color: YorvStyle.accent
+                color: parent.tint
                 font: YorvStyle.bodyBold
             }
         }

@@ -46,7 +46,10 @@ Dialog {
             open();
     }
     onWindowOverlayChanged: openWhenPortal()
-    Component.onCompleted: openWhenPortal()
+    Component.onCompleted: {
+        ControlPalette.adopt(alert);
+        openWhenPortal();
+    }
     onClosed: model.captivePortalDetected = false
     onOpened: openButton.forceActiveFocus()
 

@@ -6,8 +6,8 @@ import Yorv
 // The verification page: the e-mailed code, Continue (or Return) to sign this computer in, and
 // Resend. While verifying, a spinner replaces the field and the buttons are invisible. A failed
 // verification shows as a red badge and the error's text until the next attempt starts. A resend
-// shows only on its button: its confirmation, taken back when the resend fails; the page shows
-// neither the sending nor a send error.
+// shows only on its button: its confirmation for its whole five seconds, also when the resend
+// fails; the page shows neither the sending nor a send error.
 FocusScope {
     id: page
 
@@ -36,14 +36,6 @@ FocusScope {
     Component.onCompleted: model.deviceName = model.suggestedDeviceName()
     Keys.onReturnPressed: if (canVerify) model.verifyCode()
     Keys.onEnterPressed: if (canVerify) model.verifyCode()
-
-    Connections {
-        target: page.model
-        function onSendCodeErrorChanged() {
-            if (page.model.hasSendCodeError)
-                resendButton.showConfirmation = false;
-        }
-    }
 
     ScrollView {
         id: scroll

@@ -153,7 +153,7 @@ Item {
                 icon.source: "image://icons/info.circle"
                 icon.width: 16
                 icon.height: 16
-                icon.color: YorvStyle.accent
+                icon.color: ControlPalette.distinct(YorvStyle.accent, YorvStyle.textBackground)
                 Accessible.name: qsTr("Details")
                 display: AbstractButton.IconOnly
                 onClicked: root.openDetails(cell.row, this)

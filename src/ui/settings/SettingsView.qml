@@ -63,6 +63,17 @@ Rectangle {
                             color: tabButton.palette.buttonText
                         }
                     }
+
+                    // The selected tab's mark: its fill alone barely differs from the others'.
+                    Rectangle {
+                        objectName: "selectedMark"
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        height: 3
+                        visible: tabButton.checked
+                        color: ControlPalette.distinct(YorvStyle.accent, tabButton.palette.button)
+                    }
                 }
             }
         }

@@ -1,5 +1,6 @@
 #include "Gallery.h"
 
+#include "ContrastAudit.h"
 #include "ImageComparison.h"
 #include "VirtualAnimationClock.h"
 
@@ -28,7 +29,9 @@ QTextStream& err() {
 } // namespace
 
 Gallery::Gallery(QQmlEngine& engine, VirtualAnimationClock& clock, Options options)
-    : engine_(engine), clock_(clock), options_(std::move(options)) {}
+    : engine_(engine)
+    , clock_(clock)
+    , options_(std::move(options)) {}
 
 QString Gallery::qmlPath(const GalleryState& state) const {
     const QString file = state.qmlFile.isEmpty() ? state.state + QStringLiteral(".qml") : state.qmlFile;
@@ -69,6 +72,10 @@ int Gallery::run() {
             ++pictures;
             failures += render(state) ? 0 : 1;
         }
+    }
+    if (options_.contrast) {
+        err() << QStringLiteral("contrast (%1): %2 measures; the closest to its minimum: %3\n")
+                     .arg(options_.appearance, QString::number(contrastCount_), contrastLowestName_);
     }
     err() << QStringLiteral("gallery (%1): %2 pictures, %3 failed\n")
                  .arg(options_.appearance, QString::number(pictures), QString::number(failures));
@@ -152,17 +159,43 @@ QImage Gallery::take(const GalleryState& state, QString& error) {
     }
     settle(kFrameMs * 4);
     QImage image = window.grabWindow();
+    if (options_.contrast) {
+        contrastPasses_ = judgeContrast(
+            QStringLiteral("%1/%2-%3").arg(state.folder, state.state, options_.appearance), window, image);
+    }
     item->setParentItem(nullptr);
     root.reset();
     return image;
 }
 
+bool Gallery::judgeContrast(const QString& name, const QQuickWindow& window, const QImage& frame) {
+    bool passes = true;
+    const QList<ContrastMeasure> measures = ContrastAudit::measure(window, frame);
+    for (const ContrastMeasure& measure : measures) {
+        contrastCount_ += 1;
+        if (!contrastLowest_.isValid() || measure.ratio / measure.minimum < contrastLowest_.toDouble()) {
+            contrastLowest_ = measure.ratio / measure.minimum;
+            contrastLowestName_ = name + QStringLiteral(": ") + measure.describe();
+        }
+        if (!measure.passes()) {
+            err() << name << QStringLiteral(": contrast too low: ") << measure.describe() << '\n';
+            passes = false;
+        }
+    }
+    return passes;
+}
+
 bool Gallery::render(const GalleryState& state) {
     const QString name = QStringLiteral("%1/%2-%3").arg(state.folder, state.state, options_.appearance);
     QString error;
+    contrastPasses_ = true;
     const QImage image = take(state, error);
     if (image.isNull()) {
-        err() << name << QStringLiteral(": ") << (error.isEmpty() ? QStringLiteral("no picture") : error) << '\n';
+        err() << name << QStringLiteral(": ") << (error.isEmpty() ? QStringLiteral("no picture") : error)
+              << '\n';
+        return false;
+    }
+    if (!contrastPasses_) {
         return false;
     }
     options_.out.mkpath(state.folder);
@@ -181,7 +214,7 @@ bool Gallery::render(const GalleryState& state) {
               << QStringLiteral(" (run scripts/screenshots --update, then look at it)\n");
         return false;
     }
-    const ImageComparison comparison = ImageComparison::compare(image, reference, options_.channelTolerance);
+    const ImageComparison comparison = ImageComparison::compare(image, reference, options_.tolerance);
     if (!comparison.matches) {
         const QString diff = options_.out.filePath(name + QStringLiteral(".diff.png"));
         if (!comparison.differences.isNull()) {

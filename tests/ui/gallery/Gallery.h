@@ -1,12 +1,14 @@
 #pragma once
 
 #include "GalleryState.h"
+#include "ImageComparison.h"
 
 #include <QDir>
 #include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class QQmlEngine;
 class QQuickItem;
@@ -19,12 +21,13 @@ class VirtualAnimationClock;
 class Gallery {
 public:
     struct Options {
-        QDir statesRoot;      // tests/ui: every <folder>/gallery/ below it holds states
+        QDir statesRoot; // tests/ui: every <folder>/gallery/ below it holds states
         QDir out;
-        QString reference;    // empty: no comparison
-        QStringList only;     // "folder" or "folder/state"; empty: all
-        QString appearance;   // "light" or "dark": the name part of the pictures
-        int channelTolerance = 24;
+        QString reference;  // empty: no comparison
+        QStringList only;   // "folder" or "folder/state"; empty: all
+        QString appearance; // "light" or "dark": the name part of the pictures
+        ImageComparison::Tolerance tolerance;
+        bool contrast = false; // judge each state's contrast (ContrastAudit) and fail on a low one
     };
 
     Gallery(QQmlEngine& engine, VirtualAnimationClock& clock, Options options);
@@ -37,6 +40,7 @@ public:
 private:
     bool render(const GalleryState& state);
     QImage take(const GalleryState& state, QString& error);
+    bool judgeContrast(const QString& name, const QQuickWindow& window, const QImage& frame);
     bool showIn(QQuickWindow& window, QQuickItem& item, QString& error);
     // Lets ms of animation time pass, processing events between frames.
     void settle(int ms);
@@ -46,4 +50,8 @@ private:
     QQmlEngine& engine_;
     VirtualAnimationClock& clock_;
     Options options_;
+    bool contrastPasses_ = true;
+    int contrastCount_ = 0;
+    QVariant contrastLowest_; // ratio / minimum of the measure closest to failing
+    QString contrastLowestName_;
 };

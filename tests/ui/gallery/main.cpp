@@ -34,8 +34,10 @@ int main(int argc, char** argv) {
                                     QStringLiteral("folder"), QStringLiteral(ORBEL_UI_TESTS_DIR));
     const QCommandLineOption appearance(QStringLiteral("appearance"), QStringLiteral("light or dark."),
                                         QStringLiteral("name"), QStringLiteral("light"));
+    const QCommandLineOption contrast(QStringLiteral("contrast"),
+                                      QStringLiteral("Judge each state's contrast; a low one fails it."));
     const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("List the states and stop."));
-    parser.addOptions({out, reference, only, states, appearance, list});
+    parser.addOptions({out, reference, only, states, appearance, contrast, list});
     parser.process(app);
     const QString appearanceName = parser.value(appearance);
     if (appearanceName != QStringLiteral("light") && appearanceName != QStringLiteral("dark")) {
@@ -60,7 +62,8 @@ int main(int argc, char** argv) {
                      .out = QDir(parser.value(out)),
                      .reference = parser.value(reference),
                      .only = parser.values(only),
-                     .appearance = appearanceName});
+                     .appearance = appearanceName,
+                     .contrast = parser.isSet(contrast)});
     if (parser.isSet(list)) {
         QTextStream stdoutStream(stdout);
         for (const auto& state : gallery.states()) {
@@ -71,7 +74,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(parser.value(out));
     const int status = gallery.run();
     if (warnings.count() > 0) {
-        QTextStream(stderr) << "gallery: " << warnings.count() << " Qt or QML warning(s) above count as failures\n";
+        QTextStream(stderr) << "gallery: " << warnings.count()
+                            << " Qt or QML warning(s) above count as failures\n";
         return status ? status : 1;
     }
     return status;

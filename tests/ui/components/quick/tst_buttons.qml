@@ -92,10 +92,12 @@ Item {
             disabledContainer.enabled = false;
         }
 
+        // Without a title the button keeps the large control's height, as with one.
         function test_emptyTitleKeepsTheLargeSize() {
-            const button = createTemporaryObject(buttonComponent, root, { title: "" });
-            compare(button.height, YorvStyle.largeControlHeight + 2);
-            compare(button.width, 200);
+            const empty = createTemporaryObject(buttonComponent, root, { title: "" });
+            const titled = createTemporaryObject(buttonComponent, root);
+            compare(empty.height, YorvStyle.largeControlHeight + 2);
+            compare(empty.implicitHeight, titled.implicitHeight);
         }
     }
 

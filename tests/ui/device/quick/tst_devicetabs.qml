@@ -154,14 +154,16 @@ Item {
             tryVerify(() => !deleteButton.visible);
         }
 
-        // Until the first load ends, this computer's name, system and date are placeholder bars
-        // that are drawn: visible, not transparent, not empty; the spinner is drawn at its size.
+        // Until the first load ends, this computer's name, system, date and the "Created" label are
+        // placeholder bars that are drawn: visible, not transparent, not empty; the symbol is not
+        // drawn; the spinner is drawn at its size.
         function test_firstLoadDrawsPlaceholders() {
             const model = DeviceDoubles.loadingComputersModel();
             const view = createTemporaryObject(computersComponent, root, { model: model });
             waitForRendering(view);
             verify(model.isFirstLoad);
-            for (const name of ["currentName", "currentOperatingSystem", "currentDateCreated"]) {
+            verify(!findChild(view, "computerSymbol").visible);
+            for (const name of ["currentName", "currentOperatingSystem", "currentDateCreated", "dateCreatedLabel"]) {
                 const bar = findChild(findChild(view, name), "placeholder");
                 let drawn = bar.visible && bar.width > 0 && bar.height > 0;
                 for (let item = bar; item !== view; item = item.parent)
@@ -178,6 +180,7 @@ Item {
             tryVerify(() => !model.isFirstLoad);
             verify(!findChild(findChild(view, "currentName"), "placeholder").visible);
             compare(findChild(view, "currentName").color, YorvStyle.primaryText);
+            verify(findChild(view, "computerSymbol").visible);
         }
 
         function test_emptyList() {

@@ -187,7 +187,7 @@ Item {
             compare(view.model.code, "000000");
         }
 
-        // A resend shows only on its button: its confirmation, taken back when it fails. The page
+        // A resend shows only on its button: its confirmation, kept when the resend fails. The page
         // shows no send error, neither before nor while a verification runs.
         function test_resend() {
             const view = makeView({ email: "ada@example.com" }, 3);
@@ -202,7 +202,7 @@ Item {
             OnboardingDoubles.failTokenRequests("No mail server");
             mouseClick(resend);
             tryCompare(view.model, "hasSendCodeError", true);
-            compare(resend.showConfirmation, false);
+            verify(resend.showConfirmation);
             verify(!badge(view).visible);
             compare(pageTitle(view), "Check Your E-mail");
             compare(pageBody(view), "Enter the code that was sent to ada@example.com.");
