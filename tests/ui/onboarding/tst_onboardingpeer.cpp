@@ -126,6 +126,8 @@ private slots:
 
         QVERIFY(click(window, "getStartedButton"));
         QTRY_COMPARE(page(window), 1);
+        // The Orbel answers the network list's scan before sign-in: the page lists its networks.
+        QTRY_VERIFY_WITH_TIMEOUT(delegate.networkManager().availableNetworks().size() >= 2, 10000);
         // Before sign-in the network list learns the uplink from the Orbel; then Continue shows.
         QVERIFY(click(window, "continueButton"));
         QTRY_COMPARE(page(window), 2);
