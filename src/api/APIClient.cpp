@@ -179,6 +179,10 @@ QCoro::Task<void> APIClient::createSession(QString id, QString password) {
     co_await fetchNothing(request, actions::createSession);
 }
 
+void APIClient::forgetSession() {
+    forgetCookies();
+}
+
 QCoro::Task<QString> APIClient::requestUserToken(QString email) {
     const QJsonObject body{{QStringLiteral("email"), email}};
     const APIRequest request = deviceRequest(APIRequestMethod::post, QStringLiteral("/tokenrequests/user"),

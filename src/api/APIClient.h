@@ -20,6 +20,7 @@ public:
     QCoro::Task<OrbelFeatures> getFeatures() override;
     QCoro::Task<APICloudStatus> getCloudStatus() override;
     QCoro::Task<void> createSession(QString id, QString password) override;
+    void forgetSession() override;
     QCoro::Task<QString> requestUserToken(QString email) override;
     QCoro::Task<APIActivation> createUser(QString tokenID, QString token, QString operatingSystem,
                                           QString machineName, QString custom) override;

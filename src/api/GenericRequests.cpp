@@ -11,6 +11,7 @@
 #include <QCoroNetworkReply>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
@@ -148,11 +149,6 @@ std::shared_ptr<ArrivingBody> collectBody(QNetworkReply* reply, qint64 limit) {
     return body;
 }
 
-// A request fails as timed out after this many times its time-out in all, however steadily its
-// bytes arrive: the time-out alone restarts at every byte, so a peer that trickles one byte at a
-// time would hold the request open for ever.
-constexpr int wholeRequestDeadlineFactor = 4;
-
 // One transfer: sends, waits for the whole reply under the request's time-out (restarted by
 // progress) and its whole-request deadline, and sorts the outcome. Throws URLLoadingError,
 // NetworkingError or the pin's refusal.
@@ -194,7 +190,7 @@ QCoro::Task<RawReply> transfer(URLRequest request, FetchKind kind) {
     QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &timer, restart);
     QTimer deadline;
     deadline.setSingleShot(true);
-    deadline.setInterval(timeoutInterval * wholeRequestDeadlineFactor);
+    deadline.setInterval(timeoutInterval * URLRequest::wholeRequestDeadlineFactor);
     QObject::connect(&deadline, &QTimer::timeout, reply.get(), [timeOut, &deadline] {
         timeOut(QStringLiteral("The request timed out: it did not end within %1 s.")
                     .arg(double(deadline.interval()) / 1000));
@@ -258,6 +254,12 @@ QNetworkAccessManager& sharedNetworkAccessManager() {
         qAddPostRoutine([] { delete manager.data(); });
     }
     return *manager;
+}
+
+void forgetCookies() {
+    QNetworkAccessManager& manager = sharedNetworkAccessManager();
+    // The manager deletes the jar it replaces (its child).
+    manager.setCookieJar(new QNetworkCookieJar(&manager));
 }
 
 QNetworkAccessManager& sharedProbeNetworkAccessManager() {
@@ -339,7 +341,7 @@ QCoro::Task<APIResponse<int>> fetchEmpty(URLRequest request) {
     } else if (success) {
         result = APIResponseResult<int>::success(1);
     }
-    APIResponse<int> response{raw.requestMethod, raw.duration,         raw.url,
+    APIResponse<int> response{raw.requestMethod, raw.duration, raw.url,
                               std::move(result), raw.response, QStringLiteral("1")};
     logResponse(response.logDescription(), FetchKind::empty);
     co_return response;

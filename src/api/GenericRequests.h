@@ -23,6 +23,8 @@ class QNetworkAccessManager;
 // other status, or a body that does not decode).
 
 QNetworkAccessManager& sharedNetworkAccessManager();
+// Drops every cookie of the shared manager: the Orbel's session is gone for this client.
+void forgetCookies();
 // The discovery probes' own manager: their connections, which may have accepted any
 // certificate, are never reused by an Orbel request, and it keeps no cookies.
 QNetworkAccessManager& sharedProbeNetworkAccessManager();

@@ -39,6 +39,8 @@ public:
     virtual QCoro::Task<OrbelFeatures> getFeatures() = 0;
     virtual QCoro::Task<APICloudStatus> getCloudStatus() = 0;
     virtual QCoro::Task<void> createSession(QString id, QString password) = 0;
+    // Forgets the session that createSession opened (its cookie): later requests carry none.
+    virtual void forgetSession() = 0;
     // The id of the sign-in code sent by e-mail.
     virtual QCoro::Task<QString> requestUserToken(QString email) = 0;
     virtual QCoro::Task<APIActivation> createUser(QString tokenID, QString token, QString operatingSystem,

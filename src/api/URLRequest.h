@@ -23,6 +23,10 @@ struct URLRequest {
     QByteArray method;
     std::optional<QByteArray> body;
     double timeoutInterval = 30; // seconds without progress before the request times out
+    // A request fails as timed out after this many times its time-out in all, however steadily
+    // its bytes arrive: the time-out alone restarts at every byte, so a peer that trickles one
+    // byte at a time would hold the request open for ever.
+    static constexpr int wholeRequestDeadlineFactor = 4;
     Destination destination = Destination::orbel;
     // None: the destination's limit (orbelReplyLimit, or publicServiceReplyLimit).
     std::optional<qint64> maxReplyBytes;

@@ -302,7 +302,8 @@ APIError makeAPIError(const QString& actionId, const QString& actionName, int ht
     // Widened so that no status, however odd, can overflow the support number.
     const qint64 number = qint64(httpStatus) * 2967;
     return GenericAPIError(
-        QStringLiteral("Requested action '%1' has failed (%2)").arg(actionName, QString::number(number)));
+        QStringLiteral("Requested action '%1' has failed (%2)").arg(actionName, QString::number(number)),
+        httpStatus);
 }
 
 void throwAPIError(const QString& actionId, const QString& actionName, int httpStatus) {

@@ -1,4 +1,5 @@
 #include "GenericAPIError.h"
 
-GenericAPIError::GenericAPIError(QString message)
-    : message_(std::move(message)) {}
+GenericAPIError::GenericAPIError(QString message, int httpCode)
+    : httpCode(httpCode)
+    , message_(std::move(message)) {}

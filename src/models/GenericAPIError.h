@@ -8,8 +8,9 @@
 // never ignorable, with a finished (not localised) message.
 class GenericAPIError : public YorvError {
 public:
-    explicit GenericAPIError(QString message);
+    explicit GenericAPIError(QString message, int httpCode = 0);
 
+    int httpCode = 0; // the failed status; 0 when the error did not come from one
     bool critical = true;
     bool ignorable = false;
 

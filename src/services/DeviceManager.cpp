@@ -244,10 +244,11 @@ void DeviceManager::closeEventChannel() {
 QCoro::Task<> DeviceManager::initializeOrbel(int attempt, bool isRetry) {
     // A first attempt replaces whatever initialisation is running; a retry continues the current one.
     const quint64 generation = isRetry ? initializationGeneration_ : ++initializationGeneration_;
-    co_await initializeAttempt(attempt, isRetry, generation);
+    co_await initializeAttempt(attempt, isRetry, generation, std::nullopt);
 }
 
-QCoro::Task<> DeviceManager::initializeAttempt(int attempt, bool isRetry, quint64 generation) {
+QCoro::Task<> DeviceManager::initializeAttempt(int attempt, bool isRetry, quint64 generation,
+                                               std::optional<quint64> signIn) {
     const QPointer<DeviceManager> self(this);
     for (;; ++attempt, isRetry = true) {
         Log::info(QStringLiteral("Initializing Device..."));
@@ -262,7 +263,7 @@ QCoro::Task<> DeviceManager::initializeAttempt(int attempt, bool isRetry, quint6
             // unless the Orbel's certificate changed: retrying would only delay telling the user.
             probeFailure = std::current_exception();
         }
-        if (!self || !isCurrent(generation)) {
+        if (!self || !isCurrent(generation, signIn)) {
             co_return;
         }
         if (isCertificateMismatch(probeFailure)) {
@@ -289,12 +290,12 @@ QCoro::Task<> DeviceManager::initializeAttempt(int attempt, bool isRetry, quint6
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!self || !isCurrent(generation)) {
+        if (!self || !isCurrent(generation, signIn)) {
             co_return;
         }
         if (fetched) {
             setConfiguration(std::move(fetched));
-            co_await restoreSession(generation);
+            co_await restoreSession(generation, signIn);
             co_return;
         }
 
@@ -303,13 +304,13 @@ QCoro::Task<> DeviceManager::initializeAttempt(int attempt, bool isRetry, quint6
             co_return;
         }
         co_await QCoro::sleepFor(timings_.configurationRetryInterval);
-        if (!self || !isCurrent(generation)) {
+        if (!self || !isCurrent(generation, signIn)) {
             co_return;
         }
     }
 }
 
-QCoro::Task<> DeviceManager::restoreSession(quint64 generation) {
+QCoro::Task<> DeviceManager::restoreSession(quint64 generation, std::optional<quint64> signIn) {
     const QPointer<DeviceManager> self(this);
     std::optional<User> user;
     try {
@@ -317,7 +318,7 @@ QCoro::Task<> DeviceManager::restoreSession(quint64 generation) {
     } catch (const std::exception&) {
         // No session to restore; the stored credentials may open one.
     }
-    if (!self || !isCurrent(generation)) {
+    if (!self || !isCurrent(generation, signIn)) {
         co_return;
     }
     if (user) {
@@ -329,13 +330,13 @@ QCoro::Task<> DeviceManager::restoreSession(quint64 generation) {
     // Credentials kept before the serial number was known sit under "Unknown Device"; they are
     // used when the Orbel has none of its own and moved under its serial number once they work.
     std::optional<Credential> credential = co_await storedCredential(credentialIdentifier());
-    if (!self || !isCurrent(generation)) {
+    if (!self || !isCurrent(generation, signIn)) {
         co_return;
     }
     bool keptForUnknownDevice = false;
     if (!credential) {
         credential = co_await storedCredential(unknownDeviceIdentifier);
-        if (!self || !isCurrent(generation)) {
+        if (!self || !isCurrent(generation, signIn)) {
             co_return;
         }
         keptForUnknownDevice = credential.has_value();
@@ -354,7 +355,7 @@ QCoro::Task<> DeviceManager::restoreSession(quint64 generation) {
         Log::warning(QStringLiteral("Signing in with the stored credentials failed: ") +
                      displayMessage(error));
     }
-    if (!self || !isCurrent(generation)) {
+    if (!self || !isCurrent(generation, signIn)) {
         co_return;
     }
     if (!signedIn) {
@@ -371,12 +372,12 @@ QCoro::Task<> DeviceManager::restoreSession(quint64 generation) {
         kept = false;
         Log::warning(QStringLiteral("Keeping the stored credentials again failed: ") + displayMessage(error));
     }
-    if (!self || !isCurrent(generation)) {
+    if (!self || !isCurrent(generation, signIn)) {
         co_return;
     }
     if (keptForUnknownDevice && kept) {
         co_await keychainManager_->deleteCredential(unknownDeviceIdentifier);
-        if (!self || !isCurrent(generation)) {
+        if (!self || !isCurrent(generation, signIn)) {
             co_return;
         }
     }
@@ -389,7 +390,7 @@ QCoro::Task<> DeviceManager::restoreSession(quint64 generation) {
     } catch (...) {
         sessionFailure = std::current_exception();
     }
-    if (!self || !isCurrent(generation)) {
+    if (!self || !isCurrent(generation, signIn)) {
         co_return;
     }
     if (!signedInUser) {

@@ -63,6 +63,7 @@ public:
     QCoro::Task<QString> requestSignInToken(QString email) override;
     QCoro::Task<> createAccount(QString tokenID, QString token, std::optional<QString> nickname,
                                 QString computerName, QString operatingSystem) override;
+    void cancelSignIn() override;
     QCoro::Task<> deleteComputer(QString id) override;
     QCoro::Task<QList<User>> refreshComputers() override;
     QCoro::Task<> signOut() override;
@@ -87,6 +88,11 @@ public:
     // address is refused with an error line.
     void setDeviceIP(QString ip, bool manual, std::chrono::milliseconds delay);
 
+signals:
+    // An account creation ended (done, failed or cancelled); the next one may start.
+    void accountCreationEnded();
+
+public:
     // Reactions to the event channel.
     void handleDeviceAlert(const DeviceAlert& alert);
     void updateCloudStatus(const OrbelCloudStatus& status);
@@ -106,11 +112,28 @@ private:
     void setCloudConnected(bool connected);
     void handleSocketConnected();
     void closeEventChannel();
-    QCoro::Task<> initializeAttempt(int attempt, bool isRetry, quint64 generation);
-    QCoro::Task<> restoreSession(quint64 generation);
+    // `signIn` ties an initialisation to the account creation of that number: it stops, assigning
+    // nothing more, when that one is cancelled.
+    QCoro::Task<> initializeAttempt(int attempt, bool isRetry, quint64 generation,
+                                    std::optional<quint64> signIn = std::nullopt);
+    QCoro::Task<> restoreSession(quint64 generation, std::optional<quint64> signIn);
+    // The steps of one account creation (number `signIn`); throws NetworkingError `cancelled`,
+    // after undoing them, once it is cancelled.
+    QCoro::Task<> runAccountCreation(quint64 signIn, QString tokenID, QString token,
+                                     std::optional<QString> nickname, QString computerName,
+                                     QString operatingSystem);
     // Signs in with the device user created for the Orbel and not yet signed in, when there is one
-    // and the Orbel still takes it; false when there is none (any more).
-    QCoro::Task<bool> signInWithPendingUser(QString identifier);
+    // and the Orbel still takes it; false when there is none (any more). Sets `keptUnder` to the
+    // identifier of the credential it kept.
+    QCoro::Task<bool> signInWithPendingUser(QString identifier, quint64 signIn,
+                                            std::optional<QString>* keptUnder);
+    // signIn() for the account creation `signIn`: returns the identifier the credential is kept
+    // under; once that one is cancelled, keeps nothing (more) and throws.
+    QCoro::Task<QString> signInForAccount(QString id, QString password, std::optional<quint64> signIn);
+    // Throws NetworkingError `cancelled` after undoing what the cancelled account creation left:
+    // the session, the credential kept under `keptUnder`, and an initialisation stopped half-way.
+    QCoro::Task<> withdrawSignIn(std::optional<QString> keptUnder);
+    bool isSignInCurrent(quint64 signIn) const { return signIn == signInGeneration_; }
     // The credential kept under the identifier; none when nothing (readable) is kept.
     QCoro::Task<std::optional<Credential>> storedCredential(QString identifier);
     QCoro::Task<> checkStillReachable();
@@ -121,7 +144,9 @@ private:
     QCoro::Task<bool> succeedsOrSignsOut(QCoro::Task<void> request);
     QCoro::Task<> applySignOutRule(std::exception_ptr error);
     void settleAfterReset(const ResetTimeout& reply);
-    bool isCurrent(quint64 generation) const { return generation == initializationGeneration_; }
+    bool isCurrent(quint64 generation, std::optional<quint64> signIn = std::nullopt) const {
+        return generation == initializationGeneration_ && (!signIn || isSignInCurrent(*signIn));
+    }
 
     std::shared_ptr<IAPIClient> apiClient_;
     std::shared_ptr<ISocketManager> socketManager_;
@@ -149,4 +174,10 @@ private:
     // Raised by every first initialisation attempt and by every change to disconnected; an
     // initialisation whose generation is no longer current stops without assigning anything.
     quint64 initializationGeneration_ = 0;
+    // Raised by every account creation and by cancelSignIn(); an account creation whose number is
+    // no longer current undoes its steps and ends.
+    quint64 signInGeneration_ = 0;
+    // One account creation runs at a time: a cancelled one still ends the step it waits for, and
+    // the device user that step may bring is the next one's.
+    bool accountCreationRunning_ = false;
 };

@@ -10,9 +10,36 @@
 #include "NetworkingError.h"
 #include "SignInError.h"
 
+#include "GenericAPIError.h"
+#include "YorvAPIError.h"
+
 #include <QPointer>
 
+#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
+
+namespace {
+
+// The Orbel's answer that it does not take this device user (any more): 401, 403, the sign-in's
+// "user not found" (404) or 422.
+bool isRefusalOfTheUser(const std::exception_ptr& error) {
+    const auto isRefusalStatus = [](int status) {
+        return status == 401 || status == 403 || status == 404 || status == 422;
+    };
+    try {
+        std::rethrow_exception(error);
+    } catch (const NetworkingError& networking) {
+        return networking.kind() == NetworkingError::Kind::unauthorized;
+    } catch (const YorvAPIError& api) {
+        return isRefusalStatus(api.httpCode);
+    } catch (const GenericAPIError& api) {
+        return isRefusalStatus(api.httpCode);
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
 
 QCoro::Task<std::optional<User>> DeviceManager::fetchCurrentUser() {
     const std::shared_ptr<IAPIClient> api = apiClient_;
@@ -39,10 +66,50 @@ QCoro::Task<QString> DeviceManager::requestSignInToken(QString email) {
 QCoro::Task<> DeviceManager::createAccount(QString tokenID, QString token, std::optional<QString> nickname,
                                            QString computerName, QString operatingSystem) {
     const QPointer<DeviceManager> self(this);
+    // A newer account creation replaces one still running.
+    const quint64 signIn = ++signInGeneration_;
+    while (accountCreationRunning_) {
+        co_await qCoro(this, &DeviceManager::accountCreationEnded);
+        if (!self) {
+            co_return;
+        }
+    }
+    if (!isSignInCurrent(signIn)) {
+        throw NetworkingError::cancelled();
+    }
+    accountCreationRunning_ = true;
+    std::exception_ptr failure;
+    try {
+        co_await runAccountCreation(signIn, std::move(tokenID), std::move(token), std::move(nickname),
+                                    std::move(computerName), std::move(operatingSystem));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) {
+        accountCreationRunning_ = false;
+        emit accountCreationEnded();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+void DeviceManager::cancelSignIn() {
+    if (accountCreationRunning_) {
+        Log::warning(QStringLiteral("Cancelling the sign-in"));
+    }
+    ++signInGeneration_;
+}
+
+QCoro::Task<> DeviceManager::runAccountCreation(quint64 signIn, QString tokenID, QString token,
+                                                std::optional<QString> nickname, QString computerName,
+                                                QString operatingSystem) {
+    const QPointer<DeviceManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
     Log::info(QStringLiteral("Signing In To Device..."));
     const QString identifier = credentialIdentifier();
-    const bool signedInWithPendingUser = co_await signInWithPendingUser(identifier);
+    std::optional<QString> keptUnder;
+    const bool signedInWithPendingUser = co_await signInWithPendingUser(identifier, signIn, &keptUnder);
     if (!self) {
         co_return;
     }
@@ -58,35 +125,71 @@ QCoro::Task<> DeviceManager::createAccount(QString tokenID, QString token, std::
             Log::error(QStringLiteral("Refusing the device user the Orbel issued: ") + *refused);
             throw KeychainError(KeychainError::Kind::credentialRefused, *refused);
         }
+        // Kept before anything else can fail: a retry signs in with it instead of creating another.
         pendingUser_ = PendingUser{identifier, issued};
-        co_await signIn(issued.user, issued.password);
+        if (!isSignInCurrent(signIn)) {
+            throw NetworkingError::cancelled();
+        }
+        keptUnder = co_await signInForAccount(issued.user, issued.password, signIn);
         if (!self) {
             co_return;
         }
     }
 
     // Done means a working session: the Orbel answers for it before the flow goes on.
+    std::exception_ptr unconfirmed;
     try {
         co_await api->getSession();
-    } catch (const std::exception& error) {
-        Log::error(QStringLiteral("The Orbel did not confirm the new session: ") + displayMessage(error));
-        throw SignInError::sessionNotConfirmed(displayMessage(error));
+    } catch (...) {
+        unconfirmed = std::current_exception();
     }
     if (!self) {
         co_return;
     }
-    pendingUser_.reset();
+    if (!isSignInCurrent(signIn)) {
+        co_await withdrawSignIn(keptUnder);
+    }
+    if (unconfirmed) {
+        const QString why = displayMessage(unconfirmed);
+        Log::error(QStringLiteral("The Orbel did not confirm the new session: ") + why);
+        throw SignInError::sessionNotConfirmed(why);
+    }
     co_await QCoro::sleepFor(timings_.accountSettleDelay);
     if (!self) {
         co_return;
     }
-    co_await initializeOrbel(1, false);
-    if (self && deviceState_ != DeviceState::connectedAuthenticated) {
+    if (isSignInCurrent(signIn)) {
+        co_await initializeAttempt(1, false, ++initializationGeneration_, signIn);
+    }
+    if (!self) {
+        co_return;
+    }
+    if (!isSignInCurrent(signIn)) {
+        co_await withdrawSignIn(keptUnder);
+    }
+    if (deviceState_ != DeviceState::connectedAuthenticated) {
         throw SignInError::notSignedIn();
     }
+    pendingUser_.reset();
 }
 
-QCoro::Task<bool> DeviceManager::signInWithPendingUser(QString identifier) {
+QCoro::Task<> DeviceManager::withdrawSignIn(std::optional<QString> keptUnder) {
+    const QPointer<DeviceManager> self(this);
+    Log::warning(QStringLiteral("Sign-in cancelled: its session and kept credential are dropped"));
+    apiClient_->forgetSession();
+    if (keptUnder) {
+        const std::shared_ptr<IKeychainManager> keychain = keychainManager_;
+        co_await keychain->deleteCredential(*keptUnder);
+    }
+    // A new Orbel met during the stopped initialisation is initialised anew, without the session.
+    if (self && deviceState_ == DeviceState::initializing) {
+        initializeOrbel(1, false);
+    }
+    throw NetworkingError::cancelled();
+}
+
+QCoro::Task<bool> DeviceManager::signInWithPendingUser(QString identifier, quint64 signIn,
+                                                       std::optional<QString>* keptUnder) {
     if (pendingUser_ && pendingUser_->identifier != identifier) {
         pendingUser_.reset(); // issued by another Orbel
     }
@@ -97,18 +200,14 @@ QCoro::Task<bool> DeviceManager::signInWithPendingUser(QString identifier) {
     const Credential pending = pendingUser_->credential;
     Log::info(QStringLiteral("Signing in with the device user issued before"));
     try {
-        co_await signIn(pending.user, pending.password);
+        *keptUnder = co_await signInForAccount(pending.user, pending.password, signIn);
         co_return true;
-    } catch (const NetworkingError& error) {
-        // Only a refusal tells that the user is gone; a passing fault leaves it for the next try.
-        if (error.kind() != NetworkingError::Kind::unauthorized) {
+    } catch (...) {
+        // Only a refusal tells that the user is gone; a passing fault (a time-out, an error status
+        // such as 500 or 503, the keyring) leaves it for the next try.
+        if (!isRefusalOfTheUser(std::current_exception())) {
             throw;
         }
-    } catch (const YorvError& error) {
-        if (dynamic_cast<const KeychainError*>(&error)) {
-            throw; // the Orbel took it; the keyring did not
-        }
-        // An error status: the Orbel no longer knows this user or password.
     }
     Log::warning(QStringLiteral("The Orbel refused the device user issued before: creating another"));
     if (self) {
@@ -118,16 +217,29 @@ QCoro::Task<bool> DeviceManager::signInWithPendingUser(QString identifier) {
 }
 
 QCoro::Task<> DeviceManager::signIn(QString id, QString password) {
+    co_await signInForAccount(std::move(id), std::move(password), std::nullopt);
+}
+
+QCoro::Task<QString> DeviceManager::signInForAccount(QString id, QString password,
+                                                     std::optional<quint64> signIn) {
     const QPointer<DeviceManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
     const std::shared_ptr<IKeychainManager> keychain = keychainManager_;
     co_await api->createSession(id, password);
     if (!self) {
-        co_return;
+        co_return QString();
+    }
+    if (signIn && !isSignInCurrent(*signIn)) {
+        co_await withdrawSignIn(std::nullopt);
     }
     // The identifier as it stands now: the configuration may have changed during the request.
     // A credential that is not kept fails the sign-in: the next start would be signed out.
-    co_await keychain->saveCredential(credentialIdentifier(), id, password);
+    const QString identifier = credentialIdentifier();
+    co_await keychain->saveCredential(identifier, id, password);
+    if (self && signIn && !isSignInCurrent(*signIn)) {
+        co_await withdrawSignIn(identifier);
+    }
+    co_return identifier;
 }
 
 QCoro::Task<> DeviceManager::signOut() {

@@ -63,6 +63,11 @@ public:
     // in with the device user already issued while the Orbel still takes it.
     virtual QCoro::Task<> createAccount(QString tokenID, QString token, std::optional<QString> nickname,
                                         QString computerName, QString operatingSystem) = 0;
+    // Ends the running account creation as if it had not run: no session is kept, nothing stays
+    // in the keyring and the state does not change; the device user the Orbel issued (or has yet
+    // to issue) to it is the next account creation's to sign in with. Its task fails with
+    // NetworkingError `cancelled` once the step it waits for ends. Nothing when none runs.
+    virtual void cancelSignIn() {}
     virtual QCoro::Task<> deleteComputer(QString id) = 0;
     virtual QCoro::Task<QList<User>> refreshComputers() = 0;
     virtual QCoro::Task<> signOut() = 0;

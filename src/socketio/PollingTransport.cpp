@@ -2,6 +2,7 @@
 
 #include "DebugManager.h"
 #include "EngineIoPacket.h"
+#include "SingleSendBody.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -36,7 +37,8 @@ void limitPayload(QNetworkReply* reply, qint64 limit) {
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
                      [check](qint64 received, qint64) { check(received); });
     // Progress is reported at most every 100 ms; what has arrived is known at once.
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, check] { check(reply->bytesAvailable()); });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                     [reply, check] { check(reply->bytesAvailable()); });
 }
 } // namespace
 
@@ -97,7 +99,12 @@ QNetworkReply* PollingTransport::post(const QString& payload, std::chrono::milli
         postRequest.setTransferTimeout(int(transferTimeout.count()));
     }
     postRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain;charset=UTF-8"));
-    QNetworkReply* reply = network_->post(postRequest, payload.toUtf8());
+    // Sent once: after a connection that dropped before the answer, Qt would send the packets
+    // again and the server would take them twice; the request fails instead.
+    auto* once = new SingleSendBody(payload.toUtf8());
+    postRequest.setHeader(QNetworkRequest::ContentLengthHeader, once->size());
+    QNetworkReply* reply = network_->post(postRequest, once);
+    once->setParent(reply);
     if (security_.applyToReply) {
         security_.applyToReply(reply);
     }
@@ -175,7 +182,11 @@ void PollingTransport::onPostFinished() {
 void PollingTransport::abort(QPointer<QNetworkReply>& reply) {
     if (reply) {
         reply->disconnect(this);
-        reply->abort();
+        // A reply that failed already (its end not yet delivered) is only let go: aborting it would
+        // report a second error, which Qt refuses with a warning. Deleting it ends its transfer.
+        if (reply->error() == QNetworkReply::NoError) {
+            reply->abort();
+        }
         reply->deleteLater();
     }
     reply.clear();

@@ -20,6 +20,8 @@
 //                               upgrades (headers of each WebSocket request, deflate offered or not),
 //                               connections (sid, transport, upgraded), events the clients emitted
 //   DELETE /control/socket/seen forgets it
+//   /control/socket/drop-post   the next polling POST of a session is taken (its packets reach the
+//                               server) and its connection cut before the answer
 //   /control/socket/emit-batch  {count, batch, event, item}  sends the same event count times to every
 //                               socket, batch packets per turn of the event loop; the packet is encoded
 //                               once, so a client's speed is what a benchmark measures
@@ -172,6 +174,25 @@ function attach(httpsServer, state, control) {
             conn.resetPingTimeout = () => {};
         }
         return {sockets : targets.length};
+    });
+    // Ahead of the Engine.IO server's own listener: the answer of the chosen POST cuts the
+    // connection instead of going out.
+    let dropNextPost = false;
+    httpsServer.prependListener('request', (request, response) => {
+        if (!dropNextPost || request.method !== 'POST' || !request.url.startsWith('/socket.io/') ||
+            !new URL(request.url, 'https://orbel').searchParams.has('sid')) {
+            return;
+        }
+        dropNextPost = false;
+        response.writeHead = () => {
+            request.socket.destroy();
+            return response;
+        };
+        response.end = () => response;
+    });
+    control.addRoute('POST', '/control/socket/drop-post', () => {
+        dropNextPost = true;
+        return {};
     });
     control.addRoute('GET', '/control/socket/seen', () => ({
                                                          ...seen,

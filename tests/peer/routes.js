@@ -36,8 +36,9 @@ class OrbelApi {
     }
 
     // A route marked open answers without a session, as the Orbel does before sign-in: its
-    // details, features and cloud status, the session and sign-in requests, and the uplink
-    // (connection and saved networks), which the first-run flow manages before the user signs in.
+    // details, features and cloud status, the session and sign-in requests, and the uplink, which
+    // the first-run flow sets up before the user signs in: the connection, the saved networks
+    // (join and forget), the scan and the internet-access policy (the network list's refresh).
     route(method, pattern, handler, options = {}) {
         this.routes.push({method, pattern, handler, open : options.open === true});
     }
@@ -226,10 +227,10 @@ class OrbelApi {
             }
             state.networks.splice(index, 1);
             return {status : 204};
-        });
+        }, {open : true});
 
-        this.route('POST', api('/scan/'), () => ({status : 200, body : state.scanResults}));
-        this.route('GET', api('/policies/'), () => ({status : 200, body : state.policies}));
+        this.route('POST', api('/scan/'), () => ({status : 200, body : state.scanResults}), {open : true});
+        this.route('GET', api('/policies/'), () => ({status : 200, body : state.policies}), {open : true});
         this.route('GET', api('/alerts/'), () => ({status : 200, body : state.alerts}));
 
         // The outside geolocation service, served here too so that tests stay on loopback.

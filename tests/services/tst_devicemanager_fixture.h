@@ -46,6 +46,7 @@ public:
         return APIActivation{QStringLiteral("user-9"), QStringLiteral("pw-9")};
     };
     std::function<void(const QString&)> deleteUser = [](const QString&) {};
+    std::function<void()> sessionForgotten = [] {};
     std::function<QList<User>()> users = [] { return QList<User>(); };
     std::function<ResetTimeout()> reset = [] { return ResetTimeout{}; };
     std::function<void()> reboot = [] {};
@@ -77,6 +78,11 @@ public:
     QCoro::Task<void> createSession(QString id, QString password) override {
         return answer<void>(QStringLiteral("createSession"), {id, password},
                             [this, id, password] { createSessionHandler(id, password); });
+    }
+    void forgetSession() override {
+        calls.append(QStringLiteral("forgetSession"));
+        arguments.append(QStringList());
+        sessionForgotten();
     }
     QCoro::Task<QString> requestUserToken(QString email) override {
         return answer<QString>(QStringLiteral("requestUserToken"), {email},

@@ -5,6 +5,7 @@
 #include "TestEnvironment.h"
 #include "tst_devicemanager_fixture.h"
 
+#include "APIErrorTable.h"
 #include "DeviceManagerError.h"
 #include "GenericAPIError.h"
 #include "SignInError.h"
@@ -30,6 +31,25 @@ std::exception_ptr failure(const QString& name) {
         return std::make_exception_ptr(NetworkingError::unknown(QStringLiteral("odd reply")));
     }
     return std::make_exception_ptr(GenericAPIError(QStringLiteral("Requested action failed")));
+}
+
+// What the Orbel's sign-in answers with this status.
+std::exception_ptr signInStatus(int status) {
+    if (status == 401) {
+        return std::make_exception_ptr(NetworkingError::unauthorized());
+    }
+    return std::visit([](const auto& error) { return std::make_exception_ptr(error); },
+                      makeAPIError(QStringLiteral("createSession"), QStringLiteral("Sign In"), status));
+}
+
+// Runs the task to its end in the background, noting its failure.
+QCoro::Task<> noteOutcome(QCoro::Task<> task, bool* ended, std::exception_ptr* failure) {
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        *failure = std::current_exception();
+    }
+    *ended = true;
 }
 
 QStringList failureNames() {
@@ -165,7 +185,7 @@ private slots:
         bool issuedUserForgotten = false;
         f.api->createSessionHandler = [&](const QString& id, const QString&) {
             if (issuedUserForgotten && id == u"user-9") {
-                throw GenericAPIError(QStringLiteral("user not found"));
+                std::rethrow_exception(signInStatus(404));
             }
             sessionOpen = true;
         };
@@ -196,6 +216,125 @@ private slots:
         const QString kept = issuedUserStillWorks ? QStringLiteral("user-9") : QStringLiteral("user-10");
         QCOMPARE(f.keychain->items.value("SN-1").user, kept);
         QCOMPARE(f.manager->deviceState(), DeviceState(DeviceState::connectedAuthenticated));
+    }
+
+    // A retry signs in with the device user issued before. An error status keeps it for the next
+    // try; only the Orbel's refusal of the user (or its password) has another one created.
+    void retryAfterAnErrorStatus_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("issuedUserKept");
+        QTest::newRow("500") << 500 << true;
+        QTest::newRow("503") << 503 << true;
+        QTest::newRow("401") << 401 << false;
+        QTest::newRow("403") << 403 << false;
+        QTest::newRow("404 user not found") << 404 << false;
+        QTest::newRow("422") << 422 << false;
+    }
+    void retryAfterAnErrorStatus() {
+        QFETCH(int, status);
+        QFETCH(bool, issuedUserKept);
+        DeviceManagerFixture f;
+        QVERIFY(f.discoverAndSettle());
+        int failingSignIns = 2; // the first try's and the retry's
+        std::optional<QString> sessionUser;
+        f.api->createSessionHandler = [&](const QString& id, const QString&) {
+            if (id == u"user-9" && failingSignIns > 0) {
+                --failingSignIns;
+                std::rethrow_exception(signInStatus(status));
+            }
+            sessionUser = id;
+        };
+        f.api->session = [&sessionUser]() -> User {
+            if (!sessionUser) {
+                throw NetworkingError::unauthorized();
+            }
+            return deviceUser(*sessionUser);
+        };
+        f.api->activation = [&f] {
+            return f.api->count("createUser") == 1
+                       ? APIActivation{QStringLiteral("user-9"), QStringLiteral("pw-9")}
+                       : APIActivation{QStringLiteral("user-10"), QStringLiteral("pw-10")};
+        };
+        const auto create = [&f] {
+            return awaitTask(f.manager->createAccount("tid", "123456", std::nullopt, QStringLiteral("ada-x1"),
+                                                      QStringLiteral("Debian 12")));
+        };
+
+        QVERIFY(!create().succeeded());
+        const auto retried = create();
+        QCOMPARE(retried.succeeded(), !issuedUserKept);
+        if (issuedUserKept) {
+            QCOMPARE(f.manager->deviceState(), DeviceState(DeviceState::connectedNotAuthenticated));
+            QVERIFY(create().succeeded());
+        }
+        QCOMPARE(f.api->count("createUser"), issuedUserKept ? 1 : 2);
+        QCOMPARE(f.keychain->items.value("SN-1").user,
+                 issuedUserKept ? QStringLiteral("user-9") : QStringLiteral("user-10"));
+        QCOMPARE(f.manager->deviceState(), DeviceState(DeviceState::connectedAuthenticated));
+    }
+
+    // An account creation cancelled at any step leaves nothing behind once that step ends: no
+    // session, no kept credential, no state change. The device user issued to it is the next
+    // creation's, which waits for the cancelled one to end.
+    void cancelledAccountCreationLeavesNothing_data() {
+        QTest::addColumn<QString>("heldStep");
+        QTest::newRow("creating the user") << "createUser";
+        QTest::newRow("opening the session") << "createSession";
+        QTest::newRow("checking the session") << "getSession";
+        QTest::newRow("initialising") << "getOrbelInfo";
+    }
+    void cancelledAccountCreationLeavesNothing() {
+        QFETCH(QString, heldStep);
+        DeviceManagerFixture f;
+        QVERIFY(f.discoverAndSettle());
+        bool sessionOpen = false;
+        f.api->createSessionHandler = [&sessionOpen](const QString&, const QString&) { sessionOpen = true; };
+        f.api->sessionForgotten = [&sessionOpen] { sessionOpen = false; };
+        f.api->session = [&sessionOpen]() -> User {
+            if (!sessionOpen) {
+                throw NetworkingError::unauthorized();
+            }
+            return deviceUser(QStringLiteral("user-9"));
+        };
+        const auto create = [&f] {
+            return f.manager->createAccount("tid", "123456", std::nullopt, QStringLiteral("ada-x1"),
+                                            QStringLiteral("Debian 12"));
+        };
+
+        f.api->held.insert(heldStep);
+        bool firstEnded = false;
+        std::exception_ptr firstFailure;
+        auto first = noteOutcome(create(), &firstEnded, &firstFailure);
+        QTRY_COMPARE(f.api->gates.size(), 1);
+        f.manager->cancelSignIn();
+        f.api->held.clear();
+        bool secondEnded = false;
+        std::exception_ptr secondFailure;
+        auto second = noteOutcome(create(), &secondEnded, &secondFailure);
+        QTest::qWait(10);
+        QVERIFY(!secondEnded); // waits for the cancelled one's step
+
+        f.api->release(0);
+        QTRY_VERIFY(firstEnded);
+        QVERIFY(firstFailure);
+        try {
+            std::rethrow_exception(firstFailure);
+        } catch (const NetworkingError& error) {
+            QCOMPARE(error, NetworkingError::cancelled());
+        } catch (...) {
+            QFAIL("not a cancellation");
+        }
+        QVERIFY(!f.states().contains(u"connectedAuthenticated"_qs));
+
+        QTRY_VERIFY(secondEnded);
+        QVERIFY(!secondFailure);
+        QCOMPARE(f.api->count("createUser"), 1);
+        QCOMPARE(f.keychain->items.value("SN-1").user, QStringLiteral("user-9"));
+        QCOMPARE(f.manager->deviceState(), DeviceState(DeviceState::connectedAuthenticated));
+        QCOMPARE(f.states().count(u"connectedAuthenticated"_qs), 1);
+        // What the cancelled one opened or kept was dropped before the second one began.
+        const qsizetype secondStart = f.api->calls.lastIndexOf(u"createSession"_qs);
+        QCOMPARE(f.api->calls.mid(0, secondStart).contains(u"forgetSession"_qs), heldStep != u"createUser");
     }
 
     // The device user the Orbel issues is checked before anything is kept or signed in with it.

@@ -61,6 +61,7 @@ public:
 
     QString baseURL() const override { return {}; }
     void setBaseURL(const QString&) override {}
+    void forgetSession() override {}
 
     QCoro::Task<User> getSession() override { throw unused(); }
     QCoro::Task<OrbelInfo> getOrbelInfo() override { throw unused(); }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSslCertificate>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -262,9 +263,12 @@ private slots:
         QVERIFY2(log.contains(QStringLiteral("dropped a binary event: binary events are not supported")),
                  qPrintable(log));
         // "abc": three bytes in a WebSocket frame, four characters of base64 in a poll.
-        QVERIFY2(log.contains(upgrade ? QStringLiteral("dropped a binary frame of 3 bytes: binary events are not supported")
-                                      : QStringLiteral("dropped binary data of 4 characters: binary events are not supported")),
-                 qPrintable(log));
+        QVERIFY2(
+            log.contains(
+                upgrade
+                    ? QStringLiteral("dropped a binary frame of 3 bytes: binary events are not supported")
+                    : QStringLiteral("dropped binary data of 4 characters: binary events are not supported")),
+            qPrintable(log));
         QVERIFY2(!log.contains(QStringLiteral("malformed")), qPrintable(log));
     }
 
@@ -294,6 +298,23 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(recorder.lines.last(), QStringLiteral("after []"), waitMs);
     }
 
+    // A POST whose connection drops before its answer is not sent again (the server would take its
+    // packets twice): it fails the transport, quietly, and the channel connects again.
+    void droppedPostDeliversItsPacketsOnce() {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("must only be called once")));
+        OpenedClient opened(options(false));
+        auto& [client, recorder] = opened;
+        QTRY_VERIFY_WITH_TIMEOUT(opened.settled(false), waitMs);
+
+        socketControl(QStringLiteral("drop-post"));
+        QVERIFY(client.send("once", {1}));
+        const auto events = [this] { return seen().value("events").toArray().size(); };
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder.filtered("disconnected").isEmpty() || events() > 1, waitMs);
+        QCOMPARE(events(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.filtered("connected").size(), 2, waitMs);
+        QCOMPARE(events(), 1);
+    }
+
     // A disconnect sent by the server is like a lost session: the client connects again.
     void serverSideDisconnectReconnects() {
         OpenedClient opened(options());
@@ -301,7 +322,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), waitMs);
         socketControl(QStringLiteral("disconnect"));
         QTRY_COMPARE_WITH_TIMEOUT(
-            recorder.lines, (QStringList{"connected", "disconnected: io server disconnect", "connected"}), waitMs);
+            recorder.lines, (QStringList{"connected", "disconnected: io server disconnect", "connected"}),
+            waitMs);
         QCOMPARE(seen().value("handshakes").toArray().size(), 2);
     }
 
@@ -313,8 +335,8 @@ private slots:
         OpenedClient opened(options);
         auto& [client, recorder] = opened;
         QTRY_COMPARE_WITH_TIMEOUT(recorder.lines,
-                                  (QStringList{"error: not allowed", "error: not allowed", "error: not allowed",
-                                               "reconnect failed"}),
+                                  (QStringList{"error: not allowed", "error: not allowed",
+                                               "error: not allowed", "reconnect failed"}),
                                   waitMs);
         QCOMPARE(seen().value("handshakes").toArray().size(), 3);
 
@@ -441,7 +463,9 @@ private slots:
             // Refused on the WebSocket only: the channel stays on polling, and the log gives the
             // refusal as the upgrade's cause.
             TransportSecurity security = pinnedTo(orbel.fingerprint(), true, false);
-            security.webSocketRefusal = [](const QWebSocket*) { return QStringLiteral("refused by the pin"); };
+            security.webSocketRefusal = [](const QWebSocket*) {
+                return QStringLiteral("refused by the pin");
+            };
             SocketIoClient client(options(security));
             Recorder recorder(client);
             QSignalSpy upgraded(&client, &SocketIoClient::upgraded);
@@ -454,7 +478,8 @@ private slots:
             QVERIFY(seen().value("upgrades").toArray().isEmpty());
             QFile log(DebugManager::shared().file());
             QVERIFY(log.open(QIODevice::ReadOnly));
-            QVERIFY(log.readAll().contains("the WebSocket upgrade failed (websocket error: refused by the pin)"));
+            QVERIFY(
+                log.readAll().contains("the WebSocket upgrade failed (websocket error: refused by the pin)"));
         }
     }
 

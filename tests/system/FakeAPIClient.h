@@ -46,6 +46,7 @@ public:
     // Nothing else is used by discovery.
     QString baseURL() const override { return {}; }
     void setBaseURL(const QString&) override {}
+    void forgetSession() override {}
     QCoro::Task<User> getSession() override { unused(); }
     QCoro::Task<OrbelInfo> getOrbelInfo() override { unused(); }
     QCoro::Task<OrbelFeatures> getFeatures() override { unused(); }

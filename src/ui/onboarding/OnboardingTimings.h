@@ -1,5 +1,8 @@
 #pragma once
 
+#include "APIRequest.h"
+#include "URLRequest.h"
+
 #include <chrono>
 
 // The first-run flow's delays; tests shorten them.
@@ -11,9 +14,12 @@ struct OnboardingTimings {
     // How long the sending and verifying flags stay up after a request succeeded.
     std::chrono::milliseconds busyFlagResetDelay{1000};
     // The longest the flow waits for a request, with Back refused, before it shows "The request
-    // timed out." and lets the user go on; a result after that changes nothing. The code request
-    // is one request to the Orbel (each gives up after 30 s without progress); the verification
-    // is several in a row (account, session, session check, then initialisation) and the keyring.
-    std::chrono::milliseconds sendCodeTimeout{35000};
+    // timed out." and lets the user go on. The code request is one request to the Orbel, which
+    // ends by itself within its whole-request deadline: the wait covers it, so no code is sent
+    // after the page said it was not. The verification is several requests in a row (account,
+    // session, session check, then initialisation) and the keyring, longer than anyone waits: at
+    // its time-out the flow cancels it in the device manager, which undoes what it did.
+    std::chrono::milliseconds sendCodeTimeout{
+        qint64(APIRequest::defaultTimeoutInterval * URLRequest::wholeRequestDeadlineFactor * 1000) + 5000};
     std::chrono::milliseconds verifyCodeTimeout{65000};
 };

@@ -45,9 +45,12 @@ OnboardingViewModel::OnboardingViewModel(IDeviceManager& deviceManager, INetwork
         setSendCodeError(std::make_exception_ptr(NetworkingError::timedOut()));
     });
     verifyDeadline_.setSingleShot(true);
+    // The verification given up is ended in the device manager too: it leaves no session, no
+    // stored credential and no state change behind the time-out shown.
     connect(&verifyDeadline_, &QTimer::timeout, this, [this] {
         ++verifyGeneration_;
         verifyRunning_ = false;
+        deviceManager_.cancelSignIn();
         setVerifyCodeError(std::make_exception_ptr(NetworkingError::timedOut()));
     });
 }
@@ -79,7 +82,8 @@ bool OnboardingViewModel::canGoBack() const {
 void OnboardingViewModel::setNavigationPath(QList<OnboardingPage::Value> path) {
     navigationPath_ = std::move(path);
     emit navigationPathChanged();
-    const OnboardingPage::Value page = navigationPath_.isEmpty() ? OnboardingPage::Introduction : navigationPath_.last();
+    const OnboardingPage::Value page =
+        navigationPath_.isEmpty() ? OnboardingPage::Introduction : navigationPath_.last();
     if (page != currentPage_) {
         currentPage_ = page;
         emit currentPageChanged();
@@ -162,7 +166,8 @@ void OnboardingViewModel::onNetworkUpdate(const NetworkUpdate& update) {
         });
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -289,9 +294,14 @@ QCoro::Task<> OnboardingViewModel::runSendCode() {
     if (failure) {
         later(std::chrono::milliseconds(0), [this, failure, generation, page] {
             switch (resultFate(generation, sendGeneration_, page)) {
-            case ResultFate::apply: setSendCodeError(failure); break;
-            case ResultFate::endBusy: setIsSendingCode(false); break;
-            case ResultFate::drop: break;
+            case ResultFate::apply:
+                setSendCodeError(failure);
+                break;
+            case ResultFate::endBusy:
+                setIsSendingCode(false);
+                break;
+            case ResultFate::drop:
+                break;
             }
         });
         co_return;
@@ -367,9 +377,14 @@ QCoro::Task<> OnboardingViewModel::runVerifyCode() {
     if (failure) {
         later(std::chrono::milliseconds(0), [this, failure, generation, page] {
             switch (resultFate(generation, verifyGeneration_, page)) {
-            case ResultFate::apply: setVerifyCodeError(failure); break;
-            case ResultFate::endBusy: setIsVerifyingCode(false); break;
-            case ResultFate::drop: break;
+            case ResultFate::apply:
+                setVerifyCodeError(failure);
+                break;
+            case ResultFate::endBusy:
+                setIsVerifyingCode(false);
+                break;
+            case ResultFate::drop:
+                break;
             }
         });
         co_return;

@@ -9,11 +9,15 @@
 #include "DeviceManager.h"
 #include "KeychainManager.h"
 #include "NetworkManager.h"
+#include "NetworkManagerStub.h"
+#include "NetworkingError.h"
+#include "OnboardingViewModel.h"
 #include "SocketIoClient.h" // complete for the socket manager's QPointer
 #include "SocketManager.h"
 #include "SystemNetworkingManager.h"
 #include "UserSettingsManager.h"
 #include "WindowManager.h"
+#include "WiredServices.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -122,6 +126,8 @@ private slots:
 
         QVERIFY(click(window, "getStartedButton"));
         QTRY_COMPARE(page(window), 1);
+        // The Orbel answers the network list's scan before sign-in: the page lists its networks.
+        QTRY_VERIFY_WITH_TIMEOUT(delegate.networkManager().availableNetworks().size() >= 2, 10000);
         // Before sign-in the network list learns the uplink from the Orbel; then Continue shows.
         QVERIFY(click(window, "continueButton"));
         QTRY_COMPARE(page(window), 2);
@@ -162,6 +168,57 @@ private slots:
         QCOMPARE(page(fresh), 0);
         QVERIFY(model(fresh)->property("email").toString().isEmpty());
         QVERIFY(model(fresh)->property("code").toString().isEmpty());
+    }
+
+    // The Orbel answers each request of the sign-in late, within its time-out, and the chain
+    // outlasts the flow's deadline: the page shows the time-out, and the sign-in it gave up leaves
+    // no session and no state change behind; the device user it was issued serves the next try.
+    void verificationPastItsDeadlineSignsNothingIn() {
+        WiredServices services;
+        DeviceManager& device = *services.deviceManager;
+        QTRY_COMPARE_WITH_TIMEOUT(device.deviceState(), DeviceState(DeviceState::connectedNotAuthenticated),
+                                  20000);
+        // The event channel's connection initialises once more: let it settle first.
+        QTRY_VERIFY_WITH_TIMEOUT(services.socketManager->socketConnected(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(device.deviceState(), DeviceState(DeviceState::connectedNotAuthenticated),
+                                  20000);
+        const int usersBefore = int(orbel_.state().value("users").toArray().size());
+
+        NetworkManagerStub network;
+        OnboardingTimings timings;
+        timings.verifyCodeTimeout = std::chrono::milliseconds(1000);
+        OnboardingViewModel model(
+            device, network, [] {}, timings);
+        model.setEmail(OrbelPeer::email);
+        model.sendCode();
+        QTRY_VERIFY_WITH_TIMEOUT(!model.tokenId().isEmpty(), 10000);
+        model.setCode(orbel_.lastCode().value("code").toString());
+
+        constexpr int delayMs = 400; // each request, well within its 30 s time-out
+        orbel_.next({{"delayMs", delayMs}, {"times", 3}});
+        model.verifyCode();
+        QTRY_VERIFY_WITH_TIMEOUT(model.hasVerifyCodeError(), 10000);
+        QCOMPARE(model.verifyCodeErrorMessage(), QStringLiteral("The request timed out."));
+        // Past the moment the delayed chain would have signed in.
+        QTest::qWait(3 * delayMs + 500);
+        QCOMPARE(device.deviceState(), DeviceState(DeviceState::connectedNotAuthenticated));
+        QVERIFY(!services.states.contains(u"connectedAuthenticated"_qs));
+        const QJsonArray users = orbel_.state().value("users").toArray();
+        QCOMPARE(users.size(), usersBefore + 1);
+        const auto kept =
+            awaitTask(services.keychainManager->retrieveCredential(device.credentialIdentifier()));
+        if (kept.succeeded()) {
+            QCOMPARE(kept.value->user, users.last().toObject().value("id").toString());
+        }
+
+        // Verify again: signed in with the device user issued before.
+        const auto again =
+            awaitTask(device.createAccount(model.tokenId(), model.code(), OrbelPeer::nickname,
+                                           OrbelPeer::computerName, QStringLiteral("Debian 12")));
+        QVERIFY(again.succeeded());
+        QCOMPARE(device.deviceState(), DeviceState(DeviceState::connectedAuthenticated));
+        QCOMPARE(orbel_.state().value("users").toArray().size(), usersBefore + 1);
+        QVERIFY(awaitTask(device.signOut()).succeeded());
     }
 };
 
