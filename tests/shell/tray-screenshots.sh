@@ -82,24 +82,8 @@ INI
 tint=0xf0f0f0
 if [[ $panel == dark ]]; then
   tint=0x2b2b2b
-  export XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 KDE_FULL_SESSION=true
-  cat >"$XDG_CONFIG_HOME/kdeglobals" <<INI
-[Colors:Window]
-BackgroundNormal=32,35,38
-ForegroundNormal=252,252,252
-[Colors:View]
-BackgroundNormal=27,30,32
-ForegroundNormal=252,252,252
-[Colors:Button]
-BackgroundNormal=49,54,59
-ForegroundNormal=252,252,252
-[Colors:Selection]
-BackgroundNormal=61,174,233
-ForegroundNormal=252,252,252
-[Colors:Tooltip]
-BackgroundNormal=49,54,59
-ForegroundNormal=252,252,252
-INI
+  source scripts/lib/dark-desktop.bash
+  dark_desktop_apply "$XDG_CONFIG_HOME"
 fi
 
 # A virtual screen with a tray along its top edge.
