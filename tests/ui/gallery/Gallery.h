@@ -26,7 +26,7 @@ public:
         QString reference;  // empty: no comparison
         QStringList only;   // "folder" or "folder/state"; empty: all
         QString appearance; // "light" or "dark": the name part of the pictures
-        ImageComparison::Tolerance tolerance;
+        ImageComparison::Tolerance tolerance{};
         bool contrast = false; // judge each state's contrast (ContrastAudit) and fail on a low one
     };
 
