@@ -348,7 +348,7 @@ QCoro::Task<> MenuController::signOut() {
     const QString title = QStringLiteral("Sign Out");
     const QString message =
         QStringLiteral("Are you sure you want to sign out? Signing out will prevent internet "
-                       "access.\n\nYou will need to request the Sign-In Code via email and sign in "
+                       "access.\n\nYou will need to request the Sign\u2011In Code via email and sign in "
                        "to re-access the internet.");
     const bool confirmed =
         co_await windows.confirm(title, message, QStringLiteral("Sign Out"), AlertStyle::critical);

@@ -139,15 +139,16 @@ QAction* MenuRenderer::makeAction(const MenuEntry& entry) {
         widgetAction->setDefaultWidget(row);
         action = widgetAction;
         // What a tray that draws the menu itself shows instead of the widget.
-        QString text = MenuText::elided(shown.title, metrics, MenuRowWidget::rowTextWidth);
+        QString text = MenuText::fitted(shown.title, metrics, MenuRowWidget::rowTextWidth, menu_.screen());
         if (!shown.subtitle.isEmpty() && entry.kind != MenuEntry::Kind::branding) {
-            text +=
-                QLatin1Char('\n') + MenuText::elided(shown.subtitle, metrics, MenuRowWidget::rowTextWidth);
+            text += QLatin1Char('\n') +
+                    MenuText::fitted(shown.subtitle, metrics, MenuRowWidget::rowTextWidth, menu_.screen());
         }
         action->setText(MenuText::actionText(text));
     } else {
         action = new QAction(owner_.get());
-        action->setText(MenuText::actionText(MenuText::elided(shown.title, metrics, maxNameWidth)));
+        action->setText(
+            MenuText::actionText(MenuText::fitted(shown.title, metrics, maxNameWidth, menu_.screen())));
         if (entry.kind == MenuEntry::Kind::wifiNetwork) {
             action->setToolTip(MenuText::toolTip(shown.title, metrics));
         }

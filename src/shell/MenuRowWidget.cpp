@@ -255,13 +255,13 @@ int MenuRowWidget::textWidth() const {
 
 void MenuRowWidget::setTexts(const QString& title) {
     // Each text elided at its place, so that none widens the menu; the full texts in the tooltip.
-    const QString shownTitle = MenuText::elided(title, title_->fontMetrics(), textWidth());
+    const QString shownTitle = MenuText::fitted(title, title_->fontMetrics(), textWidth(), screen());
     title_->setText(shownTitle);
     bool cut = shownTitle != OutsideText::flattened(title);
     QString full = title;
     if (subtitle_) {
         const QString shownSubtitle =
-            MenuText::elided(entry_.subtitle, subtitle_->fontMetrics(), textWidth());
+            MenuText::fitted(entry_.subtitle, subtitle_->fontMetrics(), textWidth(), screen());
         subtitle_->setText(shownSubtitle);
         cut = cut || shownSubtitle != OutsideText::flattened(entry_.subtitle);
         full += QLatin1Char(' ') + entry_.subtitle;

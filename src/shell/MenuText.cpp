@@ -2,6 +2,7 @@
 
 #include "OutsideText.h"
 
+#include <QScreen>
 #include <QTextDocument>
 
 namespace {
@@ -30,6 +31,13 @@ QString MenuText::line(const QString& text) {
 
 QString MenuText::elided(const QString& text, const QFontMetrics& metrics, int width) {
     return metrics.elidedText(OutsideText::flattened(text), Qt::ElideMiddle, width);
+}
+
+QString MenuText::fitted(const QString& text, const QFontMetrics& metrics, int width, const QScreen* screen) {
+    const bool outside = text.contains(QChar(0x2068));
+    const int limit =
+        outside || !screen ? width : qMax(width, screen->availableGeometry().width() - menuChromeWidth);
+    return elided(text, metrics, limit);
 }
 
 QString MenuText::actionText(const QString& text) {

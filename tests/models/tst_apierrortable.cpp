@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextBoundaryFinder>
 
 class TestAPIErrorTable : public QObject {
     Q_OBJECT
@@ -140,12 +141,19 @@ private slots:
         const APIError error =
             makeAPIError(QStringLiteral("getSession"), QStringLiteral("Retrieve Current User"), 500);
         const QString message = displayMessage(std::get<YorvAPIError>(error));
-        QVERIFY2(message.endsWith(QStringLiteral(" (A-SES1002)")), qPrintable(message));
+        QVERIFY2(message.endsWith(QStringLiteral(" (A\u2011SES1002)")), qPrintable(message));
+        // A wrapped message never breaks its code: no line break opportunity inside it.
+        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, message);
+        for (qsizetype i = message.lastIndexOf(u'(') + 2; i < message.size() - 1; ++i) {
+            lines.setPosition(i);
+            QVERIFY2(!lines.isAtBoundary(),
+                     qPrintable(QStringLiteral("breaks at %1 of %2").arg(i).arg(message)));
+        }
         QVERIFY(!message.startsWith(QStringLiteral("getSessionInternalServerError")));
         // A row without a text shows its id.
         const YorvAPIError unknown(QStringLiteral("someActionOddReason"), QStringLiteral("A-XYZ1001"), 500,
                                    true, false);
-        QCOMPARE(unknown.localizedErrorMessage(), QStringLiteral("someActionOddReason (A-XYZ1001)"));
+        QCOMPARE(unknown.localizedErrorMessage(), QStringLiteral("someActionOddReason (A\u2011XYZ1001)"));
     }
 
     void rowsAreEqualById() {

@@ -9,6 +9,7 @@
 #include "MenuRenderer.h"
 #include "MenuRowWidget.h"
 #include "MenuText.h"
+#include "OutsideText.h"
 #include "ShellFixtures.h"
 #include "SymbolContrast.h"
 
@@ -18,6 +19,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QToolTip>
@@ -287,6 +289,37 @@ private slots:
         QCOMPARE(r.activations.at(0).first.action, MenuAction::openCaptivePortal);
         QCOMPARE(r.activations.at(1).first.accessoryAction, MenuAction::dismissSoftwareUpdate);
         QVERIFY(r.activations.at(1).second);
+    }
+
+    // The app's own lines are never cut at a place's width (a larger desktop font made "Complete
+    // Sign-In to Use Your Orbel" lose its middle): they widen the menu, up to the screen's width.
+    // A line holding an outside part is still cut at its place.
+    void ownLinesWidenTheMenu_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("own line wider than its place")
+            << QStringLiteral("Complete Sign-In to Use Your Orbel") << true;
+        QTest::newRow("own line wider than the screen") << QString(400, QLatin1Char('w')) << false;
+        QTest::newRow("outside part")
+            << MenuText::line(QStringLiteral("Complete Sign-In to Use Your Orbel")) << false;
+    }
+    void ownLinesWidenTheMenu() {
+        QFETCH(QString, text);
+        QFETCH(bool, whole);
+        Rendered r;
+        QFont font = r.menu.font();
+        font.setPixelSize(24);
+        r.menu.setFont(font);
+        const QFontMetrics metrics(font);
+        QVERIFY(metrics.horizontalAdvance(QStringLiteral("Complete Sign-In to Use Your Orbel")) >
+                MenuRenderer::maxNameWidth);
+        r.renderer.render({MenuEntry::label(text)});
+        const QString shown = r.action(0)->text();
+        QCOMPARE(shown == OutsideText::flattened(text), whole);
+        QCOMPARE(shown.contains(QChar(0x2026)), !whole);
+        const int screenLimit = r.menu.screen()->availableGeometry().width() - MenuText::menuChromeWidth;
+        QVERIFY2(metrics.horizontalAdvance(shown) <= qMax<int>(screenLimit, MenuRenderer::maxNameWidth),
+                 qPrintable(shown));
     }
 
     // Every outside text through every place of the menu: one line, isolated, shown as written,

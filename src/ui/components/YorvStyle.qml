@@ -41,6 +41,7 @@ QtObject {
     readonly property color redText: ControlPalette.readable(red, palette.window)
     readonly property color disabledText: ControlPalette.distinct(disabledPalette.windowText, palette.window)
     readonly property color greenSymbol: ControlPalette.distinct(green, palette.window)
+    readonly property color accentSymbol: ControlPalette.distinct(accent, palette.window)
     // The outline of a text field or a check box: seen on the window and on a list's base.
     readonly property color edge: ControlPalette.distinct(
         ControlPalette.distinct(Qt.rgba(palette.windowText.r, palette.windowText.g, palette.windowText.b, 0.3),

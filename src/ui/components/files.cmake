@@ -2,8 +2,6 @@ list(APPEND ORBEL_UI_SOURCES
   components/Clipboard.h components/Clipboard.cpp
   components/CommonStrings.h components/CommonStrings.cpp
   components/ConnectedNetworkNotifier.h components/ConnectedNetworkNotifier.cpp
-  components/Contrast.h components/Contrast.cpp
-  components/ContrastAudit.h components/ContrastAudit.cpp
   components/ControlPalette.h components/ControlPalette.cpp
   components/OutsideTextQml.h components/OutsideTextQml.cpp
   components/SizeClass.h

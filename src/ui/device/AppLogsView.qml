@@ -33,7 +33,7 @@ Item {
             Layout.preferredWidth: 125
             Layout.preferredHeight: 125
             name: "arrow.down.doc"
-            color: YorvStyle.accent
+            color: YorvStyle.accentSymbol
         }
         YorvText {
             Layout.fillWidth: true

@@ -18,7 +18,7 @@ Item {
     readonly property bool isReset: action === DeviceActionRunner.FactoryReset
     readonly property var details: [
         { "title": "Reboot", "key": "reboot", "button": "Reboot Now", "turn": 360, "second": "",
-          "mainColor": YorvStyle.accent, "secondColor": "transparent", "centred": false },
+          "mainColor": YorvStyle.accentSymbol, "secondColor": "transparent", "centred": false },
         { "title": "Erase", "key": "erase", "button": "Erase Now", "turn": -360, "second": "arrow.3.trianglepath",
           "mainColor": "gray", "secondColor": YorvStyle.green, "centred": true },
         { "title": "Factory Reset", "key": "factoryReset", "button": "Factory Reset Now", "turn": -360,

@@ -10,9 +10,10 @@ Button {
     property color textColor: palette.buttonText
     property string symbol
     // The label's colour on what the button draws: the style fills it a little lighter than its
-    // palette colour; a flat one shows the window.
+    // palette colour (up to half as light again where it shades a hovered button); a flat one
+    // shows the window.
     readonly property color labelColor: {
-        const surfaces = [palette.button, Qt.lighter(palette.button, 1.4), palette.window];
+        const surfaces = [palette.button, Qt.lighter(palette.button, 1.5), palette.window];
         let color = enabled ? textColor : YorvStyle.disabledPalette.buttonText;
         for (const surface of surfaces)
             color = enabled ? ControlPalette.readable(color, surface) : ControlPalette.distinct(color, surface);

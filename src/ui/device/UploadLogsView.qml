@@ -21,8 +21,8 @@ Item {
             "failed": "x.circle"
         })
     readonly property var tints: ({
-            "notStarted": YorvStyle.accent,
-            "requestSent": YorvStyle.accent,
+            "notStarted": YorvStyle.accentSymbol,
+            "requestSent": YorvStyle.accentSymbol,
             "successful": YorvStyle.greenSymbol,
             "failed": YorvStyle.red
         })
@@ -54,7 +54,7 @@ Item {
                 anchors.fill: parent
                 visible: page.status !== "inProgress"
                 name: page.symbols[page.status] || ""
-                color: page.tints[page.status] || YorvStyle.accent
+                color: page.tints[page.status] || YorvStyle.accentSymbol
             }
         }
         YorvText {

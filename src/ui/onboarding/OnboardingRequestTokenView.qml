@@ -64,7 +64,7 @@ FocusScope {
                     DeviceSymbol {
                         anchors.fill: parent
                         name: "envelope"
-                        color: YorvStyle.accent
+                        color: YorvStyle.accentSymbol
                     }
                 }
             }

@@ -70,7 +70,7 @@ FocusScope {
                     DeviceSymbol {
                         anchors.fill: parent
                         name: "envelope.badge.shield.half.filled"
-                        color: YorvStyle.accent
+                        color: YorvStyle.accentSymbol
                     }
                 }
             }

@@ -85,7 +85,7 @@ ColumnLayout {
                 anchors.verticalCenter: parent.verticalCenter
                 flat: true
                 icon.source: "image://icons/square.on.square"
-                icon.color: YorvStyle.accent
+                icon.color: YorvStyle.accentSymbol
                 display: AbstractButton.IconOnly
                 Accessible.name: qsTr("Copy Details")
                 onClicked: root.details.copyDetails()

@@ -228,10 +228,11 @@ void collectWidgets(QWidget* widget, QWidget* window, const QRectF& clip, QList<
 class WindowAudit : public QObject {
 public:
     WindowAudit(QObject* window, const std::function<void(const QString&)>& report, int settleMs,
-                int longestWaitMs)
+                int longestWaitMs, const QList<LayoutAudit::QuickAudit>& quickAudits)
         : QObject(window)
         , window_(window)
         , report_(report)
+        , quickAudits_(quickAudits)
         , longestWaitMs_(longestWaitMs) {
         settle_.setSingleShot(true);
         settle_.setInterval(settleMs);
@@ -301,6 +302,9 @@ private:
             }
             found = LayoutAudit::findings(*quick);
             title = quick->title();
+            if (!quickAudits_.isEmpty()) {
+                QMetaObject::invokeMethod(this, &WindowAudit::runQuickAudits, Qt::QueuedConnection);
+            }
         } else if (auto* widget = qobject_cast<QWidget*>(window_)) {
             if (!widget->isVisible() && !evenHidden) {
                 return;
@@ -308,16 +312,31 @@ private:
             found = LayoutAudit::findings(*widget);
             title = widget->windowTitle();
         }
-        for (const QString& line : std::as_const(found)) {
+        reportNew(QStringLiteral("Layout audit"), title, found);
+    }
+
+    void runQuickAudits() {
+        auto* quick = qobject_cast<QQuickWindow*>(window_);
+        if (!quick || !quick->isVisible()) {
+            return;
+        }
+        for (const LayoutAudit::QuickAudit& audit : std::as_const(quickAudits_)) {
+            reportNew(audit.name, quick->title(), audit.findings(*quick));
+        }
+    }
+
+    void reportNew(const QString& auditName, const QString& title, const QStringList& found) {
+        for (const QString& line : found) {
             if (!reported_.contains(line)) {
                 reported_.insert(line);
-                report_(QStringLiteral("Layout audit: window \"%1\": %2").arg(shortText(title), line));
+                report_(QStringLiteral("%1: window \"%2\": %3").arg(auditName, shortText(title), line));
             }
         }
     }
 
     QObject* window_;
     std::function<void(const QString&)> report_;
+    QList<LayoutAudit::QuickAudit> quickAudits_;
     int longestWaitMs_;
     QTimer settle_;
     QElapsedTimer busy_;
@@ -328,8 +347,10 @@ private:
 
 class Auditor : public QObject {
 public:
-    Auditor(std::function<void(const QString&)> report, int settleMs, int longestWaitMs)
+    Auditor(std::function<void(const QString&)> report, int settleMs, int longestWaitMs,
+            QList<LayoutAudit::QuickAudit> quickAudits)
         : report_(std::move(report))
+        , quickAudits_(std::move(quickAudits))
         , settleMs_(settleMs)
         , longestWaitMs_(longestWaitMs) {}
 
@@ -367,7 +388,7 @@ private:
         if (WindowAudit* audit = audits_.value(window)) {
             return audit;
         }
-        auto* audit = new WindowAudit(window, report_, settleMs_, longestWaitMs_);
+        auto* audit = new WindowAudit(window, report_, settleMs_, longestWaitMs_, quickAudits_);
         audits_.insert(window, audit);
         connect(audit, &QObject::destroyed, this, [this, window] { audits_.remove(window); });
         if (auto* quick = qobject_cast<QQuickWindow*>(window)) {
@@ -380,6 +401,7 @@ private:
     }
 
     std::function<void(const QString&)> report_;
+    QList<LayoutAudit::QuickAudit> quickAudits_;
     // The audit of each window, its child.
     QHash<QObject*, WindowAudit*> audits_;
     int settleMs_;
@@ -423,8 +445,9 @@ QStringList LayoutAudit::findings(QWidget& window) {
     return found;
 }
 
-void LayoutAudit::install(std::function<void(const QString&)> report, int settleMs, int longestWaitMs) {
-    auto* auditor = new Auditor(std::move(report), settleMs, longestWaitMs);
+void LayoutAudit::install(std::function<void(const QString&)> report, int settleMs, int longestWaitMs,
+                          QList<QuickAudit> quickAudits) {
+    auto* auditor = new Auditor(std::move(report), settleMs, longestWaitMs, std::move(quickAudits));
     // The application may be still under construction (a plugin installs this): no qApp yet.
     QCoreApplication* app = QCoreApplication::instance();
     auditor->setParent(app);

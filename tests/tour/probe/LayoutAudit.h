@@ -20,5 +20,12 @@ QStringList findings(QWidget& window);
 // Audits every window the app shows, once its frames have settled (`settleMs` after its last
 // frame or layout change, or at the latest after `longestWaitMs` of frames without a pause) and
 // again after each later change, and reports each finding not reported before for that window.
-void install(std::function<void(const QString& line)> report, int settleMs = 400, int longestWaitMs = 2000);
+// `quickAudits` run on each settled Qt Quick window too, just after it is audited (a queued call,
+// free to grab the window); each finding is reported under the audit's name.
+struct QuickAudit {
+    QString name;
+    std::function<QStringList(QQuickWindow& window)> findings;
+};
+void install(std::function<void(const QString& line)> report, int settleMs = 400, int longestWaitMs = 2000,
+             QList<QuickAudit> quickAudits = {});
 } // namespace LayoutAudit

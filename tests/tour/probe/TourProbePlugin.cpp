@@ -1,13 +1,32 @@
 // Loaded into the app by the tour only (QT_QPA_GENERIC_PLUGINS=tourprobe, found on the tour's
-// plugin path): the layout audit, its findings on the standard error, and the frame counter,
+// plugin path): the layout audit and the contrast audit of each settled Qt Quick window (grabbed
+// as drawn), their findings on the standard error, and the frame counter,
 // served on the local socket named by ORBEL_TOUR_PROBE_SOCKET. The app itself carries neither.
 
+#include "ContrastAudit.h"
 #include "FrameCounter.h"
 #include "LayoutAudit.h"
 
 #include <QGenericPlugin>
+#include <QQuickWindow>
 
 #include <cstdio>
+
+namespace {
+QStringList contrastFindings(QQuickWindow& window) {
+    QStringList found;
+    const QImage frame = window.grabWindow();
+    if (frame.isNull()) {
+        return found;
+    }
+    for (const ContrastMeasure& measure : ContrastAudit::measure(window, frame)) {
+        if (!measure.passes()) {
+            found << measure.describe();
+        }
+    }
+    return found;
+}
+} // namespace
 
 class TourProbePlugin : public QGenericPlugin {
     Q_OBJECT
@@ -18,10 +37,12 @@ public:
         if (key.compare(QLatin1String("tourprobe"), Qt::CaseInsensitive) != 0) {
             return nullptr;
         }
-        LayoutAudit::install([](const QString& line) {
-            std::fprintf(stderr, "%s\n", line.toUtf8().constData());
-            std::fflush(stderr);
-        });
+        LayoutAudit::install(
+            [](const QString& line) {
+                std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+                std::fflush(stderr);
+            },
+            400, 2000, {{QStringLiteral("Contrast audit"), contrastFindings}});
         const QString socket = qEnvironmentVariable("ORBEL_TOUR_PROBE_SOCKET");
         return socket.isEmpty() ? new QObject : new FrameCounter(socket);
     }

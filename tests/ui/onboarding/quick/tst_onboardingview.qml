@@ -181,7 +181,7 @@ Item {
             OnboardingDoubles.failAccountRequests("Wrong code");
             mouseClick(child(view, "verifyButton"));
             tryCompare(view.model, "hasVerifyCodeError", true);
-            compare(pageTitle(view), "Sign-In Failed");
+            compare(pageTitle(view), "Sign\u2011In Failed");
             compare(pageBody(view), "Wrong code");
             verify(badge(view).visible);
             compare(view.model.code, "000000");
