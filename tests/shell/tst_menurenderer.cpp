@@ -11,6 +11,7 @@
 #include "MenuText.h"
 #include "OutsideText.h"
 #include "ShellFixtures.h"
+#include "ShellIcons.h"
 #include "SymbolContrast.h"
 
 #include "TestEnvironment.h"
@@ -129,6 +130,17 @@ class TestMenuRenderer : public QObject {
     Q_OBJECT
 
 private slots:
+    // A symbol with a mark inside (the warning's "!") keeps the mark when it takes the menu's text
+    // colour, light or dark: the mark is a hole, not a fixed white.
+    void aSymbolsMarkShowsInAnyTint() {
+        for (const QColor tint : {QColor(Qt::white), QColor(Qt::black)}) {
+            const QImage image = ShellIcons::image(QStringLiteral("exclamationmark.circle.fill"), QSize(48, 48), tint);
+            QVERIFY(!image.isNull());
+            QCOMPARE(image.pixelColor(12, 24).alpha(), 255);                       // the disc
+            QVERIFY2(image.pixelColor(24, 18).alpha() < 64, qPrintable(tint.name())); // the mark
+        }
+    }
+
     void richRowsCarryTheirOwnTextAndIcon() {
         Rendered r;
         r.renderer.render({warningWithAction(), MenuModelBuilder::ethernetEntry(true), branding()});

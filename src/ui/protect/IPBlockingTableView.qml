@@ -143,6 +143,7 @@ Item {
             }
 
             ToolButton {
+                id: infoButton
                 objectName: "infoButton"
                 visible: cell.column === 3
                 anchors.centerIn: parent
@@ -153,7 +154,18 @@ Item {
                 icon.source: "image://icons/info.circle"
                 icon.width: 16
                 icon.height: 16
-                icon.color: ControlPalette.distinct(YorvStyle.accent, YorvStyle.textBackground)
+                // Drawn on the table itself in every state (the style's grey hover and press fill
+                // took the symbol below 3:1): hovered or pressed, the symbol takes the text's
+                // stronger contrast instead; focused, a ring.
+                icon.color: hovered || down
+                            ? ControlPalette.readable(YorvStyle.accent, YorvStyle.textBackground)
+                            : ControlPalette.distinct(YorvStyle.accent, YorvStyle.textBackground)
+                background: Rectangle {
+                    radius: width / 2
+                    color: "transparent"
+                    border.width: infoButton.visualFocus ? 1 : 0
+                    border.color: infoButton.icon.color
+                }
                 Accessible.name: qsTr("Details")
                 display: AbstractButton.IconOnly
                 onClicked: root.openDetails(cell.row, this)
