@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(model.showError(), fails);
         QCOMPARE(manager.refreshCalls, fails ? 0 : 1);
         QCOMPARE(ids(model.computers()), fails ? QStringList({"a", "b"}) : QStringList({"b"}));
-        QCOMPARE(model.errorMessage().contains(QStringLiteral("A-USR4")), fails);
+        QCOMPARE(model.errorMessage().contains(QStringLiteral("A\u2011USR4")), fails);
         QCOMPARE(model.errorMessage() == QStringLiteral("An error occurred"), !fails);
     }
 
