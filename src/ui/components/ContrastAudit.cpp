@@ -210,7 +210,11 @@ private:
                 symbol(item, name);
             }
         } else if (item->inherits("QQuickBusyIndicator")) {
+            const qsizetype before = measures.size();
             symbol(item, {});
+            if (measures.size() > before) {
+                measures.last().moving = true;
+            }
         }
         if (item->inherits("QQuickTextField") || item->inherits("QQuickTextArea") ||
             item->inherits("QQuickComboBox")) {

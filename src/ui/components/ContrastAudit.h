@@ -18,6 +18,9 @@ struct ContrastMeasure {
     QColor background;
     double ratio = 0;
     double minimum = 0;
+    // Drawn in motion (a spinner turning and fading in): one frame of a window on a real clock
+    // may catch it between two states; the gallery's fixed clock judges it.
+    bool moving = false;
 
     bool passes() const;
     QString describe() const;

@@ -20,7 +20,7 @@ QStringList contrastFindings(QQuickWindow& window) {
         return found;
     }
     for (const ContrastMeasure& measure : ContrastAudit::measure(window, frame)) {
-        if (!measure.passes()) {
+        if (!measure.passes() && !measure.moving) {
             found << measure.describe();
         }
     }
