@@ -3,6 +3,7 @@
 // and the fixed font); see the README.
 #include "Gallery.h"
 #include "GalleryPalettes.h"
+#include "TestEnvironment.h"
 #include "QmlWarningGuard.h"
 #include "UiEngine.h"
 #include "VirtualAnimationClock.h"
@@ -17,6 +18,8 @@
 Q_IMPORT_QML_PLUGIN(YorvPlugin)
 
 int main(int argc, char** argv) {
+    // Never the user's own home, however the gallery is started (the states write settings).
+    TestEnvironment environment;
     // A Qt or QML warning while the states are built or drawn fails the gallery.
     const QmlWarningGuard warnings(QStringLiteral(ORBEL_QML_WARNINGS_FILE));
     QApplication app(argc, argv);

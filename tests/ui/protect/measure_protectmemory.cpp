@@ -4,6 +4,7 @@
 #include "FakeNetworkManager.h"
 #include "ProcessStatus.h"
 #include "ProtectContent.h"
+#include "TestEnvironment.h"
 #include "UiEngine.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@ void spin(int ms) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Never the user's own home (the screen reads and writes its settings).
+    TestEnvironment environment;
     QApplication app(argc, argv);
     UiEngine::useFusionStyle();
     const int blocks = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10'000;

@@ -1,6 +1,7 @@
 // The main of every Qt Quick Test program of the screens: a QApplication (Qt Charts needs one), the
 // screens' module linked in statically, and each test engine configured like the app's.
 #include "QmlTestSetup.h"
+#include "TestEnvironment.h"
 #include "UiEngine.h"
 
 #include <QApplication>
@@ -28,6 +29,8 @@ public slots:
 };
 
 int main(int argc, char** argv) {
+    // Never the user's own home, however the program is started.
+    TestEnvironment environment;
 #ifdef ORBEL_QML_TEST_WEBENGINE
     WebViewSupport::initializeBeforeApplication();
 #endif
