@@ -78,6 +78,13 @@ def shown_controls(window):
                 stack.append(child)
 
 
+def within(inner, outer):
+    """Whether the box `inner` lies whole inside the box `outer` (x, y, width, height)."""
+    x, y, w, h = inner
+    ox, oy, ow, oh = outer
+    return x >= ox and y >= oy and x + w <= ox + ow and y + h <= oy + oh
+
+
 def control(window, name, lowest_within=None):
     pattern = re.compile(name)
     found = [c for c in shown_controls(window) if pattern.fullmatch(c.get_name() or "")]
@@ -85,8 +92,7 @@ def control(window, name, lowest_within=None):
         containers = [c for c in shown_controls(window) if c.get_name() == lowest_within]
         if not containers:
             fail(f'no "{lowest_within}" in the window "{window.get_name()}"')
-        cx, cy, cw, ch = box(containers[0])
-        found = [c for c in found if (lambda x, y, w, h: x >= cx and y >= cy and x + w <= cx + cw and y + h <= cy + ch)(*box(c))]
+        found = [c for c in found if within(box(c), box(containers[0]))]
         found.sort(key=lambda c: box(c)[1])
         found = found[-1:]
     if not found:

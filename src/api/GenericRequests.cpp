@@ -61,11 +61,7 @@ QNetworkReply* start(QNetworkAccessManager& manager, QNetworkRequest request, co
             return manager.head(request);
         }
     }
-    auto* once = new SingleSendBody(body.value_or(QByteArray()));
-    request.setHeader(QNetworkRequest::ContentLengthHeader, once->size());
-    QNetworkReply* reply = manager.sendCustomRequest(request, method, once);
-    QObject::connect(reply, &QObject::destroyed, once, &QObject::deleteLater);
-    return reply;
+    return sendOnce(manager, std::move(request), method, body.value_or(QByteArray()));
 }
 
 QNetworkRequest networkRequestFor(const URLRequest& request) {

@@ -1,5 +1,8 @@
 #include "SingleSendBody.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
 #include <cstring>
 
 SingleSendBody::SingleSendBody(QByteArray data, QObject* parent)
@@ -24,4 +27,13 @@ qint64 SingleSendBody::readData(char* data, qint64 maxSize) {
 
 qint64 SingleSendBody::writeData(const char*, qint64) {
     return -1;
+}
+
+QNetworkReply* sendOnce(QNetworkAccessManager& manager, QNetworkRequest request, const QByteArray& method,
+                        QByteArray body) {
+    auto* once = new SingleSendBody(std::move(body));
+    request.setHeader(QNetworkRequest::ContentLengthHeader, once->size());
+    QNetworkReply* reply = manager.sendCustomRequest(request, method, once);
+    QObject::connect(reply, &QObject::destroyed, once, &QObject::deleteLater);
+    return reply;
 }

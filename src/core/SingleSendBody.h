@@ -2,6 +2,10 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QNetworkRequest>
+
+class QNetworkAccessManager;
+class QNetworkReply;
 
 // The body of a request whose repetition would change the Orbel (POST, PUT, DELETE): a random-access
 // device that can be read once and refuses to start over. When the connection drops before the
@@ -25,3 +29,8 @@ protected:
 private:
     QByteArray data_;
 };
+
+// Sends the request with the method and body once at most (see above); the body lives as long as
+// the reply.
+QNetworkReply* sendOnce(QNetworkAccessManager& manager, QNetworkRequest request, const QByteArray& method,
+                        QByteArray body);

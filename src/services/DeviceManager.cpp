@@ -244,11 +244,10 @@ void DeviceManager::closeEventChannel() {
 QCoro::Task<> DeviceManager::initializeOrbel(int attempt, bool isRetry) {
     // A first attempt replaces whatever initialisation is running; a retry continues the current one.
     const quint64 generation = isRetry ? initializationGeneration_ : ++initializationGeneration_;
-    co_await initializeAttempt(attempt, isRetry, generation, std::nullopt);
+    co_await initializeAttempt(attempt, isRetry, generation);
 }
 
-QCoro::Task<> DeviceManager::initializeAttempt(int attempt, bool isRetry, quint64 generation,
-                                               std::optional<quint64> signIn) {
+QCoro::Task<> DeviceManager::initializeAttempt(int attempt, bool isRetry, quint64 generation) {
     const QPointer<DeviceManager> self(this);
     for (;; ++attempt, isRetry = true) {
         Log::info(QStringLiteral("Initializing Device..."));
@@ -263,7 +262,7 @@ QCoro::Task<> DeviceManager::initializeAttempt(int attempt, bool isRetry, quint6
             // unless the Orbel's certificate changed: retrying would only delay telling the user.
             probeFailure = std::current_exception();
         }
-        if (!self || !isCurrent(generation, signIn)) {
+        if (!self || !isCurrent(generation)) {
             co_return;
         }
         if (isCertificateMismatch(probeFailure)) {
@@ -290,12 +289,12 @@ QCoro::Task<> DeviceManager::initializeAttempt(int attempt, bool isRetry, quint6
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!self || !isCurrent(generation, signIn)) {
+        if (!self || !isCurrent(generation)) {
             co_return;
         }
         if (fetched) {
             setConfiguration(std::move(fetched));
-            co_await restoreSession(generation, signIn);
+            co_await restoreSession(generation);
             co_return;
         }
 
@@ -304,13 +303,13 @@ QCoro::Task<> DeviceManager::initializeAttempt(int attempt, bool isRetry, quint6
             co_return;
         }
         co_await QCoro::sleepFor(timings_.configurationRetryInterval);
-        if (!self || !isCurrent(generation, signIn)) {
+        if (!self || !isCurrent(generation)) {
             co_return;
         }
     }
 }
 
-QCoro::Task<> DeviceManager::restoreSession(quint64 generation, std::optional<quint64> signIn) {
+QCoro::Task<> DeviceManager::restoreSession(quint64 generation) {
     const QPointer<DeviceManager> self(this);
     std::optional<User> user;
     try {
@@ -318,7 +317,7 @@ QCoro::Task<> DeviceManager::restoreSession(quint64 generation, std::optional<qu
     } catch (const std::exception&) {
         // No session to restore; the stored credentials may open one.
     }
-    if (!self || !isCurrent(generation, signIn)) {
+    if (!self || !isCurrent(generation)) {
         co_return;
     }
     if (user) {
@@ -330,13 +329,13 @@ QCoro::Task<> DeviceManager::restoreSession(quint64 generation, std::optional<qu
     // Credentials kept before the serial number was known sit under "Unknown Device"; they are
     // used when the Orbel has none of its own and moved under its serial number once they work.
     std::optional<Credential> credential = co_await storedCredential(credentialIdentifier());
-    if (!self || !isCurrent(generation, signIn)) {
+    if (!self || !isCurrent(generation)) {
         co_return;
     }
     bool keptForUnknownDevice = false;
     if (!credential) {
         credential = co_await storedCredential(unknownDeviceIdentifier);
-        if (!self || !isCurrent(generation, signIn)) {
+        if (!self || !isCurrent(generation)) {
             co_return;
         }
         keptForUnknownDevice = credential.has_value();
@@ -355,7 +354,7 @@ QCoro::Task<> DeviceManager::restoreSession(quint64 generation, std::optional<qu
         Log::warning(QStringLiteral("Signing in with the stored credentials failed: ") +
                      displayMessage(error));
     }
-    if (!self || !isCurrent(generation, signIn)) {
+    if (!self || !isCurrent(generation)) {
         co_return;
     }
     if (!signedIn) {
@@ -372,12 +371,12 @@ QCoro::Task<> DeviceManager::restoreSession(quint64 generation, std::optional<qu
         kept = false;
         Log::warning(QStringLiteral("Keeping the stored credentials again failed: ") + displayMessage(error));
     }
-    if (!self || !isCurrent(generation, signIn)) {
+    if (!self || !isCurrent(generation)) {
         co_return;
     }
     if (keptForUnknownDevice && kept) {
         co_await keychainManager_->deleteCredential(unknownDeviceIdentifier);
-        if (!self || !isCurrent(generation, signIn)) {
+        if (!self || !isCurrent(generation)) {
             co_return;
         }
     }
@@ -390,7 +389,7 @@ QCoro::Task<> DeviceManager::restoreSession(quint64 generation, std::optional<qu
     } catch (...) {
         sessionFailure = std::current_exception();
     }
-    if (!self || !isCurrent(generation, signIn)) {
+    if (!self || !isCurrent(generation)) {
         co_return;
     }
     if (!signedInUser) {

@@ -112,11 +112,8 @@ private:
     void setCloudConnected(bool connected);
     void handleSocketConnected();
     void closeEventChannel();
-    // `signIn` ties an initialisation to the account creation of that number: it stops, assigning
-    // nothing more, when that one is cancelled.
-    QCoro::Task<> initializeAttempt(int attempt, bool isRetry, quint64 generation,
-                                    std::optional<quint64> signIn = std::nullopt);
-    QCoro::Task<> restoreSession(quint64 generation, std::optional<quint64> signIn);
+    QCoro::Task<> initializeAttempt(int attempt, bool isRetry, quint64 generation);
+    QCoro::Task<> restoreSession(quint64 generation);
     // The steps of one account creation (number `signIn`); throws NetworkingError `cancelled`,
     // after undoing them, once it is cancelled.
     QCoro::Task<> runAccountCreation(quint64 signIn, QString tokenID, QString token,
@@ -144,9 +141,7 @@ private:
     QCoro::Task<bool> succeedsOrSignsOut(QCoro::Task<void> request);
     QCoro::Task<> applySignOutRule(std::exception_ptr error);
     void settleAfterReset(const ResetTimeout& reply);
-    bool isCurrent(quint64 generation, std::optional<quint64> signIn = std::nullopt) const {
-        return generation == initializationGeneration_ && (!signIn || isSignInCurrent(*signIn));
-    }
+    bool isCurrent(quint64 generation) const { return generation == initializationGeneration_; }
 
     std::shared_ptr<IAPIClient> apiClient_;
     std::shared_ptr<ISocketManager> socketManager_;
@@ -177,6 +172,9 @@ private:
     // Raised by every account creation and by cancelSignIn(); an account creation whose number is
     // no longer current undoes its steps and ends.
     quint64 signInGeneration_ = 0;
+    // The generation of the initialisation the running account creation started (0: none), which
+    // cancelSignIn() stops as a newer initialisation would.
+    quint64 accountInitialization_ = 0;
     // One account creation runs at a time: a cancelled one still ends the step it waits for, and
     // the device user that step may bring is the next one's.
     bool accountCreationRunning_ = false;

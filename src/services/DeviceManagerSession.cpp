@@ -99,6 +99,9 @@ void DeviceManager::cancelSignIn() {
         Log::warning(QStringLiteral("Cancelling the sign-in"));
     }
     ++signInGeneration_;
+    if (accountInitialization_ != 0 && accountInitialization_ == initializationGeneration_) {
+        ++initializationGeneration_;
+    }
 }
 
 QCoro::Task<> DeviceManager::runAccountCreation(quint64 signIn, QString tokenID, QString token,
@@ -159,11 +162,13 @@ QCoro::Task<> DeviceManager::runAccountCreation(quint64 signIn, QString tokenID,
         co_return;
     }
     if (isSignInCurrent(signIn)) {
-        co_await initializeAttempt(1, false, ++initializationGeneration_, signIn);
+        accountInitialization_ = ++initializationGeneration_;
+        co_await initializeAttempt(1, false, accountInitialization_);
     }
     if (!self) {
         co_return;
     }
+    accountInitialization_ = 0;
     if (!isSignInCurrent(signIn)) {
         co_await withdrawSignIn(keptUnder);
     }

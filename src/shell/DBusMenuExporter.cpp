@@ -53,6 +53,24 @@ QString DBusMenuExporter::label(const QString& actionText) {
     return result;
 }
 
+bool DBusMenuExporter::known(int id) const {
+    return id == 0 || entries_.value(id).action;
+}
+
+QVariantMap DBusMenuExporter::only(const QVariantMap& properties, const QStringList& names) {
+    if (names.isEmpty()) {
+        return properties;
+    }
+    QVariantMap chosen;
+    for (const QString& name : names) {
+        const auto found = properties.constFind(name);
+        if (found != properties.constEnd()) {
+            chosen.insert(name, *found);
+        }
+    }
+    return chosen;
+}
+
 int DBusMenuExporter::idOf(QAction* action) {
     const auto found = ids_.constFind(action);
     if (found != ids_.constEnd()) {
@@ -139,15 +157,7 @@ DBusMenuLayoutItem DBusMenuExporter::layoutOf(int id, QMenu* menu, int depth, co
     if (id != 0) {
         entries_[id].sent = all;
     }
-    if (names.isEmpty()) {
-        item.properties = all;
-    } else {
-        for (const QString& name : names) {
-            if (all.contains(name)) {
-                item.properties.insert(name, all.value(name));
-            }
-        }
-    }
+    item.properties = only(all, names);
     if (!menu || depth == 0) {
         return item;
     }
@@ -163,7 +173,7 @@ DBusMenuLayoutItem DBusMenuExporter::layoutOf(int id, QMenu* menu, int depth, co
 uint DBusMenuExporter::GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
                                  DBusMenuLayoutItem& layout) {
     QMenu* menu = menuOf(parentId);
-    if (parentId != 0 && !entries_.value(parentId).action) {
+    if (!known(parentId)) {
         if (calledFromDBus()) {
             sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("No such menu entry"));
         }
@@ -177,7 +187,7 @@ QList<DBusMenuItemProperties> DBusMenuExporter::GetGroupProperties(const QList<i
                                                                    const QStringList& propertyNames) {
     QList<DBusMenuItemProperties> result;
     for (int id : ids) {
-        if (id != 0 && !entries_.value(id).action) {
+        if (!known(id)) {
             continue;
         }
         DBusMenuItemProperties item;
@@ -186,18 +196,14 @@ QList<DBusMenuItemProperties> DBusMenuExporter::GetGroupProperties(const QList<i
         if (id != 0) {
             entries_[id].sent = all;
         }
-        for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
-            if (propertyNames.isEmpty() || propertyNames.contains(it.key())) {
-                item.properties.insert(it.key(), it.value());
-            }
-        }
+        item.properties = only(all, propertyNames);
         result << item;
     }
     return result;
 }
 
 QDBusVariant DBusMenuExporter::GetProperty(int id, const QString& name) {
-    if (id != 0 && !entries_.value(id).action) {
+    if (!known(id)) {
         if (calledFromDBus()) {
             sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("No such menu entry"));
         }
@@ -221,7 +227,7 @@ QList<int> DBusMenuExporter::EventGroup(const QList<DBusMenuEvent>& events) {
 }
 
 bool DBusMenuExporter::handleEvent(int id, const QString& eventId) {
-    if (id != 0 && !entries_.value(id).action) {
+    if (!known(id)) {
         return false;
     }
     QMenu* menu = menuOf(id);
@@ -254,7 +260,7 @@ bool DBusMenuExporter::AboutToShow(int id) {
 
 QList<int> DBusMenuExporter::AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors) {
     for (int id : ids) {
-        if (id != 0 && !entries_.value(id).action) {
+        if (!known(id)) {
             idErrors << id;
         } else {
             AboutToShow(id);

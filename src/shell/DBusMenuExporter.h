@@ -81,6 +81,10 @@ private:
         QByteArray iconData;
     };
 
+    // Whether id is the root or an entry whose action still exists.
+    bool known(int id) const;
+    // The named properties (all of them when no name is given).
+    static QVariantMap only(const QVariantMap& properties, const QStringList& names);
     int idOf(QAction* action);
     QMenu* menuOf(int id) const;
     QVariantMap properties(int id);

@@ -19,10 +19,8 @@ const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
 
 StatusNotifierItem::StatusNotifierItem(QMenu& menu, QObject* parent)
     : QObject(parent)
-    , menu_(menu)
     , bus_(QDBusConnection::sessionBus())
-    , exporter_(std::make_unique<DBusMenuExporter>(menu))
-    , toolTip_(QStringLiteral("Yorv")) {
+    , exporter_(std::make_unique<DBusMenuExporter>(menu)) {
     registerDBusTrayTypes();
     if (!bus_.isConnected()) {
         return;
@@ -126,17 +124,6 @@ void StatusNotifierItem::setIcon(const QIcon& icon) {
     }
 }
 
-void StatusNotifierItem::setToolTip(const QString& text) {
-    if (text == toolTip_) {
-        return;
-    }
-    toolTip_ = text;
-    if (onBus_) {
-        emit NewTitle();
-        emit NewToolTip();
-    }
-}
-
 QList<DBusTrayImage> StatusNotifierItem::iconPixmap() const {
     if (images_.isEmpty() && !icon_.isNull()) {
         for (int side : iconSides) {
@@ -158,7 +145,7 @@ QList<DBusTrayImage> StatusNotifierItem::iconPixmap() const {
 }
 
 DBusTrayToolTip StatusNotifierItem::toolTip() const {
-    return DBusTrayToolTip{{}, {}, toolTip_, {}};
+    return DBusTrayToolTip{{}, {}, title(), {}};
 }
 
 void StatusNotifierItem::ContextMenu(int x, int y) {

@@ -59,11 +59,10 @@ public:
     DBusMenuExporter& exporter() { return *exporter_; }
 
     void setIcon(const QIcon& icon);
-    void setToolTip(const QString& text);
 
     QString category() const { return QStringLiteral("ApplicationStatus"); }
     QString id() const;
-    QString title() const { return toolTip_; }
+    QString title() const { return QStringLiteral("Yorv"); }
     QString status() const { return QStringLiteral("Active"); }
     int windowId() const { return 0; }
     QString emptyName() const { return {}; }
@@ -101,12 +100,10 @@ private:
     void askForHost(int generation);
     void setHost(bool available);
 
-    QMenu& menu_;
     QDBusConnection bus_;
     std::unique_ptr<DBusMenuExporter> exporter_;
     QDBusServiceWatcher* watcher_ = nullptr;
     QIcon icon_;
-    QString toolTip_;
     mutable QList<DBusTrayImage> images_; // the icon's images, made when a host first asks
     std::optional<bool> host_;
     bool onBus_ = false;

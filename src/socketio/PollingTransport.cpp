@@ -101,10 +101,7 @@ QNetworkReply* PollingTransport::post(const QString& payload, std::chrono::milli
     postRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain;charset=UTF-8"));
     // Sent once: after a connection that dropped before the answer, Qt would send the packets
     // again and the server would take them twice; the request fails instead.
-    auto* once = new SingleSendBody(payload.toUtf8());
-    postRequest.setHeader(QNetworkRequest::ContentLengthHeader, once->size());
-    QNetworkReply* reply = network_->post(postRequest, once);
-    once->setParent(reply);
+    QNetworkReply* reply = sendOnce(*network_, postRequest, QByteArrayLiteral("POST"), payload.toUtf8());
     if (security_.applyToReply) {
         security_.applyToReply(reply);
     }

@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 
 #include <algorithm>
 #include <functional>
@@ -65,12 +66,12 @@ public:
     QColor farthest(const QRect& area, const QColor& background, const QList<QRect>& cut = {}) const {
         QColor best = background;
         double bestRatio = 1;
-        QHash<QRgb, bool> seen;
+        QSet<QRgb> seen;
         forEach(area, cut, [&](QRgb pixel) {
             if (seen.contains(pixel)) {
                 return;
             }
-            seen.insert(pixel, true);
+            seen.insert(pixel);
             const double ratio = Contrast::ratio(QColor(pixel), background);
             if (ratio > bestRatio) {
                 bestRatio = ratio;
@@ -210,11 +211,7 @@ private:
                 symbol(item, name);
             }
         } else if (item->inherits("QQuickBusyIndicator")) {
-            const qsizetype before = measures.size();
-            symbol(item, {});
-            if (measures.size() > before) {
-                measures.last().moving = true;
-            }
+            symbol(item, {}, true);
         }
         if (item->inherits("QQuickTextField") || item->inherits("QQuickTextArea") ||
             item->inherits("QQuickComboBox")) {
@@ -258,7 +255,8 @@ private:
         add(nameOf(item, shown), kind, seen, background, minimum);
     }
 
-    void symbol(QQuickItem* item, const QString& name) {
+    // moving: a symbol drawn in motion (a spinner).
+    void symbol(QQuickItem* item, const QString& name, bool moving = false) {
         const QRectF rect = visibleRect(item, QRectF(0, 0, item->width(), item->height()), window_);
         const QRect area = pixels_.area(rect);
         if (rect.width() < item->width() - 1 || rect.height() < item->height() - 1) {
@@ -275,7 +273,7 @@ private:
             }
         }
         add(nameOf(item, name), QStringLiteral("symbol"), pixels_.farthest(area, background), background,
-            Contrast::kSymbol);
+            Contrast::kSymbol, moving);
     }
 
     // A control's edge: its outline or its fill against what surrounds it.
@@ -347,12 +345,12 @@ private:
     }
 
     void add(const QString& item, const QString& kind, const QColor& foreground, const QColor& background,
-             double minimum) {
+             double minimum, bool moving = false) {
         if (!foreground.isValid() || !background.isValid()) {
             return;
         }
         measures.append(
-            {item, kind, foreground, background, Contrast::ratio(foreground, background), minimum});
+            {item, kind, foreground, background, Contrast::ratio(foreground, background), minimum, moving});
     }
 
     const QQuickWindow& window_;
