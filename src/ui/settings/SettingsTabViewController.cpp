@@ -106,9 +106,10 @@ void SettingsTabViewController::setShown(bool shown) {
 void SettingsTabViewController::updateTabs(const DeviceState& state) {
     ++rebuildCount_;
     rebuildWaiting_ = false;
-    const std::optional<SettingsTabKind> selected = currentIndex_ >= 0 && currentIndex_ < tabs_.size()
-                                                        ? std::optional(tabs_.at(currentIndex_).kind)
-                                                        : std::nullopt;
+    // (A kind and a flag rather than an optional: g++ 12 at -O2 takes the optional's value for
+    // uninitialised.)
+    const bool hadSelection = currentIndex_ >= 0 && currentIndex_ < tabs_.size();
+    const SettingsTabKind selected = hadSelection ? tabs_.at(currentIndex_).kind : SettingsTabKind::general;
     const QList<Tab> old = std::exchange(tabs_, {});
     currentIndex_ = -1;
 
@@ -124,8 +125,8 @@ void SettingsTabViewController::updateTabs(const DeviceState& state) {
 
     // The selected tab stays selected when the new list has it.
     currentIndex_ = 0;
-    for (int index = 0; selected && index < tabs_.size(); ++index) {
-        if (tabs_.at(index).kind == *selected) {
+    for (int index = 0; hadSelection && index < tabs_.size(); ++index) {
+        if (tabs_.at(index).kind == selected) {
             currentIndex_ = index;
         }
     }
