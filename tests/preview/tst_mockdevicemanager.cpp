@@ -185,7 +185,9 @@ private slots:
         auto manager = std::make_unique<MockDeviceManager>(shortWaits(20ms));
         Recorder recorder(*manager);
         auto task = manager->rebootDevice();
-        QTimer::singleShot(5, [&manager] { manager.reset(); });
+        // Gone while the first wait runs: at once, as a timer of a few milliseconds could fire after
+        // the wait on a loaded machine.
+        manager.reset();
         QVERIFY(awaitTask(std::move(task)).succeeded());
         QVERIFY(recorder.texts.isEmpty());
     }

@@ -1,7 +1,8 @@
 // The layout audit: a text drawn over a text or a control, or beyond its window, and a label cut
 // off, are found; laid-out content, a control's own text, text clipped out of view, hidden text,
 // elided and aligned text, and a popup over the content are not. Installed, it reports each
-// finding of a shown window once.
+// finding of a shown window once, and a finding of the audits run on a drawn window once a second
+// look confirms it.
 
 #include "LayoutAudit.h"
 
@@ -144,6 +145,28 @@ private slots:
         window->resize(320, 200); // audited again: the same finding is not reported twice
         QTest::qWait(100);
         QCOMPARE(reported.size(), 1);
+    }
+
+    // A quick audit's finding is reported once a later look finds it again: one seen on a single
+    // look only (a text caught fading in) is not.
+    void reportsAQuickFindingOnlyOnceSeenAgain() {
+        QStringList reported;
+        int looks = 0;
+        LayoutAudit::install([&reported](const QString& line) { reported << line; }, 20, 200,
+                             {{QStringLiteral("Check"), [&looks](QQuickWindow&) {
+                                   ++looks;
+                                   return looks == 1 ? QStringList{QStringLiteral("fading"), QStringLiteral("faint")}
+                                                     : QStringList{QStringLiteral("faint")};
+                               }}});
+        QQmlEngine engine;
+        const std::unique_ptr<QQuickWindow> window = windowWith(engine, "Text { text: 'Orbel' }");
+        QVERIFY(window);
+        window->setTitle(QStringLiteral("Setup"));
+        window->show();
+        QTRY_COMPARE(reported, QStringList{QStringLiteral("Check: window \"Setup\": faint")});
+        QTest::qWait(100);
+        QCOMPARE(reported, QStringList{QStringLiteral("Check: window \"Setup\": faint")});
+        QVERIFY(looks >= 2);
     }
 };
 

@@ -320,8 +320,23 @@ private:
         if (!quick || !quick->isVisible()) {
             return;
         }
+        bool unconfirmed = false;
         for (const LayoutAudit::QuickAudit& audit : std::as_const(quickAudits_)) {
-            reportNew(audit.name, quick->title(), audit.findings(*quick));
+            const QStringList found = audit.findings(*quick);
+            QSet<QString>& seenBefore = lastQuickFindings_[audit.name];
+            QStringList confirmed;
+            for (const QString& line : found) {
+                if (seenBefore.contains(line)) {
+                    confirmed << line;
+                } else if (!reported_.contains(line)) {
+                    unconfirmed = true;
+                }
+            }
+            seenBefore = QSet<QString>(found.cbegin(), found.cend());
+            reportNew(audit.name, quick->title(), confirmed);
+        }
+        if (unconfirmed) {
+            settle_.start();
         }
     }
 
@@ -343,6 +358,7 @@ private:
     bool auditOnFrame_ = false;
     bool auditedFrame_ = false;
     QSet<QString> reported_;
+    QHash<QString, QSet<QString>> lastQuickFindings_;
 };
 
 class Auditor : public QObject {
