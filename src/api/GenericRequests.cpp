@@ -71,6 +71,7 @@ QNetworkRequest networkRequestFor(const URLRequest& request) {
     // within the origin. A redirect reply is a status like any other that is not a success.
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                 QNetworkRequest::ManualRedirectPolicy);
+    expireIdleConnectionSoon(networkRequest);
     switch (request.destination) {
     case URLRequest::Destination::orbel:
     case URLRequest::Destination::orbelProbe:

@@ -37,3 +37,7 @@ QNetworkReply* sendOnce(QNetworkAccessManager& manager, QNetworkRequest request,
     QObject::connect(reply, &QObject::destroyed, once, &QObject::deleteLater);
     return reply;
 }
+
+void expireIdleConnectionSoon(QNetworkRequest& request) {
+    request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, 2);
+}

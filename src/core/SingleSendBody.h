@@ -34,3 +34,9 @@ private:
 // the reply.
 QNetworkReply* sendOnce(QNetworkAccessManager& manager, QNetworkRequest request, const QByteArray& method,
                         QByteArray body);
+
+// For every request to a server that gets bodies sent once: the connection the request leaves idle
+// is dropped after two seconds, before the server drops it (after five by Node's default), as a
+// body sent once on a connection the server has just closed fails (ContentReSendError) instead of
+// going out again.
+void expireIdleConnectionSoon(QNetworkRequest& request);

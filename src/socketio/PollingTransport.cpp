@@ -65,6 +65,7 @@ QNetworkRequest PollingTransport::request() const {
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    expireIdleConnectionSoon(request);
     if (security_.prepareRequest) {
         security_.prepareRequest(request);
     }

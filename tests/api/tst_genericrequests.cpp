@@ -22,6 +22,7 @@
 #include <QTcpSocket>
 
 #include <functional>
+#include <memory>
 
 namespace {
 QList<QByteArray> headerValues(const QJsonObject& request, const QString& name) {
@@ -368,6 +369,48 @@ private slots:
         const auto outcome = awaitTask(fetchEmpty(request(QStringLiteral("/api/v1/orbel/")).urlRequest()));
         QCOMPARE(outcome.errorAs<NetworkingError>(), NetworkingError::unreachable());
         orbel.clearNext();
+    }
+
+    // A server that has closed a keep-alive connection idle for a few seconds just as the next
+    // request arrives on it (it drops that request unanswered): a POST four idle seconds after a
+    // GET goes out on a new connection, not on the idle one, where, sent once, it failed.
+    void postAfterAnIdleSpellGoesOutOnANewConnection() {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress(QStringLiteral("127.0.0.1"))));
+        int connections = 0;
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, &connections] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                ++connections;
+                auto received = std::make_shared<QByteArray>();
+                auto idle = std::make_shared<QElapsedTimer>();
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, received, idle] {
+                    *received += socket->readAll();
+                    const qsizetype end = received->indexOf("\r\n\r\n");
+                    const qsizetype length = received->contains("Content-Length: 4") ? 4 : 0;
+                    if (end < 0 || received->size() < end + 4 + length) {
+                        return;
+                    }
+                    received->clear();
+                    if (idle->isValid() && idle->elapsed() > 2500) {
+                        socket->abort();
+                        return;
+                    }
+                    socket->write("HTTP/1.1 204 No Content\r\n\r\n");
+                    idle->start();
+                });
+            }
+        });
+        URLRequest sent;
+        sent.request.setUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(server.serverPort())));
+        sent.method = "GET";
+        sent.timeoutInterval = 10;
+        sent.destination = URLRequest::Destination::publicService;
+        QVERIFY(awaitTask(fetchEmpty(sent)).succeeded());
+        QTest::qWait(4000);
+        sent.method = "POST";
+        sent.body = QByteArray("body");
+        QVERIFY(awaitTask(fetchEmpty(sent)).succeeded());
+        QCOMPARE(connections, 2);
     }
 
     void refusedConnectionIsUnknown() {
