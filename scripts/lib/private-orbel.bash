@@ -63,12 +63,13 @@ private_orbel_start() {
   fi
   echo "$name: NetworkManager mock on a private system bus: \"Yorv Tarnic Orbel\" leads to $host:$port"
 
-  # Settings: the Orbel's default address and the geolocation service on loopback, and the
+  # Settings: the Orbel's default address and the geolocation service on loopback (plain HTTP on
+  # the control port: the app trusts the simulated Orbel's certificate for the Orbel only), and the
   # simulated Orbel's certificate pinned.
   cat >"$XDG_CONFIG_HOME/Yorv/YorvClient.conf" <<INI
 [General]
 orbelDefaultAddress=$host:$port
-geolocationServiceURL=https://$host:$port
+geolocationServiceURL=http://$host:$control_port
 orbelCertificateFingerprints=$fingerprint
 INI
 }

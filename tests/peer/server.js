@@ -286,7 +286,18 @@ async function main() {
     if (fs.existsSync(eventChannel)) {
         require(eventChannel).attach(httpsServer, state, control);
     }
-    const controlServer = http.createServer((request, response) => { control.serve(request, response); });
+    // The control server answers the geolocation service's lookups too, over plain HTTP: a client
+    // trusts only the Orbel's pinned certificate, and the geolocation service goes by the system's.
+    const controlServer = http.createServer((request, response) => {
+        if (/^\/[^/]+\/json\/$/.test(new URL(request.url, 'http://control').pathname)) {
+            serveApi(api, control, request, response).catch((error) => {
+                process.stderr.write(`request failed: ${error && error.stack}\n`);
+                response.destroy();
+            });
+            return;
+        }
+        control.serve(request, response);
+    });
 
     const port = await listen(httpsServer, options.port, options.host);
     const controlPort = await listen(controlServer, options.controlPort, options.host);
