@@ -275,13 +275,14 @@ async function main() {
     const api = new OrbelApi(state);
     const control = new Control(state);
 
-    const httpsServer = https.createServer({cert, key});
-    httpsServer.on('request', (request, response) => {
+    const answer = (request, response) => {
         serveApi(api, control, request, response).catch((error) => {
             process.stderr.write(`request failed: ${error && error.stack}\n`);
             response.destroy();
         });
-    });
+    };
+    const httpsServer = https.createServer({cert, key});
+    httpsServer.on('request', answer);
     const eventChannel = path.join(__dirname, 'eventchannel.js');
     if (fs.existsSync(eventChannel)) {
         require(eventChannel).attach(httpsServer, state, control);
@@ -290,13 +291,10 @@ async function main() {
     // trusts only the Orbel's pinned certificate, and the geolocation service goes by the system's.
     const controlServer = http.createServer((request, response) => {
         if (/^\/[^/]+\/json\/$/.test(new URL(request.url, 'http://control').pathname)) {
-            serveApi(api, control, request, response).catch((error) => {
-                process.stderr.write(`request failed: ${error && error.stack}\n`);
-                response.destroy();
-            });
-            return;
+            answer(request, response);
+        } else {
+            control.serve(request, response);
         }
-        control.serve(request, response);
     });
 
     const port = await listen(httpsServer, options.port, options.host);
