@@ -1,5 +1,6 @@
 // The tour's frame counter: a Qt Quick window's frames and a widget window's repaints are counted
-// while they draw and not while they are left alone, and the counts are served on the socket.
+// while they draw and not while they are left alone, and the counts are served on the socket with
+// the heap in use.
 
 #include "FrameCounter.h"
 
@@ -15,22 +16,41 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
-// The frame count of the window titled `title`, as the socket serves it (-1 when not there).
-qint64 framesOf(const QString& socketPath, const QString& title) {
+// The lines the socket serves, split into their fields (none when it does not answer).
+QList<QList<QByteArray>> served(const QString& socketPath) {
     // The counter answers on this thread: the events run while the answer is awaited.
     QLocalSocket socket;
-    QByteArray served;
-    QObject::connect(&socket, &QLocalSocket::readyRead, [&] { served += socket.readAll(); });
+    QByteArray answer;
+    QObject::connect(&socket, &QLocalSocket::readyRead, [&] { answer += socket.readAll(); });
     socket.connectToServer(socketPath);
     if (!QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 5000)) {
-        return -2;
+        return {};
     }
-    served += socket.readAll();
-    for (const QByteArray& line : served.split('\n')) {
-        const QList<QByteArray> fields = line.split('\t');
+    answer += socket.readAll();
+    QList<QList<QByteArray>> lines;
+    for (const QByteArray& line : answer.split('\n')) {
+        lines << line.split('\t');
+    }
+    return lines;
+}
+
+// The frame count of the window titled `title`, as the socket serves it (-1 when not there).
+qint64 framesOf(const QString& socketPath, const QString& title) {
+    for (const QList<QByteArray>& fields : served(socketPath)) {
         if (fields.size() == 4 && QString::fromUtf8(fields[3]) == title) {
+            return fields[1].toLongLong();
+        }
+    }
+    return -1;
+}
+
+// The heap in use in KB, as the socket serves it (-1 when not there).
+qint64 heapKb(const QString& socketPath) {
+    for (const QList<QByteArray>& fields : served(socketPath)) {
+        if (fields.size() == 2 && fields[0] == "heap") {
             return fields[1].toLongLong();
         }
     }
@@ -95,6 +115,27 @@ private slots:
         QVERIFY(shown >= 0);
         window.update();
         QTRY_COMPARE(framesOf(socketPath_, QStringLiteral("Plain")), shown + 1);
+    }
+
+    // Live blocks count, whether on the main arena or mapped on their own; freed ones do not.
+    void servesTheHeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the sanitizer's allocator replaces the heap measured");
+#endif
+        const qint64 before = heapKb(socketPath_);
+        QVERIFY(before > 0);
+        std::vector<std::unique_ptr<char[]>> blocks;
+        for (const std::size_t size : {std::size_t(64), std::size_t(4096), std::size_t(4) << 20}) {
+            for (std::size_t total = 0; total < (std::size_t(4) << 20); total += size) {
+                blocks.push_back(std::make_unique<char[]>(size));
+            }
+        }
+        const qint64 live = heapKb(socketPath_);
+        QVERIFY2(live - before >= 12 * 1024, qPrintable(QStringLiteral("%1 KB, then %2 KB").arg(before).arg(live)));
+        blocks.clear();
+        blocks.shrink_to_fit();
+        const qint64 after = heapKb(socketPath_);
+        QVERIFY2(after - before < 1024, qPrintable(QStringLiteral("%1 KB, then %2 KB").arg(before).arg(after)));
     }
 };
 

@@ -7,6 +7,22 @@
 #include <QQuickWindow>
 #include <QWidget>
 
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
+
+namespace {
+// The bytes in live blocks of every heap arena and of blocks mapped on their own; 0 without glibc.
+quint64 heapInUseKb() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return (info.uordblks + info.hblkhd) / 1024;
+#else
+    return 0;
+#endif
+}
+} // namespace
+
 FrameCounter::FrameCounter(const QString& socketPath, QObject* parent)
     : QObject(parent)
     , server_(new QLocalServer(this)) {
@@ -33,6 +49,7 @@ QByteArray FrameCounter::report() const {
         lines += QByteArray::number(quintptr(known.window.data()), 16) + '\t' +
                  QByteArray::number(known.frames) + '\t' + (shown ? '1' : '0') + '\t' + title.toUtf8() + '\n';
     }
+    lines += "heap\t" + QByteArray::number(heapInUseKb()) + '\n';
     return lines;
 }
 
