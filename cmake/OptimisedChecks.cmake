@@ -11,3 +11,14 @@ function(orbel_optimised_check test)
     add_dependencies(orbel_optimised_checks ${ARG_TARGETS})
   endif()
 endfunction()
+
+# orbel_optimised_only(<targets...>)
+# Programs only an optimised build runs: an optimised check's own program, and the benchmarks and
+# measurements, whose figures mean something only there. orbel_optimised_checks builds them (so
+# CI compiles them), and a sanitizer build leaves them out of its default build.
+function(orbel_optimised_only)
+  add_dependencies(orbel_optimised_checks ${ARGN})
+  if(ORBEL_SANITIZE)
+    set_target_properties(${ARGN} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
+endfunction()
