@@ -1,8 +1,9 @@
 // The tour's frame counter: a Qt Quick window's frames and a widget window's repaints are counted
-// while they draw and not while they are left alone, and the counts are served on the socket with
-// the heap in use.
+// while they draw and not while they are left alone, and the counts are served on the probe's
+// socket with the heap in use.
 
 #include "FrameCounter.h"
+#include "ProbeServer.h"
 
 #include "TestEnvironment.h"
 
@@ -19,13 +20,14 @@
 #include <vector>
 
 namespace {
-// The lines the socket serves, split into their fields (none when it does not answer).
-QList<QList<QByteArray>> served(const QString& socketPath) {
+// The lines the socket serves for `request`, split into their fields (none when it does not answer).
+QList<QList<QByteArray>> served(const QString& socketPath, const QByteArray& request = "frames") {
     // The counter answers on this thread: the events run while the answer is awaited.
     QLocalSocket socket;
     QByteArray answer;
     QObject::connect(&socket, &QLocalSocket::readyRead, [&] { answer += socket.readAll(); });
     socket.connectToServer(socketPath);
+    socket.write(request + '\n');
     if (!QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 5000)) {
         return {};
     }
@@ -76,7 +78,8 @@ class TestFrameCounter : public QObject {
     Q_OBJECT
     QTemporaryDir folder_;
     QString socketPath_ = folder_.path() + QStringLiteral("/frames");
-    FrameCounter counter_{socketPath_};
+    FrameCounter counter_;
+    ProbeServer server_{socketPath_, {{"frames", [this](const QByteArray&) { return counter_.report(); }}}};
 
 private slots:
     void countsAQuickWindowOnlyWhileItAnimates() {
@@ -115,6 +118,12 @@ private slots:
         QVERIFY(shown >= 0);
         window.update();
         QTRY_COMPARE(framesOf(socketPath_, QStringLiteral("Plain")), shown + 1);
+    }
+
+    void answersAnUnknownRequestSo() {
+        const auto lines = served(socketPath_, "frame");
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.first().first(), QByteArray("unknown request frame"));
     }
 
     // Live blocks count, whether on the main arena or mapped on their own; freed ones do not.

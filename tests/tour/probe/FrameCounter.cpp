@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QQuickWindow>
 #include <QWidget>
 
@@ -23,15 +21,8 @@ quint64 heapInUseKb() {
 }
 } // namespace
 
-FrameCounter::FrameCounter(const QString& socketPath, QObject* parent)
-    : QObject(parent)
-    , server_(new QLocalServer(this)) {
-    QLocalServer::removeServer(socketPath);
-    if (!server_->listen(socketPath)) {
-        qFatal("Frame counter: cannot listen on %s: %s", qPrintable(socketPath),
-               qPrintable(server_->errorString()));
-    }
-    connect(server_, &QLocalServer::newConnection, this, &FrameCounter::answer);
+FrameCounter::FrameCounter(QObject* parent)
+    : QObject(parent) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -75,13 +66,5 @@ void FrameCounter::watch(QObject* window) {
         connect(
             quick, &QQuickWindow::frameSwapped, this, [this, window] { ++windows_[window].frames; },
             Qt::QueuedConnection);
-    }
-}
-
-void FrameCounter::answer() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        socket->write(report());
-        socket->disconnectFromServer();
     }
 }

@@ -1,11 +1,14 @@
 // Loaded into the app by the tour only (QT_QPA_GENERIC_PLUGINS=tourprobe, found on the tour's
 // plugin path): the layout audit and the contrast audit of each settled Qt Quick window (grabbed
-// as drawn), their findings on the standard error, and the frame counter,
-// served on the local socket named by ORBEL_TOUR_PROBE_SOCKET. The app itself carries neither.
+// as drawn), their findings on the standard error, and on the local socket named by
+// ORBEL_TOUR_PROBE_SOCKET the frame counter's report ("frames") and where the open menu's rows are
+// ("menu-row <name>"). The app itself carries none of them.
 
 #include "ContrastAudit.h"
 #include "FrameCounter.h"
 #include "LayoutAudit.h"
+#include "MenuRows.h"
+#include "ProbeServer.h"
 
 #include <QGenericPlugin>
 #include <QQuickWindow>
@@ -43,8 +46,15 @@ public:
                 std::fflush(stderr);
             },
             400, 2000, {{QStringLiteral("Contrast audit"), contrastFindings}});
+        auto* counter = new FrameCounter;
         const QString socket = qEnvironmentVariable("ORBEL_TOUR_PROBE_SOCKET");
-        return socket.isEmpty() ? new QObject : new FrameCounter(socket);
+        if (!socket.isEmpty()) {
+            new ProbeServer(socket,
+                            {{"frames", [counter](const QByteArray&) { return counter->report(); }},
+                             {"menu-row", [](const QByteArray& name) { return MenuRows::locate(QString::fromUtf8(name)); }}},
+                            counter);
+        }
+        return counter;
     }
 };
 
