@@ -168,7 +168,7 @@ void SocketManager::configureSocket() {
             onDisconnected();
         }
     });
-    QObject::connect(client, &SocketIoClient::event, client,
+    QObject::connect(client, &SocketIoClient::eventReceived, client,
                      [this, current](const QString& name, const JsonArray& items) {
                          if (current()) {
                              onEvent(name, items);

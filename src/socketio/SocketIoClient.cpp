@@ -153,7 +153,7 @@ void SocketIoClient::handle(const SocketIoPacket& packet) {
             const JsonArray items = packet.eventItems();
             emit anyEvent(name, items);
             if (guard) {
-                emit event(name, items);
+                emit eventReceived(name, items);
             }
         }
         return;

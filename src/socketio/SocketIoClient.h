@@ -15,10 +15,11 @@ struct SocketIoPacket;
 // A Socket.IO client of the default namespace "/" over one Engine.IO session at a time.
 //
 // open() starts a session and sends the namespace connect "40"; the server's "40{sid}" makes the
-// client connected. Server events "42[name, items...]" arrive as event(). A lost session (transport
-// error, server close, heartbeat loss, a server-side disconnect "41") emits disconnected(); a
-// failed attempt (no session, or the namespace refused with "44") emits error(). Either way the
-// client reconnects with exponential back-off until the attempts are used up (reconnectFailed()).
+// client connected. Server events "42[name, items...]" arrive as eventReceived(). A lost session
+// (transport error, server close, heartbeat loss, a server-side disconnect "41") emits
+// disconnected(); a failed attempt (no session, or the namespace refused with "44") emits
+// error(). Either way the client reconnects with exponential back-off until the attempts are used
+// up (reconnectFailed()).
 // Only close() ends the channel without reconnecting.
 //
 // Besides the named signals, every event (the server's and the client's own "connect",
@@ -50,7 +51,7 @@ signals:
     void connected();
     void disconnected(const QString& reason);
     void error(const QString& message);
-    void event(const QString& name, const JsonArray& items);
+    void eventReceived(const QString& name, const JsonArray& items);
     void anyEvent(const QString& name, const JsonArray& items);
     void reconnectAttempt(int attempt);
     void reconnectFailed();

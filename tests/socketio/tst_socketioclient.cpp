@@ -58,7 +58,8 @@ struct Recorder {
         QObject::connect(&client, &SocketIoClient::error, &client,
                          [this](const QString& message) { lines << QStringLiteral("error: ") + message; });
         QObject::connect(
-            &client, &SocketIoClient::event, &client, [this](const QString& name, const QJsonArray& items) {
+            &client, &SocketIoClient::eventReceived, &client,
+            [this](const QString& name, const QJsonArray& items) {
                 lines << name + u' ' + QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Compact));
             });
         QObject::connect(&client, &SocketIoClient::reconnectFailed, &client,
