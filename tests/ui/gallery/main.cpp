@@ -55,27 +55,33 @@ int main(int argc, char** argv) {
     font.setPixelSize(13);
     QGuiApplication::setFont(font);
 
-    auto* clock = new VirtualAnimationClock(&app);
-    clock->install();
+    int status = 0;
+    {
+        // Goes before the application does: uninstalled once the application is gone, it warned
+        // as it restarted Qt's own animation timer without an event dispatcher.
+        VirtualAnimationClock clock;
+        clock.install();
 
-    QQmlEngine engine;
-    UiEngine::configure(engine);
-    Gallery gallery(engine, *clock,
-                    {.statesRoot = QDir(parser.value(states)),
-                     .out = QDir(parser.value(out)),
-                     .reference = parser.value(reference),
-                     .only = parser.values(only),
-                     .appearance = appearanceName,
-                     .contrast = parser.isSet(contrast)});
-    if (parser.isSet(list)) {
-        QTextStream stdoutStream(stdout);
-        for (const auto& state : gallery.states()) {
-            stdoutStream << state.folder << '/' << state.state << '\n';
+        QQmlEngine engine;
+        UiEngine::configure(engine);
+        Gallery gallery(engine, clock,
+                        {.statesRoot = QDir(parser.value(states)),
+                         .out = QDir(parser.value(out)),
+                         .reference = parser.value(reference),
+                         .only = parser.values(only),
+                         .appearance = appearanceName,
+                         .contrast = parser.isSet(contrast)});
+        if (parser.isSet(list)) {
+            QTextStream stdoutStream(stdout);
+            for (const auto& state : gallery.states()) {
+                stdoutStream << state.folder << '/' << state.state << '\n';
+            }
+            return 0;
         }
-        return 0;
+        QDir().mkpath(parser.value(out));
+        status = gallery.run();
     }
-    QDir().mkpath(parser.value(out));
-    const int status = gallery.run();
+    // Warnings while the gallery and its engine are torn down count too.
     if (warnings.count() > 0) {
         QTextStream(stderr) << "gallery: " << warnings.count()
                             << " Qt or QML warning(s) above count as failures\n";

@@ -34,7 +34,7 @@ QVariantMap dashboard(QObject& owner, const QList<BlockedIP>& blocked, const QDa
 }
 
 // A time of the computer's own day: the table writes dates relative to it ("today, 15:36"), so the
-// pictures stay the same on any day.
+// pictures of a session within one day stay the same on any day.
 QDateTime todayAt(const char* time) {
     return QDateTime(QDate::currentDate(), QTime::fromString(QString::fromLatin1(time), QStringLiteral("HH:mm")));
 }
@@ -97,7 +97,9 @@ const GalleryRegistration acrossMidnight({
     .qmlFile = "Dashboard.qml",
     .prepare =
         [](QObject& owner) {
-            const QDateTime now = todayAt("02:37");
+            // The axis names the day at midnight, so this session is on a fixed day (the table
+            // writes its dates in full): on the computer's own day the picture changed every day.
+            const QDateTime now(QDate(2026, 6, 15), QTime(2, 37));
             return dashboard(owner, ProtectSamples::busySession(now), now);
         },
     .settleMs = 1200,
