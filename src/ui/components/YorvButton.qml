@@ -3,8 +3,9 @@ import QtQuick.Controls
 import Yorv
 
 // The kit's push button: a centred label across the whole width the caller gives it, the large
-// control size, 1 px around the drawn button. A disabled button is always drawn in the standard
-// style; a button inside a disabled container is disabled too. The action is onClicked.
+// control size, 1 px around the drawn button. A disabled button, or one inside a disabled container,
+// is drawn in the standard style: the disabled text colour is not readable on the accent fill. The
+// action is onClicked.
 Button {
     id: button
 
@@ -17,7 +18,8 @@ Button {
     // button's label is red, as on the desktop's own dialogs.
     property int role: YorvButton.NoRole
 
-    readonly property int effectiveStyle: disabled ? YorvButtonStyle.Standard : style
+    // `enabled` is the effective state: false in a disabled container too.
+    readonly property int effectiveStyle: enabled ? style : YorvButtonStyle.Standard
     // The drawn button's colour (before it is pressed).
     readonly property color fill: highlighted ? YorvStyle.accent : palette.button
 

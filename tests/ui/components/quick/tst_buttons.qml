@@ -87,8 +87,11 @@ Item {
             const button = createTemporaryObject(buttonComponent, disabledContainer, {
                 style: YorvButtonStyle.Prominent });
             verify(!button.enabled);
+            // Drawn in the standard style, where the disabled text colour is readable.
+            verify(!button.highlighted);
             disabledContainer.enabled = true;
             verify(button.enabled);
+            verify(button.highlighted);
             disabledContainer.enabled = false;
         }
 
