@@ -1,7 +1,7 @@
 # Every CTest test runs in a private home: add_test, for every test below tests/, starts the test
 # through in-private-home.sh, which gives it HOME and the XDG folders (config, cache, data, state,
-# and a 0700 runtime folder) of its own, made afresh at its start, and fails it when the real home
-# changed while it ran. The homes are <build>/test-homes/<test>/, left for inspection after a run.
+# and a 0700 runtime folder) of its own, made afresh at its start, and a session bus of its own,
+# and fails it when it changed what the app, Qt and the app's services write in the real home. The homes are <build>/test-homes/<test>/, left for inspection after a run.
 # No property can undo this later, as the command is the test's own.
 #
 # Only the add_test(NAME <name> COMMAND <command> ...) form is accepted. A command naming an
