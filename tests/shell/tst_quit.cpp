@@ -1,8 +1,10 @@
 // "Quit Yorv", confirmed, ends the process with status 0 through the app's real quit: from the
 // menu's own window (no tray shows the icon; the window refuses an ordinary close) and with a join
 // running in the Wi-Fi password dialog (which refuses a close while joining), whose outcome then
-// goes nowhere. Each case runs this executable again as a child that shows the real windows and
-// alert, clicks as a user would, and must end by itself.
+// goes nowhere; in both, Qt's own quit closes every window (none is left open, no refusal logged).
+// A window that refuses every close does not keep the app running: the quit ends it all the same
+// and logs the refusal. Each case runs this executable again as a child that shows the real
+// windows and alert, clicks as a user would, and must end by itself.
 #include "JoinDialogFakes.h"
 #include "ShellFixtures.h"
 
@@ -17,16 +19,34 @@
 #include "WindowManager.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
+#include <cstdio>
+
 namespace {
 const QString probeFlag = QStringLiteral("--quit-probe");
 
 // Exit statuses of the child other than the app's own.
-enum ProbeFailure { notShown = 10, joinNotRunning = 11, noQuitRow = 12, noAlert = 13, lateOutcomeShown = 14 };
+enum ProbeFailure {
+    notShown = 10,
+    joinNotRunning = 11,
+    noQuitRow = 12,
+    noAlert = 13,
+    lateOutcomeShown = 14,
+    windowLeftOpen = 15
+};
+
+enum class Scene { menuWindow, joinRunning, refusingWindow };
+
+// A window that never accepts a close, as another part of the app could be.
+class RefusingWindow : public QWidget {
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
 
 QPushButton* button(QMessageBox* box, const QString& text) {
     for (QAbstractButton* candidate : box->buttons()) {
@@ -38,7 +58,8 @@ QPushButton* button(QMessageBox* box, const QString& text) {
 }
 
 // The child: the shell as the app wires it, over fakes of the managers, with the real quit.
-int runProbe(bool joinRunning) {
+int runProbe(Scene scene) {
+    const bool joinRunning = scene == Scene::joinRunning;
     QApplication::setQuitOnLastWindowClosed(false); // as the app: it lives in the tray
     FakeDeviceManager device;
     device.state = DeviceState::connectedAuthenticated;
@@ -60,6 +81,11 @@ int runProbe(bool joinRunning) {
     MenuController controller(device, network, nullptr, windows, environment);
     TrayFallback fallback(controller, std::make_unique<TrayHostWatcher>([] { return false; }), {},
                           std::chrono::milliseconds(0));
+
+    RefusingWindow refusing;
+    if (scene == Scene::refusingWindow) {
+        refusing.show();
+    }
 
     int failure = 0;
     QTimer::singleShot(0, [&] {
@@ -108,8 +134,20 @@ int runProbe(bool joinRunning) {
         QTest::mouseClick(confirm, Qt::LeftButton);
     });
     const int status = QApplication::exec();
-    if (failure || status != 0 || !joinRunning) {
+    if (failure || status != 0) {
         return status;
+    }
+    // Qt's quit closed every window: the menu's window is not left minimised. (Where a window
+    // refuses, Qt's quit stops there and the app ends without closing the rest.)
+    if (scene != Scene::refusingWindow) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible()) {
+                return windowLeftOpen;
+            }
+        }
+    }
+    if (!joinRunning) {
+        return 0;
     }
     // The abandoned join fails after the quit: its failure must not come up as an alert.
     network.gate->open();
@@ -131,14 +169,17 @@ class TestQuit : public QObject {
 private slots:
     void confirmedQuitEndsTheProcess_data() {
         QTest::addColumn<QString>("scene");
-        QTest::newRow("from the menu's window") << QStringLiteral("window");
-        QTest::newRow("with a join running") << QStringLiteral("joining");
+        QTest::addColumn<bool>("refusalLogged");
+        QTest::newRow("from the menu's window") << QStringLiteral("window") << false;
+        QTest::newRow("with a join running") << QStringLiteral("joining") << false;
+        QTest::newRow("with a window refusing every close") << QStringLiteral("refusing") << true;
     }
 
     void confirmedQuitEndsTheProcess() {
         QFETCH(QString, scene);
+        QFETCH(bool, refusalLogged);
         QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(), {probeFlag, scene});
         QVERIFY(child.waitForStarted());
         // Generous for a loaded machine under the sanitizers; a refused quit never ends.
@@ -147,9 +188,12 @@ private slots:
             child.kill();
             child.waitForFinished();
         }
+        const QByteArray output = child.readAll();
+        std::fputs(output.constData(), stderr);
         QVERIFY2(ended, "the app kept running after the quit was confirmed");
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(output.contains("A window refused to close at quit"), refusalLogged);
     }
 };
 
@@ -158,7 +202,10 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 3 && arguments.at(1) == probeFlag) {
-        return runProbe(arguments.at(2) == QLatin1String("joining"));
+        const QString scene = arguments.at(2);
+        return runProbe(scene == QLatin1String("joining")    ? Scene::joinRunning
+                        : scene == QLatin1String("refusing") ? Scene::refusingWindow
+                                                             : Scene::menuWindow);
     }
     TestQuit test;
     return QTest::qExec(&test, argc, argv);
