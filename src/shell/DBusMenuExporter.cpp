@@ -1,5 +1,7 @@
 #include "DBusMenuExporter.h"
 
+#include "MenuOpeningHold.h"
+
 #include <QAction>
 #include <QActionEvent>
 #include <QActionGroup>
@@ -7,13 +9,16 @@
 #include <QGuiApplication>
 #include <QMenu>
 
-DBusMenuExporter::DBusMenuExporter(QMenu& menu, QObject* parent)
+DBusMenuExporter::DBusMenuExporter(QMenu& menu, std::chrono::milliseconds openingWait, QObject* parent)
     : QObject(parent)
     , menu_(menu) {
     registerDBusTrayTypes();
     flushTimer_.setSingleShot(true);
     flushTimer_.setInterval(0);
     connect(&flushTimer_, &QTimer::timeout, this, &DBusMenuExporter::flush);
+    openingWait_.setSingleShot(true);
+    openingWait_.setInterval(openingWait);
+    connect(&openingWait_, &QTimer::timeout, this, &DBusMenuExporter::answerAll);
     watch(&menu_);
 }
 
@@ -79,12 +84,29 @@ int DBusMenuExporter::idOf(QAction* action) {
     const int id = nextId_++;
     ids_.insert(action, id);
     entries_.insert(id, Entry{action, {}, 0, {}});
-    connect(action, &QObject::destroyed, this, [this, action, id] {
-        ids_.remove(action);
-        entries_.remove(id);
-        changedEntries_.remove(id);
+    connect(action, &QObject::destroyed, this, [this, action] {
+        const int gone = ids_.take(action);
+        entries_.remove(gone);
+        changedEntries_.remove(gone);
     });
     return id;
+}
+
+void DBusMenuExporter::renew(QAction* action) {
+    const auto found = ids_.find(action);
+    if (found == ids_.end()) {
+        return;
+    }
+    entries_.remove(*found);
+    changedEntries_.remove(*found);
+    *found = nextId_++;
+    entries_.insert(*found, Entry{action, {}, 0, {}});
+    if (QMenu* submenu = action->menu()) {
+        const QList<QAction*> actions = submenu->actions();
+        for (QAction* child : actions) {
+            renew(child);
+        }
+    }
 }
 
 QMenu* DBusMenuExporter::menuOf(int id) const {
@@ -174,9 +196,7 @@ uint DBusMenuExporter::GetLayout(int parentId, int recursionDepth, const QString
                                  DBusMenuLayoutItem& layout) {
     QMenu* menu = menuOf(parentId);
     if (!known(parentId)) {
-        if (calledFromDBus()) {
-            sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("No such menu entry"));
-        }
+        replyError(QStringLiteral("No such menu entry"));
         return revision_;
     }
     layout = layoutOf(parentId, menu, recursionDepth, propertyNames);
@@ -186,7 +206,14 @@ uint DBusMenuExporter::GetLayout(int parentId, int recursionDepth, const QString
 QList<DBusMenuItemProperties> DBusMenuExporter::GetGroupProperties(const QList<int>& ids,
                                                                    const QStringList& propertyNames) {
     QList<DBusMenuItemProperties> result;
-    for (int id : ids) {
+    QList<int> chosen = ids;
+    if (chosen.isEmpty()) {
+        // No id: every entry.
+        chosen = entries_.keys();
+        std::sort(chosen.begin(), chosen.end());
+        chosen.prepend(0);
+    }
+    for (int id : std::as_const(chosen)) {
         if (!known(id)) {
             continue;
         }
@@ -204,9 +231,7 @@ QList<DBusMenuItemProperties> DBusMenuExporter::GetGroupProperties(const QList<i
 
 QDBusVariant DBusMenuExporter::GetProperty(int id, const QString& name) {
     if (!known(id)) {
-        if (calledFromDBus()) {
-            sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("No such menu entry"));
-        }
+        replyError(QStringLiteral("No such menu entry"));
         return QDBusVariant(QVariant(QString()));
     }
     return QDBusVariant(properties(id).value(name, QString()));
@@ -223,7 +248,16 @@ QList<int> DBusMenuExporter::EventGroup(const QList<DBusMenuEvent>& events) {
             errors << event.id;
         }
     }
+    if (!events.isEmpty() && errors.size() == events.size()) {
+        replyError(QStringLiteral("None of the menu entries exists"));
+    }
     return errors;
+}
+
+void DBusMenuExporter::replyError(const QString& message) {
+    if (calledFromDBus()) {
+        sendErrorReply(QDBusError::InvalidArgs, message);
+    }
 }
 
 bool DBusMenuExporter::handleEvent(int id, const QString& eventId) {
@@ -237,46 +271,120 @@ bool DBusMenuExporter::handleEvent(int id, const QString& eventId) {
             // After the call's answer, never inside it.
             QTimer::singleShot(0, action, [action] { action->trigger(); });
         }
+    } else if (eventId == QLatin1String("opened") && menu == &menu_) {
+        hostSendsOpened_ = true;
+        opening(Announced::byOpened);
     } else if (eventId == QLatin1String("opened") && menu) {
-        const bool announced = menu == &menu_ && std::exchange(openingAnnounced_, false);
-        if (!announced) {
-            announceOpening(menu);
-        }
+        emit menu->aboutToShow();
     } else if (eventId == QLatin1String("closed") && menu) {
-        openingAnnounced_ = false;
+        if (menu == &menu_) {
+            announced_ = Announced::nothing;
+        }
         emit menu->aboutToHide();
     }
     return true;
 }
 
-bool DBusMenuExporter::AboutToShow(int id) {
-    // Hosts ask this, then send "opened", or send only one of the two: the opening is announced once.
-    if (id == 0 && !openingAnnounced_) {
-        announceOpening(&menu_);
-        openingAnnounced_ = true;
+void DBusMenuExporter::opening(Announced by) {
+    // A host that tells one opening twice (AboutToShow and "opened", in either order) tells it
+    // with the other call the second time; the same call twice is two openings.
+    const bool secondOfPair = announced_ != Announced::nothing && announced_ != by;
+    announced_ = secondOfPair ? Announced::nothing : by;
+    if (!secondOfPair) {
+        // What Qt's own menu announces before it shows: the rows are brought up to date.
+        emit menu_.aboutToShow();
     }
+}
+
+bool DBusMenuExporter::AboutToShow(int id) {
+    if (!known(id)) {
+        replyError(QStringLiteral("No such menu entry"));
+        return false;
+    }
+    if (id == 0) {
+        opening(Announced::byAboutToShow);
+    }
+    answerWhenSettled();
     return false;
 }
 
 QList<int> DBusMenuExporter::AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors) {
+    QList<int> existing;
     for (int id : ids) {
-        if (!known(id)) {
-            idErrors << id;
-        } else {
-            AboutToShow(id);
-        }
+        (known(id) ? existing : idErrors) << id;
     }
+    if (!ids.isEmpty() && existing.isEmpty()) {
+        replyError(QStringLiteral("None of the menu entries exists"));
+        return {};
+    }
+    if (existing.contains(0)) {
+        opening(Announced::byAboutToShow);
+    }
+    answerWhenSettled(ids);
     return {};
 }
 
-void DBusMenuExporter::announceOpening(QMenu* menu) {
-    // What Qt's own menu announces before it shows: the rows are brought up to date.
-    emit menu->aboutToShow();
+void DBusMenuExporter::answerWhenSettled(std::optional<QList<int>> group) {
+    if (!calledFromDBus()) {
+        return;
+    }
+    setDelayedReply(true);
+    waiting_ << Waiting{message(), connection(), changesSent_, std::move(group)};
+    if (!openingWait_.isActive()) {
+        openingWait_.start();
+    }
+    checkAnswers();
+}
+
+void DBusMenuExporter::checkAnswers() {
+    // On a later turn of the event loop: the work the opening posted runs first.
+    if (waiting_.isEmpty() || std::exchange(checkPosted_, true)) {
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        checkPosted_ = false;
+        if (settled()) {
+            answerAll();
+        }
+    });
+}
+
+bool DBusMenuExporter::settled() const {
+    return MenuOpeningHold::count(menu_) == 0 && !flushTimer_.isActive() && changedEntries_.isEmpty() &&
+           changedLayouts_.isEmpty();
+}
+
+void DBusMenuExporter::answerAll() {
+    openingWait_.stop();
+    const QList<Waiting> waiting = std::exchange(waiting_, {});
+    for (const Waiting& each : waiting) {
+        const bool changed = changesSent_ != each.changesBefore;
+        if (each.group) {
+            // The entries whose menus to read again, and those that went while the call waited.
+            QList<int> updates;
+            QList<int> errors;
+            for (int id : *each.group) {
+                (known(id) ? updates : errors) << id;
+            }
+            each.connection.send(each.call.createReply(
+                QVariantList{QVariant::fromValue(changed ? updates : QList<int>()), QVariant::fromValue(errors)}));
+        } else {
+            each.connection.send(each.call.createReply(QVariant(changed)));
+        }
+    }
+    // A host that never sends "opened" sends no "closed" either: its menu counts as closed once
+    // shown, so that what waits for the closing (a window to bring back) is not left waiting.
+    if (!waiting.isEmpty() && !hostSendsOpened_ && announced_ == Announced::byAboutToShow) {
+        emit menu_.aboutToHide();
+    }
 }
 
 bool DBusMenuExporter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ActionAdded:
+        // Qt adds an action that moves again: the host gets it as a new entry.
+        renew(static_cast<QActionEvent*>(event)->action());
+        [[fallthrough]];
     case QEvent::ActionRemoved: {
         auto* menu = static_cast<QMenu*>(watched);
         changedLayouts_.insert(menu == &menu_ ? 0 : ids_.value(menu->menuAction(), 0));
@@ -291,6 +399,11 @@ bool DBusMenuExporter::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
+    case QEvent::DynamicPropertyChange:
+        if (watched == &menu_) {
+            checkAnswers(); // a hold may have gone
+        }
+        break;
     default:
         break;
     }
@@ -347,4 +460,5 @@ void DBusMenuExporter::flush() {
         ++changesSent_;
         emit LayoutUpdated(revision_, parent);
     }
+    checkAnswers();
 }

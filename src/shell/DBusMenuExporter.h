@@ -4,11 +4,15 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+
+#include <chrono>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -18,10 +22,16 @@ class QMenu;
 // show (no access-key mark: every "_" doubled, Qt's "&&" as "&"); icons go as PNG images; a
 // disabled action is an inert entry. Changes are gathered on the event loop's next turn and sent
 // as they are: the changed properties of the changed entries, a new layout only where actions
-// came or went, nothing when nothing changed.
+// came, went or moved, nothing when nothing changed. An action that moves is sent as a new entry
+// (a new id), so that a host shows the rows in the menu's order however it applies a move.
 //
 // The host's opening and closing of the menu arrive as the menus' aboutToShow and aboutToHide, as
-// if Qt had shown the menu; a click triggers the action.
+// if Qt had shown the menu. Hosts tell an opening in their own ways (AboutToShow, AboutToShowGroup,
+// the "opened" event, or one of them followed by another): each opening is announced once. The
+// answer to AboutToShow(Group) waits until what the opening set off is in the export (its changes
+// sent, no MenuOpeningHold left on the menu), at most openingWait, and says whether rows changed
+// meanwhile; a host that never sends "opened" never sends "closed" either, so for it the menu's
+// closing is announced once the opening is answered. A click triggers the action.
 class DBusMenuExporter : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
@@ -35,14 +45,15 @@ public:
     // The side of an entry's image, in pixels.
     static constexpr int iconSide = 16;
 
-    explicit DBusMenuExporter(QMenu& menu, QObject* parent = nullptr);
+    // How long the answer to a host's AboutToShow waits at most for the rows of the opening.
+    static constexpr std::chrono::milliseconds defaultOpeningWait{100};
+
+    explicit DBusMenuExporter(QMenu& menu, std::chrono::milliseconds openingWait = defaultOpeningWait,
+                              QObject* parent = nullptr);
     ~DBusMenuExporter() override;
 
     // Puts the menu on the connection at objectPath.
     bool exportOn(QDBusConnection connection);
-
-    // How many change signals were sent (a measure of what reached the host).
-    int changesSent() const { return changesSent_; }
 
     uint version() const { return 3; }
     QString textDirection() const;
@@ -74,6 +85,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What announced the root menu's opening that is under way.
+    enum class Announced { nothing, byAboutToShow, byOpened };
+
+    // A call to AboutToShow(Group) waiting for its answer.
+    struct Waiting {
+        QDBusMessage call;
+        QDBusConnection connection;
+        quint64 changesBefore = 0; // the change signals sent before it came
+        std::optional<QList<int>> group; // AboutToShowGroup's ids
+    };
+
     struct Entry {
         QPointer<QAction> action;
         QVariantMap sent;   // the properties the host last received
@@ -86,6 +108,8 @@ private:
     // The named properties (all of them when no name is given).
     static QVariantMap only(const QVariantMap& properties, const QStringList& names);
     int idOf(QAction* action);
+    // A new id for an action that moved, and for the actions of its submenu.
+    void renew(QAction* action);
     QMenu* menuOf(int id) const;
     QVariantMap properties(int id);
     DBusMenuLayoutItem layoutOf(int id, QMenu* menu, int depth, const QStringList& names);
@@ -93,7 +117,13 @@ private:
     void schedule();
     void flush();
     bool handleEvent(int id, const QString& eventId);
-    void announceOpening(QMenu* menu);
+    void opening(Announced by);
+    // Answers the call once the opening's rows are in the export (later, when it came over D-Bus).
+    void answerWhenSettled(std::optional<QList<int>> group = std::nullopt);
+    void checkAnswers();
+    bool settled() const;
+    void answerAll();
+    void replyError(const QString& message);
 
     QMenu& menu_;
     QHash<QAction*, int> ids_;
@@ -102,8 +132,12 @@ private:
     QSet<int> changedEntries_;
     QSet<int> changedLayouts_;
     QTimer flushTimer_;
+    QTimer openingWait_;
     int nextId_ = 1;
     uint revision_ = 1;
-    int changesSent_ = 0;
-    bool openingAnnounced_ = false;
+    quint64 changesSent_ = 0;
+    QList<Waiting> waiting_;
+    Announced announced_ = Announced::nothing;
+    bool hostSendsOpened_ = false;
+    bool checkPosted_ = false;
 };

@@ -3,6 +3,7 @@
 #include "IDeviceManager.h"
 #include "INetworkManager.h"
 #include "IWindowManager.h"
+#include "MenuOpeningHold.h"
 #include "MenuRenderer.h"
 #include "NetworkingError.h"
 #include "ShellPrompts.h"
@@ -237,7 +238,7 @@ void MenuController::menuWillOpen() {
     }
     switch (deviceManager_.deviceState().kind()) {
     case DeviceState::connectedAuthenticated:
-        networkManager_.fetchConnection();
+        refreshConnection();
         break;
     case DeviceState::connectedNotAuthenticated:
         // The user may have closed the onboarding window: bring it back once the menu has closed,
@@ -247,6 +248,13 @@ void MenuController::menuWillOpen() {
     default:
         break;
     }
+}
+
+QCoro::Task<> MenuController::refreshConnection() {
+    // The host shows the menu with the rows the answer brings (the network manager's update
+    // rebuilds the menu), unless the answer is slow.
+    const MenuOpeningHold hold(statusBar_->menu());
+    co_await networkManager_.fetchConnection();
 }
 
 void MenuController::menuDidClose() {

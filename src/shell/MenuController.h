@@ -92,6 +92,8 @@ private:
     void applyDeviceStateIcon(const DeviceState& state);
     QString connectionImageName(const Connection& connection) const;
     QCoro::Task<> signOut();
+    // Fetches the connection while a host waits to show the menu.
+    QCoro::Task<> refreshConnection();
     QCoro::Task<> showError(QString message);
     // Shows both fingerprints and, on the user's confirmation only, trusts the presented one.
     QCoro::Task<> confirmNewCertificate(CertificateMismatchError mismatch);

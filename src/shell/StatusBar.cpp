@@ -92,7 +92,8 @@ void StatusBar::popUpAt(const QRect& icon) {
     if (!screen) {
         screen = QGuiApplication::primaryScreen();
     }
-    const QPoint position = menuPosition(icon, menu_->sizeHint(), screen ? screen->geometry() : QRect());
+    // Within the work area: never over a panel, the tray's own among them.
+    const QPoint position = menuPosition(icon, menu_->sizeHint(), screen ? screen->availableGeometry() : QRect());
     if (menu_->isVisible()) {
         menu_->move(position);
     } else {
@@ -104,7 +105,7 @@ bool StatusBar::eventFilter(QObject* watched, QEvent* event) {
     // A menu that grows while open (the header stepping to a longer line) stays on its screen.
     if (watched == menu_.get() && event->type() == QEvent::Resize && menu_->isVisible()) {
         if (const QScreen* screen = menu_->screen()) {
-            const QPoint inside = keptOnScreen(menu_->geometry(), screen->geometry());
+            const QPoint inside = keptOnScreen(menu_->geometry(), screen->availableGeometry());
             if (inside != menu_->pos()) {
                 menu_->move(inside);
             }

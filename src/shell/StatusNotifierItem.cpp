@@ -70,8 +70,9 @@ void StatusNotifierItem::registerWithWatcher() {
                 if (generation != generation_) {
                     return;
                 }
-                if (reply->isError()) {
-                    setHost(false); // no watcher (yet)
+                registered_ = !reply->isError();
+                if (!registered_) {
+                    setHost(false); // no watcher (yet), or one that refused the item
                     return;
                 }
                 askForHost(generation);
@@ -98,6 +99,7 @@ void StatusNotifierItem::askForHost(int generation) {
 void StatusNotifierItem::watcherOwnerChanged(const QString&, const QString&, const QString& newOwner) {
     if (newOwner.isEmpty()) {
         ++generation_;
+        registered_ = false;
         setHost(false);
     } else {
         registerWithWatcher();
@@ -105,7 +107,11 @@ void StatusNotifierItem::watcherOwnerChanged(const QString&, const QString&, con
 }
 
 void StatusNotifierItem::hostsChanged() {
-    askForHost(generation_);
+    if (registered_) {
+        askForHost(generation_);
+    } else {
+        registerWithWatcher();
+    }
 }
 
 void StatusNotifierItem::setHost(bool available) {
@@ -149,10 +155,6 @@ DBusTrayToolTip StatusNotifierItem::toolTip() const {
 }
 
 void StatusNotifierItem::ContextMenu(int x, int y) {
-    emit menuRequested(QPoint(x, y));
-}
-
-void StatusNotifierItem::Activate(int x, int y) {
     emit menuRequested(QPoint(x, y));
 }
 

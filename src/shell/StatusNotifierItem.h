@@ -17,11 +17,14 @@ class QMenu;
 
 // The app's item in a StatusNotifierItem host (the D-Bus trays of KDE, Xfce, GNOME's AppIndicator
 // extension), with the menu exported over DBusMenu. The item is menu-only: the host opens the one
-// menu on either click and places it itself.
+// menu on either click and places it itself. It has no Activate: a host that calls it anyway gets
+// D-Bus's unknown-method error, on which hosts open the exported menu (or stop calling it), so
+// that a click never brings a second menu beside the host's.
 //
 // The item registers with the StatusNotifierWatcher whenever one appears on the session bus (at
 // start or later: a panel restarted, an extension turned on), and follows whether a host is there
-// to show it. Nothing is polled and no call blocks: each answer and each of the watcher's signals
+// to show it. A registration the watcher refused is tried again when a host comes, so that a host
+// is counted only for an item it shows. Nothing is polled and no call blocks: each answer and each of the watcher's signals
 // updates hostAvailable().
 class StatusNotifierItem : public QObject {
     Q_OBJECT
@@ -40,6 +43,8 @@ class StatusNotifierItem : public QObject {
     Q_PROPERTY(QList<DBusTrayImage> AttentionIconPixmap READ noImages)
     Q_PROPERTY(QString AttentionMovieName READ emptyName)
     Q_PROPERTY(DBusTrayToolTip ToolTip READ toolTip)
+    Q_PROPERTY(QString IconAccessibleDesc READ title)
+    Q_PROPERTY(QString AttentionAccessibleDesc READ title)
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
     Q_PROPERTY(QDBusObjectPath Menu READ menuPath)
 
@@ -56,7 +61,6 @@ public:
     bool onBus() const { return onBus_; }
     // Whether the item is registered with a watcher that has a host; empty until the first answer.
     std::optional<bool> hostAvailable() const { return host_; }
-    DBusMenuExporter& exporter() { return *exporter_; }
 
     void setIcon(const QIcon& icon);
 
@@ -74,7 +78,6 @@ public:
 
 public slots:
     Q_SCRIPTABLE void ContextMenu(int x, int y);
-    Q_SCRIPTABLE void Activate(int x, int y);
     Q_SCRIPTABLE void SecondaryActivate(int x, int y);
     Q_SCRIPTABLE void Scroll(int delta, const QString& orientation);
 
@@ -107,5 +110,6 @@ private:
     mutable QList<DBusTrayImage> images_; // the icon's images, made when a host first asks
     std::optional<bool> host_;
     bool onBus_ = false;
+    bool registered_ = false; // with the watcher there now
     int generation_ = 0; // the watcher's appearance the answers belong to
 };

@@ -65,6 +65,9 @@ private slots:
         QMenu menu;
         MenuRenderer renderer(menu, [](const MenuEntry&, bool) {});
         DBusMenuExporter exporter(menu);
+        int sent = 0; // the change signals, counted without keeping their arguments
+        QObject::connect(&exporter, &DBusMenuExporter::ItemsPropertiesUpdated, [&sent] { ++sent; });
+        QObject::connect(&exporter, &DBusMenuExporter::LayoutUpdated, [&sent] { ++sent; });
         renderer.render(first);
         renderer.render(second);
         DBusMenuLayoutItem layout;
@@ -75,7 +78,7 @@ private slots:
             QCoreApplication::processEvents(); // the export's gathered changes go out
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        QVERIFY(exporter.changesSent() > 0);
+        QVERIFY(sent > 0);
     }
 
     // A rebuild that changes nothing, as each opening of the menu makes one.

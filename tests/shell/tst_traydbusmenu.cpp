@@ -5,13 +5,13 @@
 // "done".
 
 #include "DBusMenuLayout.h"
+#include "FakeStatusNotifierWatcher.h"
 #include "MenuController.h"
 #include "ShellFixtures.h"
 
 #include "TestEnvironment.h"
 
 #include <QApplication>
-#include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -47,50 +47,21 @@ void describe(const DBusMenuNode& node, QStringList& lines, int depth) {
 }
 } // namespace
 
-class Watcher : public QDBusAbstractAdaptor {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
-    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
-    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
-
-public:
-    explicit Watcher(QObject* parent)
-        : QDBusAbstractAdaptor(parent) {}
-    bool hostRegistered() const { return true; }
-    int protocolVersion() const { return 0; }
-    QStringList items() const { return items_; }
-
-public slots:
-    void RegisterStatusNotifierHost(const QString&) {}
-    void RegisterStatusNotifierItem(const QString& service) {
-        items_ << service;
-        // Let the app fill its menu first.
-        QTimer::singleShot(1500, this, [service] { dump(service); });
+// The menu as the watcher's host reads it, printed for the test's process, which then ends.
+static void dump(const QString& service) {
+    const DBusMenuNode root = DBusMenuNode::fetch(service);
+    QStringList lines;
+    describe(root, lines, 0);
+    if (lines.isEmpty()) {
+        lines << QStringLiteral("error|") + root.label();
     }
-
-signals:
-    void StatusNotifierItemRegistered(const QString& service);
-    void StatusNotifierHostRegistered();
-
-private:
-    static void dump(const QString& service) {
-        const DBusMenuNode root = DBusMenuNode::fetch(service);
-        QStringList lines;
-        describe(root, lines, 0);
-        if (lines.isEmpty()) {
-            lines << QStringLiteral("error|") + root.label();
-        }
-        for (const QString& line : lines) {
-            std::printf("%s\n", qPrintable(line.toUtf8().toPercentEncoding(" |\\-.,:()&")));
-        }
-        std::printf("done\n");
-        std::fflush(stdout);
-        QCoreApplication::quit();
+    for (const QString& line : lines) {
+        std::printf("%s\n", qPrintable(line.toUtf8().toPercentEncoding(" |\\-.,:()&")));
     }
-
-    QStringList items_;
-};
+    std::printf("done\n");
+    std::fflush(stdout);
+    QCoreApplication::quit();
+}
 
 class TestTrayDBusMenu : public QObject {
     Q_OBJECT
@@ -158,8 +129,11 @@ int main(int argc, char* argv[]) {
     if (argc > 1 && qstrcmp(argv[1], "--watcher") == 0) {
         QCoreApplication app(argc, argv);
         QObject root;
-        new Watcher(&root);
         QDBusConnection bus = QDBusConnection::sessionBus();
+        new FakeStatusNotifierWatcher(&root, bus, [](const QString& service) {
+            // Let the app fill its menu first.
+            QTimer::singleShot(1500, [service] { dump(service); });
+        });
         if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &root) ||
             !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"))) {
             std::printf("error|cannot register the watcher\n");

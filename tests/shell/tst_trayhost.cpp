@@ -221,6 +221,43 @@ private slots:
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
         quitPanel();
     }
+
+    // The panel tells each opening with one call and never tells a closing: every opening asks
+    // for the connection once; signed out, with the setup window closed, an opening brings the
+    // setup window back.
+    void everyOpeningBringsTheMenuUpToDate() {
+        startPanel();
+        MenuState menu;
+        FakeWindowManager windows;
+        MenuController controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment());
+        menu.device.config = configuration();
+        menu.network.connection.ethernet = WiredConnection{};
+        menu.device.moveTo(DeviceState::connectedAuthenticated);
+        menu.network.moveTo(NetworkState::connected(menu.network.connection));
+        QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemListed(), 10000);
+        QTest::qWait(1000); // the host's own first reading of the item and the layout
+
+        const auto fetches = [&menu] { return menu.network.calls.count(QStringLiteral("fetchConnection")); };
+        for (int time = 1; time <= 3; ++time) {
+            QVERIFY2(!clickForMenu(15, 15, 1).isEmpty(), "no menu opened");
+            QTRY_COMPARE_WITH_TIMEOUT(fetches(), time, 10000);
+            run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        }
+
+        // Signed out; the user closed the setup window the sign-out showed.
+        menu.device.moveTo(DeviceState::connectedNotAuthenticated);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.model().size() > 0 &&
+                                     controller.model().first().title.contains(QStringLiteral("Complete Sign-In")),
+                                 10000);
+        QTest::qWait(500); // the host reads the new menu
+        windows.calls.clear();
+        const QList<HostRow> rows = clickForMenu(15, 15, 1);
+        QVERIFY2(!rows.isEmpty(), "no menu opened");
+        QTRY_VERIFY_WITH_TIMEOUT(windows.calls.contains(QStringLiteral("showOnboardingWindow")), 10000);
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        QCOMPARE(fetches(), 3);
+        quitPanel();
+    }
 };
 
 int main(int argc, char* argv[]) {

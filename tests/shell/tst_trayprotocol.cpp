@@ -1,0 +1,328 @@
+// The tray item and its menu as hosts speak to them over D-Bus: each host's way of announcing an
+// opening, the answer that waits for the opening's rows, the DBusMenu calls' edge cases, moved
+// rows, the item's registration. The hosts and the watcher are played from connections of their
+// own to a private session bus (run through the virtual display wrapper).
+
+#include "DBusMenuExporter.h"
+#include "FakeStatusNotifierWatcher.h"
+#include "MenuOpeningHold.h"
+#include "StatusNotifierItem.h"
+
+#include "TestEnvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QMenu>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+const QString menuInterface = QStringLiteral("com.canonical.dbusmenu");
+const QString itemInterface = QStringLiteral("org.kde.StatusNotifierItem");
+const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+
+// A connection of its own to the session bus, as another process has.
+QDBusConnection ownConnection(const QString& name) {
+    return QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+}
+
+QDBusConnection host() {
+    static const QDBusConnection connection = ownConnection(QStringLiteral("host"));
+    return connection;
+}
+
+// A call from the host that keeps this process's event loop turning (it serves the call).
+QDBusMessage hostCall(const QString& path, const QString& interface, const QString& method,
+                      const QVariantList& arguments = {}) {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QDBusConnection::sessionBus().baseService(), path, interface, method);
+    call.setArguments(arguments);
+    QDBusPendingCallWatcher watcher(host().asyncCall(call, 5000));
+    QEventLoop loop;
+    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+    if (!watcher.isFinished()) {
+        loop.exec();
+    }
+    return watcher.reply();
+}
+
+QDBusMessage menuCall(const QString& method, const QVariantList& arguments = {}) {
+    return hostCall(DBusMenuExporter::objectPath, menuInterface, method, arguments);
+}
+
+QVariant ids(const QList<int>& list) {
+    return QVariant::fromValue(list);
+}
+
+QList<int> idsIn(const QVariant& argument) {
+    return qdbus_cast<QList<int>>(argument);
+}
+
+// One step of a host's opening: how it tells it.
+QDBusMessage send(const QString& step) {
+    if (step == QLatin1String("AboutToShow")) {
+        return menuCall(step, {0});
+    }
+    if (step == QLatin1String("AboutToShowGroup")) {
+        return menuCall(step, {ids({0})});
+    }
+    return menuCall(QStringLiteral("Event"),
+                    {0, step, QVariant::fromValue(QDBusVariant(QString())), 0u}); // "opened", "closed"
+}
+
+// A menu exported on the session bus, with what its openings and closings announced.
+struct ExportedMenu {
+    QMenu menu;
+    std::unique_ptr<DBusMenuExporter> exporter;
+    int shown = 0;
+    int hidden = 0;
+
+    explicit ExportedMenu(std::chrono::milliseconds openingWait = 2s) {
+        for (const char* text : {"First", "Second", "Third"}) {
+            menu.addAction(QString::fromLatin1(text));
+        }
+        exporter = std::make_unique<DBusMenuExporter>(menu, openingWait);
+        QObject::connect(&menu, &QMenu::aboutToShow, [this] { ++shown; });
+        QObject::connect(&menu, &QMenu::aboutToHide, [this] { ++hidden; });
+        QVERIFY(exporter->exportOn(QDBusConnection::sessionBus()));
+    }
+    ~ExportedMenu() { QDBusConnection::sessionBus().unregisterObject(DBusMenuExporter::objectPath); }
+
+    DBusMenuLayoutItem layout() {
+        DBusMenuLayoutItem root;
+        exporter->GetLayout(0, -1, {}, root);
+        return root;
+    }
+};
+
+QList<int> childIds(const DBusMenuLayoutItem& item) {
+    QList<int> result;
+    for (const DBusMenuLayoutItem& child : item.children) {
+        result << child.id;
+    }
+    return result;
+}
+
+// Counts a signal's arrivals.
+class Arrivals : public QObject {
+    Q_OBJECT
+
+public:
+    int count = 0;
+
+public slots:
+    void arrived() { ++count; }
+};
+
+} // namespace
+
+class TestTrayProtocol : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each host tells an opening its own way, and some never tell the closing: every opening
+    // brings the menu up to date once, and is followed by a closing (what waits for it, a window
+    // to bring back, is not left waiting).
+    void everyOpeningOnce_data() {
+        QTest::addColumn<QStringList>("opening");
+        QTest::newRow("xfce4-panel: the group call only") << QStringList{QStringLiteral("AboutToShowGroup")};
+        QTest::newRow("GNOME: opened, then the call, then closed")
+            << QStringList{QStringLiteral("opened"), QStringLiteral("AboutToShow"), QStringLiteral("closed")};
+        QTest::newRow("Plasma: the call only") << QStringList{QStringLiteral("AboutToShow")};
+        QTest::newRow("the call, then opened and closed")
+            << QStringList{QStringLiteral("AboutToShow"), QStringLiteral("opened"), QStringLiteral("closed")};
+        QTest::newRow("events only") << QStringList{QStringLiteral("opened"), QStringLiteral("closed")};
+        QTest::newRow("opened and the call, never closed")
+            << QStringList{QStringLiteral("opened"), QStringLiteral("AboutToShow")};
+    }
+    void everyOpeningOnce() {
+        QFETCH(QStringList, opening);
+        ExportedMenu exported;
+        for (int time = 1; time <= 3; ++time) {
+            const int hiddenBefore = exported.hidden;
+            for (const QString& step : opening) {
+                const QDBusMessage reply = send(step);
+                QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(step + reply.errorMessage()));
+            }
+            QCOMPARE(exported.shown, time);
+            // The next opening may be what ends this one, for a host that tells no closing.
+            if (opening.contains(QStringLiteral("closed")) || !opening.contains(QStringLiteral("opened"))) {
+                QVERIFY2(exported.hidden > hiddenBefore,
+                         qPrintable(QStringLiteral("no closing after opening %1").arg(time)));
+            }
+        }
+    }
+
+    // The rows that the opening brings are in the export before the host's call is answered,
+    // and the answer says they changed; an opening that changes nothing answers false at once.
+    void theAnswerWaitsForTheOpeningsRows_data() {
+        QTest::addColumn<QString>("call");
+        QTest::newRow("AboutToShow") << QStringLiteral("AboutToShow");
+        QTest::newRow("AboutToShowGroup") << QStringLiteral("AboutToShowGroup");
+    }
+    void theAnswerWaitsForTheOpeningsRows() {
+        QFETCH(QString, call);
+        ExportedMenu exported;
+        exported.layout(); // the host has read the menu
+        Arrivals layouts;
+        QVERIFY(host().connect(QDBusConnection::sessionBus().baseService(), DBusMenuExporter::objectPath,
+                               menuInterface, QStringLiteral("LayoutUpdated"), &layouts, SLOT(arrived())));
+        bool addRow = true;
+        QObject::connect(&exported.menu, &QMenu::aboutToShow, &exported.menu, [&exported, &addRow] {
+            if (!std::exchange(addRow, false)) {
+                return;
+            }
+            // An answer that comes a while later, as the connection's does.
+            auto hold = std::make_shared<MenuOpeningHold>(exported.menu);
+            QTimer::singleShot(30, &exported.menu,
+                               [&exported, hold] { exported.menu.addAction(QStringLiteral("Late")); });
+        });
+
+        QDBusMessage reply = send(call);
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(layouts.count, 1); // before the answer: the host's bus keeps the order
+        if (call == QLatin1String("AboutToShow")) {
+            QCOMPARE(reply.arguments().value(0).toBool(), true);
+        } else {
+            QCOMPARE(idsIn(reply.arguments().value(0)), QList<int>{0});
+            QCOMPARE(idsIn(reply.arguments().value(1)), QList<int>{});
+        }
+        QCOMPARE(exported.layout().children.size(), 4);
+
+        reply = send(call);
+        QVERIFY(call == QLatin1String("AboutToShow") ? !reply.arguments().value(0).toBool()
+                                                     : idsIn(reply.arguments().value(0)).isEmpty());
+        QCOMPARE(layouts.count, 1);
+        host().disconnect(QDBusConnection::sessionBus().baseService(), DBusMenuExporter::objectPath,
+                          menuInterface, QStringLiteral("LayoutUpdated"), &layouts, SLOT(arrived()));
+    }
+
+    // Work that never ends holds the answer no longer than the opening wait.
+    void theWaitIsBounded() {
+        ExportedMenu exported(20ms);
+        const MenuOpeningHold endless(exported.menu);
+        const QDBusMessage reply = send(QStringLiteral("AboutToShow")); // the call's own time-out is 5 s
+        QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+        QCOMPARE(reply.arguments().value(0).toBool(), false);
+    }
+
+    // The DBusMenu calls' edge cases: no id is every entry; a group of ids none of which exists is
+    // an error, one that partly exists names the missing ones.
+    void groupCalls() {
+        ExportedMenu exported;
+        const DBusMenuLayoutItem root = exported.layout();
+        QDBusMessage reply = menuCall(QStringLiteral("GetGroupProperties"), {ids({}), QStringList()});
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        const auto all = qdbus_cast<QList<DBusMenuItemProperties>>(reply.arguments().value(0));
+        QList<int> got;
+        for (const DBusMenuItemProperties& item : all) {
+            got << item.id;
+        }
+        QCOMPARE(got, QList<int>{0} + childIds(root));
+        QCOMPARE(all.last().properties.value(QStringLiteral("label")).toString(), QStringLiteral("Third"));
+
+        const QVariant clicked = QVariant::fromValue(
+            QList<DBusMenuEvent>{{998, QStringLiteral("clicked"), QDBusVariant(QString()), 0}});
+        QCOMPARE(menuCall(QStringLiteral("EventGroup"), {clicked}).type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(menuCall(QStringLiteral("AboutToShowGroup"), {ids({998, 999})}).type(),
+                 QDBusMessage::ErrorMessage);
+        QCOMPARE(exported.shown, 0);
+        reply = menuCall(QStringLiteral("AboutToShowGroup"), {ids({0, 999})});
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(idsIn(reply.arguments().value(1)), QList<int>{999});
+        QCOMPARE(exported.shown, 1);
+    }
+
+    // A row that moves (the app reuses it elsewhere) reaches the host as a new entry in its new
+    // place, with its submenu's rows; rows that stay keep their ids.
+    void aMovedRowIsANewEntry() {
+        ExportedMenu exported;
+        auto* submenu = exported.menu.addMenu(QStringLiteral("More"));
+        submenu->addAction(QStringLiteral("Inner"));
+        const DBusMenuLayoutItem before = exported.layout();
+        const QList<QAction*> actions = exported.menu.actions();
+        exported.menu.insertAction(actions.first(), submenu->menuAction()); // More, First, Second, Third
+        QSignalSpy layouts(exported.exporter.get(), &DBusMenuExporter::LayoutUpdated);
+        QTRY_COMPARE(layouts.count(), 1);
+        const DBusMenuLayoutItem after = exported.layout();
+        QCOMPARE(after.children.first().properties.value(QStringLiteral("label")).toString(),
+                 QStringLiteral("More"));
+        QCOMPARE(childIds(after).mid(1), childIds(before).mid(0, 3));
+        QVERIFY(!childIds(before).contains(after.children.first().id));
+        QVERIFY(after.children.first().children.first().id != before.children.last().children.first().id);
+    }
+
+    // The item has no Activate: a host that calls it gets the unknown-method error, on which
+    // hosts open the exported menu, and the app opens no menu of its own. The descriptions that
+    // hosts read are there.
+    void activateIsUnknown() {
+        QMenu menu;
+        StatusNotifierItem item(menu);
+        int requested = 0;
+        connect(&item, &StatusNotifierItem::menuRequested, this, [&requested] { ++requested; });
+        const QDBusMessage reply =
+            hostCall(StatusNotifierItem::objectPath, itemInterface, QStringLiteral("Activate"), {10, 10});
+        QCOMPARE(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
+        QTest::qWait(0);
+        QCOMPARE(requested, 0);
+        QVERIFY(!menu.isVisible());
+        for (const QString& property :
+             {QStringLiteral("IconAccessibleDesc"), QStringLiteral("AttentionAccessibleDesc")}) {
+            const QDBusMessage value =
+                hostCall(StatusNotifierItem::objectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                         QStringLiteral("Get"), {itemInterface, property});
+            QVERIFY2(value.type() == QDBusMessage::ReplyMessage, qPrintable(property + value.errorMessage()));
+            QVERIFY(!value.arguments().value(0).value<QDBusVariant>().variant().toString().isEmpty());
+        }
+    }
+
+    // A watcher that refused the item, then gets a host: the item registers again, and counts the
+    // host only once it is registered; while refused, it has no host (the app keeps its own icon).
+    void aRefusedItemRegistersWhenAHostComes() {
+        QDBusConnection watcherBus = ownConnection(QStringLiteral("watcher"));
+        QObject root;
+        auto* watcher = new FakeStatusNotifierWatcher(&root, watcherBus);
+        watcher->host = false;
+        watcher->refuse = true;
+        QVERIFY(watcherBus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &root));
+        QVERIFY(watcherBus.registerService(watcherService));
+
+        QMenu menu;
+        StatusNotifierItem item(menu);
+        QSignalSpy host(&item, &StatusNotifierItem::hostAvailableChanged);
+        QTRY_COMPARE(host.count(), 1);
+        QCOMPARE(host.last().value(0).toBool(), false);
+
+        watcher->host = true;
+        emit watcher->StatusNotifierHostRegistered();
+        QTRY_COMPARE(watcher->attempts, 2); // refused again: still in no tray
+
+        watcher->refuse = false;
+        emit watcher->StatusNotifierHostRegistered();
+        QTRY_COMPARE(watcher->registered.size(), 1);
+        QTRY_COMPARE(item.hostAvailable(), std::optional<bool>(true));
+        QCOMPARE(host.count(), 2); // never a host while refused
+
+        watcherBus.unregisterService(watcherService);
+        watcherBus.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
+        QTRY_COMPARE(item.hostAvailable(), std::optional<bool>(false));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    TestEnvironment environment;
+    QApplication app(argc, argv);
+    registerDBusTrayTypes();
+    TestTrayProtocol test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_trayprotocol.moc"
