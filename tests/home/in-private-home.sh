@@ -118,7 +118,8 @@ rm -rf "$runtime"
 after=$(real_home_state)
 if [[ $before != "$after" ]]; then
   echo "in-private-home: the test changed the real home ($real_home):" >&2
-  diff <(echo "$before") <(echo "$after") >&2
+  diff --old-line-format='  before: %L' --new-line-format='  after:  %L' --unchanged-line-format= \
+    <(echo "$before") <(echo "$after") >&2
   exit 1
 fi
 exit "$status"
