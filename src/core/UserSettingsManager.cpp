@@ -18,6 +18,7 @@ const QString orbelCertificateFingerprintsKey = QStringLiteral("orbelCertificate
 const QString orbelDefaultAddressKey = QStringLiteral("orbelDefaultAddress");
 const QString geolocationServiceURLKey = QStringLiteral("geolocationServiceURL");
 const QString appUpdateFeedURLKey = QStringLiteral("appUpdateFeedURL");
+const QString withdrawnCredentialsKey = QStringLiteral("withdrawnCredentials");
 } // namespace
 
 UserSettingsManager& UserSettingsManager::shared() {
@@ -154,4 +155,16 @@ QString UserSettingsManager::appUpdateFeedURL() const {
 }
 void UserSettingsManager::setAppUpdateFeedURL(const QString& value) {
     setValue(appUpdateFeedURLKey, value);
+}
+
+QStringList UserSettingsManager::withdrawnCredentials() const {
+    return settings_->value(withdrawnCredentialsKey).toStringList();
+}
+bool UserSettingsManager::setWithdrawnCredentials(const QStringList& value) {
+    if (value.isEmpty()) {
+        settings_->remove(withdrawnCredentialsKey);
+        settings_->sync();
+        return settings_->status() == QSettings::NoError;
+    }
+    return setValue(withdrawnCredentialsKey, value);
 }

@@ -18,7 +18,9 @@ class QSettings;
 //   deviceInterface (JSON of a NetworkInterface), InterfacePrefs_<service> (JSON preferences),
 //   orbelCertificateFingerprints (pinned SHA-256 fingerprints of the Orbel's certificate, hex),
 //   orbelDefaultAddress (192.168.61.1), geolocationServiceURL,
-//   appUpdateFeedURL (the HTTPS address of the app's signed update feed; empty: none).
+//   appUpdateFeedURL (the HTTPS address of the app's signed update feed; empty: none),
+//   withdrawnCredentials (the Orbel identifiers whose kept credential must not sign in: its
+//   removal from the keyring was asked and not seen to succeed; identifiers only, no secret).
 class UserSettingsManager {
 public:
     static UserSettingsManager& shared();
@@ -56,6 +58,9 @@ public:
     void setGeolocationServiceURL(const QString& value);
     QString appUpdateFeedURL() const;
     void setAppUpdateFeedURL(const QString& value);
+    QStringList withdrawnCredentials() const;
+    // Whether the value reached the settings file; an empty list removes the key.
+    bool setWithdrawnCredentials(const QStringList& value);
 
     UserSettingsManager(const UserSettingsManager&) = delete;
     UserSettingsManager& operator=(const UserSettingsManager&) = delete;

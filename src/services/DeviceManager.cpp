@@ -6,7 +6,6 @@
 #include "IAPIClient.h"
 #include "IKeychainManager.h"
 #include "ISocketManager.h"
-#include "KeychainError.h"
 #include "NetworkingError.h"
 #include "OrbelTrust.h"
 #include "SocketIoClient.h"
@@ -365,8 +364,7 @@ QCoro::Task<> DeviceManager::restoreSession(quint64 generation) {
     // goes only once the serial number's item holds it.
     bool kept = true;
     try {
-        co_await keychainManager_->saveCredential(credentialIdentifier(), credential->user,
-                                                  credential->password);
+        co_await keepCredential(credentialIdentifier(), credential->user, credential->password);
     } catch (const std::exception& error) {
         kept = false;
         Log::warning(QStringLiteral("Keeping the stored credentials again failed: ") + displayMessage(error));
@@ -375,7 +373,7 @@ QCoro::Task<> DeviceManager::restoreSession(quint64 generation) {
         co_return;
     }
     if (keptForUnknownDevice && kept) {
-        co_await keychainManager_->deleteCredential(unknownDeviceIdentifier);
+        co_await forgetCredential(unknownDeviceIdentifier);
         if (!self || !isCurrent(generation)) {
             co_return;
         }
@@ -401,17 +399,6 @@ QCoro::Task<> DeviceManager::restoreSession(quint64 generation) {
     }
     currentComputer_ = std::move(signedInUser);
     setDeviceState(DeviceState::connectedAuthenticated);
-}
-
-QCoro::Task<std::optional<Credential>> DeviceManager::storedCredential(QString identifier) {
-    const std::shared_ptr<IKeychainManager> keychain = keychainManager_;
-    try {
-        co_return co_await keychain->retrieveCredential(identifier);
-    } catch (const KeychainError&) {
-    } catch (const std::exception& error) {
-        Log::warning(QStringLiteral("Reading the stored credentials failed: ") + displayMessage(error));
-    }
-    co_return std::nullopt;
 }
 
 QCoro::Task<OrbelConfiguration> DeviceManager::fetchConfiguration() {

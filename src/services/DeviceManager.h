@@ -131,8 +131,14 @@ private:
     // the session, the credential kept under `keptUnder`, and an initialisation stopped half-way.
     QCoro::Task<> withdrawSignIn(std::optional<QString> keptUnder);
     bool isSignInCurrent(quint64 signIn) const { return signIn == signInGeneration_; }
-    // The credential kept under the identifier; none when nothing (readable) is kept.
+    // The credential kept under the identifier; none when nothing (readable) is kept, or when it
+    // is withdrawn (then it is removed again).
     QCoro::Task<std::optional<Credential>> storedCredential(QString identifier);
+    // Keeps the credential under the identifier (no longer withdrawn); throws the keyring's error.
+    QCoro::Task<> keepCredential(QString identifier, QString user, QString password);
+    // Removes the credential kept under the identifier; never throws. Until the keyring confirms
+    // the removal the credential is withdrawn: false (and an error line) when it did not.
+    QCoro::Task<bool> forgetCredential(QString identifier);
     QCoro::Task<> checkStillReachable();
     QCoro::Task<> changeGateway(QString ip, bool manual, std::chrono::milliseconds delay);
     // The request's result; none when it failed with `unauthorized`, after signing out. Every

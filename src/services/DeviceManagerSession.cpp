@@ -4,7 +4,6 @@
 #include "DeviceManager.h"
 #include "DeviceManagerError.h"
 #include "IAPIClient.h"
-#include "IKeychainManager.h"
 #include "InputValidation.h"
 #include "KeychainError.h"
 #include "NetworkingError.h"
@@ -20,20 +19,22 @@
 
 namespace {
 
-// The Orbel's answer that it does not take this device user (any more): 401, 403, the sign-in's
-// "user not found" (404) or 422.
-bool isRefusalOfTheUser(const std::exception_ptr& error) {
-    const auto isRefusalStatus = [](int status) {
-        return status == 401 || status == 403 || status == 404 || status == 422;
+// The sign-in's answer that this device user cannot sign in, now or on any retry: the refusal
+// (401); an answer the error table gives for the request itself, which it does not mark critical
+// (400 bad request, 404 user not found, 422); and any other 4xx but a time-out (408) or too many
+// requests (429). A critical answer (500, 502, 503), a transport fault or the keyring passes.
+bool makesTheUserUnusable(const std::exception_ptr& error) {
+    const auto isLastingClientError = [](int status) {
+        return status >= 400 && status < 500 && status != 408 && status != 429;
     };
     try {
         std::rethrow_exception(error);
     } catch (const NetworkingError& networking) {
         return networking.kind() == NetworkingError::Kind::unauthorized;
     } catch (const YorvAPIError& api) {
-        return isRefusalStatus(api.httpCode);
+        return !api.critical && isLastingClientError(api.httpCode);
     } catch (const GenericAPIError& api) {
-        return isRefusalStatus(api.httpCode);
+        return isLastingClientError(api.httpCode);
     } catch (...) {
         return false;
     }
@@ -183,8 +184,7 @@ QCoro::Task<> DeviceManager::withdrawSignIn(std::optional<QString> keptUnder) {
     Log::warning(QStringLiteral("Sign-in cancelled: its session and kept credential are dropped"));
     apiClient_->forgetSession();
     if (keptUnder) {
-        const std::shared_ptr<IKeychainManager> keychain = keychainManager_;
-        co_await keychain->deleteCredential(*keptUnder);
+        co_await forgetCredential(*keptUnder);
     }
     // A new Orbel met during the stopped initialisation is initialised anew, without the session.
     if (self && deviceState_ == DeviceState::initializing) {
@@ -208,9 +208,9 @@ QCoro::Task<bool> DeviceManager::signInWithPendingUser(QString identifier, quint
         *keptUnder = co_await signInForAccount(pending.user, pending.password, signIn);
         co_return true;
     } catch (...) {
-        // Only a refusal tells that the user is gone; a passing fault (a time-out, an error status
-        // such as 500 or 503, the keyring) leaves it for the next try.
-        if (!isRefusalOfTheUser(std::current_exception())) {
+        // Only an answer that the user cannot sign in tells that it is gone; a passing fault (a
+        // time-out, an error status such as 500 or 503, the keyring) leaves it for the next try.
+        if (!makesTheUserUnusable(std::current_exception())) {
             throw;
         }
     }
@@ -229,7 +229,6 @@ QCoro::Task<QString> DeviceManager::signInForAccount(QString id, QString passwor
                                                      std::optional<quint64> signIn) {
     const QPointer<DeviceManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
-    const std::shared_ptr<IKeychainManager> keychain = keychainManager_;
     co_await api->createSession(id, password);
     if (!self) {
         co_return QString();
@@ -240,9 +239,18 @@ QCoro::Task<QString> DeviceManager::signInForAccount(QString id, QString passwor
     // The identifier as it stands now: the configuration may have changed during the request.
     // A credential that is not kept fails the sign-in: the next start would be signed out.
     const QString identifier = credentialIdentifier();
-    co_await keychain->saveCredential(identifier, id, password);
+    std::exception_ptr notKept;
+    try {
+        co_await keepCredential(identifier, id, password);
+    } catch (...) {
+        notKept = std::current_exception();
+    }
+    // Cancelled while the keyring worked: the session goes, and what the keyring kept with it.
     if (self && signIn && !isSignInCurrent(*signIn)) {
-        co_await withdrawSignIn(identifier);
+        co_await withdrawSignIn(notKept ? std::nullopt : std::optional<QString>(identifier));
+    }
+    if (notKept) {
+        std::rethrow_exception(notKept);
     }
     co_return identifier;
 }
@@ -250,7 +258,6 @@ QCoro::Task<QString> DeviceManager::signInForAccount(QString id, QString passwor
 QCoro::Task<> DeviceManager::signOut() {
     const QPointer<DeviceManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
-    const std::shared_ptr<IKeychainManager> keychain = keychainManager_;
     Log::info(QStringLiteral("Signing Out Of Device..."));
 
     std::optional<User> user;
@@ -274,10 +281,13 @@ QCoro::Task<> DeviceManager::signOut() {
     }
 
     const QString identifier = credentialIdentifier();
-    co_await keychain->deleteCredential(identifier);
+    co_await forgetCredential(identifier);
+    if (!self) {
+        co_return;
+    }
     if (identifier != unknownDeviceIdentifier) {
         // A credential left under "Unknown Device" would sign this computer in again at once.
-        co_await keychain->deleteCredential(unknownDeviceIdentifier);
+        co_await forgetCredential(unknownDeviceIdentifier);
     }
     if (!self) {
         co_return;

@@ -18,6 +18,7 @@ public:
     virtual QCoro::Task<void> saveCredential(QString identifier, QString user, QString password) = 0;
     // Throws KeychainError (noLocalCredentialsFound) when nothing readable is kept for the Orbel.
     virtual QCoro::Task<Credential> retrieveCredential(QString identifier) = 0;
-    // Forgets the Orbel's credential; forgetting what is not kept is not an error.
+    // Forgets the Orbel's credential; forgetting what is not kept is not an error. Throws
+    // KeychainError (notRemoved) when the store did not answer that it is gone.
     virtual QCoro::Task<void> deleteCredential(QString identifier) = 0;
 };

@@ -13,6 +13,7 @@ public:
         noSecretService,         // no Secret Service answers on the session bus
         credentialRefused,       // the credential breaks the credential rule (detail: why)
         notKept,                 // the Secret Service refused for another reason (detail: its message)
+        notRemoved,              // the Secret Service did not remove it (detail: its message)
     };
 
     explicit KeychainError(Kind kind = Kind::noLocalCredentialsFound, QString detail = {})
@@ -37,6 +38,8 @@ public:
             return QStringLiteral("The Orbel issued a sign-in this computer cannot keep: %1.").arg(detail_);
         case Kind::notKept:
             return QStringLiteral("The sign-in could not be kept in the keyring: %1").arg(detail_);
+        case Kind::notRemoved:
+            return QStringLiteral("The sign-in could not be removed from the keyring: %1").arg(detail_);
         }
         return {};
     }

@@ -130,6 +130,7 @@ QCoro::Task<void> KeychainManager::deleteCredential(QString identifier) {
     const std::optional<Failure> failure = co_await future;
     if (failure) {
         Log::warning(QStringLiteral("Cannot remove the credential of %1: %2").arg(service, failure->message));
+        throw KeychainError(KeychainError::Kind::notRemoved, failure->message);
     }
 }
 

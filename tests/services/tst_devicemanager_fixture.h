@@ -14,6 +14,7 @@
 #include "NetworkingError.h"
 #include "SocketIoClient.h"
 #include "SystemNetworkingFixture.h"
+#include "UserSettingsManager.h"
 
 #include <QCoroSignal>
 #include <QHash>
@@ -179,11 +180,15 @@ class FakeKeychain : public IKeychainManager {
 public:
     QCoro::Task<void> saveCredential(QString identifier, QString user, QString password) override {
         ++saves;
+        if (holdSaves) {
+            auto gate = std::make_shared<CallGate>();
+            gates.append(gate);
+            co_await qCoro(gate.get(), &CallGate::opened);
+        }
         if (saveFailure) {
             throw *saveFailure;
         }
         items.insert(identifier, Credential{user, password});
-        co_return;
     }
     QCoro::Task<Credential> retrieveCredential(QString identifier) override {
         if (!items.contains(identifier)) {
@@ -192,14 +197,22 @@ public:
         co_return items.value(identifier);
     }
     QCoro::Task<void> deleteCredential(QString identifier) override {
+        if (deleteFailure) {
+            throw *deleteFailure;
+        }
         items.remove(identifier);
         co_return;
     }
 
     QHash<QString, Credential> items;
-    // When set, every save fails with it and keeps nothing.
+    // When set, every save fails with it and keeps nothing; every deletion, and removes nothing.
     std::optional<KeychainError> saveFailure;
+    std::optional<KeychainError> deleteFailure;
     int saves = 0;
+    // While set, each save waits until the test opens its gate (one per save, in order), and then
+    // fails or keeps.
+    bool holdSaves = false;
+    QList<std::shared_ptr<CallGate>> gates;
 };
 
 class FakeUSBManager : public IUSBManager {
@@ -226,6 +239,7 @@ inline User deviceUser(const QString& id) {
 // A device manager over the fakes with every wait shortened, recording each update it publishes.
 struct DeviceManagerFixture : Listener {
     explicit DeviceManagerFixture(bool attachedAtStart = false) {
+        UserSettingsManager::shared().setWithdrawnCredentials({}); // left by an earlier test
         api->orbelInfo = [this] { return orbelInfoWithSerial(serial); };
         auto usbManager = std::make_unique<FakeUSBManager>();
         usb = usbManager.get();

@@ -6,6 +6,7 @@
 #include "tst_devicemanager_fixture.h"
 
 #include "APIErrorTable.h"
+#include "DebugManager.h"
 #include "DeviceManagerError.h"
 #include "GenericAPIError.h"
 #include "SignInError.h"
@@ -42,14 +43,36 @@ std::exception_ptr signInStatus(int status) {
                       makeAPIError(QStringLiteral("createSession"), QStringLiteral("Sign In"), status));
 }
 
+// How a task run in the background ended. Shared with the task, so that a test that stops early
+// leaves it nothing on a finished stack to write into.
+struct Outcome {
+    bool ended = false;
+    std::exception_ptr failure;
+};
+
 // Runs the task to its end in the background, noting its failure.
-QCoro::Task<> noteOutcome(QCoro::Task<> task, bool* ended, std::exception_ptr* failure) {
+QCoro::Task<> noteOutcome(QCoro::Task<> task, std::shared_ptr<Outcome> outcome) {
     try {
         co_await std::move(task);
     } catch (...) {
-        *failure = std::current_exception();
+        outcome->failure = std::current_exception();
     }
-    *ended = true;
+    outcome->ended = true;
+}
+
+bool isCancellation(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const NetworkingError& error) {
+        return error == NetworkingError::cancelled();
+    } catch (...) {
+        return false;
+    }
+}
+
+QString logText() {
+    QFile file(DebugManager::shared().file());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 QStringList failureNames() {
@@ -218,16 +241,22 @@ private slots:
         QCOMPARE(f.manager->deviceState(), DeviceState(DeviceState::connectedAuthenticated));
     }
 
-    // A retry signs in with the device user issued before. An error status keeps it for the next
-    // try; only the Orbel's refusal of the user (or its password) has another one created.
+    // A retry signs in with the device user issued before. A passing fault (a server error, a
+    // time-out, too many requests) keeps it for the next try; an answer that the user cannot sign
+    // in (the refusal, or another answer to the request itself) has another one created.
     void retryAfterAnErrorStatus_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("issuedUserKept");
         QTest::newRow("500") << 500 << true;
+        QTest::newRow("502") << 502 << true;
         QTest::newRow("503") << 503 << true;
+        QTest::newRow("408 time-out") << 408 << true;
+        QTest::newRow("429 too many requests") << 429 << true;
+        QTest::newRow("400 bad request") << 400 << false;
         QTest::newRow("401") << 401 << false;
         QTest::newRow("403") << 403 << false;
         QTest::newRow("404 user not found") << 404 << false;
+        QTest::newRow("409, not in the table") << 409 << false;
         QTest::newRow("422") << 422 << false;
     }
     void retryAfterAnErrorStatus() {
@@ -302,32 +331,32 @@ private slots:
         };
 
         f.api->held.insert(heldStep);
-        bool firstEnded = false;
-        std::exception_ptr firstFailure;
-        auto first = noteOutcome(create(), &firstEnded, &firstFailure);
+        const auto first = std::make_shared<Outcome>();
+        auto firstRun = noteOutcome(create(), first);
         QTRY_COMPARE(f.api->gates.size(), 1);
         f.manager->cancelSignIn();
         f.api->held.clear();
-        bool secondEnded = false;
-        std::exception_ptr secondFailure;
-        auto second = noteOutcome(create(), &secondEnded, &secondFailure);
+        // The keychain as the cancelled one leaves it, before the second one goes on.
+        std::optional<QStringList> keptAfterCancel;
+        QObject watcher;
+        connect(f.manager.get(), &DeviceManager::accountCreationEnded, &watcher, [&] {
+            if (!keptAfterCancel) {
+                keptAfterCancel = f.keychain->items.keys();
+            }
+        });
+        const auto second = std::make_shared<Outcome>();
+        auto secondRun = noteOutcome(create(), second);
         QTest::qWait(10);
-        QVERIFY(!secondEnded); // waits for the cancelled one's step
+        QVERIFY(!second->ended); // waits for the cancelled one's step
 
         f.api->release(0);
-        QTRY_VERIFY(firstEnded);
-        QVERIFY(firstFailure);
-        try {
-            std::rethrow_exception(firstFailure);
-        } catch (const NetworkingError& error) {
-            QCOMPARE(error, NetworkingError::cancelled());
-        } catch (...) {
-            QFAIL("not a cancellation");
-        }
+        QTRY_VERIFY(first->ended);
+        QVERIFY(isCancellation(first->failure));
         QVERIFY(!f.states().contains(u"connectedAuthenticated"_qs));
+        QCOMPARE(keptAfterCancel, std::optional<QStringList>(QStringList()));
 
-        QTRY_VERIFY(secondEnded);
-        QVERIFY(!secondFailure);
+        QTRY_VERIFY(second->ended);
+        QVERIFY(!second->failure);
         QCOMPARE(f.api->count("createUser"), 1);
         QCOMPARE(f.keychain->items.value("SN-1").user, QStringLiteral("user-9"));
         QCOMPARE(f.manager->deviceState(), DeviceState(DeviceState::connectedAuthenticated));
@@ -335,6 +364,83 @@ private slots:
         // What the cancelled one opened or kept was dropped before the second one began.
         const qsizetype secondStart = f.api->calls.lastIndexOf(u"createSession"_qs);
         QCOMPARE(f.api->calls.mid(0, secondStart).contains(u"forgetSession"_qs), heldStep != u"createUser");
+    }
+
+    // A sign-in cancelled while the keyring keeps its credential, or later, leaves nothing behind
+    // when the keyring fails: no session, and no credential that signs in at the next start (one
+    // the keyring could not remove is refused there, and the log says so). Once the keyring works
+    // again, a new sign-in is kept and signs in at the start after.
+    void cancelledSignInWithAFailingKeyring_data() {
+        QTest::addColumn<QString>("heldStep");
+        QTest::addColumn<QString>("keyringFailsTo");
+        QTest::newRow("keeping the credential, save fails") << "saveCredential" << "save";
+        QTest::newRow("keeping the credential, deletion fails") << "saveCredential" << "delete";
+        QTest::newRow("checking the session, deletion fails") << "getSession" << "delete";
+        QTest::newRow("initialising, deletion fails") << "getOrbelInfo" << "delete";
+    }
+    void cancelledSignInWithAFailingKeyring() {
+        QFETCH(QString, heldStep);
+        QFETCH(QString, keyringFailsTo);
+        DeviceManagerFixture f;
+        QVERIFY(f.discoverAndSettle());
+        bool sessionOpen = false;
+        f.api->createSessionHandler = [&sessionOpen](const QString&, const QString&) { sessionOpen = true; };
+        f.api->sessionForgotten = [&sessionOpen] { sessionOpen = false; };
+        f.api->session = [&sessionOpen]() -> User {
+            if (!sessionOpen) {
+                throw NetworkingError::unauthorized();
+            }
+            return deviceUser(QStringLiteral("user-9"));
+        };
+        const auto create = [&f] {
+            return f.manager->createAccount("tid", "123456", std::nullopt, QStringLiteral("ada-x1"),
+                                            QStringLiteral("Debian 12"));
+        };
+        // The next start: the session cookie is gone with the process unless the test keeps it.
+        const auto restart = [&f] {
+            f.usb->listeners.publish(USBUpdate::deviceDisconnected);
+            f.updates.clear();
+            f.discover();
+            return QTest::qWaitFor([&f] { return !f.states().isEmpty() && f.settled(); }, 5000);
+        };
+        const bool holdsTheSave = heldStep == u"saveCredential";
+        f.keychain->holdSaves = holdsTheSave;
+        if (!holdsTheSave) {
+            f.api->held.insert(heldStep);
+        }
+        if (keyringFailsTo == u"save") {
+            f.keychain->saveFailure = KeychainError(KeychainError::Kind::keyringLocked);
+        } else {
+            f.keychain->deleteFailure = KeychainError(KeychainError::Kind::notRemoved, QStringLiteral("refused"));
+        }
+
+        const auto cancelled = std::make_shared<Outcome>();
+        auto cancelledRun = noteOutcome(create(), cancelled);
+        QTRY_COMPARE(holdsTheSave ? f.keychain->gates.size() : f.api->gates.size(), 1);
+        f.manager->cancelSignIn();
+        f.keychain->holdSaves = false;
+        f.api->held.clear();
+        (holdsTheSave ? f.keychain->gates : f.api->gates).first()->open();
+        QTRY_VERIFY(cancelled->ended);
+        QVERIFY(!sessionOpen);
+        QVERIFY(!f.states().contains(u"connectedAuthenticated"_qs));
+        QCOMPARE(f.keychain->items.contains(u"SN-1"_qs), keyringFailsTo == u"delete");
+        QVERIFY(isCancellation(cancelled->failure));
+
+        const qsizetype logBefore = logText().size();
+        QVERIFY(restart());
+        QCOMPARE(f.manager->deviceState(), DeviceState(DeviceState::connectedNotAuthenticated));
+        QCOMPARE(f.api->count("createSession"), 1); // nothing signed in with what was left
+        QCOMPARE(logText().mid(logBefore).contains(u"Not signing in with the credential kept for \"SN-1\""_qs),
+                 keyringFailsTo == u"delete");
+
+        f.keychain->saveFailure.reset();
+        f.keychain->deleteFailure.reset();
+        QVERIFY(awaitTask(create()).succeeded());
+        sessionOpen = false;
+        QVERIFY(restart());
+        QCOMPARE(f.manager->deviceState(), DeviceState(DeviceState::connectedAuthenticated));
+        QCOMPARE(f.keychain->items.value("SN-1").user, QStringLiteral("user-9"));
     }
 
     // The device user the Orbel issues is checked before anything is kept or signed in with it.

@@ -156,6 +156,10 @@ private slots:
         QVERIFY(save.errorAs<KeychainError>());
         QCOMPARE(save.errorAs<KeychainError>()->kind(), KeychainError::Kind::noSecretService);
         QVERIFY(awaitTask(keychain.retrieveCredential(QStringLiteral("SN-5"))).errorAs<KeychainError>());
+        // A removal that no store confirmed is not reported as done.
+        const auto removal = awaitTask(keychain.deleteCredential(QStringLiteral("SN-5")));
+        QVERIFY(removal.errorAs<KeychainError>());
+        QCOMPARE(removal.errorAs<KeychainError>()->kind(), KeychainError::Kind::notRemoved);
 
         QVERIFY(!out.text().contains(secret));
         QVERIFY(out.text().startsWith(QStringLiteral("Add Operation finished with status: ")));
