@@ -146,8 +146,10 @@ APIRequest APIClient::deviceRequest(APIRequestMethod method, const QString& enco
 QCoro::Task<User> APIClient::getSession() {
     const APIRequest request =
         deviceRequest(APIRequestMethod::get, QStringLiteral("/session/"), timeouts_.standard);
-    const auto record = co_await fetchValue<APIUser>(request, actions::getSession);
-    co_return User::fromAPIUser(record);
+    URLRequest sessionCheck = request.urlRequest();
+    sessionCheck.unauthorizedIsOrdinary = true; // the answer before signing in
+    const auto response = co_await fetch<APIUser>(sessionCheck);
+    co_return User::fromAPIUser(successValue(response, actions::getSession));
 }
 
 QCoro::Task<OrbelInfo> APIClient::getOrbelInfo() {

@@ -292,10 +292,17 @@ std::exception_ptr handleRequestError(const std::exception_ptr& error, const URL
                 QStringLiteral("An unknown error has occurred: ") + loadingError.errorString()));
         }
     } catch (const std::exception& other) {
-        log(LogLevel::error,
-            QStringLiteral("Failed request ") + request.description() + QStringLiteral(": ") +
-                QString::fromUtf8(other.what()),
-            "handleRequestError", __LINE__);
+        const auto* networking = dynamic_cast<const NetworkingError*>(&other);
+        if (request.unauthorizedIsOrdinary && networking &&
+            networking->kind() == NetworkingError::Kind::unauthorized) {
+            log(LogLevel::info, request.description() + QStringLiteral(": not signed in (401)"),
+                "handleRequestError", __LINE__);
+        } else {
+            log(LogLevel::error,
+                QStringLiteral("Failed request ") + request.description() + QStringLiteral(": ") +
+                    QString::fromUtf8(other.what()),
+                "handleRequestError", __LINE__);
+        }
     } catch (...) {
         log(LogLevel::error,
             QStringLiteral("Failed request ") + request.description() + QStringLiteral(": unknown"),

@@ -31,7 +31,8 @@ QNetworkAccessManager& sharedProbeNetworkAccessManager();
 
 inline const QList<int> successStatusCodes{200, 201, 202, 204};
 
-// Logs the error and returns the error to throw in its place: a URLLoadingError becomes the
+// Logs the error (at the error level; a 401 that is the request's ordinary answer as information)
+// and returns the error to throw in its place: a URLLoadingError becomes the
 // NetworkingError of its code (or TaskCancelledError for a cancelled transfer); any other error
 // is returned unchanged.
 std::exception_ptr handleRequestError(const std::exception_ptr& error, const URLRequest& request);

@@ -30,6 +30,9 @@ struct URLRequest {
     Destination destination = Destination::orbel;
     // None: the destination's limit (orbelReplyLimit, or publicServiceReplyLimit).
     std::optional<qint64> maxReplyBytes;
+    // A 401 reply is this request's ordinary answer, not a failure: the session check's "not
+    // signed in". It is still thrown as `unauthorized`, but logged as information.
+    bool unauthorizedIsOrdinary = false;
 
     qint64 replyLimit() const;
 

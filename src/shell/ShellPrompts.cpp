@@ -28,7 +28,7 @@ std::optional<QDateTime> ShellPrompts::systemWifiReminderDate(int response, cons
 }
 
 QString ShellPrompts::manualConfigurationMessage(const QString& serviceName, const QString& routerIp) {
-    return QStringLiteral("Your Orbel has updated to a use static IP address. To continue using it with this computer, "
+    return QStringLiteral("Your Orbel has updated to a static IP address. To continue using it with this computer, "
                           "you'll need to manually configure the \"") +
            serviceName +
            QStringLiteral("\" service in your desktop's network settings.\n  \nThe new Router address of the Orbel is: ") +

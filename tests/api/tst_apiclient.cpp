@@ -263,10 +263,18 @@ private slots:
         }
     }
 
+    // A 401 is thrown as `unauthorized`; only the session check's, which is the ordinary answer
+    // before signing in, is not logged as a failed request.
     void unauthorizedPassesThrough() {
         orbel.setState({{"authRequired", true}});
         QCOMPARE(awaitTask(client.getAllUsers()).errorAs<NetworkingError>(), NetworkingError::unauthorized());
+        QCOMPARE(awaitTask(client.getSession()).errorAs<NetworkingError>(), NetworkingError::unauthorized());
         QCOMPARE(awaitTask(client.getFeatures()).errorAs<NetworkingError>(), std::nullopt); // open route
+        const QString log = logText();
+        QVERIFY(log.contains(QStringLiteral("Failed request GET ") + orbel.origin() +
+                             QStringLiteral("/api/v1/users/: NetworkingError.unauthorized")));
+        QVERIFY(log.contains(orbel.origin() + QStringLiteral("/api/v1/session/: not signed in (401)")));
+        QVERIFY(!log.contains(QStringLiteral("Failed request GET ") + orbel.origin() + QStringLiteral("/api/v1/session/")));
     }
 
     // Sign-in by e-mailed code, the session cookie, the users list and removal, end to end.

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -324,6 +325,24 @@ private slots:
                                QStringLiteral(": NetworkingError.unauthorized");
         QCOMPARE(log.count(failed), 2);
         QCOMPARE(log.count(orbel.origin() + path + QStringLiteral(": 401")), 0);
+    }
+
+    // A 401 that is the request's ordinary answer (the session check before signing in) is
+    // thrown all the same, but logged as information and not as a failed request.
+    void ordinaryUnauthorizedIsLoggedAsInformation() {
+        orbel.next({{QStringLiteral("status"), 401}});
+        const QString path = QStringLiteral("/api/v1/ordinary-unauthorized-probe/");
+        URLRequest sessionCheck = request(path).urlRequest();
+        sessionCheck.unauthorizedIsOrdinary = true;
+        QCOMPARE(awaitTask(fetch<APICloudStatus>(sessionCheck)).errorAs<NetworkingError>(),
+                 NetworkingError::unauthorized());
+
+        const QString log = logText();
+        const QRegularExpression entry(QStringLiteral(" INFO GenericRequests:\\d+\nGET ") +
+                                       QRegularExpression::escape(orbel.origin() + path) +
+                                       QStringLiteral(": not signed in \\(401\\)\n"));
+        QVERIFY2(log.contains(entry), qPrintable(log.right(400)));
+        QVERIFY(!log.contains(QStringLiteral("Failed request GET ") + orbel.origin() + path));
     }
 
     void timeOutWithItsOwnInterval() {

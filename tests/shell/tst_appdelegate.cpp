@@ -259,6 +259,7 @@ private slots:
         QVERIFY(f.started.isEmpty()); // Cancel
         const FakeWindowManager::Alert alert = f.windows.alerts.first();
         QCOMPARE(alert.title, QStringLiteral("Manual Configuration Required"));
+        QVERIFY(alert.message.startsWith(QStringLiteral("Your Orbel has updated to a static IP address. ")));
         QVERIFY(alert.message.contains(QStringLiteral("configure the \"\u2068Wired <1>\u2069\" service")));
         QVERIFY(alert.message.contains(QStringLiteral("The new Router address of the Orbel is: 10.0.0.1\n")));
         QCOMPARE(alert.buttons,
