@@ -2,6 +2,7 @@
 #include "WindowManager.h"
 
 #include "DebugManager.h"
+#include "GLibLogRouting.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -12,6 +13,8 @@
 Q_IMPORT_QML_PLUGIN(YorvPlugin)
 
 int main(int argc, char* argv[]) {
+    // Before anything built on GLib (Qt's event loop, the keyring) can write a message.
+    routeGLibMessagesToTheLog();
     QApplication::setOrganizationName(QStringLiteral("Yorv"));
     QApplication::setApplicationName(QStringLiteral("YorvClient"));
     QApplication::setApplicationVersion(QStringLiteral(ORBEL_VERSION));

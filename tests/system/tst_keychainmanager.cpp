@@ -4,7 +4,7 @@
 
 #include "AwaitTask.h"
 #include "KeyringLock.h"
-#include "StdoutCapture.h"
+#include "StreamCapture.h"
 #include "TestEnvironment.h"
 
 #include <QDirIterator>
@@ -33,7 +33,7 @@ private slots:
     void savingTwiceKeepsOneItemWithTheSecondCredential() {
         REQUIRE_KEYRING();
         KeychainManager keychain;
-        StdoutCapture out;
+        StreamCapture out;
         QVERIFY(awaitTask(keychain.saveCredential(QStringLiteral("SN-1"), QStringLiteral("user-a"),
                                                   QStringLiteral("pw-a")))
                     .succeeded());
@@ -94,7 +94,7 @@ private slots:
                     .succeeded());
         QVERIFY(!awaitTask(keychain.deleteCredential(QStringLiteral("SN-4"))).error);
 
-        StdoutCapture out;
+        StreamCapture out;
         for (const QString& identifier : {QStringLiteral("SN-never"), QStringLiteral("SN-4")}) {
             const auto read = awaitTask(keychain.retrieveCredential(identifier));
             QVERIFY(read.errorAs<KeychainError>());
@@ -150,7 +150,7 @@ private slots:
         }
         const QString secret = QStringLiteral("never-written-in-the-clear");
         KeychainManager keychain;
-        StdoutCapture out;
+        StreamCapture out;
         const auto save =
             awaitTask(keychain.saveCredential(QStringLiteral("SN-5"), QStringLiteral("u"), secret));
         QVERIFY(save.errorAs<KeychainError>());

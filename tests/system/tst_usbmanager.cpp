@@ -1,7 +1,7 @@
 #include "USBManager.h"
 #include "UdevUSBEventSource.h"
 
-#include "StdoutCapture.h"
+#include "StreamCapture.h"
 #include "TestEnvironment.h"
 
 namespace {
@@ -46,7 +46,7 @@ private slots:
         f.source->attached = {
             {USBDeviceEvent::Action::added, QStringLiteral("/a/1"), QStringLiteral("Keyboard")},
             {USBDeviceEvent::Action::added, QStringLiteral("/a/2"), orbel}};
-        StdoutCapture out;
+        StreamCapture out;
         f.manager->startMonitoring();
         QCOMPARE(f.updates, QList<USBUpdate>{USBUpdate::deviceConnected});
         QCOMPARE(out.lines(), (QStringList{QStringLiteral("device added: Keyboard"),
@@ -71,7 +71,7 @@ private slots:
         Fixture f;
         f.manager->startMonitoring();
         f.listen();
-        StdoutCapture out;
+        StreamCapture out;
         f.source->added(QStringLiteral("/b/1"), product);
         f.source->removed(QStringLiteral("/b/1"));
         QCOMPARE(out.lines(), (QStringList{QStringLiteral("device added: ") + printed,
@@ -97,7 +97,7 @@ private slots:
 
     void aManagerWithoutListenersOnlyPrints() {
         Fixture f;
-        StdoutCapture out;
+        StreamCapture out;
         f.manager->startMonitoring();
         f.source->added(QStringLiteral("/d/1"), orbel);
         QCOMPARE(out.lines(), QStringList{QStringLiteral("device added: ") + orbel});
