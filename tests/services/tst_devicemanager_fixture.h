@@ -303,6 +303,14 @@ struct DeviceManagerFixture : Listener {
         updates.clear();
         return true;
     }
+    // The Orbel goes and is found again, as at the next start; true once initialisation has
+    // settled, with the record holding only what that start published.
+    bool startAgain() {
+        usb->listeners.publish(USBUpdate::deviceDisconnected);
+        updates.clear();
+        discover();
+        return QTest::qWaitFor([this] { return !states().isEmpty() && settled(); }, 5000);
+    }
     // Discovery reports the Orbel on a service.
     void discover(const QString& router = QStringLiteral("127.0.0.2")) {
         system.services->services = {

@@ -396,13 +396,6 @@ private slots:
             return f.manager->createAccount("tid", "123456", std::nullopt, QStringLiteral("ada-x1"),
                                             QStringLiteral("Debian 12"));
         };
-        // The next start: the session cookie is gone with the process unless the test keeps it.
-        const auto restart = [&f] {
-            f.usb->listeners.publish(USBUpdate::deviceDisconnected);
-            f.updates.clear();
-            f.discover();
-            return QTest::qWaitFor([&f] { return !f.states().isEmpty() && f.settled(); }, 5000);
-        };
         const bool holdsTheSave = heldStep == u"saveCredential";
         f.keychain->holdSaves = holdsTheSave;
         if (!holdsTheSave) {
@@ -428,7 +421,7 @@ private slots:
         QVERIFY(isCancellation(cancelled->failure));
 
         const qsizetype logBefore = logText().size();
-        QVERIFY(restart());
+        QVERIFY(f.startAgain());
         QCOMPARE(f.manager->deviceState(), DeviceState(DeviceState::connectedNotAuthenticated));
         QCOMPARE(f.api->count("createSession"), 1); // nothing signed in with what was left
         QCOMPARE(logText().mid(logBefore).contains(u"Not signing in with the credential kept for \"SN-1\""_qs),
@@ -437,8 +430,8 @@ private slots:
         f.keychain->saveFailure.reset();
         f.keychain->deleteFailure.reset();
         QVERIFY(awaitTask(create()).succeeded());
-        sessionOpen = false;
-        QVERIFY(restart());
+        sessionOpen = false; // a real start has no session cookie
+        QVERIFY(f.startAgain());
         QCOMPARE(f.manager->deviceState(), DeviceState(DeviceState::connectedAuthenticated));
         QCOMPARE(f.keychain->items.value("SN-1").user, QStringLiteral("user-9"));
     }
@@ -523,10 +516,7 @@ private slots:
 
         // The next start signs in with what was kept, and the check fails the same way.
         signedIn = false;
-        f.usb->listeners.publish(USBUpdate::deviceDisconnected);
-        f.updates.clear();
-        f.discover();
-        QTRY_VERIFY(f.settled());
+        QVERIFY(f.startAgain());
         QCOMPARE(f.api->count("createSession"), 2);
         QCOMPARE(f.states().last(), restoredState);
         QVERIFY(!f.manager->currentComputer());
@@ -579,6 +569,22 @@ private slots:
         QCOMPARE(f.manager->deviceState(), deletionFails
                                                ? DeviceState(DeviceState::connectedAuthenticated)
                                                : DeviceState(DeviceState::connectedNotAuthenticated));
+    }
+
+    // Signing out with a keyring that cannot remove the credential still signs out: the kept
+    // credential is refused at the next start.
+    void signOutWithAKeyringThatCannotRemove() {
+        DeviceManagerFixture f;
+        bool sessionOpen = false;
+        signInAtStart(f, &sessionOpen);
+        f.keychain->deleteFailure = KeychainError(KeychainError::Kind::notRemoved, QStringLiteral("refused"));
+
+        QVERIFY(awaitTask(f.manager->signOut()).succeeded());
+        QCOMPARE(f.manager->deviceState(), DeviceState(DeviceState::connectedNotAuthenticated));
+        QVERIFY(f.keychain->items.contains(u"SN-1"_qs));
+        QVERIFY(f.startAgain());
+        QCOMPARE(f.manager->deviceState(), DeviceState(DeviceState::connectedNotAuthenticated));
+        QCOMPARE(f.api->count("createSession"), 1); // the sign-in at the start only
     }
 
     void refreshComputersKeepsTheOrbelsOrder() {
