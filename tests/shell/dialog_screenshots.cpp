@@ -1,13 +1,16 @@
 // Pictures of the two join dialogs in their states, the alerts and the menu's own window (for a
 // desktop without a tray), for review: run it through
 // tests/shell/dialog-screenshots.sh (Xvfb, the fixed fonts, light and dark), which writes
-// tests/shell/reference/dialogs/<state>-<appearance>.png.
+// tests/shell/reference/dialogs/<state>-<appearance>.png. With --contrast each picture is judged
+// by the contrast audit too (CTest's shell_contrast), and a low contrast fails.
 #include "JoinDialogFakes.h"
 #include "ShellFixtures.h"
 
 #include "CertificateMismatchError.h"
 #include "ConnectHiddenNetworkViewController.h"
 #include "ConnectWifiViewController.h"
+#include "AwaitedFaults.h"
+#include "ContrastAudit.h"
 #include "GalleryPalettes.h"
 #include "MenuWindow.h"
 #include "DialogText.h"
@@ -27,6 +30,7 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextStream>
 
 #include <functional>
 #include <memory>
@@ -36,6 +40,22 @@ WifiNetwork network(const QString& ssid) {
     WifiNetwork network;
     network.ssid = ssid;
     return network;
+}
+
+// Each measure of the contrast audit below its minimum, named with the picture and the window; one
+// that awaits its mend is reported and passes.
+bool judgeContrast(const QString& picture, const QWidget& window, const QImage& drawn, const AwaitedFaults& awaited) {
+    bool passes = true;
+    for (const ContrastMeasure& measure : ContrastAudit::measure(window, drawn)) {
+        if (!measure.passes()) {
+            const QString report = QStringLiteral("%1: window \"%2\": contrast too low: %3")
+                                       .arg(picture, window.windowTitle(), measure.describe());
+            const bool isAwaited = awaited.awaits(report);
+            QTextStream(stderr) << (isAwaited ? QStringLiteral("awaiting its mend: ") : QString()) << report << '\n';
+            passes = passes && isAwaited;
+        }
+    }
+    return passes;
 }
 
 void settle(int ms) {
@@ -55,7 +75,12 @@ int main(int argc, char** argv) {
                                  QStringLiteral("folder"), QStringLiteral("dialogs"));
     const QCommandLineOption appearance(QStringLiteral("appearance"), QStringLiteral("light or dark."),
                                         QStringLiteral("name"), QStringLiteral("light"));
-    parser.addOptions({out, appearance});
+    const QCommandLineOption contrast(QStringLiteral("contrast"),
+                                      QStringLiteral("Judge each picture's contrast; a low one fails it."));
+    const QCommandLineOption awaiting(QStringLiteral("awaiting"),
+                                      QStringLiteral("A file of low contrasts that wait for their mend."),
+                                      QStringLiteral("file"));
+    parser.addOptions({out, appearance, contrast, awaiting});
     parser.process(app);
     const QString appearanceName = parser.value(appearance);
     UiEngine::useFusionStyle();
@@ -73,6 +98,8 @@ int main(int argc, char** argv) {
     saved->saved.insert(QStringLiteral("Cafe Lumen"), QStringLiteral("saved-pass"));
     UserSettingsManager::shared().setAutofillPassword(true);
 
+    const AwaitedFaults awaited =
+        parser.isSet(awaiting) ? AwaitedFaults(parser.value(awaiting)) : AwaitedFaults();
     int failures = 0;
     const auto picture = [&](const QString& state, QWidget& dialog, const std::function<void()>& setUp) {
         dialog.adjustSize();
@@ -80,8 +107,12 @@ int main(int argc, char** argv) {
         setUp();
         settle(150);
         const QString path = QDir(parser.value(out)).filePath(state + QLatin1Char('-') + appearanceName + ".png");
-        if (!dialog.grab().save(path)) {
+        const QImage drawn = dialog.grab().toImage();
+        if (!drawn.save(path)) {
             ++failures;
+        }
+        if (parser.isSet(contrast)) {
+            failures += judgeContrast(state + QLatin1Char('-') + appearanceName, dialog, drawn, awaited) ? 0 : 1;
         }
         dialog.close();
     };

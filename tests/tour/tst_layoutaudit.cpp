@@ -168,6 +168,20 @@ private slots:
         QCOMPARE(reported, QStringList{QStringLiteral("Check: window \"Setup\": faint")});
         QVERIFY(looks >= 2);
     }
+
+    // A widget window (a dialog, a menu) has its picture audited too, once settled.
+    void auditsTheWidgetWindowsPicturesToo() {
+        QStringList reported;
+        LayoutAudit::install([&reported](const QString& line) { reported << line; }, 20, 200,
+                             {{QStringLiteral("Check"), nullptr, [](QWidget& window) {
+                                   return QStringList{window.grab().isNull() ? QStringLiteral("no picture")
+                                                                             : QStringLiteral("faint")};
+                               }}});
+        QLabel window(QStringLiteral("Orbel"));
+        window.setWindowTitle(QStringLiteral("Join"));
+        window.show();
+        QTRY_COMPARE(reported, QStringList{QStringLiteral("Check: window \"Join\": faint")});
+    }
 };
 
 ORBEL_TEST_MAIN_WITH(QApplication, TestLayoutAudit)

@@ -228,11 +228,11 @@ void collectWidgets(QWidget* widget, QWidget* window, const QRectF& clip, QList<
 class WindowAudit : public QObject {
 public:
     WindowAudit(QObject* window, const std::function<void(const QString&)>& report, int settleMs,
-                int longestWaitMs, const QList<LayoutAudit::QuickAudit>& quickAudits)
+                int longestWaitMs, const QList<LayoutAudit::PictureAudit>& pictureAudits)
         : QObject(window)
         , window_(window)
         , report_(report)
-        , quickAudits_(quickAudits)
+        , pictureAudits_(pictureAudits)
         , longestWaitMs_(longestWaitMs) {
         settle_.setSingleShot(true);
         settle_.setInterval(settleMs);
@@ -302,9 +302,6 @@ private:
             }
             found = LayoutAudit::findings(*quick);
             title = quick->title();
-            if (!quickAudits_.isEmpty()) {
-                QMetaObject::invokeMethod(this, &WindowAudit::runQuickAudits, Qt::QueuedConnection);
-            }
         } else if (auto* widget = qobject_cast<QWidget*>(window_)) {
             if (!widget->isVisible() && !evenHidden) {
                 return;
@@ -313,17 +310,22 @@ private:
             title = widget->windowTitle();
         }
         reportNew(QStringLiteral("Layout audit"), title, found);
+        if (!pictureAudits_.isEmpty() && !evenHidden) {
+            QMetaObject::invokeMethod(this, &WindowAudit::runPictureAudits, Qt::QueuedConnection);
+        }
     }
 
-    void runQuickAudits() {
+    void runPictureAudits() {
         auto* quick = qobject_cast<QQuickWindow*>(window_);
-        if (!quick || !quick->isVisible()) {
+        auto* widget = qobject_cast<QWidget*>(window_);
+        if (!(quick && quick->isVisible()) && !(widget && widget->isVisible())) {
             return;
         }
         bool unconfirmed = false;
-        for (const LayoutAudit::QuickAudit& audit : std::as_const(quickAudits_)) {
-            const QStringList found = audit.findings(*quick);
-            QSet<QString>& seenBefore = lastQuickFindings_[audit.name];
+        for (const LayoutAudit::PictureAudit& audit : std::as_const(pictureAudits_)) {
+            const QStringList found = quick ? (audit.quickFindings ? audit.quickFindings(*quick) : QStringList())
+                                            : (audit.widgetFindings ? audit.widgetFindings(*widget) : QStringList());
+            QSet<QString>& seenBefore = lastPictureFindings_[audit.name];
             QStringList confirmed;
             for (const QString& line : found) {
                 if (seenBefore.contains(line)) {
@@ -333,7 +335,7 @@ private:
                 }
             }
             seenBefore = QSet<QString>(found.cbegin(), found.cend());
-            reportNew(audit.name, quick->title(), confirmed);
+            reportNew(audit.name, quick ? quick->title() : widget->windowTitle(), confirmed);
         }
         if (unconfirmed) {
             settle_.start();
@@ -351,22 +353,22 @@ private:
 
     QObject* window_;
     std::function<void(const QString&)> report_;
-    QList<LayoutAudit::QuickAudit> quickAudits_;
+    QList<LayoutAudit::PictureAudit> pictureAudits_;
     int longestWaitMs_;
     QTimer settle_;
     QElapsedTimer busy_;
     bool auditOnFrame_ = false;
     bool auditedFrame_ = false;
     QSet<QString> reported_;
-    QHash<QString, QSet<QString>> lastQuickFindings_;
+    QHash<QString, QSet<QString>> lastPictureFindings_;
 };
 
 class Auditor : public QObject {
 public:
     Auditor(std::function<void(const QString&)> report, int settleMs, int longestWaitMs,
-            QList<LayoutAudit::QuickAudit> quickAudits)
+            QList<LayoutAudit::PictureAudit> pictureAudits)
         : report_(std::move(report))
-        , quickAudits_(std::move(quickAudits))
+        , pictureAudits_(std::move(pictureAudits))
         , settleMs_(settleMs)
         , longestWaitMs_(longestWaitMs) {}
 
@@ -404,7 +406,7 @@ private:
         if (WindowAudit* audit = audits_.value(window)) {
             return audit;
         }
-        auto* audit = new WindowAudit(window, report_, settleMs_, longestWaitMs_, quickAudits_);
+        auto* audit = new WindowAudit(window, report_, settleMs_, longestWaitMs_, pictureAudits_);
         audits_.insert(window, audit);
         connect(audit, &QObject::destroyed, this, [this, window] { audits_.remove(window); });
         if (auto* quick = qobject_cast<QQuickWindow*>(window)) {
@@ -417,7 +419,7 @@ private:
     }
 
     std::function<void(const QString&)> report_;
-    QList<LayoutAudit::QuickAudit> quickAudits_;
+    QList<LayoutAudit::PictureAudit> pictureAudits_;
     // The audit of each window, its child.
     QHash<QObject*, WindowAudit*> audits_;
     int settleMs_;
@@ -462,8 +464,8 @@ QStringList LayoutAudit::findings(QWidget& window) {
 }
 
 void LayoutAudit::install(std::function<void(const QString&)> report, int settleMs, int longestWaitMs,
-                          QList<QuickAudit> quickAudits) {
-    auto* auditor = new Auditor(std::move(report), settleMs, longestWaitMs, std::move(quickAudits));
+                          QList<PictureAudit> pictureAudits) {
+    auto* auditor = new Auditor(std::move(report), settleMs, longestWaitMs, std::move(pictureAudits));
     // The application may be still under construction (a plugin installs this): no qApp yet.
     QCoreApplication* app = QCoreApplication::instance();
     auditor->setParent(app);

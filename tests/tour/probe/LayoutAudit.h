@@ -20,15 +20,16 @@ QStringList findings(QWidget& window);
 // Audits every window the app shows, once its frames have settled (`settleMs` after its last
 // frame or layout change, or at the latest after `longestWaitMs` of frames without a pause) and
 // again after each later change, and reports each finding not reported before for that window.
-// `quickAudits` run on each settled Qt Quick window too, just after it is audited (a queued call,
-// free to grab the window); each finding is reported under the audit's name once the next look,
+// `pictureAudits` run on each settled window too (a Qt Quick window or a top-level widget), just
+// after it is audited (a queued call, free to grab the window); each finding is reported under the audit's name once the next look,
 // `settleMs` later, finds it again: a render loop starved on a loaded machine can pause long
 // enough mid-animation to look settled, and what it then shows (a text fading in) is gone a
 // moment later.
-struct QuickAudit {
+struct PictureAudit {
     QString name;
-    std::function<QStringList(QQuickWindow& window)> findings;
+    std::function<QStringList(QQuickWindow& window)> quickFindings;
+    std::function<QStringList(QWidget& window)> widgetFindings;
 };
 void install(std::function<void(const QString& line)> report, int settleMs = 400, int longestWaitMs = 2000,
-             QList<QuickAudit> quickAudits = {});
+             QList<PictureAudit> pictureAudits = {});
 } // namespace LayoutAudit

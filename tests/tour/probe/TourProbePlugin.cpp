@@ -1,6 +1,6 @@
 // Loaded into the app by the tour only (QT_QPA_GENERIC_PLUGINS=tourprobe, found on the tour's
-// plugin path): the layout audit and the contrast audit of each settled Qt Quick window (grabbed
-// as drawn), their findings on the standard error, and on the local socket named by
+// plugin path): the layout audit and the contrast audit of each settled window, Qt Quick or
+// widgets (the dialogs, the menus; grabbed as drawn), their findings on the standard error, and on the local socket named by
 // ORBEL_TOUR_PROBE_SOCKET the frame counter's report ("frames") and where the open menu's rows are
 // ("menu-row <name>"). The app itself carries none of them.
 
@@ -12,13 +12,14 @@
 
 #include <QGenericPlugin>
 #include <QQuickWindow>
+#include <QWidget>
 
 #include <cstdio>
 
 namespace {
-QStringList contrastFindings(QQuickWindow& window) {
+template <typename Window>
+QStringList contrastFindings(Window& window, const QImage& frame) {
     QStringList found;
-    const QImage frame = window.grabWindow();
     if (frame.isNull()) {
         return found;
     }
@@ -45,7 +46,10 @@ public:
                 std::fprintf(stderr, "%s\n", line.toUtf8().constData());
                 std::fflush(stderr);
             },
-            400, 2000, {{QStringLiteral("Contrast audit"), contrastFindings}});
+            400, 2000,
+            {{QStringLiteral("Contrast audit"),
+              [](QQuickWindow& window) { return contrastFindings(window, window.grabWindow()); },
+              [](QWidget& window) { return contrastFindings(window, window.grab().toImage()); }}});
         auto* counter = new FrameCounter;
         const QString socket = qEnvironmentVariable("ORBEL_TOUR_PROBE_SOCKET");
         if (!socket.isEmpty()) {

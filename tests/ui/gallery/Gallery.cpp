@@ -2,6 +2,7 @@
 
 #include "ContrastAudit.h"
 #include "ImageComparison.h"
+#include "PlantedFaults.h"
 #include "VirtualAnimationClock.h"
 
 #include <QCursor>
@@ -35,6 +36,9 @@ Gallery::Gallery(QQmlEngine& engine, VirtualAnimationClock& clock, Options optio
 
 QString Gallery::qmlPath(const GalleryState& state) const {
     const QString file = state.qmlFile.isEmpty() ? state.state + QStringLiteral(".qml") : state.qmlFile;
+    if (QFileInfo(file).isAbsolute()) {
+        return file;
+    }
     return options_.statesRoot.filePath(QStringLiteral("%1/gallery/%2").arg(state.folder, file));
 }
 
@@ -160,17 +164,17 @@ QImage Gallery::take(const GalleryState& state, QString& error) {
     settle(kFrameMs * 4);
     QImage image = window.grabWindow();
     if (options_.contrast) {
+        measures_ = ContrastAudit::measure(window, image);
         contrastPasses_ = judgeContrast(
-            QStringLiteral("%1/%2-%3").arg(state.folder, state.state, options_.appearance), window, image);
+            QStringLiteral("%1/%2-%3").arg(state.folder, state.state, options_.appearance), measures_);
     }
     item->setParentItem(nullptr);
     root.reset();
     return image;
 }
 
-bool Gallery::judgeContrast(const QString& name, const QQuickWindow& window, const QImage& frame) {
+bool Gallery::judgeContrast(const QString& name, const QList<ContrastMeasure>& measures) {
     bool passes = true;
-    const QList<ContrastMeasure> measures = ContrastAudit::measure(window, frame);
     for (const ContrastMeasure& measure : measures) {
         contrastCount_ += 1;
         if (!contrastLowest_.isValid() || measure.ratio / measure.minimum < contrastLowest_.toDouble()) {
@@ -178,11 +182,43 @@ bool Gallery::judgeContrast(const QString& name, const QQuickWindow& window, con
             contrastLowestName_ = name + QStringLiteral(": ") + measure.describe();
         }
         if (!measure.passes()) {
-            err() << name << QStringLiteral(": contrast too low: ") << measure.describe() << '\n';
-            passes = false;
+            const QString report = name + QStringLiteral(": contrast too low: ") + measure.describe();
+            const bool awaited = options_.awaited.awaits(report);
+            err() << (awaited ? QStringLiteral("awaiting its mend: ") : QString()) << report << '\n';
+            passes = passes && awaited;
         }
     }
     return passes;
+}
+
+int Gallery::runPlanted(const QDir& folder) {
+    int failures = 0;
+    const auto scenes = folder.entryInfoList({QStringLiteral("*.qml")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& scene : scenes) {
+        for (const bool faint : {true, false}) {
+            const GalleryState state{.folder = QStringLiteral("planted"),
+                                     .state = scene.completeBaseName() +
+                                              (faint ? QStringLiteral("-faint") : QStringLiteral("-mended")),
+                                     .qmlFile = scene.absoluteFilePath(),
+                                     .prepare = [faint](QObject&) { return QVariantMap{{"faint", faint}}; }};
+            const QString name = QStringLiteral("%1/%2-%3").arg(state.folder, state.state, options_.appearance);
+            QString error;
+            measures_.clear();
+            if (take(state, error).isNull()) {
+                err() << name << QStringLiteral(": ") << error << '\n';
+                ++failures;
+                continue;
+            }
+            if (const QString verdict = plantedFaultVerdict(measures_, faint); !verdict.isEmpty()) {
+                err() << name << QStringLiteral(": ") << verdict << '\n';
+                ++failures;
+            }
+        }
+    }
+    err() << QStringLiteral("planted faults (%1): %2 scenes, %3 failed\n")
+                 .arg(options_.appearance, QString::number(scenes.size()), QString::number(failures));
+    err().flush();
+    return failures == 0 && !scenes.isEmpty() ? 0 : 1;
 }
 
 bool Gallery::render(const GalleryState& state) {

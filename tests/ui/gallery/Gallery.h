@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AwaitedFaults.h"
+#include "ContrastMeasure.h"
 #include "GalleryState.h"
 #include "ImageComparison.h"
 
@@ -28,6 +30,7 @@ public:
         QString appearance; // "light" or "dark": the name part of the pictures
         ImageComparison::Tolerance tolerance{};
         bool contrast = false; // judge each state's contrast (ContrastAudit) and fail on a low one
+        AwaitedFaults awaited{}; // low contrasts reported but not failed: they wait for their mend
     };
 
     Gallery(QQmlEngine& engine, VirtualAnimationClock& clock, Options options);
@@ -36,11 +39,15 @@ public:
     QList<GalleryState> states() const;
     // 0 when every picture was taken (and matched its reference), 1 otherwise.
     int run();
+    // The contrast audit against the faults planted in each scene of folder (a QML file whose root
+    // has `property bool faint`, and names the faint item "planted..."): drawn faint, the audit
+    // must report the planted item too low; drawn mended, nothing. 0 when it does for every scene.
+    int runPlanted(const QDir& folder);
 
 private:
     bool render(const GalleryState& state);
     QImage take(const GalleryState& state, QString& error);
-    bool judgeContrast(const QString& name, const QQuickWindow& window, const QImage& frame);
+    bool judgeContrast(const QString& name, const QList<ContrastMeasure>& measures);
     bool showIn(QQuickWindow& window, QQuickItem& item, QString& error);
     // Lets ms of animation time pass, processing events between frames.
     void settle(int ms);
@@ -51,6 +58,7 @@ private:
     VirtualAnimationClock& clock_;
     Options options_;
     bool contrastPasses_ = true;
+    QList<ContrastMeasure> measures_; // of the last picture taken, when judging contrast
     int contrastCount_ = 0;
     QVariant contrastLowest_; // ratio / minimum of the measure closest to failing
     QString contrastLowestName_;

@@ -40,7 +40,16 @@ int main(int argc, char** argv) {
     const QCommandLineOption contrast(QStringLiteral("contrast"),
                                       QStringLiteral("Judge each state's contrast; a low one fails it."));
     const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("List the states and stop."));
-    parser.addOptions({out, reference, only, states, appearance, contrast, list});
+    const QCommandLineOption planted(
+        QStringLiteral("planted"),
+        QStringLiteral("Instead of the states: the scenes of this folder, each with a contrast fault the audit "
+                       "must report."),
+        QStringLiteral("folder"));
+    const QCommandLineOption awaiting(
+        QStringLiteral("awaiting"),
+        QStringLiteral("A file of low contrasts to report without failing (AwaitedFaults.h): each waits for its mend."),
+        QStringLiteral("file"));
+    parser.addOptions({out, reference, only, states, appearance, contrast, list, planted, awaiting});
     parser.process(app);
     const QString appearanceName = parser.value(appearance);
     if (appearanceName != QStringLiteral("light") && appearanceName != QStringLiteral("dark")) {
@@ -70,7 +79,8 @@ int main(int argc, char** argv) {
                          .reference = parser.value(reference),
                          .only = parser.values(only),
                          .appearance = appearanceName,
-                         .contrast = parser.isSet(contrast)});
+                         .contrast = parser.isSet(contrast) || parser.isSet(planted),
+                         .awaited = parser.isSet(awaiting) ? AwaitedFaults(parser.value(awaiting)) : AwaitedFaults()});
         if (parser.isSet(list)) {
             QTextStream stdoutStream(stdout);
             for (const auto& state : gallery.states()) {
@@ -79,7 +89,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         QDir().mkpath(parser.value(out));
-        status = gallery.run();
+        status = parser.isSet(planted) ? gallery.runPlanted(QDir(parser.value(planted))) : gallery.run();
     }
     // Warnings while the gallery and its engine are torn down count too.
     if (warnings.count() > 0) {

@@ -1,6 +1,7 @@
 #include "ContrastAudit.h"
 
 #include "Contrast.h"
+#include "DrawnPixels.h"
 
 #include <QFont>
 #include <QHash>
@@ -9,6 +10,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
+#include <QtCharts/QAbstractBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QXYSeries>
 
 #include <algorithm>
 #include <functional>
@@ -37,87 +41,6 @@ QRectF visibleRect(const QQuickItem* item, const QRectF& rect, const QQuickWindo
     return visible;
 }
 
-// The frame's pixels, addressed in the window's coordinates.
-class Pixels {
-public:
-    explicit Pixels(const QImage& frame)
-        : image_(frame.convertToFormat(QImage::Format_RGB32))
-        , scale_(frame.devicePixelRatio()) {}
-
-    QRect area(const QRectF& rect) const {
-        const QRectF scaled(rect.topLeft() * scale_, rect.size() * scale_);
-        return scaled.toAlignedRect() & image_.rect();
-    }
-    // The commonest colour in the area, minus the areas of cut.
-    QColor commonest(const QRect& area, const QList<QRect>& cut = {}) const {
-        QHash<QRgb, int> counts;
-        forEach(area, cut, [&](QRgb pixel) { ++counts[pixel]; });
-        QRgb best = 0;
-        int bestCount = -1;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            if (it.value() > bestCount) {
-                best = it.key();
-                bestCount = it.value();
-            }
-        }
-        return bestCount < 0 ? QColor() : QColor(best);
-    }
-    // The colour in the area, minus the areas of cut, that stands out most from background.
-    QColor farthest(const QRect& area, const QColor& background, const QList<QRect>& cut = {}) const {
-        QColor best = background;
-        double bestRatio = 1;
-        QSet<QRgb> seen;
-        forEach(area, cut, [&](QRgb pixel) {
-            if (seen.contains(pixel)) {
-                return;
-            }
-            seen.insert(pixel);
-            const double ratio = Contrast::ratio(QColor(pixel), background);
-            if (ratio > bestRatio) {
-                bestRatio = ratio;
-                best = QColor(pixel);
-            }
-        });
-        return best;
-    }
-    // Whether some pixel of the area is (nearly) this colour.
-    bool shows(const QRect& area, const QColor& color) const {
-        bool found = false;
-        forEach(area, {}, [&](QRgb pixel) {
-            found = found ||
-                    (qAbs(qRed(pixel) - color.red()) <= 40 && qAbs(qGreen(pixel) - color.green()) <= 40 &&
-                     qAbs(qBlue(pixel) - color.blue()) <= 40);
-        });
-        return found;
-    }
-    // The pixel area of a ring around rect: from inner pixels inside its edge to outer outside.
-    QList<QRect> ring(const QRectF& rect, int inner, int outer) const {
-        const QRect out = area(rect.adjusted(-outer, -outer, outer, outer));
-        const QRect in = area(rect.adjusted(inner, inner, -inner, -inner));
-        return {QRect(out.left(), out.top(), out.width(), in.top() - out.top()),
-                QRect(out.left(), in.bottom() + 1, out.width(), out.bottom() - in.bottom()),
-                QRect(out.left(), in.top(), in.left() - out.left(), in.height()),
-                QRect(in.right() + 1, in.top(), out.right() - in.right(), in.height())};
-    }
-
-private:
-    void forEach(const QRect& area, const QList<QRect>& cut, const std::function<void(QRgb)>& visit) const {
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const bool isCut =
-                    std::any_of(cut.cbegin(), cut.cend(), [&](const QRect& r) { return r.contains(x, y); });
-                if (!isCut) {
-                    visit(line[x] | 0xff000000u);
-                }
-            }
-        }
-    }
-
-    QImage image_;
-    qreal scale_;
-};
-
 // "File.qml: Type "text"": where the item is declared, what it is, and what it shows.
 QString nameOf(const QQuickItem* item, const QString& shows) {
     QString type = QString::fromLatin1(item->metaObject()->className());
@@ -137,11 +60,6 @@ QString nameOf(const QQuickItem* item, const QString& shows) {
         name += QStringLiteral(" \"%1\"").arg(shows.size() > 40 ? shows.left(39) + QChar(0x2026) : shows);
     }
     return name;
-}
-
-bool isLarge(const QFont& font) {
-    const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
-    return pixels >= 24 || (pixels >= 18.66 && font.weight() >= QFont::DemiBold);
 }
 
 QQuickItem* itemProperty(const QObject* object, const char* name) {
@@ -179,7 +97,7 @@ public:
         }
     }
 
-    QList<ContrastMeasure> measures;
+    ContrastMeasures measures;
 
 private:
     // An open popup shows its item (whose owner is the popup) in the window's overlay.
@@ -212,6 +130,10 @@ private:
             }
         } else if (item->inherits("QQuickBusyIndicator")) {
             symbol(item, {}, true);
+        } else if (isDot(item)) {
+            dot(item);
+        } else if (item->inherits("DeclarativeChart")) {
+            chart(item);
         }
         if (item->inherits("QQuickTextField") || item->inherits("QQuickTextArea") ||
             item->inherits("QQuickComboBox")) {
@@ -224,9 +146,18 @@ private:
         }
     }
 
+    QRectF shown(const QQuickItem* item) const {
+        return visibleRect(item, QRectF(0, 0, item->width(), item->height()), window_);
+    }
+
+    // Whole, not partly scrolled out of sight.
+    bool wholly(const QQuickItem* item, const QRectF& rect) const {
+        return rect.width() >= item->width() - 1 && rect.height() >= item->height() - 1;
+    }
+
     void text(QQuickItem* item) {
-        const QString shown = item->property("text").toString().simplified();
-        if (shown.isEmpty()) {
+        const QString text = item->property("text").toString().simplified();
+        if (text.isEmpty()) {
             return;
         }
         const QRect area = pixels_.area(visibleRect(item, item->boundingRect(), window_));
@@ -239,41 +170,101 @@ private:
         if (color.alphaF() <= kHidden) {
             return; // a redacted text: its place holder is drawn instead
         }
-        const QColor seen = Contrast::over(color, background);
-        if (!pixels_.shows(area, seen)) {
-            return; // covered by what is drawn over it (an alert, a sheet)
-        }
         QString kind = QStringLiteral("text");
         double minimum = Contrast::kText;
         if (!item->isEnabled()) {
             kind = QStringLiteral("disabled text");
             minimum = Contrast::kDisabledText;
-        } else if (isLarge(item->property("font").value<QFont>())) {
+        } else if (isLargeText(item->property("font").value<QFont>())) {
             kind = QStringLiteral("large text");
             minimum = Contrast::kDisabledText;
         }
-        add(nameOf(item, shown), kind, seen, background, minimum);
+        measures.addText(pixels_, area, nameOf(item, text), kind, color, background, minimum);
     }
 
     // moving: a symbol drawn in motion (a spinner).
     void symbol(QQuickItem* item, const QString& name, bool moving = false) {
-        const QRectF rect = visibleRect(item, QRectF(0, 0, item->width(), item->height()), window_);
-        const QRect area = pixels_.area(rect);
-        if (rect.width() < item->width() - 1 || rect.height() < item->height() - 1) {
-            return; // partly scrolled out of sight
+        const QRectF rect = shown(item);
+        if (!wholly(item, rect)) {
+            return;
         }
-        // A symbol on a backdrop of its own (a disc or a plate it fills) is seen against it.
-        QColor background = commonestOfRing(rect, 0, 2);
+        // A symbol on a plate it fills (a Rectangle of its size) is seen against that plate.
+        QColor around = pixels_.commonestOfRing(rect, 0, 2);
         const QQuickItem* parent = item->parentItem();
         if (parent && parent->inherits("QQuickRectangle") && qAbs(parent->width() - item->width()) < 2 &&
             qAbs(parent->height() - item->height()) < 2) {
             const QColor backdrop = parent->property("color").value<QColor>();
             if (backdrop.alpha() == 255) {
-                background = backdrop;
+                around = backdrop;
             }
         }
-        add(nameOf(item, name), QStringLiteral("symbol"), pixels_.farthest(area, background), background,
-            Contrast::kSymbol, moving);
+        measures.add(nameOf(item, name), QStringLiteral("symbol"), pixels_.symbol(rect, around), Contrast::kSymbol,
+                     moving);
+    }
+
+    // A status dot: a small round Rectangle, filled, with nothing inside, whose colour says
+    // something (not a control's background, nor a disabled control's part).
+    static bool isDot(const QQuickItem* item) {
+        if (!item->inherits("QQuickRectangle") || !item->childItems().isEmpty() || !item->isEnabled() ||
+            item->property("color").value<QColor>().alphaF() < 0.5) {
+            return false;
+        }
+        if (const QQuickItem* parent = item->parentItem(); parent && itemProperty(parent, "background") == item) {
+            return false;
+        }
+        const qreal side = item->width();
+        return side >= 4 && side <= 24 && qAbs(item->height() - side) < 0.5 &&
+               item->property("radius").toReal() >= side / 2 - 0.5;
+    }
+
+    void dot(QQuickItem* item) {
+        const QRectF rect = shown(item);
+        if (!wholly(item, rect)) {
+            return;
+        }
+        const QColor around = pixels_.commonestOfRing(rect, 0, 2);
+        const QRect inside = pixels_.area(rect.adjusted(rect.width() / 3, rect.height() / 3,
+                                                        -rect.width() / 3, -rect.height() / 3));
+        measures.add(nameOf(item, {}), QStringLiteral("shape"), pixels_.commonest(inside), around,
+                     Contrast::kSymbol);
+    }
+
+    // Each series of a chart (each bar set of a bar series) in its colour as drawn, against the
+    // plot area's background.
+    void chart(QQuickItem* chart) {
+        const QRectF plot = chart->property("plotArea").toRectF();
+        if (plot.isEmpty()) {
+            return;
+        }
+        const QRect area = pixels_.area(visibleRect(chart, plot, window_));
+        const QColor background = pixels_.commonest(area);
+        const int count = chart->property("count").toInt();
+        for (int index = 0; index < count; ++index) {
+            QAbstractSeries* series = nullptr;
+            QMetaObject::invokeMethod(chart, "series", Q_RETURN_ARG(QAbstractSeries*, series), Q_ARG(int, index));
+            if (!series || !series->isVisible()) {
+                continue;
+            }
+            QList<QPair<QString, QColor>> colours;
+            if (auto* bars = qobject_cast<QAbstractBarSeries*>(series)) {
+                for (QBarSet* set : bars->barSets()) {
+                    colours.append({set->label(), set->color()});
+                }
+            } else if (auto* line = qobject_cast<QXYSeries*>(series)) {
+                colours.append({series->name(), line->color()});
+            }
+            for (const auto& [label, colour] : colours) {
+                const QColor seen = Contrast::over(colour, background);
+                const QColor drawn = pixels_.drawnAs(area, seen, background);
+                if (drawn.isValid()) {
+                    measures.add(nameOf(chart, label.isEmpty() ? QStringLiteral("series %1").arg(index) : label),
+                                 QStringLiteral("shape"),
+                                 Contrast::ratio(drawn, background) < Contrast::ratio(seen, background) ? drawn
+                                                                                                        : seen,
+                                 background, Contrast::kSymbol);
+                }
+            }
+        }
     }
 
     // A control's edge: its outline or its fill against what surrounds it.
@@ -281,23 +272,17 @@ private:
         if (!frame || !frame->isVisible()) {
             return;
         }
-        const QRectF rect = visibleRect(frame, QRectF(0, 0, frame->width(), frame->height()), window_);
+        const QRectF rect = shown(frame);
         if (rect.width() < 4 || rect.height() < 4) {
             return;
         }
-        const QColor around = commonestOfRing(rect.adjusted(-2, -2, 2, 2), 0, 2);
-        QColor edge = around;
-        for (const QRect& side : pixels_.ring(rect, 2, 0)) {
-            const QColor candidate = pixels_.farthest(side, around);
-            if (Contrast::ratio(candidate, around) > Contrast::ratio(edge, around)) {
-                edge = candidate;
-            }
-        }
-        add(nameOf(control, control->property("text").toString().simplified()), QStringLiteral("edge"), edge,
-            around, Contrast::kSymbol);
+        measures.add(nameOf(control, control->property("text").toString().simplified()), QStringLiteral("edge"),
+                     pixels_.edge(rect), Contrast::kSymbol);
     }
 
-    // The selected tab must stand out from an unselected one by more than its text.
+    // The selected tab must stand out from an unselected one by more than its text: its mark
+    // (what it draws where the unselected tab draws something else, over more than a speck)
+    // against the unselected tab's own fill. An outline both draw is no mark.
     void selectedTab(QQuickItem* tab) {
         QQuickItem* other = nullptr;
         for (QQuickItem* sibling : tab->parentItem()->childItems()) {
@@ -310,67 +295,34 @@ private:
         if (!other) {
             return;
         }
+        const auto drawnArea = [this](QQuickItem* button, QList<QRect>& cut) {
+            if (QQuickItem* content = itemProperty(button, "contentItem")) {
+                cut << pixels_.area(visibleRect(content, content->boundingRect(), window_));
+            }
+            QQuickItem* background = itemProperty(button, "background");
+            return pixels_.area(shown(background && background->isVisible() ? background : button));
+        };
+        QList<QRect> otherCut;
+        const QRect otherArea = drawnArea(other, otherCut);
         QList<QRect> cut;
-        if (QQuickItem* content = itemProperty(other, "contentItem")) {
-            cut << pixels_.area(visibleRect(content, content->boundingRect(), window_));
-        }
-        const QColor unselected = pixels_.commonest(
-            pixels_.area(visibleRect(other, QRectF(0, 0, other->width(), other->height()), window_)), cut);
-        cut.clear();
-        if (QQuickItem* content = itemProperty(tab, "contentItem")) {
-            cut << pixels_.area(visibleRect(content, content->boundingRect(), window_));
-        }
-        const QRect area = pixels_.area(visibleRect(tab, QRectF(0, 0, tab->width(), tab->height()), window_));
-        add(nameOf(tab, tab->property("text").toString()), QStringLiteral("selected tab"),
-            pixels_.farthest(area, unselected, cut), unselected, Contrast::kSymbol);
-    }
-
-    QColor commonestOfRing(const QRectF& rect, int inner, int outer) const {
-        QHash<QRgb, int> counts;
-        const QList<QRect> sides = pixels_.ring(rect, inner, outer);
-        QColor best;
-        int bestCount = 0;
-        for (const QRect& side : sides) {
-            const QColor common = pixels_.commonest(side);
-            if (!common.isValid()) {
-                continue;
-            }
-            const int count = (counts[common.rgb()] += side.width() * side.height());
-            if (count > bestCount) {
-                bestCount = count;
-                best = common;
-            }
-        }
-        return best;
-    }
-
-    void add(const QString& item, const QString& kind, const QColor& foreground, const QColor& background,
-             double minimum, bool moving = false) {
-        if (!foreground.isValid() || !background.isValid()) {
+        const QRect area = drawnArea(tab, cut);
+        // Its fill: inside its outline.
+        const QColor fill = pixels_.commonest(otherArea.adjusted(2, 2, -2, -2), otherCut);
+        if (!fill.isValid() || area.isEmpty() || otherArea.isEmpty()) {
             return;
         }
-        measures.append(
-            {item, kind, foreground, background, Contrast::ratio(foreground, background), minimum, moving});
+        const QColor mark = pixels_.markAgainst(area, cut, otherArea, fill);
+        measures.add(nameOf(tab, tab->property("text").toString()), QStringLiteral("selected tab"), mark, fill,
+                     Contrast::kSymbol);
     }
 
     const QQuickWindow& window_;
-    Pixels pixels_;
+    DrawnPixels pixels_;
     bool onlyPopups_ = false;
     QList<QRectF> popupAreas_;
 };
 
 } // namespace
-
-bool ContrastMeasure::passes() const {
-    return ratio >= minimum - 0.005;
-}
-
-QString ContrastMeasure::describe() const {
-    return QStringLiteral("%1, %2: %3 on %4, %5:1 (at least %6:1)")
-        .arg(item, kind, foreground.name(), background.name())
-        .arg(ratio, 0, 'f', 2)
-        .arg(minimum);
-}
 
 QList<ContrastMeasure> ContrastAudit::measure(const QQuickWindow& window, const QImage& frame) {
     Audit audit(window, frame);
@@ -378,5 +330,5 @@ QList<ContrastMeasure> ContrastAudit::measure(const QQuickWindow& window, const 
     QQuickItem* root =
         window.contentItem()->parentItem() ? window.contentItem()->parentItem() : window.contentItem();
     audit.visitWindow(root);
-    return audit.measures;
+    return audit.measures.list;
 }

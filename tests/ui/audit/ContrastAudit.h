@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ContrastMeasure.h"
+
+#include <QImage>
+#include <QList>
+
+class QQuickWindow;
+class QWidget;
+
+// What a window draws, judged for contrast from one grabbed frame and its items or widgets: every
+// visible text against the colour drawn behind it, on its strongest pixel as drawn (4.5:1; 3:1 when
+// disabled or large), every symbol from the pixels inside its shape (a mark on a disc of its own
+// against that disc), shapes that carry meaning (status dots, chart series), spinners and the edges
+// of input controls (3:1), and the selected tab's mark against an unselected tab's own fill (3:1).
+namespace ContrastAudit {
+
+// frame: window.grabWindow() of the settled window.
+QList<ContrastMeasure> measure(const QQuickWindow& window, const QImage& frame);
+// frame: window.grab() of the shown top-level widget: its labels, line edits (text, placeholder,
+// frame), check boxes, buttons, menu rows and the icons and dots drawn beside them.
+QList<ContrastMeasure> measure(const QWidget& window, const QImage& frame);
+
+} // namespace ContrastAudit
