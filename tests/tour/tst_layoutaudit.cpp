@@ -157,7 +157,8 @@ private slots:
                                    ++looks;
                                    return looks == 1 ? QStringList{QStringLiteral("fading"), QStringLiteral("faint")}
                                                      : QStringList{QStringLiteral("faint")};
-                               }}});
+                               },
+                               nullptr}});
         QQmlEngine engine;
         const std::unique_ptr<QQuickWindow> window = windowWith(engine, "Text { text: 'Orbel' }");
         QVERIFY(window);

@@ -335,7 +335,10 @@ private:
                 }
             }
             seenBefore = QSet<QString>(found.cbegin(), found.cend());
-            reportNew(audit.name, quick ? quick->title() : widget->windowTitle(), confirmed);
+            // A window without a title (a menu) is named by its type.
+            QString title = quick ? quick->title() : widget->windowTitle();
+            reportNew(audit.name, title.isEmpty() ? QString::fromLatin1(window_->metaObject()->className()) : title,
+                      confirmed);
         }
         if (unconfirmed) {
             settle_.start();

@@ -124,7 +124,7 @@ private:
         } else if (const auto* menu = qobject_cast<const QMenu*>(widget)) {
             menuRows(menu);
         } else if (isIcon(widget)) {
-            symbol(widget, widget->rect(), {}, widget->inherits("ProgressSpinner"));
+            symbol(widget, widget->rect(), besideText(widget), widget->inherits("ProgressSpinner"));
         }
     }
 
@@ -181,6 +181,18 @@ private:
                 measures.add(name, QStringLiteral("symbol"), pixels_.symbol(shown, background), Contrast::kSymbol);
             }
         }
+    }
+
+    // What an icon stands beside (the first text among its siblings: a menu row's title), to name it.
+    static QString besideText(const QWidget* icon) {
+        if (const QWidget* parent = icon->parentWidget()) {
+            for (const QObject* sibling : parent->children()) {
+                if (const auto* label = qobject_cast<const QLabel*>(sibling); label && !label->text().isEmpty()) {
+                    return QStringLiteral("beside ") + label->text();
+                }
+            }
+        }
+        return {};
     }
 
     // An icon, a logo or a dot drawn by a widget of its own: small, with nothing inside it.

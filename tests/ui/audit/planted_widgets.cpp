@@ -28,6 +28,13 @@ QColor faintOn(const QColor& background, const QColor& ink, double amount) {
                   channel(background.blue(), ink.blue()));
 }
 
+// A control's outline on the window: hardly there, or in the window's text colour.
+QString outline(bool faint, const QPalette& palette) {
+    return (faint ? faintOn(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.1)
+                  : palette.color(QPalette::WindowText))
+        .name();
+}
+
 // A round symbol drawn by a widget of its own: a disc, and a check mark on it (or the disc alone).
 class Badge : public QWidget {
 public:
@@ -88,11 +95,10 @@ const QList<Scene>& scenes() {
          [](bool faint, const QPalette& palette) {
              auto* field = new QLineEdit(QStringLiteral("Attic"));
              field->setObjectName(QStringLiteral("plantedField"));
-             const QColor window = palette.color(QPalette::Window);
-             const QColor outline = faint ? faintOn(window, palette.color(QPalette::WindowText), 0.1)
-                                          : palette.color(QPalette::WindowText);
-             field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; background: %2; color: %3; }")
-                                      .arg(outline.name(), window.name(), palette.color(QPalette::Text).name()));
+             field->setStyleSheet(
+                 QStringLiteral("QLineEdit { border: 1px solid %1; background: %2; color: %3; }")
+                     .arg(outline(faint, palette), palette.color(QPalette::Window).name(),
+                          palette.color(QPalette::Text).name()));
              return windowWith(field);
          }},
         {QStringLiteral("faint-placeholder"),
@@ -112,12 +118,10 @@ const QList<Scene>& scenes() {
          [](bool faint, const QPalette& palette) {
              auto* box = new QCheckBox(QStringLiteral("Show password"));
              box->setObjectName(QStringLiteral("plantedCheckBox"));
-             const QColor window = palette.color(QPalette::Window);
-             const QColor outline = faint ? faintOn(window, palette.color(QPalette::WindowText), 0.1)
-                                          : palette.color(QPalette::WindowText);
              box->setStyleSheet(QStringLiteral("QCheckBox { color: %3; } QCheckBox::indicator { width: 13px; "
                                                "height: 13px; border: 1px solid %1; background: %2; }")
-                                    .arg(outline.name(), window.name(), palette.color(QPalette::WindowText).name()));
+                                    .arg(outline(faint, palette), palette.color(QPalette::Window).name(),
+                                         palette.color(QPalette::WindowText).name()));
              return windowWith(box);
          }},
         {QStringLiteral("faint-symbol-on-its-disc"),
