@@ -204,11 +204,14 @@ int Gallery::runPlanted(const QDir& folder) {
             const QString name = QStringLiteral("%1/%2-%3").arg(state.folder, state.state, options_.appearance);
             QString error;
             measures_.clear();
-            if (take(state, error).isNull()) {
+            const QImage image = take(state, error);
+            if (image.isNull()) {
                 err() << name << QStringLiteral(": ") << error << '\n';
                 ++failures;
                 continue;
             }
+            options_.out.mkpath(state.folder);
+            image.save(options_.out.filePath(name + QStringLiteral(".png")));
             if (const QString verdict = plantedFaultVerdict(measures_, faint); !verdict.isEmpty()) {
                 err() << name << QStringLiteral(": ") << verdict << '\n';
                 ++failures;

@@ -36,8 +36,8 @@ Item {
             BarSet {
                 label: "blocked"
                 values: [4, 9, 6]
-                borderWidth: 0
                 color: root.faint ? Qt.tint(system.window, Qt.alpha(system.windowText, 0.15)) : system.windowText
+                borderColor: color
             }
         }
     }
