@@ -284,6 +284,9 @@ void MenuController::activate(const MenuEntry& entry, bool isAccessory) {
     case MenuAction::rescan:
         deviceManager_.rediscoverDevice();
         break;
+    case MenuAction::showOnboarding:
+        windowManager_.showOnboardingWindow(networkManager_, deviceManager_);
+        break;
     case MenuAction::showHiddenNetworkConnectWindow:
         windowManager_.showConnectHiddenNetworkWindow(networkManager_);
         break;

@@ -35,6 +35,7 @@ QString actionName(MenuAction action) {
     case MenuAction::connectWifi: return QStringLiteral("connectWifi");
     case MenuAction::showError: return QStringLiteral("showError");
     case MenuAction::dismissSoftwareUpdate: return QStringLiteral("dismissSoftwareUpdate");
+    case MenuAction::showOnboarding: return QStringLiteral("showOnboarding");
     }
     return {};
 }

@@ -21,6 +21,7 @@ enum class MenuAction {
     connectWifi,           // the row's network decides (WifiClickRule)
     showError,             // the Orbel error row: an alert offering a retry
     dismissSoftwareUpdate, // the failed software-update row's dismiss
+    showOnboarding,        // the sign-in instruction: the setup window, where the sign-in is done
 };
 
 // The colour of a row's icon circle.

@@ -86,7 +86,11 @@ MenuModel MenuModelBuilder::deviceStateMenu(const DeviceState& state) const {
     };
     switch (state.kind()) {
     case DeviceState::connectedAuthenticated: return footerSection();
-    case DeviceState::connectedNotAuthenticated: line(QStringLiteral("completeSignIn")); break;
+    case DeviceState::connectedNotAuthenticated:
+        // The one instruction a signed-out user gets acts, so that tray hosts draw it as a row to
+        // follow (they draw a disabled row faint): it brings the setup window.
+        menu << MenuEntry::command(ShellStrings::menuItem(QStringLiteral("completeSignIn")), MenuAction::showOnboarding);
+        break;
     case DeviceState::detected: line(QStringLiteral("detected")); break;
     case DeviceState::initializing:
     case DeviceState::initialized: line(QStringLiteral("initializing")); break;

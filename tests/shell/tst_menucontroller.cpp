@@ -93,7 +93,7 @@ private slots:
         QTest::addColumn<bool>("animating");
         QTest::newRow("not signed in")
             << int(DeviceState::connectedNotAuthenticated)
-            << QStringLiteral("label Complete Sign-In to Use Your Orbel (disabled)") << QStringLiteral("tray")
+            << QStringLiteral("command Complete Sign-In to Use Your Orbel -> showOnboarding") << QStringLiteral("tray")
             << false;
         QTest::newRow("detected") << int(DeviceState::detected)
                                   << QStringLiteral("label Orbel Detected (disabled)")
@@ -346,10 +346,11 @@ private slots:
         f.controller->activate(MenuEntry::command({}, MenuAction::showIPBlocking));
         f.controller->activate(MenuEntry::command({}, MenuAction::showHiddenNetworkConnectWindow));
         f.controller->activate(MenuEntry::command({}, MenuAction::openCaptivePortal));
+        f.controller->activate(MenuEntry::command({}, MenuAction::showOnboarding));
         QCOMPARE(f.menu.device.calls, QStringList{QStringLiteral("rediscoverDevice")});
         QCOMPARE(f.windows.calls,
                  (QStringList{QStringLiteral("showSettingsWindow"), QStringLiteral("showProtectWindow"),
-                              QStringLiteral("showConnectHiddenNetworkWindow")}));
+                              QStringLiteral("showConnectHiddenNetworkWindow"), QStringLiteral("showOnboardingWindow")}));
         QCOMPARE(f.opened, QStringList{QStringLiteral("http://127.0.0.1:9/probe")});
 
         f.windows.responses = {1001, 1000};

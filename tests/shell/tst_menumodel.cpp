@@ -44,7 +44,7 @@ private slots:
                                                      QStringLiteral("command Rescan for Orbel -> rescan")};
         QTest::newRow("not signed in")
             << int(DeviceState::connectedNotAuthenticated)
-            << QStringList{QStringLiteral("label Complete Sign-In to Use Your Orbel (disabled)")};
+            << QStringList{QStringLiteral("command Complete Sign-In to Use Your Orbel -> showOnboarding")};
         QTest::newRow("detected") << int(DeviceState::detected)
                                   << QStringList{QStringLiteral("label Orbel Detected (disabled)")};
         QTest::newRow("initializing") << int(DeviceState::initializing)

@@ -224,7 +224,7 @@ private slots:
 
     // The panel tells each opening with one call and never tells a closing: every opening asks
     // for the connection once; signed out, with the setup window closed, an opening brings the
-    // setup window back.
+    // setup window back, and the sign-in instruction is a row that acts.
     void everyOpeningBringsTheMenuUpToDate() {
         startPanel();
         MenuState menu;
@@ -254,6 +254,11 @@ private slots:
         const QList<HostRow> rows = clickForMenu(15, 15, 1);
         QVERIFY2(!rows.isEmpty(), "no menu opened");
         QTRY_VERIFY_WITH_TIMEOUT(windows.calls.contains(QStringLiteral("showOnboardingWindow")), 10000);
+        // The instruction is a row that acts (the host draws it as such, not faint).
+        const bool instructionActs = std::any_of(rows.begin(), rows.end(), [](const HostRow& row) {
+            return row.enabled && row.name == QStringLiteral("Complete Sign-In to Use Your Orbel");
+        });
+        QVERIFY(instructionActs);
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
         QCOMPARE(fetches(), 3);
         quitPanel();
