@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "WindowManager.h"
 
+#include "AppInstance.h"
 #include "DebugManager.h"
 #include "GLibLogRouting.h"
 
@@ -24,6 +25,13 @@ int main(int argc, char* argv[]) {
 
     Log::info(QStringLiteral("YorvClient %1 started").arg(QApplication::applicationVersion()));
 
+    // One app at a time: a later launch hands over to the running one, which shows its window.
+    AppInstance instance;
+    if (instance.claim() == AppInstance::Claim::runningElsewhere) {
+        Log::info(QStringLiteral("YorvClient is already running: it shows its window, and this launch ends"));
+        return 0;
+    }
+
     // The tray icon comes first; the services and everything they start follow on the event
     // loop's first turn, in their launch order.
     std::unique_ptr<StatusBar> statusBar = AppDelegate::showTrayIcon();
@@ -40,6 +48,12 @@ int main(int argc, char* argv[]) {
                 Log::info(QStringLiteral("Device state: ") + update.newState().description());
             }
         });
+    });
+
+    QObject::connect(&instance, &AppInstance::activationRequested, &app, [&] {
+        if (delegate) {
+            delegate->showWindowForAnotherLaunch();
+        }
     });
 
     const int status = QApplication::exec();

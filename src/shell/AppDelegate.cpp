@@ -144,6 +144,15 @@ AppDelegate::~AppDelegate() {
     menuController_.reset();
 }
 
+void AppDelegate::showWindowForAnotherLaunch() {
+    if (trayFallback_) {
+        trayFallback_->showUnlessTrayShowsIcon();
+    }
+    if (services_.deviceManager->deviceState().kind() == DeviceState::connectedNotAuthenticated) {
+        windowManager_.showOnboardingWindow(*services_.networkManager, *services_.deviceManager);
+    }
+}
+
 void AppDelegate::registerListeners() {
     const QPointer<AppDelegate> self(this);
     services_.networkManager->addListener(*this, [self](const NetworkUpdate& update) {

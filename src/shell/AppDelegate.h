@@ -68,6 +68,10 @@ public:
     INetworkManager& networkManager() { return *services_.networkManager; }
     SystemNetworkingManager* systemNetworkingManager() { return services_.systemNetworkingManager.get(); }
 
+    // Another launch of the app asked for it: shows the menu's window where no tray shows the icon,
+    // and the setup window while the computer is not signed in.
+    void showWindowForAnotherLaunch();
+
     QCoro::Task<> confirmQuit();
     QCoro::Task<> showSystemWifiAlert();
     QCoro::Task<> showManualConfigurationAlert(QString routerIp);

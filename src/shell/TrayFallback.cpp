@@ -54,6 +54,13 @@ QString TrayFallback::notificationBody() {
         "extension (package gnome-shell-extension-appindicator).");
 }
 
+void TrayFallback::showUnlessTrayShowsIcon() {
+    if (!watcher_->available()) {
+        grace_->stop();
+        showWindow();
+    }
+}
+
 void TrayFallback::follow(bool trayAvailable) {
     if (trayAvailable) {
         grace_->stop();

@@ -27,6 +27,9 @@ public:
                  std::chrono::milliseconds grace, QObject* parent = nullptr);
     ~TrayFallback() override;
 
+    // Shows the window now, without waiting for the grace period, unless a tray shows the icon.
+    void showUnlessTrayShowsIcon();
+
     // The window while it exists (made the first time it is needed); for tests.
     MenuWindow* window() const;
     bool windowShown() const;

@@ -34,6 +34,8 @@ public:
         QStringLiteral("org.freedesktop.NetworkManager.IP4Config");
     static inline const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
     static inline const QString noObject = QStringLiteral("/");
+    // A connection profile's type for Wi-Fi, and the name of its Wi-Fi settings.
+    static inline const QString wifiType = QStringLiteral("802-11-wireless");
 
     // Time-outs in milliseconds: reading; changing (activation may take a while to be accepted);
     // reading a secret (NetworkManager may ask the user's secret agent, which may ask the user).

@@ -11,7 +11,6 @@
 namespace {
 using Bus = NetworkManagerBus;
 
-const QString wifiType = QStringLiteral("802-11-wireless");
 constexpr uint activating = 1;
 constexpr uint activated = 2;
 
@@ -116,7 +115,7 @@ QCoro::Task<QList<NetworkService>> listServices(Bus bus) {
         }
         NetworkService service;
         service.id = profiles[i];
-        service.isWifi = connection.value(QStringLiteral("type")).toString() == wifiType;
+        service.isWifi = connection.value(QStringLiteral("type")).toString() == Bus::wifiType;
         service.interface.interfaceName = name;
         const auto found = active.constFind(profiles[i]);
         service.interface.isEnabled = found != active.constEnd();

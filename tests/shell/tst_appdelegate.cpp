@@ -189,6 +189,26 @@ private slots:
         QCOMPARE(f.network->calls, networkCalls);
     }
 
+    // Another launch brings back the setup window while the computer is not signed in, and opens
+    // nothing otherwise (the menu is in the tray).
+    void anotherLaunchShowsTheSetupWindowUntilSignedIn_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QStringList>("windowCalls");
+        QTest::newRow("not signed in") << int(DeviceState::connectedNotAuthenticated)
+                                       << QStringList{QStringLiteral("showOnboardingWindow")};
+        QTest::newRow("signed in") << int(DeviceState::connectedAuthenticated) << QStringList{};
+        QTest::newRow("disconnected") << int(DeviceState::disconnected) << QStringList{};
+    }
+    void anotherLaunchShowsTheSetupWindowUntilSignedIn() {
+        QFETCH(int, state);
+        QFETCH(QStringList, windowCalls);
+        DelegateFixture f;
+        f.device->moveTo(DeviceState::Case(state));
+        f.windows.calls.clear();
+        f.delegate->showWindowForAnotherLaunch();
+        QCOMPARE(f.windows.calls, windowCalls);
+    }
+
     void captivePortalOpensTheProbePage() {
         DelegateFixture f;
         f.network->publish(NetworkUpdate::captivePortalMode(CaptivePortalMode::unsupported));

@@ -120,6 +120,20 @@ private slots:
         QVERIFY(f.notifications.isEmpty());
     }
 
+    // Another launch of the app shows the window at once, even minimised, and none beside a tray.
+    void anotherLaunchShowsTheWindowAtOnce() {
+        WindowFixture f;
+        f.fallback->showUnlessTrayShowsIcon();
+        QVERIFY(f.fallback->windowShown());
+        f.fallback->window()->showMinimized();
+        f.fallback->showUnlessTrayShowsIcon();
+        QVERIFY(!f.fallback->window()->isMinimized());
+
+        WindowFixture withTray({}, true);
+        withTray.fallback->showUnlessTrayShowsIcon();
+        QVERIFY(!withTray.fallback->window());
+    }
+
     // The same rows as the menu, following its model, and the same actions.
     void showsTheMenuRowsAndActsThroughTheMenu() {
         WindowFixture f;
