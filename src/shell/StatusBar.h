@@ -41,7 +41,6 @@ public:
     // The XEmbed tray's icon; null while the StatusNotifierItem is used, or before the first answer
     // of the session bus.
     QSystemTrayIcon* trayIcon() { return trayIcon_.get(); }
-    StatusNotifierItem& statusNotifierItem() { return *item_; }
     AnimatedIconPlayer& player() { return player_; }
 
     void setIcon(const QString& imageName);
@@ -50,11 +49,6 @@ public:
     // Ends any animation and starts one with these frames.
     void animate(const QStringList& frames);
     void setDots(const StatusDots& dots);
-
-    // The colours the glyph takes on either kind of tray, followed as the desktop changes.
-    TrayGlyphColour& glyphColours() { return glyphColours_; }
-    // The glyph colour of the icon shown now.
-    QColor glyphColour() const { return shownColour_; }
 
     QString imageName() const { return imageName_; }
     StatusDots dots() const { return dots_; }

@@ -1,8 +1,10 @@
 #include "TrayGlyphColour.h"
 
 #include "Contrast.h"
+#include "DebugManager.h"
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -125,8 +127,10 @@ void TrayGlyphColour::readPortal() {
     if (!bus.isConnected()) {
         return;
     }
-    bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(onPortalSettingChanged(QString, QString, QDBusVariant)));
+    if (!bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
+                     SLOT(onPortalSettingChanged(QDBusMessage)))) {
+        Log::warning(QStringLiteral("The desktop's colour scheme is not followed: ") + bus.lastError().message());
+    }
     QDBusMessage read =
         QDBusMessage::createMethodCall(portalService, portalPath, portalInterface, QStringLiteral("Read"));
     read << appearance << colorScheme;
@@ -140,10 +144,11 @@ void TrayGlyphColour::readPortal() {
     });
 }
 
-void TrayGlyphColour::onPortalSettingChanged(const QString& group, const QString& key,
-                                             const QDBusVariant& value) {
-    if (group == appearance && key == colorScheme) {
-        setScheme(value.variant());
+void TrayGlyphColour::onPortalSettingChanged(const QDBusMessage& message) {
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() == 3 && arguments.at(0).toString() == appearance &&
+        arguments.at(1).toString() == colorScheme) {
+        setScheme(arguments.at(2));
     }
 }
 

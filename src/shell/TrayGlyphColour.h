@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class QDBusVariant;
+class QDBusMessage;
 
 // The colour the tray glyph is drawn in, one that reads on the panel: the foreground colour the
 // XEmbed tray announces (the system-tray specification's _NET_SYSTEM_TRAY_COLORS) where it gives
@@ -45,7 +45,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
-    void onPortalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+    // The portal's SettingChanged(group, key, value). Taken as the whole message: Qt's bus will not
+    // connect a signal whose last argument is a variant to a slot taking QDBusVariant.
+    void onPortalSettingChanged(const QDBusMessage& message);
     void readTrayColours();
 
 private:
