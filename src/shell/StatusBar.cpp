@@ -7,8 +7,12 @@
 #include <QGuiApplication>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
+// How long after the XEmbed icon is shown the panel behind it is measured (it is in its tray by then).
+constexpr std::chrono::milliseconds panelMeasureDelay(700);
+
 // The menu's plain lines show their icons (Wi-Fi strength, the error symbol) at the rows' icon size.
 class MenuIconStyle : public QProxyStyle {
 public:
@@ -73,6 +77,26 @@ void StatusBar::showXEmbedIcon() {
     trayIcon_->setIcon(icon_);
     connect(trayIcon_.get(), &QSystemTrayIcon::activated, this, &StatusBar::onActivated);
     trayIcon_->show();
+    panelMeasures_ = 0;
+    QTimer::singleShot(panelMeasureDelay, this, &StatusBar::measurePanel);
+}
+
+void StatusBar::measurePanel() {
+    if (!trayIcon_) {
+        return;
+    }
+    const QRect icon = trayIcon_->geometry();
+    QScreen* screen = icon.isEmpty() ? nullptr : QGuiApplication::screenAt(icon.center());
+    if (!screen) {
+        // Not in its tray yet: a few more tries, then the desktop's preference stays.
+        if (++panelMeasures_ < 5) {
+            QTimer::singleShot(panelMeasureDelay, this, &StatusBar::measurePanel);
+        }
+        return;
+    }
+    const QRect local = icon.translated(-screen->geometry().topLeft());
+    const QImage behind = screen->grabWindow(0, local.x(), local.y(), local.width(), local.height()).toImage();
+    glyphColours_.setMeasuredPanel(TrayGlyphColour::commonestColour(behind));
 }
 
 void StatusBar::onActivated(QSystemTrayIcon::ActivationReason reason) {

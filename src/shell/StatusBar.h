@@ -68,6 +68,8 @@ private:
     void popUpAt(const QRect& icon);
     void follow(bool hostAvailable);
     void showXEmbedIcon();
+    // Measures the panel behind the XEmbed icon once it is in its tray (see TrayGlyphColour).
+    void measurePanel();
 
     std::unique_ptr<QMenu> menu_;
     TrayGlyphColour glyphColours_;
@@ -82,4 +84,5 @@ private:
     QColor shownColour_;
     bool shown_ = false;
     int iconChanges_ = 0;
+    int panelMeasures_ = 0;
 };

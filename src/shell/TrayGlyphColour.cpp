@@ -10,8 +10,11 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QEvent>
+#include <QHash>
 #include <QGuiApplication>
 #include <QMetaMethod>
+#include <QSettings>
+#include <QStandardPaths>
 
 #include <xcb/xcb.h>
 
@@ -21,6 +24,27 @@ const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString portalInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString appearance = QStringLiteral("org.freedesktop.appearance");
 const QString colorScheme = QStringLiteral("color-scheme");
+const QString xfconfService = QStringLiteral("org.xfce.Xfconf");
+const QString xfconfPath = QStringLiteral("/org/xfce/Xfconf");
+const QString xfconfInterface = QStringLiteral("org.xfce.Xfconf");
+const QString panelChannel = QStringLiteral("xfce4-panel");
+const QString darkModeProperty = QStringLiteral("/panels/dark-mode");
+const QString xsettingsChannel = QStringLiteral("xsettings");
+const QString themeProperty = QStringLiteral("/Net/ThemeName");
+
+QStringList currentDesktops() {
+    return qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts);
+}
+
+// Plasma's theme for its panels, from plasmarc; empty when none is set (Breeze, which follows the
+// colour scheme).
+QString plasmaTheme() {
+    const QString path = QStandardPaths::locate(QStandardPaths::GenericConfigLocation, QStringLiteral("plasmarc"));
+    if (path.isEmpty()) {
+        return {};
+    }
+    return QSettings(path, QSettings::IniFormat).value(QStringLiteral("Theme/name")).toString();
+}
 
 QVariant unwrapped(QVariant value) {
     while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>()) {
@@ -72,7 +96,14 @@ QList<quint32> trayColoursProperty() {
 } // namespace
 
 TrayGlyphColour::TrayGlyphColour(QObject* parent)
-    : QObject(parent) {
+    : QObject(parent)
+    , desktops_(currentDesktops()) {
+    if (desktops_.contains(QStringLiteral("KDE"))) {
+        plasmaTheme_ = plasmaTheme();
+    }
+    if (desktops_.contains(QStringLiteral("XFCE"))) {
+        readXfcePanel();
+    }
     if (QCoreApplication::instance()) {
         QCoreApplication::instance()->installEventFilter(this);
     }
@@ -90,17 +121,81 @@ TrayGlyphColour::TrayGlyphColour(QObject* parent)
 }
 
 QColor TrayGlyphColour::forXEmbedTray() const {
-    return choose(announced_, scheme_, QGuiApplication::palette());
+    Panel measured = panel();
+    if (measuredPanel_.isValid()) {
+        measured = Contrast::ratio(lightGlyph, measuredPanel_) > Contrast::ratio(darkGlyph, measuredPanel_)
+                       ? Panel::dark
+                       : Panel::light;
+    }
+    return choose(announced_, measured, scheme_, QGuiApplication::palette());
+}
+
+void TrayGlyphColour::setMeasuredPanel(const QColor& panel) {
+    if (panel != measuredPanel_) {
+        measuredPanel_ = panel;
+        emit changed();
+    }
+}
+
+QColor TrayGlyphColour::commonestColour(const QImage& image) {
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    QRgb commonest = 0;
+    int most = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            const int count = ++counts[line[x]];
+            if (count > most) {
+                most = count;
+                commonest = line[x];
+            }
+        }
+    }
+    return most > 0 ? QColor(commonest) : QColor();
 }
 
 QColor TrayGlyphColour::forDesktop() const {
-    return choose(std::nullopt, scheme_, QGuiApplication::palette());
+    return choose(std::nullopt, panel(), scheme_, QGuiApplication::palette());
 }
 
-QColor TrayGlyphColour::choose(const std::optional<QColor>& announced, Scheme scheme,
+TrayGlyphColour::Panel TrayGlyphColour::panel() const {
+    return knownPanel(desktops_, plasmaTheme_, xfceDarkMode_, gtkTheme_);
+}
+
+TrayGlyphColour::Panel TrayGlyphColour::knownPanel(const QStringList& desktops, const QString& plasmaTheme,
+                                                   std::optional<bool> xfceDarkMode, const QString& gtkTheme) {
+    if (desktops.contains(QStringLiteral("GNOME"))) {
+        return Panel::dark; // the top bar is dark in either scheme
+    }
+    if (desktops.contains(QStringLiteral("KDE"))) {
+        if (plasmaTheme == QLatin1String("breeze-dark")) {
+            return Panel::dark;
+        }
+        if (plasmaTheme == QLatin1String("breeze-light")) {
+            return Panel::light;
+        }
+    }
+    if (desktops.contains(QStringLiteral("XFCE")) && xfceDarkMode) {
+        // Else the panel follows the GTK theme: its dark variants are named so.
+        return *xfceDarkMode || gtkTheme.contains(QLatin1String("dark"), Qt::CaseInsensitive) ? Panel::dark
+                                                                                              : Panel::light;
+    }
+    return Panel::unknown;
+}
+
+QColor TrayGlyphColour::choose(const std::optional<QColor>& announced, Panel panel, Scheme scheme,
                                const QPalette& palette) {
     if (announced && announced->isValid()) {
         return *announced;
+    }
+    switch (panel) {
+    case Panel::dark:
+        return lightGlyph;
+    case Panel::light:
+        return darkGlyph;
+    case Panel::unknown:
+        break;
     }
     switch (scheme) {
     case Scheme::preferDark:
@@ -149,6 +244,51 @@ void TrayGlyphColour::onPortalSettingChanged(const QDBusMessage& message) {
     if (arguments.size() == 3 && arguments.at(0).toString() == appearance &&
         arguments.at(1).toString() == colorScheme) {
         setScheme(arguments.at(2));
+    }
+}
+
+void TrayGlyphColour::readXfcePanel() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        return;
+    }
+    if (!bus.connect(xfconfService, xfconfPath, xfconfInterface, QStringLiteral("PropertyChanged"), this,
+                     SLOT(onXfconfPropertyChanged(QDBusMessage)))) {
+        Log::warning(QStringLiteral("The panel's dark mode is not followed: ") + bus.lastError().message());
+    }
+    readXfconf(xsettingsChannel, themeProperty);
+    readXfconf(panelChannel, darkModeProperty);
+}
+
+void TrayGlyphColour::readXfconf(const QString& channel, const QString& property) {
+    QDBusMessage read =
+        QDBusMessage::createMethodCall(xfconfService, xfconfPath, xfconfInterface, QStringLiteral("GetProperty"));
+    read << channel << property;
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(read), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, channel, property](QDBusPendingCallWatcher* call) {
+        const QDBusPendingReply<QDBusVariant> reply = *call;
+        // Unset (an error) is the default: a panel that is not dark, a theme not named dark.
+        setXfconf(channel, property, reply.isError() ? QVariant() : unwrapped(reply.value().variant()));
+        call->deleteLater();
+    });
+}
+
+void TrayGlyphColour::onXfconfPropertyChanged(const QDBusMessage& message) {
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() == 3) {
+        setXfconf(arguments.at(0).toString(), arguments.at(1).toString(), unwrapped(arguments.at(2)));
+    }
+}
+
+void TrayGlyphColour::setXfconf(const QString& channel, const QString& property, const QVariant& value) {
+    const Panel before = panel();
+    if (channel == panelChannel && property == darkModeProperty) {
+        xfceDarkMode_ = value.toBool();
+    } else if (channel == xsettingsChannel && property == themeProperty) {
+        gtkTheme_ = value.toString();
+    }
+    if (panel() != before) {
+        emit changed();
     }
 }
 

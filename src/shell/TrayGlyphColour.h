@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPalette>
@@ -11,25 +12,42 @@ class QDBusMessage;
 
 // The colour the tray glyph is drawn in, one that reads on the panel: the foreground colour the
 // XEmbed tray announces (the system-tray specification's _NET_SYSTEM_TRAY_COLORS) where it gives
-// one, else from the desktop's light or dark preference (the settings portal's color-scheme,
-// else the lightness of the app's palette). Followed as they change: the portal's setting, the
-// app's palette and the X screen's tray manager. The state dots keep their own colours.
+// one; else light on the panel a desktop is known to draw dark whatever the windows' scheme
+// (GNOME's top bar, Plasma's dark panel theme under light windows, xfce4-panel's dark mode);
+// else from the desktop's light or dark preference (the settings portal's color-scheme, else the
+// lightness of the app's palette). Followed as they change: the portal's setting, xfce4-panel's
+// dark mode, the app's palette and the X screen's tray manager. The state dots keep their own
+// colours (TrayIconEngine rings them in the glyph's).
 class TrayGlyphColour : public QObject {
     Q_OBJECT
 
 public:
     // The settings portal's org.freedesktop.appearance color-scheme: 0, 1, 2.
     enum class Scheme { noPreference = 0, preferDark = 1, preferLight = 2 };
+    // What the desktop is known to draw its panel in.
+    enum class Panel { unknown, dark, light };
 
     explicit TrayGlyphColour(QObject* parent = nullptr);
 
-    // For a tray that may announce its colours (XEmbed).
+    // For a tray that may announce its colours (XEmbed): the announced foreground, else the one
+    // that reads on the panel measured behind the icon, else as for the desktop.
     QColor forXEmbedTray() const;
+    // The XEmbed tray's panel as measured from the screen behind the icon (the commonest colour of
+    // what is drawn where the icon is, which shows the panel around the glyph); invalid: unknown.
+    void setMeasuredPanel(const QColor& panel);
+    static QColor commonestColour(const QImage& image);
     // For a tray that announces none (a StatusNotifierItem host): the desktop's preference.
     QColor forDesktop() const;
 
-    // The glyph's colour: the announced one, else light on a dark desktop, dark on a light one.
-    static QColor choose(const std::optional<QColor>& announced, Scheme scheme, const QPalette& palette);
+    // The glyph's colour: the announced one, else light on a panel known to be dark (dark on one
+    // known to be light), else light on a dark desktop, dark on a light one.
+    static QColor choose(const std::optional<QColor>& announced, Panel panel, Scheme scheme,
+                         const QPalette& palette);
+    // The panel of a desktop (XDG_CURRENT_DESKTOP's names), from Plasma's theme (plasmarc's
+    // [Theme] name), and xfce4-panel's dark mode (none while unread) with the desktop's GTK theme
+    // (xsettings' /Net/ThemeName), which the panel follows otherwise, where they apply.
+    static Panel knownPanel(const QStringList& desktops, const QString& plasmaTheme,
+                            std::optional<bool> xfceDarkMode, const QString& gtkTheme = {});
     // The foreground colour of a _NET_SYSTEM_TRAY_COLORS value (twelve 16-bit channels: normal,
     // error, warning, success); none when it is not one.
     static std::optional<QColor> announcedForeground(const QList<quint32>& property);
@@ -49,11 +67,22 @@ private slots:
     // connect a signal whose last argument is a variant to a slot taking QDBusVariant.
     void onPortalSettingChanged(const QDBusMessage& message);
     void readTrayColours();
+    // xfconf's PropertyChanged(channel, property, value).
+    void onXfconfPropertyChanged(const QDBusMessage& message);
 
 private:
     void readPortal();
+    void readXfcePanel();
     void setScheme(const QVariant& value);
+    void readXfconf(const QString& channel, const QString& property);
+    void setXfconf(const QString& channel, const QString& property, const QVariant& value);
+    Panel panel() const;
 
+    QStringList desktops_;
+    QString plasmaTheme_;
+    std::optional<bool> xfceDarkMode_;
+    QString gtkTheme_;
     Scheme scheme_ = Scheme::noPreference;
     std::optional<QColor> announced_;
+    QColor measuredPanel_;
 };

@@ -3,6 +3,9 @@
 #include "ShellIcons.h"
 
 #include <QPainter>
+#include <QPen>
+
+#include <algorithm>
 #include <QPixmap>
 
 namespace {
@@ -59,14 +62,24 @@ void TrayIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode, QI
     painter->drawImage(target, image);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
+    // A ring in the glyph's colour: a dot's own colour may be close to the panel's (yellow on a
+    // light panel), the glyph's reads on it.
+    const double ring = std::max(1.0 / scale, box.width() / 25.0);
+    if (glyphColour_.isValid()) {
+        painter->setPen(QPen(glyphColour_, ring));
+    } else {
+        painter->setPen(Qt::NoPen);
+    }
+    const auto drawDot = [&](const QRectF& rect, const QColor& colour) {
+        painter->setBrush(colour);
+        const double inset = painter->pen().style() == Qt::NoPen ? 0.0 : ring / 2;
+        painter->drawEllipse(rect.adjusted(inset, inset, -inset, -inset));
+    };
     if (dots_.haverel) {
-        painter->setBrush(dotColour(*dots_.haverel));
-        painter->drawEllipse(haverelDotRect(box));
+        drawDot(haverelDotRect(box), dotColour(*dots_.haverel));
     }
     if (dots_.blocked) {
-        painter->setBrush(dotColour(HaverelState::failed));
-        painter->drawEllipse(blockedDotRect(box));
+        drawDot(blockedDotRect(box), dotColour(HaverelState::failed));
     }
     painter->restore();
 }

@@ -7,7 +7,8 @@
 
 // Paints the tray icon at whatever size the tray asks: the named image ("tray" drawn at 20/25 of
 // the box, every other image filling it) with its one-colour parts in the glyph colour (one that
-// reads on the panel, TrayGlyphColour), then the state dots in their own colours. A dot is 6/25 of the box
+// reads on the panel, TrayGlyphColour), then the state dots in their own colours, ringed in the glyph
+// colour (1/25 of the box) so that each reads on the panel whatever its own colour. A dot is 6/25 of the box
 // wide; the Haverel dot's corner sits at 80 % of the width and 53 % of the height from the bottom, the
 // blocked-address dot's at 80 % and 30 %, so the blocked dot is the lower one.
 class TrayIconEngine : public QIconEngine {

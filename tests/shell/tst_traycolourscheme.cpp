@@ -1,5 +1,6 @@
 // The tray glyph follows the desktop's colour scheme as the settings portal tells it, at start and
-// as it changes while the app runs. Runs on a private session bus where this test is the portal.
+// as it changes while the app runs, except on an XEmbed tray whose panel was measured. Runs on a
+// private session bus where this test is the portal.
 
 #include "TrayGlyphColour.h"
 
@@ -74,6 +75,14 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(changed.count(), 0);
         QCOMPARE(colour.forDesktop(), TrayGlyphColour::lightGlyph);
+
+        // On an XEmbed tray the panel measured behind the icon decides, whatever the scheme.
+        colour.setMeasuredPanel(QColor(220, 218, 213));
+        QCOMPARE(colour.forXEmbedTray(), TrayGlyphColour::darkGlyph);
+        portal.announce(appearance, colorScheme, 2);
+        QTRY_COMPARE(colour.forDesktop(), TrayGlyphColour::darkGlyph);
+        colour.setMeasuredPanel(QColor(0x2a, 0x2e, 0x32));
+        QCOMPARE(colour.forXEmbedTray(), TrayGlyphColour::lightGlyph);
     }
 };
 

@@ -16,6 +16,8 @@
 
 Q_DECLARE_METATYPE(std::optional<QColor>)
 Q_DECLARE_METATYPE(TrayGlyphColour::Scheme)
+Q_DECLARE_METATYPE(TrayGlyphColour::Panel)
+Q_DECLARE_METATYPE(std::optional<bool>)
 
 namespace {
 QPalette paletteOn(const QColor& window) {
@@ -183,34 +185,53 @@ private slots:
                 TrayIconEngine::dotColour(HaverelState::connected));
     }
 
-    // The glyph reads on the panel (symbols 3:1) whichever source tells its colour; the dots keep
-    // theirs.
-    void glyphReadsOnThePanel_data() {
+    // The glyph and each dot read on the panel (symbols 3:1) whichever source tells the glyph's
+    // colour; the dots keep theirs inside.
+    void glyphAndDotsReadOnThePanel_data() {
         using Scheme = TrayGlyphColour::Scheme;
+        using Panel = TrayGlyphColour::Panel;
         QTest::addColumn<QColor>("panel");
         QTest::addColumn<std::optional<QColor>>("announced");
+        QTest::addColumn<Panel>("known");
         QTest::addColumn<Scheme>("scheme");
         QTest::addColumn<QColor>("desktopWindow");
         const QColor dark(0x2b, 0x2b, 0x2b);
         const QColor black(0, 0, 0);
         const QColor light(0xef, 0xef, 0xef);
+        const QColor trayerPlain(220, 218, 213);
         const std::optional<QColor> none;
-        QTest::newRow("dark panel, dark preference") << dark << none << Scheme::preferDark << light;
-        QTest::newRow("black panel, dark palette") << black << none << Scheme::noPreference << dark;
-        QTest::newRow("light panel, light preference") << light << none << Scheme::preferLight << dark;
-        QTest::newRow("light panel, light palette") << light << none << Scheme::noPreference << light;
+        QTest::newRow("dark panel, dark preference") << dark << none << Panel::unknown << Scheme::preferDark << light;
+        QTest::newRow("black panel, dark palette") << black << none << Panel::unknown << Scheme::noPreference << dark;
+        QTest::newRow("light panel, light preference")
+            << light << none << Panel::unknown << Scheme::preferLight << dark;
+        QTest::newRow("light panel, light palette") << light << none << Panel::unknown << Scheme::noPreference << light;
+        QTest::newRow("trayer's plain panel, light palette")
+            << trayerPlain << none << Panel::unknown << Scheme::noPreference << light;
         QTest::newRow("dark tray announcing white")
-            << dark << std::optional(QColor(Qt::white)) << Scheme::preferLight << light;
+            << dark << std::optional(QColor(Qt::white)) << Panel::unknown << Scheme::preferLight << light;
         QTest::newRow("light tray announcing black")
-            << light << std::optional(QColor(Qt::black)) << Scheme::preferDark << dark;
+            << light << std::optional(QColor(Qt::black)) << Panel::dark << Scheme::preferDark << dark;
+        QTest::newRow("GNOME's bar, no preference, light palette")
+            << black << none << Panel::dark << Scheme::noPreference << light;
+        QTest::newRow("Plasma's dark panel under light windows")
+            << QColor(42, 46, 50) << none << Panel::dark << Scheme::preferLight << light;
+        QTest::newRow("xfce4-panel's dark mode, light palette")
+            << QColor(53, 53, 53) << none << Panel::dark << Scheme::noPreference << light;
+        QTest::newRow("xfce4-panel's light panel, dark palette")
+            << QColor(246, 245, 244) << none << Panel::light << Scheme::noPreference << dark;
     }
 
-    void glyphReadsOnThePanel() {
+    void glyphAndDotsReadOnThePanel() {
         QFETCH(QColor, panel);
         QFETCH(std::optional<QColor>, announced);
+        QFETCH(TrayGlyphColour::Panel, known);
         QFETCH(TrayGlyphColour::Scheme, scheme);
         QFETCH(QColor, desktopWindow);
-        const QColor glyph = TrayGlyphColour::choose(announced, scheme, paletteOn(desktopWindow));
+        const QColor glyph = TrayGlyphColour::choose(announced, known, scheme, paletteOn(desktopWindow));
+        const QRectF box(0, 0, 24, 24);
+        const auto region = [](const QImage& image, const QRectF& rect) {
+            return image.copy(rect.toAlignedRect());
+        };
         for (const QString& name : {QStringLiteral("tray"), QStringLiteral("DeviceNotConnected"),
                                     QStringLiteral("WifiBarsExcellentStrength")}) {
             const QIcon icon(new TrayIconEngine(name, StatusDots{HaverelState::connected, false}, glyph));
@@ -218,14 +239,67 @@ private slots:
             QImage withoutDot = image;
             QPainter eraser(&withoutDot);
             eraser.setCompositionMode(QPainter::CompositionMode_Clear);
-            eraser.fillRect(TrayIconEngine::haverelDotRect(QRectF(0, 0, 24, 24)).adjusted(-1, -1, 1, 1),
-                            Qt::transparent);
+            eraser.fillRect(TrayIconEngine::haverelDotRect(box).adjusted(-1, -1, 1, 1), Qt::transparent);
             eraser.end();
             QVERIFY2(symbolContrast(withoutDot, panel) >= Contrast::kSymbol, qPrintable(name));
-            QCOMPARE(
-                image.pixelColor(TrayIconEngine::haverelDotRect(QRectF(0, 0, 24, 24)).center().toPoint()),
-                TrayIconEngine::dotColour(HaverelState::connected));
+            QCOMPARE(image.pixelColor(TrayIconEngine::haverelDotRect(box).center().toPoint()),
+                     TrayIconEngine::dotColour(HaverelState::connected));
         }
+        for (const HaverelState state : {HaverelState::connected, HaverelState::connecting, HaverelState::failed,
+                                         HaverelState::disabled}) {
+            const QIcon icon(new TrayIconEngine(QStringLiteral("tray"), StatusDots{state, true}, glyph));
+            const QImage image = icon.pixmap(24, 24).toImage();
+            QVERIFY2(symbolContrast(region(image, TrayIconEngine::haverelDotRect(box)), panel) >= Contrast::kSymbol,
+                     qPrintable(TrayIconEngine::dotColour(state).name()));
+            QVERIFY(symbolContrast(region(image, TrayIconEngine::blockedDotRect(box)), panel) >= Contrast::kSymbol);
+        }
+    }
+
+    // The panel behind an XEmbed icon is the commonest colour where the icon is drawn.
+    void panelBehindTheIcon() {
+        QImage behind(22, 22, QImage::Format_RGB32);
+        behind.fill(QColor(0x2a, 0x2e, 0x32));
+        QPainter glyph(&behind);
+        glyph.fillRect(4, 4, 14, 6, Qt::black);
+        glyph.fillRect(16, 12, 5, 5, QColor(0x34, 0xc7, 0x59));
+        glyph.end();
+        QCOMPARE(TrayGlyphColour::commonestColour(behind), QColor(0x2a, 0x2e, 0x32));
+        QVERIFY(!TrayGlyphColour::commonestColour(QImage()).isValid());
+    }
+
+    void panelsDesktopsAreKnownToDraw_data() {
+        using Panel = TrayGlyphColour::Panel;
+        QTest::addColumn<QString>("desktops");
+        QTest::addColumn<QString>("plasmaTheme");
+        QTest::addColumn<std::optional<bool>>("xfceDarkMode");
+        QTest::addColumn<QString>("gtkTheme");
+        QTest::addColumn<Panel>("panel");
+        const std::optional<bool> unread;
+        const QString none;
+        QTest::newRow("GNOME") << "GNOME" << none << unread << none << Panel::dark;
+        QTest::newRow("Ubuntu's GNOME") << "ubuntu:GNOME" << none << unread << none << Panel::dark;
+        QTest::newRow("Plasma, Breeze") << "KDE" << none << unread << none << Panel::unknown;
+        QTest::newRow("Plasma, Breeze Dark panel") << "KDE" << "breeze-dark" << unread << none << Panel::dark;
+        QTest::newRow("Plasma, Breeze Light panel") << "KDE" << "breeze-light" << unread << none << Panel::light;
+        QTest::newRow("Xfce, dark panel") << "XFCE" << none << std::optional(true) << "Greybird" << Panel::dark;
+        QTest::newRow("Xfce, light theme") << "XFCE" << none << std::optional(false) << "Greybird" << Panel::light;
+        QTest::newRow("Xfce, dark theme")
+            << "XFCE" << none << std::optional(false) << "Adwaita-dark" << Panel::dark;
+        QTest::newRow("Xfce, not read yet") << "XFCE" << none << unread << "Adwaita-dark" << Panel::unknown;
+        QTest::newRow("Plasma's theme elsewhere")
+            << "LXQt" << "breeze-dark" << std::optional(true) << none << Panel::unknown;
+        QTest::newRow("none") << "" << none << unread << none << Panel::unknown;
+    }
+
+    void panelsDesktopsAreKnownToDraw() {
+        QFETCH(QString, desktops);
+        QFETCH(QString, plasmaTheme);
+        QFETCH(std::optional<bool>, xfceDarkMode);
+        QFETCH(QString, gtkTheme);
+        QFETCH(TrayGlyphColour::Panel, panel);
+        QCOMPARE(TrayGlyphColour::knownPanel(desktops.split(u':', Qt::SkipEmptyParts), plasmaTheme, xfceDarkMode,
+                                             gtkTheme),
+                 panel);
     }
 
     void announcedTrayColours_data() {

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The tray icon's contrast on real trays, measured from the screen: xfce4-panel (its tray is a
+# StatusNotifierItem host) in its light and dark modes, and trayer (XEmbed) plain and tinted, each
+# under a light and a dark desktop palette. Starts the tray and a built YorvClient (in a private
+# home with no Orbel: the icon shows its glyph without dots), takes the panel's strip from the
+# screen and prints the panel's colour and the glyph's strongest contrast on it.
+#   tests/shell/trayhost/run-with-host.sh tests/shell/trayhost/panel-contrast.sh <YorvClient>
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+app=$(realpath "$1")
+source "$here/../../../scripts/lib/dark-desktop.bash"
+export XDG_CURRENT_DESKTOP=XFCE
+palette() {
+  unset KDE_FULL_SESSION KDE_SESSION_VERSION
+  export XDG_CURRENT_DESKTOP=$2
+  rm -f "$XDG_CONFIG_HOME/kdeglobals"
+  if [[ $1 == dark ]]; then
+    dark_desktop_apply "$XDG_CONFIG_HOME"
+    export XDG_CURRENT_DESKTOP=KDE${2:+:$2}
+  fi
+}
+measure() {
+  "$app" >"$HOME/app.log" 2>&1 &
+  pid=$!
+  sleep 5
+  import -window root -crop 1024x30+0+0 -depth 8 "rgb:$HOME/strip.rgb"
+  printf '%s: ' "$1"
+  /usr/bin/python3 "$here/panel-contrast.py" "$HOME/strip.rgb" 1024 30
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+for mode in light dark; do
+  for palette in light dark; do
+    palette "$palette" XFCE
+    xfce4-panel --disable-wm-check >"$HOME/panel.log" 2>&1 &
+    for _ in $(seq 100); do
+      dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+        string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true' && break
+      sleep 0.1
+    done
+    xfconf-query -c xfce4-panel -p /panels/dark-mode -n -t bool -s "$([[ $mode == dark ]] && echo true || echo false)"
+    sleep 1
+    measure "xfce4-panel, $mode panel, $palette palette"
+    xfce4-panel --quit >/dev/null 2>&1 || true
+    sleep 1
+  done
+done
+
+for tint in plain 0x2a2e32; do
+  for palette in light dark; do
+    palette "$palette" ""
+    options=()
+    [[ $tint != plain ]] && options=(--transparent true --alpha 0 --tint "$tint")
+    trayer --edge top --widthtype percent --width 100 --height 30 "${options[@]}" >/dev/null 2>&1 &
+    trayer=$!
+    sleep 1
+    measure "trayer, $tint, $palette palette"
+    kill "$trayer" 2>/dev/null || true
+    wait "$trayer" 2>/dev/null || true
+  done
+done
