@@ -222,21 +222,37 @@ void TrayGlyphColour::readPortal() {
     if (!bus.isConnected()) {
         return;
     }
-    if (!bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
-                     SLOT(onPortalSettingChanged(QDBusMessage)))) {
-        Log::warning(QStringLiteral("The desktop's colour scheme is not followed: ") + bus.lastError().message());
-    }
+    follow(bus, portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"),
+           SLOT(onPortalSettingChanged(QDBusMessage)), QStringLiteral("The desktop's colour scheme"));
     QDBusMessage read =
         QDBusMessage::createMethodCall(portalService, portalPath, portalInterface, QStringLiteral("Read"));
     read << appearance << colorScheme;
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
-        const QDBusPendingReply<QDBusVariant> reply = *call;
-        if (!reply.isError()) {
-            setScheme(reply.value().variant());
+    readVariant(bus, read, [this](const std::optional<QVariant>& value) {
+        if (value) {
+            setScheme(*value);
         }
-        call->deleteLater();
     });
+}
+
+void TrayGlyphColour::follow(QDBusConnection& bus, const QString& service, const QString& path,
+                             const QString& interface, const QString& signal, const char* slot,
+                             const QString& what) {
+    // Slots take the whole message: Qt's bus will not connect a signal whose last argument is a
+    // variant to a slot taking QDBusVariant.
+    if (!bus.connect(service, path, interface, signal, this, slot)) {
+        Log::warning(what + QStringLiteral(" is not followed: ") + bus.lastError().message());
+    }
+}
+
+void TrayGlyphColour::readVariant(QDBusConnection& bus, const QDBusMessage& call,
+                                  std::function<void(const std::optional<QVariant>&)> done) {
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [done = std::move(done)](QDBusPendingCallWatcher* finished) {
+                const QDBusPendingReply<QDBusVariant> reply = *finished;
+                done(reply.isError() ? std::nullopt : std::optional(unwrapped(reply.value().variant())));
+                finished->deleteLater();
+            });
 }
 
 void TrayGlyphColour::onPortalSettingChanged(const QDBusMessage& message) {
@@ -252,24 +268,19 @@ void TrayGlyphColour::readXfcePanel() {
     if (!bus.isConnected()) {
         return;
     }
-    if (!bus.connect(xfconfService, xfconfPath, xfconfInterface, QStringLiteral("PropertyChanged"), this,
-                     SLOT(onXfconfPropertyChanged(QDBusMessage)))) {
-        Log::warning(QStringLiteral("The panel's dark mode is not followed: ") + bus.lastError().message());
-    }
-    readXfconf(xsettingsChannel, themeProperty);
-    readXfconf(panelChannel, darkModeProperty);
+    follow(bus, xfconfService, xfconfPath, xfconfInterface, QStringLiteral("PropertyChanged"),
+           SLOT(onXfconfPropertyChanged(QDBusMessage)), QStringLiteral("The panel's dark mode"));
+    readXfconf(bus, xsettingsChannel, themeProperty);
+    readXfconf(bus, panelChannel, darkModeProperty);
 }
 
-void TrayGlyphColour::readXfconf(const QString& channel, const QString& property) {
+void TrayGlyphColour::readXfconf(QDBusConnection& bus, const QString& channel, const QString& property) {
     QDBusMessage read =
         QDBusMessage::createMethodCall(xfconfService, xfconfPath, xfconfInterface, QStringLiteral("GetProperty"));
     read << channel << property;
-    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(read), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, channel, property](QDBusPendingCallWatcher* call) {
-        const QDBusPendingReply<QDBusVariant> reply = *call;
-        // Unset (an error) is the default: a panel that is not dark, a theme not named dark.
-        setXfconf(channel, property, reply.isError() ? QVariant() : unwrapped(reply.value().variant()));
-        call->deleteLater();
+    // Unset (an error) is the default: a panel that is not dark, a theme not named dark.
+    readVariant(bus, read, [this, channel, property](const std::optional<QVariant>& value) {
+        setXfconf(channel, property, value.value_or(QVariant()));
     });
 }
 

@@ -6,8 +6,10 @@
 #include <QObject>
 #include <QPalette>
 
+#include <functional>
 #include <optional>
 
+class QDBusConnection;
 class QDBusMessage;
 
 // The colour the tray glyph is drawn in, one that reads on the panel: the foreground colour the
@@ -63,8 +65,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
-    // The portal's SettingChanged(group, key, value). Taken as the whole message: Qt's bus will not
-    // connect a signal whose last argument is a variant to a slot taking QDBusVariant.
+    // The portal's SettingChanged(group, key, value).
     void onPortalSettingChanged(const QDBusMessage& message);
     void readTrayColours();
     // xfconf's PropertyChanged(channel, property, value).
@@ -74,7 +75,13 @@ private:
     void readPortal();
     void readXfcePanel();
     void setScheme(const QVariant& value);
-    void readXfconf(const QString& channel, const QString& property);
+    void readXfconf(QDBusConnection& bus, const QString& channel, const QString& property);
+    // Connects the bus signal to the slot; a failure is logged, naming what is then not followed.
+    void follow(QDBusConnection& bus, const QString& service, const QString& path, const QString& interface,
+                const QString& signal, const char* slot, const QString& what);
+    // Calls a method that answers one variant; done gets its value, none on an error.
+    void readVariant(QDBusConnection& bus, const QDBusMessage& call,
+                     std::function<void(const std::optional<QVariant>&)> done);
     void setXfconf(const QString& channel, const QString& property, const QVariant& value);
     Panel panel() const;
 

@@ -2,6 +2,7 @@
 // mock, initialisation, the e-mailed sign-in code, account creation with the credentials
 // kept in the keyring, the event channel's events reaching the device manager, and a restart of the
 // real executable that signs in again from the kept credentials.
+#include "AppProcess.h"
 #include "AwaitTask.h"
 #include "OrbelPeer.h"
 #include "TestEnvironment.h"
@@ -13,7 +14,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QProcess>
 
 class TestOrbelSession : public QObject {
     Q_OBJECT
@@ -72,12 +72,7 @@ private slots:
     void restartSignsInFromTheKeptCredentials() {
         orbel_.clearRequests();
         QProcess app;
-        app.setProgram(QStringLiteral(ORBEL_APP_PATH));
-        app.setProcessChannelMode(QProcess::MergedChannels);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        app.setProcessEnvironment(environment);
-        app.start();
+        startApp(app);
         QVERIFY(app.waitForStarted());
         QByteArray output;
         QTRY_VERIFY2_WITH_TIMEOUT(

@@ -2,12 +2,12 @@
 // hears of it, and the tray keeps one icon. Runs on a private session bus, where this test is the
 // StatusNotifierWatcher that counts the icons registered.
 
+#include "AppProcess.h"
 #include "TestEnvironment.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QtTest>
 
 class IconCounter : public QDBusAbstractAdaptor {
@@ -35,17 +35,6 @@ private:
     QStringList items_;
 };
 
-namespace {
-void launch(QProcess& app) {
-    app.setProgram(QStringLiteral(ORBEL_APP_PATH));
-    app.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    app.setProcessEnvironment(environment);
-    app.start();
-}
-} // namespace
-
 class TestSecondLaunch : public QObject {
     Q_OBJECT
 
@@ -58,7 +47,7 @@ private slots:
         QVERIFY(bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
 
         QProcess first;
-        launch(first);
+        startApp(first);
         QVERIFY(first.waitForStarted());
         QByteArray firstOutput;
         QTRY_VERIFY2_WITH_TIMEOUT(icons->items().size() == 1, (firstOutput += first.readAll()).right(3000).constData(),
@@ -67,7 +56,7 @@ private slots:
         QProcess second;
         QElapsedTimer clock;
         clock.start();
-        launch(second);
+        startApp(second);
         QVERIFY(second.waitForFinished(20000));
         const qint64 elapsed = clock.elapsed();
         const QByteArray secondOutput = second.readAll();
@@ -87,7 +76,7 @@ private slots:
         first.terminate();
         QVERIFY(first.waitForFinished(10000));
         QProcess third;
-        launch(third);
+        startApp(third);
         QTRY_VERIFY_WITH_TIMEOUT(icons->items().size() == 2, 20000);
         QCOMPARE(third.state(), QProcess::Running);
         third.terminate();

@@ -6,6 +6,7 @@
 # screen and prints the panel's colour and the glyph's strongest contrast on it.
 #   tests/shell/trayhost/run-with-host.sh tests/shell/trayhost/panel-contrast.sh <YorvClient>
 set -euo pipefail
+source "$(dirname "$0")/start-panel.bash"
 here=$(cd "$(dirname "$0")" && pwd)
 app=$(realpath "$1")
 source "$here/../../../scripts/lib/dark-desktop.bash"
@@ -33,13 +34,7 @@ measure() {
 for mode in light dark; do
   for palette in light dark; do
     palette "$palette" XFCE
-    xfce4-panel --disable-wm-check >"$HOME/panel.log" 2>&1 &
-    for _ in $(seq 100); do
-      dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
-        string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true' && break
-      sleep 0.1
-    done
+    start_panel
     xfconf-query -c xfce4-panel -p /panels/dark-mode -n -t bool -s "$([[ $mode == dark ]] && echo true || echo false)"
     sleep 1
     measure "xfce4-panel, $mode panel, $palette palette"

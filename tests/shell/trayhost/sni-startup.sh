@@ -5,15 +5,10 @@
 # buses, the app in a private home with no Orbel (the icon shows before any is found).
 #   tests/shell/trayhost/run-with-host.sh tests/shell/trayhost/sni-startup.sh <YorvClient> [runs]
 set -euo pipefail
+source "$(dirname "$0")/start-panel.bash"
 app=$(realpath "$1")
 runs=${2:-5}
-xfce4-panel --disable-wm-check >"$HOME/panel.log" 2>&1 &
-for _ in $(seq 100); do
-  dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
-    string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true' && break
-  sleep 0.1
-done
+start_panel
 sleep 1
 dbus-monitor --session "type='method_call',path='/StatusNotifierItem'" >"$HOME/monitor.txt" 2>/dev/null &
 monitor=$!
