@@ -1,5 +1,6 @@
 #include "DBusMenuExporter.h"
 
+#include "MenuGlyphEngine.h"
 #include "MenuOpeningHold.h"
 
 #include <QAction>
@@ -165,7 +166,7 @@ QVariantMap DBusMenuExporter::properties(int id) {
             entry.iconData.clear();
             QBuffer buffer(&entry.iconData);
             buffer.open(QIODevice::WriteOnly);
-            icon.pixmap(QSize(iconSide, iconSide)).save(&buffer, "PNG");
+            MenuGlyphEngine::forHostMenu(icon, QSize(iconSide, iconSide)).save(&buffer, "PNG");
         }
         result.insert(QStringLiteral("icon-data"), entry.iconData);
     }

@@ -9,13 +9,48 @@
 
 namespace {
 const QColor accentBlue(0x1f, 0x6f, 0xd1);
+QColor hostMenuBackground;
+bool drawingForHost = false;
+
+// The palette the symbols are drawn from: the app's, or while drawing for a host's menu that has
+// a background of its own, the app's with each colour moved to read on that background.
+QPalette drawingPalette() {
+    QPalette palette = ControlPalette::instance().palette();
+    if (!drawingForHost || !hostMenuBackground.isValid()) {
+        return palette;
+    }
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base}) {
+        palette.setColor(QPalette::Active, role, hostMenuBackground);
+        palette.setColor(QPalette::Disabled, role, hostMenuBackground);
+    }
+    palette.setColor(QPalette::Active, QPalette::WindowText,
+                     Contrast::ensured(palette.color(QPalette::Active, QPalette::WindowText), hostMenuBackground,
+                                       Contrast::kText));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                     Contrast::ensured(palette.color(QPalette::Disabled, QPalette::WindowText), hostMenuBackground,
+                                       Contrast::kSymbol));
+    palette.setColor(QPalette::Active, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::WindowText));
+    return palette;
+}
+} // namespace
+
+void MenuGlyphEngine::setHostMenuBackground(const QColor& background) {
+    hostMenuBackground = background;
+}
+
+QPixmap MenuGlyphEngine::forHostMenu(const QIcon& icon, const QSize& size) {
+    drawingForHost = true;
+    QPixmap drawn = icon.pixmap(size);
+    drawingForHost = false;
+    return drawn;
 }
 
 MenuGlyphEngine::MenuGlyphEngine(QString name)
     : name_(std::move(name)) {}
 
 QColor MenuGlyphEngine::colour(QIcon::Mode mode) {
-    const QPalette& palette = ControlPalette::instance().palette();
+    const QPalette palette = drawingPalette();
     switch (mode) {
     case QIcon::Disabled:
         return palette.color(QPalette::Disabled, QPalette::WindowText);
@@ -42,12 +77,13 @@ QImage MenuGlyphEngine::draw(const QString& name, const QSize& size, const QColo
 
 QPixmap MenuGlyphEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) {
     const QColor tint = colour(mode);
-    if (drawn_.size() != size || tint != drawnColour_) {
-        QPalette palette = ControlPalette::instance().palette();
+    if (drawn_.size() != size || tint != drawnColour_ || drawingForHost != drawnForHost_) {
+        QPalette palette = drawingPalette();
         palette.setCurrentColorGroup(mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active);
         drawn_ =
             mode == QIcon::Selected ? ShellIcons::image(name_, size, tint) : draw(name_, size, tint, palette);
         drawnColour_ = tint;
+        drawnForHost_ = drawingForHost;
     }
     return QPixmap::fromImage(drawn_);
 }

@@ -23,6 +23,13 @@ public:
 
     // The colour a symbol is drawn in for that mode.
     static QColor colour(QIcon::Mode mode);
+
+    // The background a tray host is known to draw its own menus on, whatever the desktop's palette
+    // (GNOME Shell's are dark in either scheme); invalid where the host follows the palette.
+    static void setHostMenuBackground(const QColor& background);
+    // The icon's symbol for a tray host's menu: moved to read on the host's background, where one
+    // is known; else as the app's own menu shows it.
+    static QPixmap forHostMenu(const QIcon& icon, const QSize& size);
     // The symbol drawn in the text colour given, on the background given (what the joined
     // network's blue must be read against).
     static QImage draw(const QString& name, const QSize& size, const QColor& text, const QPalette& palette);
@@ -32,4 +39,5 @@ private:
     // The last drawing, reused while its size and colour stay.
     QImage drawn_;
     QColor drawnColour_;
+    bool drawnForHost_ = false;
 };

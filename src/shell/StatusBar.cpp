@@ -1,5 +1,6 @@
 #include "StatusBar.h"
 
+#include "MenuGlyphEngine.h"
 #include "StatusNotifierItem.h"
 #include "TrayIconEngine.h"
 
@@ -35,6 +36,7 @@ StatusBar::StatusBar(std::chrono::milliseconds frameInterval, QObject* parent)
     menu_->setStyle(style);
     menu_->installEventFilter(this);
     connect(&glyphColours_, &TrayGlyphColour::changed, this, &StatusBar::apply);
+    MenuGlyphEngine::setHostMenuBackground(glyphColours_.hostMenuBackground());
     setIcon(QStringLiteral("DeviceNotConnected"));
     item_ = std::make_unique<StatusNotifierItem>(*menu_);
     item_->setIcon(icon_);

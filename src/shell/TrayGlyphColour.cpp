@@ -130,6 +130,10 @@ QColor TrayGlyphColour::forXEmbedTray() const {
     return choose(announced_, measured, scheme_, QGuiApplication::palette());
 }
 
+QColor TrayGlyphColour::hostMenuBackground() const {
+    return desktops_.contains(QStringLiteral("GNOME")) ? QColor(0x30, 0x30, 0x30) : QColor();
+}
+
 void TrayGlyphColour::setMeasuredPanel(const QColor& panel) {
     if (panel != measuredPanel_) {
         measuredPanel_ = panel;

@@ -5,6 +5,7 @@
 #include "ControlPalette.h"
 #include "DBusMenuExporter.h"
 #include "GalleryPalettes.h"
+#include "MenuGlyphEngine.h"
 #include "MenuModelBuilder.h"
 #include "MenuRenderer.h"
 #include "MenuRowWidget.h"
@@ -467,6 +468,47 @@ private slots:
                 }
             }
         }
+        QApplication::setPalette(original);
+    }
+
+    // A tray host that draws its menus dark whatever the palette (GNOME Shell) gets symbols that
+    // read there, the joined network's blue too; without one the exported symbols are the menu's.
+    void exportedSymbolsReadOnTheHostsMenu() {
+        ControlPalette::install();
+        const QPalette original = QApplication::palette();
+        QApplication::setPalette(GalleryPalettes::light());
+        const QColor hostMenu(0x30, 0x30, 0x30);
+        const QColor lightMenu = ControlPalette::instance().palette().color(QPalette::Window);
+        for (const QColor& background : {hostMenu, QColor()}) {
+            MenuGlyphEngine::setHostMenuBackground(background);
+            Rendered r;
+            r.renderer.render(everySymbol());
+            DBusMenuExporter exporter(r.menu);
+            DBusMenuLayoutItem layout;
+            exporter.GetLayout(0, -1, {}, layout);
+            int icons = 0;
+            for (const DBusMenuLayoutItem& child : layout.children) {
+                const QByteArray data = child.properties.value(QStringLiteral("icon-data")).toByteArray();
+                if (data.isEmpty()) {
+                    continue;
+                }
+                ++icons;
+                const QImage image = QImage::fromData(data, "PNG");
+                const QColor behind = background.isValid() ? background : lightMenu;
+                const double contrast = symbolContrast(image, behind);
+                QVERIFY2(contrast >= Contrast::kSymbol,
+                         qPrintable(QStringLiteral("%1: %2 on %3")
+                                        .arg(child.properties.value(QStringLiteral("label")).toString())
+                                        .arg(contrast)
+                                        .arg(behind.name())));
+            }
+            QVERIFY(icons >= 4);
+            // The app's own menu keeps the palette's symbols.
+            for (const auto& [text, image] : symbols(r.menu)) {
+                QVERIFY2(symbolContrast(image, lightMenu) >= Contrast::kSymbol, qPrintable(text));
+            }
+        }
+        MenuGlyphEngine::setHostMenuBackground({});
         QApplication::setPalette(original);
     }
 };
