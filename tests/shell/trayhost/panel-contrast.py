@@ -2,7 +2,8 @@
 """The tray icon's contrast on a panel, from a screenshot's strip: the panel's colour (its most
 common pixel), then the strongest contrast of the glyph's pixels and of the state dots' pixels
 (coloured ones and the pixels next to them) on it, as WCAG ratios.
-    panel-contrast.py <strip.rgb> <width> <height>"""
+    panel-contrast.py <strip.rgb> <width> <height>
+Exits 1 when the glyph is under 3:1."""
 import collections
 import sys
 
@@ -35,3 +36,4 @@ for i in coloured:
 glyph = max((ratio(p, panel) for i, p in enumerate(pixels) if i not in near_dot), default=1.0)
 dots = max((ratio(pixels[i], panel) for i in near_dot), default=0.0)
 print('panel %d,%d,%d  glyph %.2f:1  dots %s' % (*panel, glyph, '%.2f:1' % dots if near_dot else 'none'))
+sys.exit(0 if glyph >= 3.0 else 1)

@@ -3,12 +3,15 @@
 # StatusNotifierItem host) in its light and dark modes, and trayer (XEmbed) plain and tinted, each
 # under a light and a dark desktop palette. Starts the tray and a built YorvClient (in a private
 # home with no Orbel: the icon shows its glyph without dots), takes the panel's strip from the
-# screen and prints the panel's colour and the glyph's strongest contrast on it.
+# screen and prints the panel's colour and the glyph's strongest contrast on it. Fails when a glyph
+# is under 3:1; exits 77 (skipped) where trayer is missing.
 #   tests/shell/trayhost/run-with-host.sh tests/shell/trayhost/panel-contrast.sh <YorvClient>
 set -euo pipefail
 source "$(dirname "$0")/start-panel.bash"
 here=$(cd "$(dirname "$0")" && pwd)
 app=$(realpath "$1")
+command -v trayer >/dev/null || { echo "skipped: trayer is missing"; exit 77; }
+status=0
 source "$here/../../../scripts/lib/dark-desktop.bash"
 export XDG_CURRENT_DESKTOP=XFCE
 palette() {
@@ -26,7 +29,7 @@ measure() {
   sleep 5
   import -window root -crop 1024x30+0+0 -depth 8 "rgb:$HOME/strip.rgb"
   printf '%s: ' "$1"
-  /usr/bin/python3 "$here/panel-contrast.py" "$HOME/strip.rgb" 1024 30
+  /usr/bin/python3 "$here/panel-contrast.py" "$HOME/strip.rgb" 1024 30 || status=1
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 }
@@ -56,3 +59,4 @@ for tint in plain 0x2a2e32; do
     wait "$trayer" 2>/dev/null || true
   done
 done
+exit "$status"
