@@ -7,6 +7,7 @@
 #include "ShellIcons.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
@@ -62,7 +63,12 @@ protected:
         const QColor colour = palette().color(QPalette::WindowText);
         if (image_.isNull() || colour != colour_) {
             colour_ = colour;
-            image_ = MenuGlyphEngine::draw(name_, size(), colour, palette());
+            QPalette shown = palette();
+            // An inert row shows in its normal colours (showInertInNormalColours), its glyph too.
+            if (shown.color(QPalette::Disabled, QPalette::WindowText) == shown.color(QPalette::Active, QPalette::WindowText)) {
+                shown.setCurrentColorGroup(QPalette::Active);
+            }
+            image_ = MenuGlyphEngine::draw(name_, size(), colour, shown);
         }
         QPainter painter(this);
         painter.drawImage(0, 0, image_);
@@ -116,8 +122,8 @@ QPixmap MenuRowWidget::rowIcon(const QString& name, MenuTint tint, int side) {
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The blocked-address symbol brings its own circle; other tinted rows get one behind the glyph,
-    // which is drawn in white.
+    // The blocked-address symbol brings its own circle (in the row's tint, its mark cut out); other
+    // tinted rows get one behind the glyph, which is drawn in white.
     if (tint != MenuTint::none && name != QLatin1String("hand.raised.circle.fill")) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(tintColour(tint));
@@ -126,7 +132,7 @@ QPixmap MenuRowWidget::rowIcon(const QString& name, MenuTint tint, int side) {
         painter.drawImage(QPoint(inset, inset),
                           ShellIcons::image(name, QSize(side - 2 * inset, side - 2 * inset), Qt::white));
     } else {
-        painter.drawImage(QPoint(0, 0), ShellIcons::image(name, QSize(side, side)));
+        painter.drawImage(QPoint(0, 0), ShellIcons::image(name, QSize(side, side), tintColour(tint)));
     }
     painter.end();
     cache.insert(key, pixmap);
@@ -158,7 +164,8 @@ MenuRowWidget::MenuRowWidget(const MenuEntry& entry, std::function<void()> onCli
         spinner_ = new ProgressSpinner(iconSide, this);
         layout->addWidget(spinner_);
     } else if (entry.icon.isEmpty()) {
-        layout->addSpacing(iconSide + 2); // a line without icon keeps the text column
+        // A line without icon keeps the text column: no spacing follows a spacer, as it follows an icon.
+        layout->addSpacing(iconSide + 2 + std::max(0, layout->spacing()));
     } else if (entry.tint == MenuTint::none) {
         // A one-colour symbol (as a plain line's, drawn by the menu in its text colour) in the
         // row's text colour.

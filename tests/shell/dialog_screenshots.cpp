@@ -11,6 +11,7 @@
 #include "ConnectWifiViewController.h"
 #include "AwaitedFaults.h"
 #include "ContrastAudit.h"
+#include "ControlPalette.h"
 #include "GalleryPalettes.h"
 #include "MenuWindow.h"
 #include "DialogText.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     UiEngine::useFusionStyle();
     QApplication::setPalette(appearanceName == QStringLiteral("dark") ? GalleryPalettes::dark()
                                                                       : GalleryPalettes::light());
+    ControlPalette::install(); // as the app: every window shown in the app's palette
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(13);
     QApplication::setFont(font);

@@ -196,6 +196,29 @@ private slots:
         QCOMPARE(window->width(), MenuWindow::windowWidth);
     }
 
+    // Rows with a symbol, with a tinted symbol and with none start their texts at one x.
+    void textsStartInOneColumn() {
+        MenuEntry withSymbol = MenuEntry::command(QStringLiteral("Cafe"), MenuAction::showSettings);
+        withSymbol.icon = QStringLiteral("WifiKnownGoodStrength");
+        const MenuEntry tinted = MenuModelBuilder::blockedAddressEntry(
+            BlockedIP{QStringLiteral("NL"), QStringLiteral("10.0.0.1"), QDateTime::currentDateTimeUtc()},
+            QDateTime::currentDateTimeUtc());
+        MenuWindow window([](const MenuEntry&, bool) {});
+        window.setModel({withSymbol, tinted, MenuEntry::command(QStringLiteral("Settings..."), MenuAction::showSettings)});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QList<int> starts;
+        for (MenuRowWidget* row : window.findChildren<MenuRowWidget*>()) {
+            const QList<QLabel*> labels = row->findChildren<QLabel*>();
+            const auto title = std::find_if(labels.begin(), labels.end(),
+                                            [&](QLabel* label) { return label->text() == row->titleText(); });
+            QVERIFY(title != labels.end());
+            starts << (*title)->mapTo(&window, QPoint(0, 0)).x();
+        }
+        QCOMPARE(starts.size(), 3);
+        QCOMPARE(starts.count(starts.first()), 3);
+    }
+
     // A row whose text is cut keeps the whole as its tooltip: plain text by its form, one line,
     // isolated, no wider than a tooltip line.
     void cutRowKeepsItsTextAsATooltip() {

@@ -45,7 +45,7 @@ Item {
 
         Image {
             anchors.fill: parent
-            source: "image://icons/circlecheckgreen?tint=" + encodeURIComponent(String(YorvStyle.green))
+            source: "image://icons/circlecheckgreen?tint=" + encodeURIComponent(String(YorvStyle.greenSymbol))
             sourceSize.width: Math.max(1, width)
             sourceSize.height: Math.max(1, height)
             fillMode: Image.Stretch

@@ -7,6 +7,9 @@
 namespace Contrast {
 
 inline constexpr double kText = 4.5;          // text against what it is drawn on
+// What a text colour is moved to when it falls short: small text is drawn anti-aliased, its thin
+// strokes never reaching its colour, and reads 0.1 to 0.3 below its colour's ratio.
+inline constexpr double kTextTuned = 5.0;
 inline constexpr double kDisabledText = 3.0;  // disabled text
 inline constexpr double kSymbol = 3.0;        // spinners and single-colour symbols
 

@@ -60,11 +60,15 @@ ControlPalette* ControlPalette::create(QQmlEngine*, QJSEngine*) {
 }
 
 QColor ControlPalette::readable(const QColor& text, const QColor& background) const {
-    return Contrast::ensured(text, background, Contrast::kText);
+    return Contrast::ensured(text, background, Contrast::kTextTuned);
 }
 
 QColor ControlPalette::distinct(const QColor& color, const QColor& background) const {
     return Contrast::ensured(color, background, Contrast::kSymbol);
+}
+
+QColor ControlPalette::edge(const QColor& windowText, const QColor& window, const QColor& base) const {
+    return YorvPalette::edge(windowText, window, base);
 }
 
 void ControlPalette::follow() {

@@ -34,6 +34,8 @@ public:
     // A symbol's, a control edge's or a disabled text's colour, moved just far enough from
     // background to be seen (Contrast::kSymbol).
     Q_INVOKABLE QColor distinct(const QColor& color, const QColor& background) const;
+    // The outline of a text field or a check box (YorvPalette::edge).
+    Q_INVOKABLE QColor edge(const QColor& windowText, const QColor& window, const QColor& base) const;
 
     const QPalette& palette() const { return palette_; }
     YorvColorGroup* active() const { return active_; }

@@ -2,6 +2,7 @@
 
 #include "ControlPalette.h"
 #include "IconImageProvider.h"
+#include "WidgetStyle.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -40,8 +41,8 @@ void UiEngine::useFusionStyle() {
     }
     // Setting a widget style resets the application's palette: only once, before anything is shown.
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) &&
-        QApplication::style()->name().compare(QStringLiteral("Fusion"), Qt::CaseInsensitive) != 0) {
-        QApplication::setStyle(QStringLiteral("Fusion"));
+        !qobject_cast<WidgetStyle*>(QApplication::style())) {
+        QApplication::setStyle(new WidgetStyle);
     }
 }
 

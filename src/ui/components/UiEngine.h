@@ -24,6 +24,7 @@ public:
     static void configure(QQmlEngine& engine);
 
     // The Fusion style for every window: Qt Quick Controls, and the widgets (dialogs, message boxes)
+    // through WidgetStyle,
     // of a QApplication. Call once in main(), after the application object.
     static void useFusionStyle();
 };

@@ -26,23 +26,45 @@ void ensure(QPalette& palette, QPalette::ColorGroup group, const Pair& pair, dou
     palette.setColor(group, pair.text,
                      Contrast::ensured(palette.color(group, pair.text), palette.color(group, pair.background), minimum));
 }
+
+// Secondary text (the placeholder colour) is drawn in fields, on windows and in menus, whose
+// surface the widgets' style draws in the base colour lightened by 8 %; the window text in menus too.
+void ensureOnMenus(QPalette& palette, QPalette::ColorGroup group) {
+    const QColor menu = palette.color(group, QPalette::Base).lighter(108);
+    for (const auto role : {QPalette::PlaceholderText, QPalette::WindowText}) {
+        palette.setColor(group, role, Contrast::ensured(palette.color(group, role), menu, Contrast::kTextTuned));
+    }
+    ensure(palette, group, {QPalette::PlaceholderText, QPalette::Window}, Contrast::kTextTuned);
+    ensure(palette, group, {QPalette::PlaceholderText, QPalette::Base}, Contrast::kTextTuned);
+}
 } // namespace
 
 QPalette fromDesktop(const QPalette& desktop) {
     QPalette palette = desktop;
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         for (const auto& pair : kTextPairs) {
-            ensure(palette, group, pair, Contrast::kText);
+            ensure(palette, group, pair, Contrast::kTextTuned);
         }
+        ensureOnMenus(palette, group);
         // The selection's text keeps its colour; the selection gives way.
         palette.setColor(group, QPalette::Highlight,
                          Contrast::ensured(palette.color(group, QPalette::Highlight),
-                                           palette.color(group, QPalette::HighlightedText), Contrast::kText));
+                                           palette.color(group, QPalette::HighlightedText), Contrast::kTextTuned));
     }
     for (const auto& pair : kDisabledTextPairs) {
         ensure(palette, QPalette::Disabled, pair, Contrast::kDisabledText);
     }
     return palette;
+}
+
+QColor edge(const QColor& windowText, const QColor& window, const QColor& base) {
+    QColor faded = windowText;
+    faded.setAlphaF(0.3F);
+    return Contrast::ensured(Contrast::ensured(faded, window, Contrast::kSymbol), base, Contrast::kSymbol);
+}
+
+QColor edge(const QPalette& palette) {
+    return edge(palette.color(QPalette::WindowText), palette.color(QPalette::Window), palette.color(QPalette::Base));
 }
 
 } // namespace YorvPalette

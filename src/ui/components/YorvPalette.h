@@ -3,9 +3,13 @@
 #include <QPalette>
 
 // The palette every control of the app is drawn in: the desktop's own (light or dark, its hues),
-// with each text colour moved just far enough from what it is drawn on to be read (Contrast::kText,
+// with each text colour moved just far enough from what it is drawn on to be read with a margin for small text (Contrast::kTextTuned,
 // disabled text Contrast::kDisabledText) and the selection darkened or lightened until its text
 // reads on it.
 namespace YorvPalette {
 QPalette fromDesktop(const QPalette& desktop);
+// The outline of a text field or a check box: the window text faded to 30 %, moved just far enough
+// to be seen (Contrast::kSymbol) on the window and on the base colour.
+QColor edge(const QColor& windowText, const QColor& window, const QColor& base);
+QColor edge(const QPalette& palette);
 } // namespace YorvPalette

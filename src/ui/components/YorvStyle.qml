@@ -43,9 +43,12 @@ QtObject {
     readonly property color greenSymbol: ControlPalette.distinct(green, palette.window)
     readonly property color accentSymbol: ControlPalette.distinct(accent, palette.window)
     // The outline of a text field or a check box: seen on the window and on a list's base.
-    readonly property color edge: ControlPalette.distinct(
-        ControlPalette.distinct(Qt.rgba(palette.windowText.r, palette.windowText.g, palette.windowText.b, 0.3),
-                                palette.window), palette.base)
+    readonly property color edge: ControlPalette.edge(palette.windowText, palette.window, palette.base)
+
+    // What a row's content sits on: the selection, a list's base (a row of a list) or the window.
+    function rowSurface(selected, inList) {
+        return selected ? accent : inList ? textBackground : palette.window;
+    }
 
     // Spacing.
     readonly property int padding: 12

@@ -8,6 +8,7 @@ list(APPEND ORBEL_UI_SOURCES
   components/Status.h
   components/StringTable.h components/StringTable.cpp
   components/UiEngine.h components/UiEngine.cpp
+  components/WidgetStyle.h components/WidgetStyle.cpp
   components/YorvButtonStyle.h
   components/YorvColorGroup.h components/YorvColorGroup.cpp
   components/YorvDataCellStyle.h

@@ -20,7 +20,7 @@ Item {
         { "title": "Reboot", "key": "reboot", "button": "Reboot Now", "turn": 360, "second": "",
           "mainColor": YorvStyle.accentSymbol, "secondColor": "transparent", "centred": false },
         { "title": "Erase", "key": "erase", "button": "Erase Now", "turn": -360, "second": "arrow.3.trianglepath",
-          "mainColor": "gray", "secondColor": YorvStyle.green, "centred": true },
+          "mainColor": "gray", "secondColor": YorvStyle.greenSymbol, "centred": true },
         { "title": "Factory Reset", "key": "factoryReset", "button": "Factory Reset Now", "turn": -360,
           "second": "trash", "mainColor": "gray", "secondColor": YorvStyle.red, "centred": true }
     ][action]

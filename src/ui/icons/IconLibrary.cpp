@@ -16,6 +16,8 @@
 namespace {
 const QString resourceFolder = QStringLiteral(":/qt/qml/Yorv/icons/svg/");
 const QString productBlue = QStringLiteral("#1f6fd1");
+// A filled symbol whose mark (drawn white) is cut out of it, marked so on its root.
+constexpr char kKnockout[] = "class=\"knockout\"";
 constexpr qsizetype imageCacheBytes = 16 * 1024 * 1024;
 
 QString colourName(const QColor& colour) {
@@ -166,9 +168,26 @@ void IconLibrary::drawLayers(QPainter* painter, const QRectF& target, const Entr
     const qreal sx = target.width() / icon.canvas.width();
     const qreal sy = target.height() / icon.canvas.height();
     for (const Layer& layer : icon.layers) {
-        QSvgRenderer renderer(drawing(layer.file, layer.colour.isEmpty() ? tint : layer.colour));
         const QRectF& r = layer.rect;
-        renderer.render(painter, QRectF(target.x() + r.x() * sx, target.y() + r.y() * sy, r.width() * sx, r.height() * sy));
+        const QRectF box(target.x() + r.x() * sx, target.y() + r.y() * sy, r.width() * sx, r.height() * sy);
+        const QByteArray drawn = drawing(layer.file, layer.colour.isEmpty() ? tint : layer.colour);
+        if (!rootTag(drawn).contains(QLatin1String(kKnockout))) {
+            QSvgRenderer(drawn).render(painter, box);
+            continue;
+        }
+        // A filled symbol's mark (drawn white) is cut out of it: it shows what the symbol sits on,
+        // so it stays seen whatever the tint, white included.
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QImage layerImage((box.size() * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        layerImage.fill(Qt::transparent);
+        QPainter layerPainter(&layerImage);
+        layerPainter.setRenderHint(QPainter::Antialiasing);
+        const QRectF whole(QPointF(), QSizeF(layerImage.size()));
+        QSvgRenderer(drawn).render(&layerPainter, whole);
+        layerPainter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        QSvgRenderer(sources_.value(layer.file).replace("currentColor", "none")).render(&layerPainter, whole);
+        layerPainter.end();
+        painter->drawImage(box, layerImage);
     }
 }
 

@@ -17,7 +17,10 @@ RowLayout {
     readonly property color secondaryTextColor: selected ? YorvStyle.selectedText : YorvStyle.secondaryText
     readonly property string statusText: service.isConnected ? "Connected"
                                          : service.isEnabled ? "Not Connected" : "Inactive"
-    readonly property color dotColor: service.isConnected ? YorvStyle.green : service.isEnabled ? YorvStyle.red : "gray"
+    // Moved just far enough from what it sits on to be seen (compact: a list's row).
+    readonly property color dotColor: ControlPalette.distinct(
+        service.isConnected ? YorvStyle.green : service.isEnabled ? YorvStyle.red : "gray",
+        YorvStyle.rowSurface(selected, compact))
     readonly property string statusLabel: StringTable.text("Localizable", statusText)
     readonly property font statusFont: compact ? YorvStyle.caption : YorvStyle.body
 

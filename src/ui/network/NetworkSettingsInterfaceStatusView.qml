@@ -16,7 +16,9 @@ RowLayout {
     property bool selected: false
     readonly property color textColor: selected ? YorvStyle.selectedText : YorvStyle.primaryText
     readonly property color secondaryTextColor: selected ? YorvStyle.selectedText : YorvStyle.secondaryText
-    readonly property color dotColor: isConnected ? YorvStyle.green : YorvStyle.red
+    // Moved just far enough from what it sits on to be seen (compact: a list's row).
+    readonly property color dotColor: ControlPalette.distinct(isConnected ? YorvStyle.green : YorvStyle.red,
+                                                              YorvStyle.rowSurface(selected, compact))
     readonly property font statusFont: compact ? YorvStyle.caption : YorvStyle.body
 
     spacing: 8

@@ -48,7 +48,8 @@ FocusScope {
                     DeviceSymbol {
                         anchors.fill: parent
                         name: "checkmark.circle.fill"
-                        color: YorvStyle.green
+                        // Seen on its white backdrop, its mark too (the backdrop shows through it).
+                        color: ControlPalette.distinct(YorvStyle.green, "white")
                     }
                 }
             }

@@ -6,16 +6,26 @@ import Yorv
 // The captive-portal alert of the first-run flow, shown while the view model reports a portal:
 // "Open Portal" (the default, Return) opens the portal's probe page, "Retry Connection" fetches the
 // connection again and re-checks, Cancel only dismisses. Every way of closing it clears the flag.
+// It is a sheet of the window over the page (below the window's header), with the page dimmed
+// by its view around it: no text of the page is cut by its edge.
 Dialog {
     id: alert
 
     required property OnboardingViewModel model
     readonly property string stringsFileName: "Onboarding"
+    // Where the page starts in the alert's parent.
+    property real pageTop: 0
+    // What the view lays over the page behind the alert.
+    readonly property color scrim: Qt.rgba(0, 0, 0, YorvStyle.dark ? 0.5 : 0.3)
 
-    anchors.centerIn: Overlay.overlay
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: pageTop
     modal: true
     closePolicy: Popup.CloseOnEscape
-    width: Math.min(360, parent ? parent.width - 40 : 360)
+    // Over the whole page but a margin of dimmed page around it: it covers the page's texts whole,
+    // whatever the page (its buttons at its foot, where the pages have theirs).
+    width: parent ? parent.width - 48 : 360
+    height: parent ? parent.height - pageTop - 24 : implicitHeight
 
     function dismiss() {
         close();
@@ -55,9 +65,13 @@ Dialog {
 
     background: Rectangle {
         color: YorvStyle.palette.window
-        border.color: YorvStyle.separator
+        // Seen on the alert and on the dimmed page around it.
+        border.color: ControlPalette.distinct(YorvStyle.edge, Qt.tint(YorvStyle.palette.window, alert.scrim))
         radius: 6
     }
+
+    // The view dims the page behind (see scrim): nothing of the style's own.
+    Overlay.modal: Item {}
 
     header: YorvText {
         objectName: "alertTitle"

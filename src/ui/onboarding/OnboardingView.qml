@@ -75,6 +75,8 @@ FocusScope {
         spacing: 0
 
         OnboardingHeaderView {
+            id: header
+
             objectName: "header"
             Layout.fillWidth: true
             model: root.model
@@ -152,8 +154,20 @@ FocusScope {
         }
     }
 
+    // The page behind the captive-portal alert, dimmed.
+    Rectangle {
+        objectName: "scrim"
+        anchors.fill: parent
+        anchors.topMargin: header.height
+        visible: portalAlert.visible
+        color: portalAlert.scrim
+    }
+
     OnboardingPortalAlert {
+        id: portalAlert
+
         objectName: "portalAlert"
         model: root.model
+        pageTop: header.height
     }
 }

@@ -52,7 +52,9 @@ ChartView {
 
         BarSet {
             label: StringTable.text("Protection", "totalCountLabel")
-            color: YorvStyle.green
+            // Seen on the card and on the window.
+            color: ControlPalette.distinct(ControlPalette.distinct(YorvStyle.green, YorvStyle.textBackground),
+                                           YorvStyle.palette.window)
             borderColor: color
             values: chart.groups.map(group => group.count)
         }

@@ -156,10 +156,13 @@ Item {
                 icon.height: 16
                 // Drawn on the table itself in every state (the style's grey hover and press fill
                 // took the symbol below 3:1): hovered or pressed, the symbol takes the text's
-                // stronger contrast instead; focused, a ring.
+                // stronger contrast instead; focused, a ring. Seen on the rows' base and on their
+                // shaded stripes (which lie between the base and the window colour).
                 icon.color: hovered || down
-                            ? ControlPalette.readable(YorvStyle.accent, YorvStyle.textBackground)
-                            : ControlPalette.distinct(YorvStyle.accent, YorvStyle.textBackground)
+                            ? ControlPalette.readable(ControlPalette.readable(YorvStyle.accent, YorvStyle.textBackground),
+                                                      YorvStyle.palette.window)
+                            : ControlPalette.distinct(ControlPalette.distinct(YorvStyle.accent, YorvStyle.textBackground),
+                                                      YorvStyle.palette.window)
                 background: Rectangle {
                     radius: width / 2
                     color: "transparent"

@@ -73,6 +73,10 @@ ChartView {
         BarSet {
             id: barSet
             label: qsTr("Alerts")
+            // The accent, seen on the card and on the window.
+            color: ControlPalette.distinct(ControlPalette.distinct(YorvStyle.accent, YorvStyle.textBackground),
+                                           YorvStyle.palette.window)
+            borderColor: color
             values: chart.buckets.map(bucket => bucket.count)
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Fusion as FusionStyle
 import QtQuick.Layouts
 import Yorv
 
@@ -65,6 +66,7 @@ Rectangle {
                     }
 
                     // The selected tab's mark: its fill alone barely differs from the others'.
+                    // Seen on that fill (the style's tab colour at the tab's foot).
                     Rectangle {
                         objectName: "selectedMark"
                         anchors.left: parent.left
@@ -72,7 +74,7 @@ Rectangle {
                         anchors.bottom: parent.bottom
                         height: 3
                         visible: tabButton.checked
-                        color: ControlPalette.distinct(YorvStyle.accent, tabButton.palette.button)
+                        color: ControlPalette.distinct(YorvStyle.accent, FusionStyle.Fusion.tabFrameColor(tabButton.palette))
                     }
                 }
             }

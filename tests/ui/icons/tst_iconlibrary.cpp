@@ -89,6 +89,21 @@ int maxAlpha(const QImage& image) {
     return most;
 }
 
+// The clear pixels well inside a round symbol's disc (where its mark is cut out).
+int holesInDisc(const QImage& image) {
+    const QPointF centre(image.width() / 2.0, image.height() / 2.0);
+    const double radius = image.width() * 0.35;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QPointF offset = QPointF(x + 0.5, y + 0.5) - centre;
+            const bool inside = offset.x() * offset.x() + offset.y() * offset.y() < radius * radius;
+            count += inside && qAlpha(image.pixel(x, y)) < 20 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 // Whether every clearly drawn pixel has the given colour, within a little antialiasing.
 bool allDrawnIn(const QImage& image, const QColor& colour) {
     for (int y = 0; y < image.height(); ++y) {
@@ -195,9 +210,15 @@ private slots:
         // A symbol takes the tint everywhere.
         QVERIFY(allDrawnIn(library.image(QStringLiteral("DeviceError"), QSize(48, 48), red), red));
         QVERIFY(allDrawnIn(library.image(QStringLiteral("wifi"), QSize(48, 48)), Qt::black));
-        // Its white mark stays white; without a tint the badge is its own green.
-        const QImage badge = library.image(QStringLiteral("circlecheckgreen"), QSize(48, 48), red);
-        QVERIFY(hasPixelNear(badge, red) && hasPixelNear(badge, Qt::white));
+        // A filled symbol's mark is cut out of its disc, so it is seen whatever the tint, white
+        // included; without a tint the badge is its own green.
+        for (const char* name : {"circlecheckgreen", "x.circle.fill", "exclamationmark.circle.fill",
+                                 "hand.raised.circle.fill", "checkmark.circle.fill"}) {
+            for (const QColor& tint : {red, QColor(Qt::white)}) {
+                const QImage badge = library.image(QString::fromLatin1(name), QSize(48, 48), tint);
+                QVERIFY2(hasPixelNear(badge, tint) && holesInDisc(badge) > 20, name);
+            }
+        }
         QVERIFY(!hasPixelNear(library.image(QStringLiteral("circlecheckgreen"), QSize(48, 48)), Qt::black));
         // The connected Wi-Fi row keeps its blue; the others follow the tint.
         QVERIFY(!hasPixelNear(library.image(QStringLiteral("WifiConnectedGoodStrength"), QSize(0, 48), red), red));

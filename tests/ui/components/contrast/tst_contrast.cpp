@@ -5,16 +5,21 @@
 #include "Contrast.h"
 #include "GalleryPalettes.h"
 #include "UiEngine.h"
+#include "WidgetStyle.h"
 #include "YorvPalette.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(YorvPlugin)
@@ -198,6 +203,45 @@ private slots:
         QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("\n") + failures.join(QLatin1Char('\n'))));
     }
 
+    // The widget windows' text fields and check boxes (the join dialogs) show their outlines, read
+    // from the drawn pixels: the most distinct pixel across the outline against the window.
+    void widgetOutlinesAreSeen_data() {
+        controlsAreReadable_data();
+    }
+
+    void widgetOutlinesAreSeen() {
+        QFETCH(QPalette, desktop);
+        const QPalette palette = YorvPalette::fromDesktop(desktop);
+        WidgetStyle style;
+        const QColor window = palette.color(QPalette::Window);
+        const auto mostDistinct = [&](const QImage& image, const QRect& across) {
+            double best = 1;
+            for (int y = across.top(); y <= across.bottom(); ++y) {
+                for (int x = across.left(); x <= across.right(); ++x) {
+                    best = std::max(best, Contrast::ratio(image.pixelColor(x, y), window));
+                }
+            }
+            return best;
+        };
+        QLineEdit field;
+        QCheckBox box(QStringLiteral("Show password"));
+        for (QWidget* widget : {static_cast<QWidget*>(&field), static_cast<QWidget*>(&box)}) {
+            widget->setStyle(&style);
+            widget->setPalette(palette);
+            widget->resize(widget->sizeHint().expandedTo(QSize(200, 0)));
+        }
+        const QImage fieldImage = field.grab().toImage();
+        const double fieldOutline = mostDistinct(fieldImage, QRect(field.width() / 2, 0, 1, 2));
+        QStyleOptionButton option;
+        option.initFrom(&box);
+        const QRect indicator = style.subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+        const QImage boxImage = box.grab().toImage();
+        const double boxOutline =
+            mostDistinct(boxImage, QRect(indicator.left(), indicator.center().y(), 2, 1));
+        QVERIFY2(fieldOutline >= Contrast::kSymbol, qPrintable(QStringLiteral("text field outline %1:1").arg(fieldOutline)));
+        QVERIFY2(boxOutline >= Contrast::kSymbol, qPrintable(QStringLiteral("check box outline %1:1").arg(boxOutline)));
+    }
+
     // Whatever the desktop's palette, the app's reads; what already reads is left as the desktop has it.
     void paletteFromAnyDesktop_data() {
         QTest::addColumn<QPalette>("desktop");
@@ -227,14 +271,15 @@ private slots:
             double minimum;
         };
         const Pair pairs[] = {
-            {QPalette::Active, QPalette::WindowText, QPalette::Window, Contrast::kText},
-            {QPalette::Active, QPalette::Text, QPalette::Base, Contrast::kText},
-            {QPalette::Active, QPalette::ButtonText, QPalette::Button, Contrast::kText},
-            {QPalette::Active, QPalette::PlaceholderText, QPalette::Base, Contrast::kText},
-            {QPalette::Active, QPalette::ToolTipText, QPalette::ToolTipBase, Contrast::kText},
-            {QPalette::Active, QPalette::HighlightedText, QPalette::Highlight, Contrast::kText},
-            {QPalette::Active, QPalette::Link, QPalette::Window, Contrast::kText},
-            {QPalette::Inactive, QPalette::WindowText, QPalette::Window, Contrast::kText},
+            {QPalette::Active, QPalette::WindowText, QPalette::Window, Contrast::kTextTuned},
+            {QPalette::Active, QPalette::Text, QPalette::Base, Contrast::kTextTuned},
+            {QPalette::Active, QPalette::ButtonText, QPalette::Button, Contrast::kTextTuned},
+            {QPalette::Active, QPalette::PlaceholderText, QPalette::Base, Contrast::kTextTuned},
+            {QPalette::Active, QPalette::PlaceholderText, QPalette::Window, Contrast::kTextTuned},
+            {QPalette::Active, QPalette::ToolTipText, QPalette::ToolTipBase, Contrast::kTextTuned},
+            {QPalette::Active, QPalette::HighlightedText, QPalette::Highlight, Contrast::kTextTuned},
+            {QPalette::Active, QPalette::Link, QPalette::Window, Contrast::kTextTuned},
+            {QPalette::Inactive, QPalette::WindowText, QPalette::Window, Contrast::kTextTuned},
             {QPalette::Disabled, QPalette::WindowText, QPalette::Window, Contrast::kDisabledText},
             {QPalette::Disabled, QPalette::ButtonText, QPalette::Button, Contrast::kDisabledText},
         };
@@ -243,12 +288,20 @@ private slots:
             QVERIFY2(ratio >= pair.minimum - 0.01,
                      qPrintable(QStringLiteral("role %1 of group %2: %3:1").arg(pair.text).arg(pair.group).arg(ratio)));
         }
+        // Outlines of fields and check boxes, on the window and on the base colour.
+        const QColor edge = YorvPalette::edge(palette);
+        QVERIFY(Contrast::ratio(edge, palette.color(QPalette::Active, QPalette::Window)) >= Contrast::kSymbol);
+        QVERIFY(Contrast::ratio(edge, palette.color(QPalette::Active, QPalette::Base)) >= Contrast::kSymbol);
+        // Secondary text in a menu, on the surface the widgets' style draws menus with.
+        const QColor menu = palette.color(QPalette::Active, QPalette::Base).lighter(108);
+        QVERIFY(Contrast::ratio(palette.color(QPalette::Active, QPalette::PlaceholderText), menu) >=
+                Contrast::kTextTuned - 0.01);
         // The surfaces and the text on a selection are the desktop's.
         for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::HighlightedText}) {
             QCOMPARE(palette.color(QPalette::Active, role), desktop.color(QPalette::Active, role));
         }
         if (Contrast::ratio(desktop.color(QPalette::Active, QPalette::WindowText),
-                            desktop.color(QPalette::Active, QPalette::Window)) >= Contrast::kText) {
+                            desktop.color(QPalette::Active, QPalette::Window)) >= Contrast::kTextTuned) {
             QCOMPARE(palette.color(QPalette::Active, QPalette::WindowText),
                      desktop.color(QPalette::Active, QPalette::WindowText));
         }

@@ -130,8 +130,9 @@ const GalleryRegistration sheetError({
     .prepare = [](QObject& owner) {
         return sheetState(owner, [](Fakes& made, NetworkConnectViewModel& model) {
             made.network.gate.reset();
-            made.network.joinError = std::make_exception_ptr(
-                NetworkManagerError::insufficientPasswordLength(QStringLiteral("Neighbour 5G")));
+            // The sheet sends only a password of an accepted length: the Orbel then fails to join.
+            made.network.joinError =
+                std::make_exception_ptr(NetworkManagerError::cannotConnectToNetwork(QStringLiteral("Neighbour 5G")));
             model.setPassword(QStringLiteral("12345678"));
             model.connect();
         });

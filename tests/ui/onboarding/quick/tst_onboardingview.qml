@@ -260,6 +260,38 @@ Item {
                 tryCompare(alert, "visible", false);
         }
 
+        // Over the network and code request pages, the alert dims the page and covers its texts
+        // whole or not at all: no line is cut by its edge.
+        function test_portalAlertCoversWholeLines_data() {
+            return [{ tag: "network page", page: 1 }, { tag: "code request page", page: 2 }];
+        }
+        function test_portalAlertCoversWholeLines(data) {
+            const view = makeView({ connected: true, portal: true }, data.page);
+            const alert = findChild(view, "portalAlert");
+            view.model.captivePortalDetected = true;
+            tryCompare(alert, "opened", true);
+            verify(findChild(view, "scrim").visible);
+            const box = alert.contentItem.parent.mapToItem(view, 0, 0);
+            const top = box.y;
+            const bottom = box.y + alert.height;
+            const texts = [];
+            const collect = item => {
+                for (let i = 0; i < item.children.length; ++i) {
+                    const child = item.children[i];
+                    if (child.truncated !== undefined && child.visible && child.text.length > 0) // a Text
+                        texts.push(child);
+                    collect(child);
+                }
+            };
+            collect(view.currentSlot);
+            verify(texts.length > 0);
+            for (const text of texts) {
+                const at = text.mapToItem(view, 0, 0);
+                const cut = (at.y < top && at.y + text.height > top) || (at.y < bottom && at.y + text.height > bottom);
+                verify(!cut, text.text + " at " + at.y + "-" + (at.y + text.height) + ", alert " + top + "-" + bottom);
+            }
+        }
+
         function test_networkPage() {
             const view = makeView({}, 1);
             compare(pageBody(view), "Your Orbel is not connected to the internet yet. Choose a Wi-Fi network below, or plug it into an Ethernet network.");
