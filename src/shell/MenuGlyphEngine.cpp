@@ -2,6 +2,7 @@
 
 #include "Contrast.h"
 #include "ControlPalette.h"
+#include "IconLibrary.h"
 #include "ShellIcons.h"
 
 #include <QPainter>
@@ -40,8 +41,10 @@ void MenuGlyphEngine::setHostMenuBackground(const QColor& background) {
 }
 
 QPixmap MenuGlyphEngine::forHostMenu(const QIcon& icon, const QSize& size) {
+    const QString square = icon.name() + IconLibrary::squareSuffix();
+    const bool hasSquare = !icon.name().isEmpty() && IconLibrary::shared().contains(square);
     drawingForHost = true;
-    QPixmap drawn = icon.pixmap(size);
+    QPixmap drawn = hasSquare ? QIcon(new MenuGlyphEngine(square)).pixmap(size) : icon.pixmap(size);
     drawingForHost = false;
     return drawn;
 }

@@ -20,6 +20,7 @@ public:
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override;
     QIconEngine* clone() const override;
     QString key() const override { return QStringLiteral("orbel-menu-glyph"); }
+    QString iconName() override { return name_; }
 
     // The colour a symbol is drawn in for that mode.
     static QColor colour(QIcon::Mode mode);
@@ -28,7 +29,9 @@ public:
     // (GNOME Shell's are dark in either scheme); invalid where the host follows the palette.
     static void setHostMenuBackground(const QColor& background);
     // The icon's symbol for a tray host's menu: moved to read on the host's background, where one
-    // is known; else as the app's own menu shows it.
+    // is known; else as the app's own menu shows it. A symbol wider than tall (a Wi-Fi row's bars
+    // and lock) is drawn in its square form where it has one (hosts fit row images into a square:
+    // the wide form's bars were half the row's height).
     static QPixmap forHostMenu(const QIcon& icon, const QSize& size);
     // The symbol drawn in the text colour given, on the background given (what the joined
     // network's blue must be read against).

@@ -473,6 +473,8 @@ private slots:
 
     // A tray host that draws its menus dark whatever the palette (GNOME Shell) gets symbols that
     // read there, the joined network's blue too; without one the exported symbols are the menu's.
+    // A Wi-Fi row's bars fill the exported square (a host fits the image into a square: the row's
+    // wide image left the bars half as tall), with the lock in their corner.
     void exportedSymbolsReadOnTheHostsMenu() {
         ControlPalette::install();
         const QPalette original = QApplication::palette();
@@ -487,6 +489,7 @@ private slots:
             DBusMenuLayoutItem layout;
             exporter.GetLayout(0, -1, {}, layout);
             int icons = 0;
+            bool joinedSeen = false;
             for (const DBusMenuLayoutItem& child : layout.children) {
                 const QByteArray data = child.properties.value(QStringLiteral("icon-data")).toByteArray();
                 if (data.isEmpty()) {
@@ -494,6 +497,23 @@ private slots:
                 }
                 ++icons;
                 const QImage image = QImage::fromData(data, "PNG");
+                if (child.properties.value(QStringLiteral("label")).toString().contains(QStringLiteral("Home"))) {
+                    // Over half the square's height (the wide image gave a third), and in its right quarter (the lock).
+                    const QImage drawn = image.convertToFormat(QImage::Format_ARGB32);
+                    int top = drawn.height(), bottom = -1, right = -1;
+                    for (int y = 0; y < drawn.height(); ++y) {
+                        for (int x = 0; x < drawn.width(); ++x) {
+                            if (qAlpha(drawn.pixel(x, y)) > 128) {
+                                top = std::min(top, y);
+                                bottom = std::max(bottom, y);
+                                right = std::max(right, x);
+                            }
+                        }
+                    }
+                    QVERIFY2(bottom - top > drawn.height() / 2, qPrintable(QString::number(bottom - top)));
+                    QVERIFY(right >= drawn.width() * 3 / 4);
+                    joinedSeen = true;
+                }
                 const QColor behind = background.isValid() ? background : lightMenu;
                 const double contrast = symbolContrast(image, behind);
                 QVERIFY2(contrast >= Contrast::kSymbol,
@@ -503,6 +523,7 @@ private slots:
                                         .arg(behind.name())));
             }
             QVERIFY(icons >= 4);
+            QVERIFY(joinedSeen);
             // The app's own menu keeps the palette's symbols.
             for (const auto& [text, image] : symbols(r.menu)) {
                 QVERIFY2(symbolContrast(image, lightMenu) >= Contrast::kSymbol, qPrintable(text));

@@ -96,6 +96,11 @@ void IconLibrary::addWifiRowImages() {
             const QString name = QStringLiteral("Wifi") + kind + band + QStringLiteral("Strength");
             entries_.insert(name, Entry{QSizeF(44, 24), {bars, lock}});
             entries_.insert(name + QStringLiteral("Insecure"), Entry{QSizeF(44, 24), {bars}});
+            // For a square box (a tray host's menu row): the bars at full size, a smaller lock in
+            // their empty lower right corner.
+            const Layer cornerLock{QStringLiteral("lock"), QRectF(15, 13, 10, 10), colour};
+            entries_.insert(name + squareSuffix(), Entry{QSizeF(24, 24), {bars, cornerLock}});
+            entries_.insert(name + QStringLiteral("Insecure") + squareSuffix(), Entry{QSizeF(24, 24), {bars}});
         }
     }
 }

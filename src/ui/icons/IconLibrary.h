@@ -32,6 +32,8 @@ public:
 
     // The name of the icon shown for an unknown name.
     static QString fallbackName();
+    // Appended to a wide icon's name (a Wi-Fi row's bars and lock), the name of its square form.
+    static QString squareSuffix() { return QStringLiteral("InASquare"); }
 
     bool contains(const QString& name) const;
     QStringList names() const; // sorted
