@@ -11,6 +11,8 @@ inline constexpr double kText = 4.5;          // text against what it is drawn o
 // strokes never reaching its colour, and reads 0.1 to 0.3 below its colour's ratio.
 inline constexpr double kTextTuned = 5.0;
 inline constexpr double kDisabledText = 3.0;  // disabled text
+// What a disabled text colour is moved to when it falls short, with the same margin for small text.
+inline constexpr double kDisabledTextTuned = 3.3;
 inline constexpr double kSymbol = 3.0;        // spinners and single-colour symbols
 
 double luminance(const QColor& color);

@@ -52,7 +52,7 @@ QPalette fromDesktop(const QPalette& desktop) {
                                            palette.color(group, QPalette::HighlightedText), Contrast::kTextTuned));
     }
     for (const auto& pair : kDisabledTextPairs) {
-        ensure(palette, QPalette::Disabled, pair, Contrast::kDisabledText);
+        ensure(palette, QPalette::Disabled, pair, Contrast::kDisabledTextTuned);
     }
     return palette;
 }

@@ -4,7 +4,7 @@
 
 // The palette every control of the app is drawn in: the desktop's own (light or dark, its hues),
 // with each text colour moved just far enough from what it is drawn on to be read with a margin for small text (Contrast::kTextTuned,
-// disabled text Contrast::kDisabledText) and the selection darkened or lightened until its text
+// disabled text Contrast::kDisabledTextTuned) and the selection darkened or lightened until its text
 // reads on it.
 namespace YorvPalette {
 QPalette fromDesktop(const QPalette& desktop);

@@ -280,8 +280,8 @@ private slots:
             {QPalette::Active, QPalette::HighlightedText, QPalette::Highlight, Contrast::kTextTuned},
             {QPalette::Active, QPalette::Link, QPalette::Window, Contrast::kTextTuned},
             {QPalette::Inactive, QPalette::WindowText, QPalette::Window, Contrast::kTextTuned},
-            {QPalette::Disabled, QPalette::WindowText, QPalette::Window, Contrast::kDisabledText},
-            {QPalette::Disabled, QPalette::ButtonText, QPalette::Button, Contrast::kDisabledText},
+            {QPalette::Disabled, QPalette::WindowText, QPalette::Window, Contrast::kDisabledTextTuned},
+            {QPalette::Disabled, QPalette::ButtonText, QPalette::Button, Contrast::kDisabledTextTuned},
         };
         for (const auto& pair : pairs) {
             const double ratio = Contrast::ratio(palette.color(pair.group, pair.text), palette.color(pair.group, pair.background));
