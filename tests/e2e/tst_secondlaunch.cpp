@@ -3,37 +3,12 @@
 // StatusNotifierWatcher that counts the icons registered.
 
 #include "AppProcess.h"
+#include "FakeStatusNotifierWatcher.h"
 #include "TestEnvironment.h"
 
-#include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QtTest>
-
-class IconCounter : public QDBusAbstractAdaptor {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
-    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
-    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
-
-public:
-    explicit IconCounter(QObject* parent)
-        : QDBusAbstractAdaptor(parent) {}
-    bool hostRegistered() const { return true; }
-    int protocolVersion() const { return 0; }
-    QStringList items() const { return items_; }
-
-public slots:
-    void RegisterStatusNotifierItem(const QString& service) { items_ << service; }
-
-signals:
-    void StatusNotifierItemRegistered(const QString& service);
-    void StatusNotifierHostRegistered();
-
-private:
-    QStringList items_;
-};
 
 class TestSecondLaunch : public QObject {
     Q_OBJECT
@@ -41,8 +16,8 @@ class TestSecondLaunch : public QObject {
 private slots:
     void secondLaunchHandsOverAndEnds() {
         QObject root;
-        auto* icons = new IconCounter(&root);
         QDBusConnection bus = QDBusConnection::sessionBus();
+        auto* icons = new FakeStatusNotifierWatcher(&root, bus);
         QVERIFY(bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &root));
         QVERIFY(bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
 
