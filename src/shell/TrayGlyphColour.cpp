@@ -121,12 +121,7 @@ TrayGlyphColour::TrayGlyphColour(QObject* parent)
 }
 
 QColor TrayGlyphColour::forXEmbedTray() const {
-    Panel measured = panel();
-    if (measuredPanel_.isValid()) {
-        measured = Contrast::ratio(lightGlyph, measuredPanel_) > Contrast::ratio(darkGlyph, measuredPanel_)
-                       ? Panel::dark
-                       : Panel::light;
-    }
+    const Panel measured = measuredPanel_.isValid() ? shadeOf(measuredPanel_) : panel();
     return choose(announced_, measured, scheme_, QGuiApplication::palette());
 }
 
@@ -193,24 +188,17 @@ QColor TrayGlyphColour::choose(const std::optional<QColor>& announced, Panel pan
     if (announced && announced->isValid()) {
         return *announced;
     }
-    switch (panel) {
-    case Panel::dark:
-        return lightGlyph;
-    case Panel::light:
-        return darkGlyph;
-    case Panel::unknown:
-        break;
+    if (panel == Panel::unknown) {
+        panel = scheme == Scheme::preferDark    ? Panel::dark
+                : scheme == Scheme::preferLight ? Panel::light
+                                                : shadeOf(palette.color(QPalette::Active, QPalette::Window));
     }
-    switch (scheme) {
-    case Scheme::preferDark:
-        return lightGlyph;
-    case Scheme::preferLight:
-        return darkGlyph;
-    case Scheme::noPreference:
-        break;
-    }
-    const QColor window = palette.color(QPalette::Active, QPalette::Window);
-    return Contrast::ratio(lightGlyph, window) > Contrast::ratio(darkGlyph, window) ? lightGlyph : darkGlyph;
+    return panel == Panel::dark ? lightGlyph : darkGlyph;
+}
+
+TrayGlyphColour::Panel TrayGlyphColour::shadeOf(const QColor& background) {
+    return Contrast::ratio(lightGlyph, background) > Contrast::ratio(darkGlyph, background) ? Panel::dark
+                                                                                             : Panel::light;
 }
 
 std::optional<QColor> TrayGlyphColour::announcedForeground(const QList<quint32>& property) {

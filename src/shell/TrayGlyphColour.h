@@ -38,6 +38,8 @@ public:
     // what is drawn where the icon is, which shows the panel around the glyph); invalid: unknown.
     void setMeasuredPanel(const QColor& panel);
     static QColor commonestColour(const QImage& image);
+    // Dark for a background on which the light glyph reads better, else light.
+    static Panel shadeOf(const QColor& background);
     // The background the desktop's tray host draws the exported menu on whatever the palette
     // (GNOME Shell's menus are dark in either scheme); invalid where it follows the palette.
     QColor hostMenuBackground() const;
