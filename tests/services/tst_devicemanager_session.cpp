@@ -100,6 +100,25 @@ class TestDeviceManagerSession : public QObject {
         QTRY_COMPARE(f.manager->deviceState(), DeviceState(DeviceState::connectedAuthenticated));
     }
 
+    // The Orbel's session as the fake API keeps it: opened by signing in, dropped when forgotten;
+    // the session check answers with the device user while it is open.
+    static void followSession(DeviceManagerFixture& f, bool* sessionOpen) {
+        f.api->createSessionHandler = [sessionOpen](const QString&, const QString&) { *sessionOpen = true; };
+        f.api->sessionForgotten = [sessionOpen] { *sessionOpen = false; };
+        f.api->session = [sessionOpen]() -> User {
+            if (!*sessionOpen) {
+                throw NetworkingError::unauthorized();
+            }
+            return deviceUser(QStringLiteral("user-9"));
+        };
+    }
+
+    // The first-run flow's account creation with a verified code.
+    static QCoro::Task<> createAccount(DeviceManagerFixture& f) {
+        return f.manager->createAccount("tid", "123456", std::nullopt, QStringLiteral("ada-x1"),
+                                        QStringLiteral("Debian 12"));
+    }
+
 private slots:
     void fetchCurrentUser_data() {
         QTest::addColumn<QString>("error");
@@ -219,10 +238,7 @@ private slots:
             return deviceUser(QStringLiteral("user-9"));
         };
         f.keychain->saveFailure = KeychainError(KeychainError::Kind::keyringLocked);
-        const auto create = [&f] {
-            return awaitTask(f.manager->createAccount("tid", "123456", std::nullopt, QStringLiteral("ada-x1"),
-                                                      QStringLiteral("Debian 12")));
-        };
+        const auto create = [&f] { return awaitTask(createAccount(f)); };
 
         const auto refused = create();
         QVERIFY(refused.errorAs<KeychainError>());
@@ -284,10 +300,7 @@ private slots:
                        ? APIActivation{QStringLiteral("user-9"), QStringLiteral("pw-9")}
                        : APIActivation{QStringLiteral("user-10"), QStringLiteral("pw-10")};
         };
-        const auto create = [&f] {
-            return awaitTask(f.manager->createAccount("tid", "123456", std::nullopt, QStringLiteral("ada-x1"),
-                                                      QStringLiteral("Debian 12")));
-        };
+        const auto create = [&f] { return awaitTask(createAccount(f)); };
 
         QVERIFY(!create().succeeded());
         const auto retried = create();
@@ -317,18 +330,8 @@ private slots:
         DeviceManagerFixture f;
         QVERIFY(f.discoverAndSettle());
         bool sessionOpen = false;
-        f.api->createSessionHandler = [&sessionOpen](const QString&, const QString&) { sessionOpen = true; };
-        f.api->sessionForgotten = [&sessionOpen] { sessionOpen = false; };
-        f.api->session = [&sessionOpen]() -> User {
-            if (!sessionOpen) {
-                throw NetworkingError::unauthorized();
-            }
-            return deviceUser(QStringLiteral("user-9"));
-        };
-        const auto create = [&f] {
-            return f.manager->createAccount("tid", "123456", std::nullopt, QStringLiteral("ada-x1"),
-                                            QStringLiteral("Debian 12"));
-        };
+        followSession(f, &sessionOpen);
+        const auto create = [&f] { return createAccount(f); };
 
         f.api->held.insert(heldStep);
         const auto first = std::make_shared<Outcome>();
@@ -384,18 +387,8 @@ private slots:
         DeviceManagerFixture f;
         QVERIFY(f.discoverAndSettle());
         bool sessionOpen = false;
-        f.api->createSessionHandler = [&sessionOpen](const QString&, const QString&) { sessionOpen = true; };
-        f.api->sessionForgotten = [&sessionOpen] { sessionOpen = false; };
-        f.api->session = [&sessionOpen]() -> User {
-            if (!sessionOpen) {
-                throw NetworkingError::unauthorized();
-            }
-            return deviceUser(QStringLiteral("user-9"));
-        };
-        const auto create = [&f] {
-            return f.manager->createAccount("tid", "123456", std::nullopt, QStringLiteral("ada-x1"),
-                                            QStringLiteral("Debian 12"));
-        };
+        followSession(f, &sessionOpen);
+        const auto create = [&f] { return createAccount(f); };
         const bool holdsTheSave = heldStep == u"saveCredential";
         f.keychain->holdSaves = holdsTheSave;
         if (!holdsTheSave) {
