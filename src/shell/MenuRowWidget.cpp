@@ -1,5 +1,6 @@
 #include "MenuRowWidget.h"
 
+#include "Contrast.h"
 #include "MenuGlyphEngine.h"
 #include "MenuText.h"
 #include "OutsideText.h"
@@ -123,10 +124,11 @@ QPixmap MenuRowWidget::rowIcon(const QString& name, MenuTint tint, int side) {
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     // The blocked-address symbol brings its own circle (in the row's tint, its mark cut out); other
-    // tinted rows get one behind the glyph, which is drawn in white.
+    // tinted rows get one behind the glyph, which is drawn in white: the circle darkened where
+    // the white mark would not stand out on it.
     if (tint != MenuTint::none && name != QLatin1String("hand.raised.circle.fill")) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(tintColour(tint));
+        painter.setBrush(Contrast::ensured(tintColour(tint), Qt::white, Contrast::kSymbolTuned));
         painter.drawEllipse(QRectF(0, 0, side, side));
         const int inset = qRound(side * 5.0 / 26.0);
         painter.drawImage(QPoint(inset, inset),

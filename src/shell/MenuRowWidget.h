@@ -28,7 +28,8 @@ public:
     QString subtitleText() const;
     // The spinner of a software update in progress, else none.
     ProgressSpinner* spinner() const { return spinner_; }
-    // The pixmap of a row icon: the glyph in white on a circle of the tint, or the image as it is.
+    // The pixmap of a row icon: the glyph in white on a circle of the tint (darkened where the white
+    // would not stand out), or the image as it is.
     static QPixmap rowIcon(const QString& name, MenuTint tint, int side);
     static QColor tintColour(MenuTint tint);
 

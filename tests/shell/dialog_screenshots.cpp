@@ -9,7 +9,6 @@
 #include "CertificateMismatchError.h"
 #include "ConnectHiddenNetworkViewController.h"
 #include "ConnectWifiViewController.h"
-#include "AwaitedFaults.h"
 #include "ContrastAudit.h"
 #include "ControlPalette.h"
 #include "GalleryPalettes.h"
@@ -43,17 +42,14 @@ WifiNetwork network(const QString& ssid) {
     return network;
 }
 
-// Each measure of the contrast audit below its minimum, named with the picture and the window; one
-// that awaits its mend is reported and passes.
-bool judgeContrast(const QString& picture, const QWidget& window, const QImage& drawn, const AwaitedFaults& awaited) {
+// Each measure of the contrast audit below its minimum, named with the picture and the window.
+bool judgeContrast(const QString& picture, const QWidget& window, const QImage& drawn) {
     bool passes = true;
     for (const ContrastMeasure& measure : ContrastAudit::measure(window, drawn)) {
         if (!measure.passes()) {
-            const QString report = QStringLiteral("%1: window \"%2\": contrast too low: %3")
+            QTextStream(stderr) << QStringLiteral("%1: window \"%2\": contrast too low: %3\n")
                                        .arg(picture, window.windowTitle(), measure.describe());
-            const bool isAwaited = awaited.awaits(report);
-            QTextStream(stderr) << (isAwaited ? QStringLiteral("awaiting its mend: ") : QString()) << report << '\n';
-            passes = passes && isAwaited;
+            passes = false;
         }
     }
     return passes;
@@ -78,10 +74,7 @@ int main(int argc, char** argv) {
                                         QStringLiteral("name"), QStringLiteral("light"));
     const QCommandLineOption contrast(QStringLiteral("contrast"),
                                       QStringLiteral("Judge each picture's contrast; a low one fails it."));
-    const QCommandLineOption awaiting(QStringLiteral("awaiting"),
-                                      QStringLiteral("A file of low contrasts that wait for their mend."),
-                                      QStringLiteral("file"));
-    parser.addOptions({out, appearance, contrast, awaiting});
+    parser.addOptions({out, appearance, contrast});
     parser.process(app);
     const QString appearanceName = parser.value(appearance);
     UiEngine::useFusionStyle();
@@ -100,8 +93,6 @@ int main(int argc, char** argv) {
     saved->saved.insert(QStringLiteral("Cafe Lumen"), QStringLiteral("saved-pass"));
     UserSettingsManager::shared().setAutofillPassword(true);
 
-    const AwaitedFaults awaited =
-        parser.isSet(awaiting) ? AwaitedFaults(parser.value(awaiting)) : AwaitedFaults();
     int failures = 0;
     const auto picture = [&](const QString& state, QWidget& dialog, const std::function<void()>& setUp) {
         dialog.adjustSize();
@@ -114,7 +105,7 @@ int main(int argc, char** argv) {
             ++failures;
         }
         if (parser.isSet(contrast)) {
-            failures += judgeContrast(state + QLatin1Char('-') + appearanceName, dialog, drawn, awaited) ? 0 : 1;
+            failures += judgeContrast(state + QLatin1Char('-') + appearanceName, dialog, drawn) ? 0 : 1;
         }
         dialog.close();
     };

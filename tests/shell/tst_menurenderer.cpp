@@ -2,6 +2,7 @@
 // clicks, the branding row, inert rows, outside text in every place (Qt's menu, the header, the
 // tooltip, the DBusMenu export), and a render changing only what changed.
 
+#include "Contrast.h"
 #include "ControlPalette.h"
 #include "DBusMenuExporter.h"
 #include "GalleryPalettes.h"
@@ -139,6 +140,21 @@ private slots:
             QVERIFY(!image.isNull());
             QCOMPARE(image.pixelColor(12, 24).alpha(), 255);                       // the disc
             QVERIFY2(image.pixelColor(24, 18).alpha() < 64, qPrintable(tint.name())); // the mark
+        }
+    }
+
+    // A tinted row's white mark stands out on its disc, whatever the tint (a white mark on the
+    // connected row's green or the portal row's orange drew at 2.2 to 2.5:1).
+    void aTintedRowsMarkStandsOutOnItsDisc() {
+        const int side = MenuRowWidget::iconSide;
+        for (const MenuTint tint : {MenuTint::orange, MenuTint::red, MenuTint::green, MenuTint::yellow,
+                                    MenuTint::gray, MenuTint::blue}) {
+            const QImage icon = MenuRowWidget::rowIcon(QStringLiteral("icloud.slash"), tint, side).toImage();
+            const QColor disc = icon.pixelColor(3, side / 2); // inside the disc, clear of the mark
+            QCOMPARE(disc.alpha(), 255);
+            const double contrast = Contrast::ratio(Qt::white, disc);
+            QVERIFY2(contrast >= Contrast::kSymbol,
+                     qPrintable(QStringLiteral("%1: white on %2 %3").arg(tintName(tint), disc.name()).arg(contrast)));
         }
     }
 

@@ -14,6 +14,9 @@ inline constexpr double kDisabledText = 3.0;  // disabled text
 // What a disabled text colour is moved to when it falls short, with the same margin for small text.
 inline constexpr double kDisabledTextTuned = 3.3;
 inline constexpr double kSymbol = 3.0;        // spinners and single-colour symbols
+// What a symbol's or an edge's colour is moved to when it falls short: thin strokes and the
+// anti-aliased rims of marks draw a little below their colour's ratio.
+inline constexpr double kSymbolTuned = 3.3;
 
 double luminance(const QColor& color);
 double ratio(const QColor& a, const QColor& b);

@@ -1,10 +1,62 @@
 #include "WidgetStyle.h"
 
+#include "Contrast.h"
 #include "YorvPalette.h"
 
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
+
+#include <functional>
+
+namespace {
+// Fusion's outline in the edge colour, except where it draws a ring of the highlight instead: a
+// focused text field, a control focused from the keyboard, the default button.
+bool redrawsOutline(QStyle::PrimitiveElement element, const QStyleOption& option) {
+    const bool keyboardFocus =
+        (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
+    switch (element) {
+    case QStyle::PE_FrameLineEdit:
+        return !(option.state & QStyle::State_HasFocus);
+    case QStyle::PE_IndicatorCheckBox:
+        return !keyboardFocus;
+    case QStyle::PE_PanelButtonCommand: {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(&option);
+        const bool isDefault = button && (button->features & QStyleOptionButton::DefaultButton) &&
+                               (option.state & QStyle::State_Enabled);
+        const bool flat = button && (button->features & QStyleOptionButton::Flat);
+        return !keyboardFocus && !isDefault && !flat;
+    }
+    default:
+        return false;
+    }
+}
+
+// A disabled title moved until it reads on Fusion's button fill: the button colour lightened (dark
+// buttons the more), drawn as a gradient from 24 % lighter at the top to 2 % at the bottom.
+QPalette withReadableDisabledTitle(QPalette palette) {
+    QColor fill = palette.color(QPalette::Button);
+    fill = fill.lighter(100 + qMax(1, (180 - qGray(fill.rgb())) / 6));
+    const QColor top = fill.lighter(124);
+    const QColor bottom = fill.lighter(102);
+    const QColor title = Contrast::ensured(
+        Contrast::ensured(palette.color(QPalette::ButtonText), top, Contrast::kDisabledTextTuned), bottom,
+        Contrast::kDisabledTextTuned);
+    palette.setColor(palette.currentColorGroup(), QPalette::ButtonText, title);
+    return palette;
+}
+
+template <typename Option>
+void drawWithReadableTitle(const QStyleOption* option, const std::function<void(const QStyleOption*)>& draw) {
+    if (const auto* typed = qstyleoption_cast<const Option*>(option)) {
+        Option copy(*typed);
+        copy.palette = withReadableDisabledTitle(copy.palette);
+        draw(&copy);
+    } else {
+        draw(option);
+    }
+}
+} // namespace
 
 WidgetStyle::WidgetStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -12,21 +64,33 @@ WidgetStyle::WidgetStyle()
 void WidgetStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                 const QWidget* widget) const {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
-    const bool focusRing = (option->state & State_HasFocus) &&
-                           (element == PE_FrameLineEdit || (option->state & State_KeyboardFocusChange));
-    if ((element != PE_FrameLineEdit && element != PE_IndicatorCheckBox) || focusRing) {
+    if (!redrawsOutline(element, *option)) {
         return;
     }
     // Drawn again over Fusion's outline, where Fusion draws it.
     painter->save();
     painter->setBrush(Qt::NoBrush);
     painter->setPen(YorvPalette::edge(option->palette));
-    if (element == PE_FrameLineEdit) {
-        painter->setRenderHint(QPainter::Antialiasing, true);
-        painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2.0, 2.0);
-    } else {
+    if (element == PE_IndicatorCheckBox) {
         painter->setRenderHint(QPainter::Antialiasing, false);
         painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    } else {
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2.0, 2.0);
     }
     painter->restore();
+}
+
+void WidgetStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const {
+    const auto draw = [&](const QStyleOption* shown) { QProxyStyle::drawControl(element, shown, painter, widget); };
+    if (option->state & State_Enabled) {
+        draw(option);
+    } else if (element == CE_PushButtonLabel) {
+        drawWithReadableTitle<QStyleOptionButton>(option, draw);
+    } else if (element == CE_ComboBoxLabel) {
+        drawWithReadableTitle<QStyleOptionComboBox>(option, draw);
+    } else {
+        draw(option);
+    }
 }

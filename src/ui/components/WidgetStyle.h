@@ -2,9 +2,10 @@
 
 #include <QProxyStyle>
 
-// The widgets' style: Fusion, with the outlines of text fields and check boxes in the palette's
-// edge colour (YorvPalette::edge) instead of Fusion's window colour darkened by 40 %, which on a dark
-// window is hardly darker than the window itself.
+// The widgets' style: Fusion, with the outlines of text fields, check boxes, push buttons and combo
+// boxes in the palette's edge colour (YorvPalette::edge) instead of Fusion's window colour darkened
+// by 40 %, which on a dark window is hardly darker than the window itself; and the disabled titles
+// of buttons and combo boxes moved until they read on the lighter fill Fusion paints them with.
 class WidgetStyle : public QProxyStyle {
     Q_OBJECT
 
@@ -13,4 +14,6 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
 };

@@ -86,7 +86,9 @@ ChartView {
         objectName: "midnightLine"
         axisX: hourAxis
         axisY: countAxis
-        width: 0.5
+        // Two pixels wide: wherever the midnight mark falls between pixels, one column of the
+        // stroke is drawn in its whole colour (a half-pixel stroke drew at 2.3 to 2.7:1).
+        width: 2
         color: Qt.rgba(YorvStyle.primaryText.r, YorvStyle.primaryText.g, YorvStyle.primaryText.b, 0.6)
     }
 

@@ -250,7 +250,8 @@ private:
                 for (QBarSet* set : bars->barSets()) {
                     colours.append({set->label(), set->color()});
                 }
-            } else if (auto* line = qobject_cast<QXYSeries*>(series)) {
+            } else if (auto* line = qobject_cast<QXYSeries*>(series); line && line->count() > 0) {
+                // A line without points draws nothing: what its colour would match is another's.
                 colours.append({series->name(), line->color()});
             }
             for (const auto& [label, colour] : colours) {

@@ -182,10 +182,8 @@ bool Gallery::judgeContrast(const QString& name, const QList<ContrastMeasure>& m
             contrastLowestName_ = name + QStringLiteral(": ") + measure.describe();
         }
         if (!measure.passes()) {
-            const QString report = name + QStringLiteral(": contrast too low: ") + measure.describe();
-            const bool awaited = options_.awaited.awaits(report);
-            err() << (awaited ? QStringLiteral("awaiting its mend: ") : QString()) << report << '\n';
-            passes = passes && awaited;
+            err() << name << QStringLiteral(": contrast too low: ") << measure.describe() << '\n';
+            passes = false;
         }
     }
     return passes;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "AwaitedFaults.h"
 #include "ContrastMeasure.h"
 #include "GalleryState.h"
 #include "ImageComparison.h"
@@ -30,7 +29,6 @@ public:
         QString appearance; // "light" or "dark": the name part of the pictures
         ImageComparison::Tolerance tolerance{};
         bool contrast = false; // judge each state's contrast (ContrastAudit) and fail on a low one
-        AwaitedFaults awaited{}; // low contrasts reported but not failed: they wait for their mend
     };
 
     Gallery(QQmlEngine& engine, VirtualAnimationClock& clock, Options options);

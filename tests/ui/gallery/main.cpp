@@ -45,11 +45,7 @@ int main(int argc, char** argv) {
         QStringLiteral("Instead of the states: the scenes of this folder, each with a contrast fault the audit "
                        "must report."),
         QStringLiteral("folder"));
-    const QCommandLineOption awaiting(
-        QStringLiteral("awaiting"),
-        QStringLiteral("A file of low contrasts to report without failing (AwaitedFaults.h): each waits for its mend."),
-        QStringLiteral("file"));
-    parser.addOptions({out, reference, only, states, appearance, contrast, list, planted, awaiting});
+    parser.addOptions({out, reference, only, states, appearance, contrast, list, planted});
     parser.process(app);
     const QString appearanceName = parser.value(appearance);
     if (appearanceName != QStringLiteral("light") && appearanceName != QStringLiteral("dark")) {
@@ -79,8 +75,7 @@ int main(int argc, char** argv) {
                          .reference = parser.value(reference),
                          .only = parser.values(only),
                          .appearance = appearanceName,
-                         .contrast = parser.isSet(contrast) || parser.isSet(planted),
-                         .awaited = parser.isSet(awaiting) ? AwaitedFaults(parser.value(awaiting)) : AwaitedFaults()});
+                         .contrast = parser.isSet(contrast) || parser.isSet(planted)});
         if (parser.isSet(list)) {
             QTextStream stdoutStream(stdout);
             for (const auto& state : gallery.states()) {

@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -203,8 +205,9 @@ private slots:
         QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("\n") + failures.join(QLatin1Char('\n'))));
     }
 
-    // The widget windows' text fields and check boxes (the join dialogs) show their outlines, read
-    // from the drawn pixels: the most distinct pixel across the outline against the window.
+    // The widget windows' text fields, check boxes and combo boxes (the join dialogs) show their
+    // outlines, read from the drawn pixels: the most distinct pixel across the outline against the
+    // window; a disabled button's title reads on the button's own fill.
     void widgetOutlinesAreSeen_data() {
         controlsAreReadable_data();
     }
@@ -225,7 +228,12 @@ private slots:
         };
         QLineEdit field;
         QCheckBox box(QStringLiteral("Show password"));
-        for (QWidget* widget : {static_cast<QWidget*>(&field), static_cast<QWidget*>(&box)}) {
+        QComboBox picker;
+        picker.addItem(QStringLiteral("WPA2/WPA3"));
+        QPushButton button(QStringLiteral("Connect"));
+        button.setEnabled(false);
+        for (QWidget* widget : {static_cast<QWidget*>(&field), static_cast<QWidget*>(&box),
+                                static_cast<QWidget*>(&picker), static_cast<QWidget*>(&button)}) {
             widget->setStyle(&style);
             widget->setPalette(palette);
             widget->resize(widget->sizeHint().expandedTo(QSize(200, 0)));
@@ -238,6 +246,17 @@ private slots:
         const QImage boxImage = box.grab().toImage();
         const double boxOutline =
             mostDistinct(boxImage, QRect(indicator.left(), indicator.center().y(), 2, 1));
+        const double pickerOutline = mostDistinct(picker.grab().toImage(), QRect(picker.width() / 2, 0, 1, 2));
+        // A disabled button's title against the fill beside it on the same row (Fusion's gradient).
+        const QImage buttonImage = button.grab().toImage();
+        double title = 1;
+        for (int y = buttonImage.height() / 4; y < buttonImage.height() * 3 / 4; ++y) {
+            for (int x = buttonImage.width() / 4; x < buttonImage.width() * 3 / 4; ++x) {
+                title = std::max(title, Contrast::ratio(buttonImage.pixelColor(x, y), buttonImage.pixelColor(4, y)));
+            }
+        }
+        QVERIFY2(pickerOutline >= Contrast::kSymbol, qPrintable(QStringLiteral("combo box outline %1:1").arg(pickerOutline)));
+        QVERIFY2(title >= Contrast::kDisabledText, qPrintable(QStringLiteral("disabled button title %1:1").arg(title)));
         QVERIFY2(fieldOutline >= Contrast::kSymbol, qPrintable(QStringLiteral("text field outline %1:1").arg(fieldOutline)));
         QVERIFY2(boxOutline >= Contrast::kSymbol, qPrintable(QStringLiteral("check box outline %1:1").arg(boxOutline)));
     }
