@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <functional>
 
 namespace ShellFakes {
 // Lets a fake's operation finish on a later turn of the event loop, as a real reply does.
@@ -90,6 +91,8 @@ public:
     QList<NetworkWarning> warnings;
     QList<BlockedIP> blocked;
     QStringList calls; // e.g. "initiateConnection(Home, false)"
+    // Runs as a fetch of the connection completes, where the real manager publishes what it brought.
+    std::function<void()> whenConnectionFetched;
 
     void publish(const NetworkUpdate& update) { listeners_.publish(update); }
     void moveTo(const NetworkState& next) {
@@ -116,7 +119,11 @@ public:
         calls << QStringLiteral("fetchConnection");
         // Taken now: a test may end (and the fake go) before the call completes.
         const Connection result = connection;
+        const std::function<void()> fetched = whenConnectionFetched;
         co_await ShellFakes::laterTurn();
+        if (fetched) {
+            fetched();
+        }
         co_return Connection(result);
     }
     QCoro::Task<> connect(WifiNetwork network, std::optional<QString> password) override {

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs a test program beside a real Plasma desktop: openbox, kded5 (its StatusNotifierWatcher) and
+# plasmashell, whose default layout has a bottom panel with the system tray, in a private virtual
+# X server (1600x1000), session bus and home. The colour scheme comes from $ORBEL_PLASMA_SCHEME:
+# BreezeLight (default), BreezeDark, or Twilight (Breeze Light's colours, the dark Plasma theme).
+# Exits 77 (skipped) where Plasma or a tool is missing.
+#   run-with-plasma.sh <test program> [arguments...]
+set -euo pipefail
+
+if [[ ${1:-} == --inside ]]; then
+  shift
+  openbox >"$HOME/openbox.log" 2>&1 5>&- 6>&- &
+  kded5 >"$HOME/kded5.log" 2>&1 5>&- 6>&- &
+  for _ in $(seq 200); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+      string:org.kde.StatusNotifierWatcher 2>/dev/null | grep -q 'boolean true' && break
+    sleep 0.1
+  done
+  plasmashell >"$HOME/plasmashell.log" 2>&1 5>&- 6>&- &
+  for _ in $(seq 600); do
+    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+      org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+      string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true' && break
+    sleep 0.1
+  done
+  sleep "${ORBEL_PLASMA_SETTLE:-15}" # the panel's layout and first paint
+  status=0
+  "$@" >&5 2>&6 || status=$?
+  kill $(jobs -p) 2>/dev/null || true
+  exit "$status"
+fi
+
+for tool in plasmashell kded5 openbox Xvfb dbus-run-session xdotool import; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing (scripts/setup-tray-hosts plasma)"; exit 77; }
+done
+scheme=${ORBEL_PLASMA_SCHEME:-BreezeLight}
+colours=/usr/share/color-schemes/${scheme/Twilight/BreezeLight}.colors
+[[ -f $colours ]] || { echo "skipped: $colours is missing"; exit 77; }
+
+home=$(mktemp -d)
+xvfb=""
+cleanup() {
+  [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null || true
+  fusermount -u "$home/runtime/doc" 2>/dev/null || true
+  rm -rf "$home"
+}
+trap cleanup EXIT
+mkdir -p "$home/config" "$home/runtime" "$home/cache" "$home/data"
+chmod 700 "$home/runtime"
+{ printf '[General]\nColorScheme=%s\n\n' "${scheme/Twilight/BreezeLight}"; grep -v '^ColorScheme=' "$colours"; } \
+  >"$home/config/kdeglobals"
+case $scheme in
+  Twilight) printf '[Theme]\nname=breeze-dark\n' >"$home/config/plasmarc" ;;
+esac
+# No screen locker, no first-run tips over the desktop.
+printf '[Daemon]\nAutolock=false\nLockOnResume=false\n' >"$home/config/kscreenlockerrc"
+
+exec 3<> "$home/displayfd"
+Xvfb -displayfd 3 -screen 0 1600x1000x24 +extension GLX -nolisten tcp >"$home/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do
+  display=$(head -1 "$home/displayfd" 2>/dev/null || true)
+  [[ -n $display ]] && break
+  sleep 0.1
+done
+[[ -n ${display:-} ]] || { echo "no virtual display"; exit 1; }
+
+export DISPLAY=":$display" HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
+  XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true \
+  KDE_SESSION_VERSION=5 QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1
+exec 5>&1 6>&2
+dbus-run-session -- "$0" --inside "$@" >"$home/bus.log" 2>&1
