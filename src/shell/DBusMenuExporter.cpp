@@ -371,6 +371,12 @@ void DBusMenuExporter::answerAll() {
                 QVariantList{QVariant::fromValue(changed ? updates : QList<int>()), QVariant::fromValue(errors)}));
         } else {
             each.connection.send(each.call.createReply(QVariant(changed)));
+            if (changed) {
+                // A host that reads the menu again on a true answer then passes over the entry's
+                // next LayoutUpdated, as the one that told of what it read (Plasma): this is that
+                // one, so that the next real change is not passed over.
+                emit LayoutUpdated(revision_, each.call.arguments().value(0).toInt());
+            }
         }
     }
     // A host that never sends "opened" sends no "closed" either: its menu counts as closed once

@@ -95,6 +95,7 @@ class TestPlasmaTray : public QObject {
 
     QRect icon_; // in the strip
     std::unique_ptr<App> app_;
+    int grownHeight_ = 0;
 
     QPoint iconCentre() const {
         return icon_.center() + QPoint(0, QGuiApplication::primaryScreen()->geometry().height() - panelHeight);
@@ -225,6 +226,7 @@ private slots:
         QCOMPARE(int(opened.size()), 1);
         QTest::qWait(500);
         const QRect menu = plasmaWindows()[opened.begin()->first];
+        grownHeight_ = menu.height();
         picture(QStringLiteral("plasma-menu.png"));
         closeMenu();
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -237,8 +239,8 @@ private slots:
         app.menu.network.publish(NetworkUpdate::networkList({}));
     }
 
-    // Signed out, with the setup window closed, an opening brings the setup window back once the
-    // menu closes.
+    // Signed out, with the setup window closed, an opening shows the signed-out rows and brings
+    // the setup window back once the menu closes.
     void anOpeningSignedOutBringsTheSetupWindow() {
         App& app = *app_;
         app.menu.device.moveTo(DeviceState::connectedNotAuthenticated);
@@ -247,8 +249,11 @@ private slots:
                                  10000);
         QTest::qWait(500); // the host reads the new menu
         app.windows.calls.clear();
-        QVERIFY2(!clickIcon().empty(), "no menu opened");
+        const std::map<QString, QRect> opened = clickIcon();
+        QCOMPARE(int(opened.size()), 1);
         picture(QStringLiteral("plasma-menu-signed-out.png"));
+        // The host shows the signed-out menu (a few rows), not the last one it read.
+        QVERIFY2(opened.begin()->second.height() < grownHeight_ / 2, qPrintable(QString::number(opened.begin()->second.height())));
         closeMenu(); // Plasma tells the closing: the window comes then, not over the open menu
         QTRY_VERIFY_WITH_TIMEOUT(app.windows.calls.contains(QStringLiteral("showOnboardingWindow")), 10000);
     }

@@ -188,7 +188,11 @@ private slots:
 
         QDBusMessage reply = send(call);
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
-        QCOMPARE(layouts.count, 1); // before the answer: the host's bus keeps the order
+        // Before the answer (the host's bus keeps the order); after a true AboutToShow, one more
+        // for the host that passes over the next one, having read the menu again on the answer.
+        QVERIFY(layouts.count >= 1);
+        const int updates = call == QLatin1String("AboutToShow") ? 2 : 1;
+        QTRY_COMPARE(layouts.count, updates);
         if (call == QLatin1String("AboutToShow")) {
             QCOMPARE(reply.arguments().value(0).toBool(), true);
         } else {
@@ -200,7 +204,8 @@ private slots:
         reply = send(call);
         QVERIFY(call == QLatin1String("AboutToShow") ? !reply.arguments().value(0).toBool()
                                                      : idsIn(reply.arguments().value(0)).isEmpty());
-        QCOMPARE(layouts.count, 1);
+        QTest::qWait(50);
+        QCOMPARE(layouts.count, updates);
         host().disconnect(QDBusConnection::sessionBus().baseService(), DBusMenuExporter::objectPath,
                           menuInterface, QStringLiteral("LayoutUpdated"), &layouts, SLOT(arrived()));
     }
