@@ -8,23 +8,37 @@
 #include "MenuWindow.h"
 #include "ShellFixtures.h"
 #include "TrayFallback.h"
-#include "TrayHostTools.h"
 #include "TrayHostWatcher.h"
 
 #include "TestEnvironment.h"
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
 
 using namespace ShellFixtures;
-using namespace TrayHostTools;
 
 namespace {
 const QString isolated = QStringLiteral("\u2068%1\u2069");
+const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+
+QString run(const QString& program, const QStringList& arguments) {
+    // The event loop keeps turning meanwhile: the host calls this process while it opens the menu.
+    QProcess process;
+    process.start(program, arguments);
+    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, 20000) ||
+        process.exitCode() != 0) {
+        qWarning() << program << arguments << process.readAllStandardError();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
 
 // A row of the menu the host shows, as its accessibility tree tells it.
 struct HostRow {
@@ -48,6 +62,23 @@ QList<HostRow> clickForMenu(int x, int y, int button) {
     return rows;
 }
 
+bool hostRegistered() {
+    QDBusInterface watcher(watcherService, QStringLiteral("/StatusNotifierWatcher"), watcherService);
+    return watcher.isValid() && watcher.property("IsStatusNotifierHostRegistered").toBool();
+}
+
+// Whether the panel's watcher lists an item of this process.
+bool itemListed() {
+    QDBusInterface watcher(watcherService, QStringLiteral("/StatusNotifierWatcher"), watcherService);
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    for (const QString& item : watcher.property("RegisteredStatusNotifierItems").toStringList()) {
+        if (bus->servicePid(item.section(u'/', 0, 0)).value() == uint(QCoreApplication::applicationPid())) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void startPanel() {
     QVERIFY(QProcess::startDetached(QStringLiteral("xfce4-panel"), {QStringLiteral("--disable-wm-check")}));
     QTRY_VERIFY_WITH_TIMEOUT(hostRegistered(), 20000);
@@ -57,6 +88,17 @@ void quitPanel() {
     run(QStringLiteral("xfce4-panel"), {QStringLiteral("--quit")});
     QTRY_VERIFY_WITH_TIMEOUT(!QDBusConnection::sessionBus().interface()->isServiceRegistered(watcherService),
                              20000);
+}
+
+void picture(const QString& name, const QStringList& crop = {}) {
+    const QString first = qEnvironmentVariable("ORBEL_TRAY_HOST_PICTURE");
+    if (first.isEmpty()) {
+        return;
+    }
+    const QString path = QFileInfo(first).dir().filePath(name);
+    QDir().mkpath(QFileInfo(path).path());
+    run(QStringLiteral("import"),
+        QStringList{QStringLiteral("-window"), QStringLiteral("root")} + crop + QStringList{path});
 }
 
 // Counts the exported menu's change signals.
