@@ -97,7 +97,7 @@ bool hostRegistered() {
 
 // Whether the panel's watcher lists an item of this process.
 bool itemListed() {
-    if (qEnvironmentVariable("ORBEL_TRAY_HOST") == QStringLiteral("gnome-shell")) {
+    if (onGnomeShell()) {
         return true; // GNOME Shell's watcher answers an empty list (its tray shows the item all the same)
     }
     QDBusInterface watcher(watcherService, QStringLiteral("/StatusNotifierWatcher"), watcherService);
