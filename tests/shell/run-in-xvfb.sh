@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command in a virtual X server of its own (Xvfb picks a free display, so that two starting
-# together cannot take the same one) and a private session bus. ORBEL_XVFB_SCREEN sets the screen
-# (default 1280x800x24). Exits 77 (a skip for CTest) where Xvfb is missing.
+# together cannot take the same one) and a private session bus that activates nothing
+# (tests/system/private-session-bus.conf), so no desktop service the machine has is started.
+# ORBEL_XVFB_SCREEN sets the screen (default 1280x800x24). Exits 77 (a skip for CTest) where Xvfb
+# is missing.
 set -euo pipefail
 if ! command -v Xvfb >/dev/null || ! command -v dbus-run-session >/dev/null; then
   echo "run-in-xvfb: Xvfb or dbus-run-session is missing; skipping" >&2
@@ -15,4 +17,4 @@ for _ in $(seq 200); do [[ -s $work/display ]] && break; sleep 0.05; done
 [[ -s $work/display ]] || { cat "$work/xvfb-errors" >&2; exit 1; }
 DISPLAY=:$(head -n 1 "$work/display")
 export DISPLAY QT_QPA_PLATFORM=xcb
-dbus-run-session -- "$@"
+dbus-run-session --config-file="$(dirname "$0")/../system/private-session-bus.conf" -- "$@"
