@@ -381,6 +381,9 @@ private slots:
         const auto fetches = [&menu] { return menu.network.calls.count(QStringLiteral("fetchConnection")); };
         for (int time = 1; time <= 3; ++time) {
             QVERIFY2(openMenu(), "no menu opened");
+            if (time == 1) {
+                picture(QStringLiteral("menu-signed-in.png")); // the icon's dots and the rows' symbols
+            }
             QTRY_COMPARE_WITH_TIMEOUT(fetches(), time, 10000);
             run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
         }
