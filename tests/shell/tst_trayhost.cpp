@@ -10,16 +10,13 @@
 #include "MenuWindow.h"
 #include "ShellFixtures.h"
 #include "TrayFallback.h"
+#include "TrayHostTools.h"
 #include "TrayHostWatcher.h"
 
 #include "TestEnvironment.h"
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -29,21 +26,10 @@
 #include <QtTest>
 
 using namespace ShellFixtures;
+using namespace TrayHostTools;
 
 namespace {
 const QString isolated = QStringLiteral("\u2068%1\u2069");
-const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
-
-QString run(const QString& program, const QStringList& arguments) {
-    // The event loop keeps turning meanwhile: the host calls this process while it opens the menu.
-    QProcess process;
-    process.start(program, arguments);
-    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, 20000) ||
-        process.exitCode() != 0) {
-        qWarning() << program << arguments << process.readAllStandardError();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // A row of the menu the host shows, as its accessibility tree tells it.
 struct HostRow {
@@ -90,24 +76,10 @@ bool openMenu() {
     return !clickForMenu(iconPoint().x(), iconPoint().y(), 1).isEmpty();
 }
 
-bool hostRegistered() {
-    QDBusInterface watcher(watcherService, QStringLiteral("/StatusNotifierWatcher"), watcherService);
-    return watcher.isValid() && watcher.property("IsStatusNotifierHostRegistered").toBool();
-}
-
-// Whether the panel's watcher lists an item of this process.
-bool itemListed() {
-    if (onGnomeShell()) {
-        return true; // GNOME Shell's watcher answers an empty list (its tray shows the item all the same)
-    }
-    QDBusInterface watcher(watcherService, QStringLiteral("/StatusNotifierWatcher"), watcherService);
-    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-    for (const QString& item : watcher.property("RegisteredStatusNotifierItems").toStringList()) {
-        if (bus->servicePid(item.section(u'/', 0, 0)).value() == uint(QCoreApplication::applicationPid())) {
-            return true;
-        }
-    }
-    return false;
+// Whether the host lists an item of this process.
+bool itemShown() {
+    // GNOME Shell's watcher answers an empty list (its tray shows the item all the same).
+    return onGnomeShell() || itemListed();
 }
 
 void startPanel() {
@@ -126,17 +98,6 @@ void quitPanel() {
     run(QStringLiteral("xfce4-panel"), {QStringLiteral("--quit")});
     QTRY_VERIFY_WITH_TIMEOUT(!QDBusConnection::sessionBus().interface()->isServiceRegistered(watcherService),
                              20000);
-}
-
-void picture(const QString& name, const QStringList& crop = {}) {
-    const QString first = qEnvironmentVariable("ORBEL_TRAY_HOST_PICTURE");
-    if (first.isEmpty()) {
-        return;
-    }
-    const QString path = QFileInfo(first).dir().filePath(name);
-    QDir().mkpath(QFileInfo(path).path());
-    run(QStringLiteral("import"),
-        QStringList{QStringLiteral("-window"), QStringLiteral("root")} + crop + QStringList{path});
 }
 
 // The names of a menu's rows, one level, as a host shows them: what the host's accessibility tree
@@ -222,7 +183,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(fallback.windowShown(), 10000);
 
         startPanel();
-        QTRY_VERIFY_WITH_TIMEOUT(itemListed(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(itemShown(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!fallback.windowShown(), 10000);
         // The panel's tray takes XEmbed icons too: the item replaces the XEmbed icon (one icon).
         QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && !controller.statusBar().trayIcon(),
@@ -258,7 +219,7 @@ private slots:
         }
         menu.device.moveTo(DeviceState::connectedAuthenticated);
         menu.network.moveTo(NetworkState::connected(menu.network.connection));
-        QTRY_VERIFY_WITH_TIMEOUT(itemListed(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(itemShown(), 10000);
 
         MenuChanges changes;
         QDBusConnection session = QDBusConnection::sessionBus();
@@ -331,7 +292,7 @@ private slots:
         menu.network.available << network(QStringLiteral("Alpha"), 90) << network(QStringLiteral("Beta"), 40);
         menu.device.moveTo(DeviceState::connectedAuthenticated);
         menu.network.moveTo(NetworkState::connected(menu.network.connection));
-        QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemListed(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemShown(), 10000);
         QTest::qWait(1000); // the host's own first reading of the item and the layout
         picture(QStringLiteral("icon-order.png"));
         const double contrast = iconContrast();
@@ -375,7 +336,7 @@ private slots:
         menu.network.connection.ethernet = WiredConnection{};
         menu.device.moveTo(DeviceState::connectedAuthenticated);
         menu.network.moveTo(NetworkState::connected(menu.network.connection));
-        QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemListed(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemShown(), 10000);
         QTest::qWait(1000); // the host's own first reading of the item and the layout
 
         const auto fetches = [&menu] { return menu.network.calls.count(QStringLiteral("fetchConnection")); };
