@@ -34,6 +34,7 @@ home=$(mktemp -d)
 xvfb=""
 cleanup() {
   [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null || true
+  fusermount -u "$home/runtime/doc" 2>/dev/null || true # the document portal's mount
   rm -rf "$home"
 }
 trap cleanup EXIT
