@@ -298,15 +298,22 @@ private slots:
         const double contrast = iconContrast();
         QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("the icon's glyph: %1:1").arg(contrast)));
 
-        QSKIP("GNOME Shell's menu rows name no text in its accessibility tree (their labels are "
-              "children): the order is not read yet");
+        // Known fault, not mended: GNOME Shell's extension at times shows rows an update placed in
+        // the middle of the menu at its end and drops separators (Threat Protection above the version
+        // row, Sign Out above Settings…), at times the menu's order: the comparison below is not
+        // run until it is mended (it fails about one run in two).
+        QSKIP("GNOME Shell at times shows the menu's rows out of order (a known fault)");
         const auto step = [&](const std::function<void()>& change) {
             change();
             QTest::qWait(1000); // the host reads the changed menu
             const QList<HostRow> rows = clickForMenu(iconPoint().x(), iconPoint().y(), 1);
             QTest::qWait(500); // the opening's own update
             run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-            QCOMPARE(hostRows(rows), menuRows(controller.statusBar().menu()));
+            const QStringList shown = hostRows(rows);
+            const QStringList built = menuRows(controller.statusBar().menu());
+            QVERIFY2(shown == built, qPrintable(QStringLiteral("host: %1\nmenu: %2")
+                                                    .arg(shown.join(QStringLiteral(" | ")),
+                                                         built.join(QStringLiteral(" | ")))));
         };
         step([] {});
         if (QTest::currentTestFailed()) {

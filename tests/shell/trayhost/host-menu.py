@@ -3,11 +3,15 @@
 shows for it, as its accessibility tree tells them: one JSON object per line and row, {"depth",
 "name", "enabled"} (separators have the name "separator"; a submenu's rows follow it one deeper).
 A GTK popup menu is reached only through the event of its showing: it is no child of its
-program's windows. Prints nothing when no menu shows within the time-out.
+program's windows. GNOME Shell (ORBEL_TRAY_HOST=gnome-shell) sends no such event and names its rows
+by a label inside each (a separator's labels are empty): its showing rows are read after the click.
+Prints nothing when no menu shows within the time-out.
     host-menu.py <x> <y> <button>"""
 import json
+import os
 import subprocess
 import sys
+import time
 
 import gi
 
@@ -33,8 +37,44 @@ def rows(menu, depth, out):
             rows(child, depth + 1, out)
 
 
+def shown_shell_rows(node, out):
+    try:
+        count = node.get_child_count()
+    except GLib.Error:
+        return
+    states = node.get_state_set()
+    if node.get_role() == Atspi.Role.MENU_ITEM and states.contains(Atspi.StateType.SHOWING):
+        labels = [child.get_name() for child in (node.get_child_at_index(i) for i in range(count)) if child]
+        name = next((label for label in labels if label), "")
+        if name:
+            out.append(json.dumps({"depth": 0, "name": name,
+                                   "enabled": states.contains(Atspi.StateType.SENSITIVE)}))
+        else:
+            out.append(json.dumps({"depth": 0, "name": "separator"}))
+        return
+    for index in range(count):
+        child = node.get_child_at_index(index)
+        if child is not None:
+            shown_shell_rows(child, out)
+
+
+def gnome_shell_menu(x, y, button):
+    subprocess.run(["xdotool", "mousemove", x, y, "click", button], check=True)
+    time.sleep(1.5)
+    desktop = Atspi.get_desktop(0)
+    out = []
+    for index in range(desktop.get_child_count()):
+        program = desktop.get_child_at_index(index)
+        if program is not None and program.get_name() == "gnome-shell":
+            shown_shell_rows(program, out)
+    sys.stdout.write("\n".join(out) + ("\n" if out else ""))
+    return 0
+
+
 def main():
     x, y, button = sys.argv[1:4]
+    if os.environ.get("ORBEL_TRAY_HOST") == "gnome-shell":
+        return gnome_shell_menu(x, y, button)
     loop = GLib.MainLoop()
     found = []
 
