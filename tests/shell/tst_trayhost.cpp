@@ -301,7 +301,7 @@ private slots:
         // Known fault, not mended: GNOME Shell's extension at times shows rows an update placed in
         // the middle of the menu at its end and drops separators (Threat Protection above the version
         // row, Sign Out above Settings…), at times the menu's order: the comparison below is not
-        // run until it is mended (it fails about one run in two).
+        // run until it is mended (it failed five runs in six).
         QSKIP("GNOME Shell at times shows the menu's rows out of order (a known fault)");
         const auto step = [&](const std::function<void()>& change) {
             change();
