@@ -6,6 +6,7 @@
 # Exits 77 (skipped) where Plasma or a tool is missing.
 #   run-with-plasma.sh <test program> [arguments...]
 set -euo pipefail
+source "$(cd "$(dirname "$0")" && pwd)/host-session.bash"
 
 if [[ ${1:-} == --inside ]]; then
   shift
@@ -17,17 +18,9 @@ if [[ ${1:-} == --inside ]]; then
     sleep 0.1
   done
   plasmashell >"$HOME/plasmashell.log" 2>&1 5>&- 6>&- &
-  for _ in $(seq 600); do
-    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-      org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
-      string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true' && break
-    sleep 0.1
-  done
+  wait_for_tray_host 600 || true
   sleep "${ORBEL_PLASMA_SETTLE:-15}" # the panel's layout and first paint
-  status=0
-  "$@" >&5 2>&6 || status=$?
-  kill $(jobs -p) 2>/dev/null || true
-  exit "$status"
+  run_test_and_stop_hosts "$@"
 fi
 
 for tool in plasmashell kded5 openbox Xvfb dbus-run-session xdotool import; do
@@ -37,16 +30,7 @@ scheme=${ORBEL_PLASMA_SCHEME:-BreezeLight}
 colours=/usr/share/color-schemes/${scheme/Twilight/BreezeLight}.colors
 [[ -f $colours ]] || { echo "skipped: $colours is missing"; exit 77; }
 
-home=$(mktemp -d)
-xvfb=""
-cleanup() {
-  [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null || true
-  fusermount -u "$home/runtime/doc" 2>/dev/null || true # the document portal's mount
-  rm -rf "$home"
-}
-trap cleanup EXIT
-mkdir -p "$home/config" "$home/runtime" "$home/cache" "$home/data"
-chmod 700 "$home/runtime"
+make_private_home
 { printf '[General]\nColorScheme=%s\n\n' "${scheme/Twilight/BreezeLight}"; grep -v '^ColorScheme=' "$colours"; } \
   >"$home/config/kdeglobals"
 case $scheme in
@@ -55,18 +39,9 @@ esac
 # No screen locker, no first-run tips over the desktop.
 printf '[Daemon]\nAutolock=false\nLockOnResume=false\n' >"$home/config/kscreenlockerrc"
 
-exec 3<> "$home/displayfd"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 +extension GLX -nolisten tcp >"$home/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-  display=$(head -1 "$home/displayfd" 2>/dev/null || true)
-  [[ -n $display ]] && break
-  sleep 0.1
-done
-[[ -n ${display:-} ]] || { echo "no virtual display"; exit 1; }
+start_virtual_display 1600x1000x24 +extension GLX
 
 export DISPLAY=":$display" HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
   XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true \
   KDE_SESSION_VERSION=5 QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1
-exec 5>&1 6>&2
-dbus-run-session -- "$0" --inside "$@" >"$home/bus.log" 2>&1
+run_in_private_bus "$@"

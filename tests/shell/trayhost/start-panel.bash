@@ -1,12 +1,8 @@
 # Starts xfce4-panel (its tray is the StatusNotifierItem host) and returns once its host is
 # registered with the session's StatusNotifierWatcher (or after ten seconds).
 #   start_panel    the panel's output goes to $HOME/panel.log
+source "$(dirname "${BASH_SOURCE[0]}")/host-session.bash"
 start_panel() {
   xfce4-panel --disable-wm-check >"$HOME/panel.log" 2>&1 &
-  for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-      org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
-      string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true' && return
-    sleep 0.1
-  done
+  wait_for_tray_host 100 || true
 }

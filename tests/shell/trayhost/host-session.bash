@@ -1,0 +1,60 @@
+# What the tray-host runners share: a private home, a virtual X server, the wait for a tray host,
+# and running the test inside the private session bus. Sourced by run-with-host.sh,
+# run-with-gnome.sh and run-with-plasma.sh (and start-panel.bash).
+
+# Waits (up to $1 tenths of a second) until a tray host has registered with the session's
+# StatusNotifierWatcher; returns 1 if none did.
+wait_for_tray_host() {
+  local tries=$1
+  for _ in $(seq "$tries"); do
+    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+      org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+      string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true' && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Makes the private home ($home, with config, runtime, cache and data folders), removed on exit
+# together with the virtual X server.
+make_private_home() {
+  home=$(mktemp -d)
+  xvfb=""
+  trap remove_private_home EXIT
+  mkdir -p "$home/config" "$home/runtime" "$home/cache" "$home/data"
+  chmod 700 "$home/runtime"
+}
+remove_private_home() {
+  [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null || true
+  fusermount -u "$home/runtime/doc" 2>/dev/null || true # the document portal's mount
+  rm -rf "$home"
+}
+
+# Starts a virtual X server with the screen $1 (and further Xvfb arguments) and sets $display.
+start_virtual_display() {
+  exec 3<>"$home/displayfd"
+  Xvfb -displayfd 3 -screen 0 "$@" -nolisten tcp >"$home/xvfb.log" 2>&1 &
+  xvfb=$!
+  display=""
+  for _ in $(seq 100); do
+    display=$(head -1 "$home/displayfd" 2>/dev/null || true)
+    [[ -n $display ]] && break
+    sleep 0.1
+  done
+  [[ -n $display ]] || { echo "no virtual display"; exit 1; }
+}
+
+# Runs the runner itself again (with --inside and the test's command) in a private session bus:
+# the test's output goes to the caller's, and what the bus starts writes to $home/bus.log.
+run_in_private_bus() {
+  exec 5>&1 6>&2
+  dbus-run-session -- "$0" --inside "$@" >"$home/bus.log" 2>&1
+}
+
+# Inside the bus: runs the test, then stops what the runner started beside it.
+run_test_and_stop_hosts() {
+  local status=0
+  "$@" >&5 2>&6 || status=$?
+  kill $(jobs -p) 2>/dev/null || true
+  exit "$status"
+}
