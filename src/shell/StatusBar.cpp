@@ -36,6 +36,9 @@ StatusBar::StatusBar(std::chrono::milliseconds frameInterval, QObject* parent)
     menu_->setStyle(style);
     menu_->installEventFilter(this);
     connect(&glyphColours_, &TrayGlyphColour::changed, this, &StatusBar::apply);
+    panelMeasure_.setSingleShot(true);
+    panelMeasure_.setInterval(panelMeasureDelay);
+    connect(&panelMeasure_, &QTimer::timeout, this, &StatusBar::measurePanel);
     MenuGlyphEngine::setHostMenuBackground(glyphColours_.hostMenuBackground());
     setIcon(QStringLiteral("DeviceNotConnected"));
     item_ = std::make_unique<StatusNotifierItem>(*menu_);
@@ -64,6 +67,7 @@ void StatusBar::follow(bool hostAvailable) {
             trayIcon_->hide();
             trayIcon_->setContextMenu(nullptr);
             trayIcon_.reset();
+            panelMeasure_.stop();
         }
     } else if (!trayIcon_) {
         showXEmbedIcon();
@@ -80,7 +84,11 @@ void StatusBar::showXEmbedIcon() {
     connect(trayIcon_.get(), &QSystemTrayIcon::activated, this, &StatusBar::onActivated);
     trayIcon_->show();
     panelMeasures_ = 0;
-    QTimer::singleShot(panelMeasureDelay, this, &StatusBar::measurePanel);
+    // Only a tray shows the icon on a panel: without one there is nothing to measure, and no
+    // reason to wake up for it.
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        panelMeasure_.start();
+    }
 }
 
 void StatusBar::measurePanel() {
@@ -92,7 +100,7 @@ void StatusBar::measurePanel() {
     if (!screen) {
         // Not in its tray yet: a few more tries, then the desktop's preference stays.
         if (++panelMeasures_ < 5) {
-            QTimer::singleShot(panelMeasureDelay, this, &StatusBar::measurePanel);
+            panelMeasure_.start();
         }
         return;
     }

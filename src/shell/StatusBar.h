@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QObject>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <chrono>
 #include <memory>
@@ -85,4 +86,5 @@ private:
     bool shown_ = false;
     int iconChanges_ = 0;
     int panelMeasures_ = 0;
+    QTimer panelMeasure_; // one measure at a time, gone with the status bar
 };

@@ -389,7 +389,8 @@ private slots:
         TimerEventCounter counter;
         qApp->installEventFilter(&counter);
         const int idleMilliseconds = qEnvironmentVariableIntValue("ORBEL_IDLE_MILLISECONDS");
-        QTest::qWait(idleMilliseconds > 0 ? idleMilliseconds : 500);
+        // A second: longer than any one-shot of the status bar (the panel measure waits 700 ms).
+        QTest::qWait(idleMilliseconds > 0 ? idleMilliseconds : 1000);
         qApp->removeEventFilter(&counter);
         QCOMPARE(counter.timerEvents, 0);
     }
