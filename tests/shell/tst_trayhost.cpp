@@ -149,6 +149,14 @@ double iconContrast() {
     return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
 }
 
+// Signs the menu's Orbel in, its uplink connected over Ethernet.
+void signInOverEthernet(MenuState& menu) {
+    menu.device.config = configuration();
+    menu.network.connection.ethernet = WiredConnection{};
+    menu.device.moveTo(DeviceState::connectedAuthenticated);
+    menu.network.moveTo(NetworkState::connected(menu.network.connection));
+}
+
 // Counts the exported menu's change signals.
 class MenuChanges : public QObject {
     Q_OBJECT
@@ -287,11 +295,8 @@ private slots:
         MenuState menu;
         FakeWindowManager windows;
         MenuController controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment());
-        menu.device.config = configuration();
-        menu.network.connection.ethernet = WiredConnection{};
         menu.network.available << network(QStringLiteral("Alpha"), 90) << network(QStringLiteral("Beta"), 40);
-        menu.device.moveTo(DeviceState::connectedAuthenticated);
-        menu.network.moveTo(NetworkState::connected(menu.network.connection));
+        signInOverEthernet(menu);
         QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemShown(), 10000);
         QTest::qWait(1000); // the host's own first reading of the item and the layout
         picture(QStringLiteral("icon-order.png"));
@@ -339,10 +344,7 @@ private slots:
         MenuState menu;
         FakeWindowManager windows;
         MenuController controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment());
-        menu.device.config = configuration();
-        menu.network.connection.ethernet = WiredConnection{};
-        menu.device.moveTo(DeviceState::connectedAuthenticated);
-        menu.network.moveTo(NetworkState::connected(menu.network.connection));
+        signInOverEthernet(menu);
         QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemShown(), 10000);
         QTest::qWait(1000); // the host's own first reading of the item and the layout
 
