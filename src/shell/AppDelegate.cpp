@@ -20,6 +20,7 @@
 #include "SystemNetworkingManager.h"
 #include "TrayFallback.h"
 #include "TrayHostWatcher.h"
+#include "UiEngine.h"
 #include "USBManager.h"
 #include "UserSettingsManager.h"
 #include "WindowManager.h"
@@ -102,6 +103,9 @@ void AppDelegate::registerWindowContents(WindowManager& windowManager) {
 }
 
 std::unique_ptr<StatusBar> AppDelegate::showTrayIcon(ShellTimings timings) {
+    // The app's widget style and palette before its first widget: the join dialogs and the menu can
+    // open before any screen has loaded the style with the QML engine.
+    UiEngine::useFusionStyle();
     ControlPalette::install();
     auto statusBar = std::make_unique<StatusBar>(timings.animationFrame);
     // Until the event loop first waits, the window system would not see the icon: send it now.
