@@ -1,5 +1,6 @@
 #include "DBusMenuExporter.h"
 
+#include "HostMenuOrder.h"
 #include "MenuGlyphEngine.h"
 #include "MenuOpeningHold.h"
 
@@ -89,6 +90,7 @@ int DBusMenuExporter::idOf(QAction* action) {
         const int gone = ids_.take(action);
         entries_.remove(gone);
         changedEntries_.remove(gone);
+        shownChildren_.remove(gone);
     });
     return id;
 }
@@ -100,6 +102,7 @@ void DBusMenuExporter::renew(QAction* action) {
     }
     entries_.remove(*found);
     changedEntries_.remove(*found);
+    shownChildren_.remove(*found);
     *found = nextId_++;
     entries_.insert(*found, Entry{action, {}, 0, {}});
     if (QMenu* submenu = action->menu()) {
@@ -186,11 +189,29 @@ DBusMenuLayoutItem DBusMenuExporter::layoutOf(int id, QMenu* menu, int depth, co
     }
     watch(menu);
     const QList<QAction*> actions = menu->actions();
-    for (QAction* action : actions) {
-        const int childId = idOf(action);
-        item.children << layoutOf(childId, action->menu(), depth < 0 ? -1 : depth - 1, names);
+    const QList<int> childIds = idsInHostOrder(id, actions);
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        item.children << layoutOf(childIds[i], actions[i]->menu(), depth < 0 ? -1 : depth - 1, names);
     }
     return item;
+}
+
+QList<int> DBusMenuExporter::idsInHostOrder(int parentId, const QList<QAction*>& actions) {
+    QList<int> childIds;
+    for (QAction* action : actions) {
+        childIds << idOf(action);
+    }
+    const auto shown = shownChildren_.constFind(parentId);
+    if (shown != shownChildren_.constEnd()) {
+        const QList<int> renewed = HostMenuOrder::entriesToRenew(*shown, childIds);
+        for (int renewedId : renewed) {
+            const qsizetype at = childIds.indexOf(renewedId);
+            renew(actions[at]);
+            childIds[at] = ids_.value(actions[at]);
+        }
+    }
+    shownChildren_.insert(parentId, childIds);
+    return childIds;
 }
 
 uint DBusMenuExporter::GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
@@ -389,9 +410,6 @@ void DBusMenuExporter::answerAll() {
 bool DBusMenuExporter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ActionAdded:
-        // Qt adds an action that moves again: the host gets it as a new entry.
-        renew(static_cast<QActionEvent*>(event)->action());
-        [[fallthrough]];
     case QEvent::ActionRemoved: {
         auto* menu = static_cast<QMenu*>(watched);
         changedLayouts_.insert(menu == &menu_ ? 0 : ids_.value(menu->menuAction(), 0));

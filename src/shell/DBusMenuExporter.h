@@ -22,8 +22,9 @@ class QMenu;
 // show (no access-key mark: every "_" doubled, Qt's "&&" as "&"); icons go as PNG images; a
 // disabled action is an inert entry. Changes are gathered on the event loop's next turn and sent
 // as they are: the changed properties of the changed entries, a new layout only where actions
-// came, went or moved, nothing when nothing changed. An action that moves is sent as a new entry
-// (a new id), so that a host shows the rows in the menu's order however it applies a move.
+// came, went or moved, nothing when nothing changed. An action the host would otherwise show out
+// of order is sent as a new entry (a new id), so that every host shows the rows in the menu's
+// order however it applies a move (HostMenuOrder).
 //
 // The host's opening and closing of the menu arrive as the menus' aboutToShow and aboutToHide, as
 // if Qt had shown the menu. Hosts tell an opening in their own ways (AboutToShow, AboutToShowGroup,
@@ -108,8 +109,11 @@ private:
     // The named properties (all of them when no name is given).
     static QVariantMap only(const QVariantMap& properties, const QStringList& names);
     int idOf(QAction* action);
-    // A new id for an action that moved, and for the actions of its submenu.
+    // A new id for the action, and for the actions of its submenu.
     void renew(QAction* action);
+    // The ids of a menu's actions as the host gets them next: those the host would put out of
+    // order are renewed (HostMenuOrder).
+    QList<int> idsInHostOrder(int parentId, const QList<QAction*>& actions);
     QMenu* menuOf(int id) const;
     QVariantMap properties(int id);
     DBusMenuLayoutItem layoutOf(int id, QMenu* menu, int depth, const QStringList& names);
@@ -128,6 +132,7 @@ private:
     QMenu& menu_;
     QHash<QAction*, int> ids_;
     QHash<int, Entry> entries_;
+    QHash<int, QList<int>> shownChildren_; // per menu, the entries of the layout the host last read
     QSet<QMenu*> watched_;
     QSet<int> changedEntries_;
     QSet<int> changedLayouts_;

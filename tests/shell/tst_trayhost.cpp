@@ -303,16 +303,13 @@ private slots:
         const double contrast = iconContrast();
         QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("the icon's glyph: %1:1").arg(contrast)));
 
-        // Known fault, not mended: GNOME Shell's extension at times shows rows an update placed in
-        // the middle of the menu at its end and drops separators (Threat Protection above the version
-        // row, Sign Out above Settings…), at times the menu's order: the comparison below is not
-        // run until it is mended (it failed five runs in six).
-        QSKIP("GNOME Shell at times shows the menu's rows out of order (a known fault)");
+        int steps = 0;
         const auto step = [&](const std::function<void()>& change) {
             change();
             QTest::qWait(1000); // the host reads the changed menu
             const QList<HostRow> rows = clickForMenu(iconPoint().x(), iconPoint().y(), 1);
             QTest::qWait(500); // the opening's own update
+            picture(QStringLiteral("menu-order-%1.png").arg(++steps));
             run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
             const QStringList shown = hostRows(rows);
             const QStringList built = menuRows(controller.statusBar().menu());

@@ -246,21 +246,97 @@ private slots:
         QCOMPARE(exported.shown, 1);
     }
 
-    // A row that moves (the app reuses it elsewhere) reaches the host as a new entry in its new
-    // place, with its submenu's rows; rows that stay keep their ids.
-    void aMovedRowIsANewEntry() {
+    // Rows the app reuses in another place, rows that come and go: a host that moves rows only in
+    // its list and never on screen (GNOME Shell's tray) still shows the menu's order, because a
+    // row it would move comes as a new entry; rows reach it under their old ids where its additions
+    // and removals alone give the order.
+    void rowsInTheMenusOrderOnAHostThatDrawsNoMoves_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<bool>("keepsIds"); // every row that stays keeps its id
+        const auto rows = [](const char* list) { return QString::fromLatin1(list).split(QLatin1Char(' ')); };
+        QTest::newRow("rows added") << rows("A B C") << rows("A X B Y C Z") << true;
+        QTest::newRow("rows removed") << rows("A B C D") << rows("A D") << true;
+        QTest::newRow("a row replaced") << rows("A B C D") << rows("A X C D") << true;
+        QTest::newRow("a row removed, one added after the next") << rows("A B C D") << rows("A C X D") << false;
+        QTest::newRow("the last row to the top") << rows("A B C More") << rows("More A B C") << false;
+        QTest::newRow("networks reordered") << rows("Alpha Beta Gamma") << rows("Gamma Alpha Beta") << false;
+        QTest::newRow("signed out, then in") << rows("Status Sign-In Settings Quit")
+                                              << rows("Status Networks Alpha Beta Sign-Out Settings Quit") << true;
+        QTest::newRow("everything new") << rows("A B") << rows("X Y Z") << true;
+    }
+    void rowsInTheMenusOrderOnAHostThatDrawsNoMoves() {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(bool, keepsIds);
+        QMenu menu;
+        for (const QString& text : std::as_const(before)) {
+            menu.addAction(text);
+        }
+        DBusMenuExporter exporter(menu);
+        // The host draws the rows of the layout it reads: it adds a row it does not know at its
+        // place, leaves a known one where it is on screen, and removes those left over.
+        QList<int> drawn;
+        QHash<int, QString> labels;
+        const auto hostReads = [&] {
+            DBusMenuLayoutItem root;
+            exporter.GetLayout(0, -1, {}, root);
+            const QList<int> next = childIds(root);
+            for (qsizetype at = 0; at < next.size(); ++at) {
+                labels.insert(next[at], root.children[at].properties.value(QStringLiteral("label")).toString());
+                if (!drawn.contains(next[at])) {
+                    drawn.insert(qMin(at, drawn.size()), next[at]);
+                }
+            }
+            drawn.removeIf([&next](int id) { return !next.contains(id); });
+            QStringList shown;
+            for (int id : std::as_const(drawn)) {
+                shown << labels.value(id);
+            }
+            return std::make_pair(shown, next);
+        };
+        const QList<int> idsBefore = hostReads().second;
+
+        // As the app's renderer does: each row in its place, reusing the action of the same text.
+        QHash<QString, QAction*> actions;
+        for (QAction* action : menu.actions()) {
+            actions.insert(action->text(), action);
+        }
+        for (qsizetype at = 0; at < after.size(); ++at) {
+            QAction* action = actions.take(after[at]);
+            if (!action) {
+                action = new QAction(after[at], &menu);
+            }
+            const QList<QAction*> now = menu.actions();
+            if (now.value(at) != action) {
+                menu.insertAction(now.value(at), action);
+            }
+        }
+        qDeleteAll(actions);
+        const auto [shown, idsAfter] = hostReads();
+        QCOMPARE(shown, after);
+
+        int kept = 0;
+        for (int id : idsAfter) {
+            kept += idsBefore.contains(id) ? 1 : 0;
+        }
+        int stayed = 0;
+        for (const QString& text : after) {
+            stayed += before.contains(text) ? 1 : 0;
+        }
+        QCOMPARE(kept == stayed, keepsIds);
+    }
+
+    // A moved row with a submenu comes with its submenu's rows as new entries too.
+    void aMovedSubmenuIsNew() {
         ExportedMenu exported;
         auto* submenu = exported.menu.addMenu(QStringLiteral("More"));
         submenu->addAction(QStringLiteral("Inner"));
         const DBusMenuLayoutItem before = exported.layout();
-        const QList<QAction*> actions = exported.menu.actions();
-        exported.menu.insertAction(actions.first(), submenu->menuAction()); // More, First, Second, Third
-        QSignalSpy layouts(exported.exporter.get(), &DBusMenuExporter::LayoutUpdated);
-        QTRY_COMPARE(layouts.count(), 1);
+        exported.menu.insertAction(exported.menu.actions().first(), submenu->menuAction());
         const DBusMenuLayoutItem after = exported.layout();
         QCOMPARE(after.children.first().properties.value(QStringLiteral("label")).toString(),
                  QStringLiteral("More"));
-        QCOMPARE(childIds(after).mid(1), childIds(before).mid(0, 3));
         QVERIFY(!childIds(before).contains(after.children.first().id));
         QVERIFY(after.children.first().children.first().id != before.children.last().children.first().id);
     }

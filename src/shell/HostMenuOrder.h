@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+
+// How a menu level's new list of entries reaches a tray host in the right order.
+//
+// Hosts bring their copy of a level up to date by walking the new list: an entry they do not know
+// is added at its place, one they know is moved there, and those left over are removed at the end.
+// Some hosts (GNOME Shell's tray) move the entry only in their list and not on screen, so the rows
+// they add after a move land in the wrong place, and the menu shows rows out of order. An entry sent
+// under a new id is an addition, which every host places right.
+namespace HostMenuOrder {
+
+// The entries of `next` to send under new ids, so that a host that had read `shown` and applies
+// additions and removals, but no moves, shows `next`. None when it already would: the renewed ids
+// cost the host a fresh row each.
+QList<int> entriesToRenew(const QList<int>& shown, const QList<int>& next);
+
+} // namespace HostMenuOrder
