@@ -53,6 +53,10 @@ QString DBusMenuExporter::label(const QString& actionText) {
             }
         } else if (c == QLatin1Char('_')) {
             result += QStringLiteral("__");
+        } else if (c == QLatin1Char('\n')) {
+            // Hosts do not agree on a row of two lines (Plasma's keeps one line's height and draws
+            // the second over the next row): one line, its parts joined by a dash.
+            result += QStringLiteral(" \u2013 ");
         } else {
             result += c;
         }

@@ -19,7 +19,8 @@ class QMenu;
 
 // Exports a QMenu and its submenus over DBusMenu (com.canonical.dbusmenu), for a tray host that
 // draws the menu itself. Each action is one entry with a stable id; labels are written as they
-// show (no access-key mark: every "_" doubled, Qt's "&&" as "&"); icons go as PNG images; a
+// show (no access-key mark: every "_" doubled, Qt's "&&" as "&"; a text's lines on one line, joined
+// by " – "); icons go as PNG images; a
 // disabled action is an inert entry. Changes are gathered on the event loop's next turn and sent
 // as they are: the changed properties of the changed entries, a new layout only where actions
 // came, went or moved, nothing when nothing changed. An action the host would otherwise show out
@@ -62,7 +63,7 @@ public:
     QStringList iconThemePath() const { return {}; }
 
     // An action's text in Qt's form ("&&" an ampersand, a lone "&" a mnemonic) as a DBusMenu label
-    // with no access key.
+    // with no access key, on one line.
     static QString label(const QString& actionText);
 
 public slots:

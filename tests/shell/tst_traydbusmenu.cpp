@@ -107,9 +107,9 @@ private slots:
             QVERIFY2(!line.contains(QLatin1String("|name:")), qPrintable(QStringLiteral("theme icon name: ") + line));
         }
         // Rows that act are enabled, rows that do nothing are not; the images themselves go along.
-        QVERIFY2(lines.contains(QStringLiteral("|on|data|Software Update Failed\nYorv will try the update again in a little while.")), qPrintable(all));
-        QVERIFY2(lines.contains(QStringLiteral("|on|data|Network Sign-In Required\nClick to open the sign-in portal in your browser")), qPrintable(all));
-        QVERIFY2(lines.contains(QStringLiteral("|off|data|Ethernet\nConnected")), qPrintable(all));
+        QVERIFY2(lines.contains(QStringLiteral("|on|data|Software Update Failed \u2013 Yorv will try the update again in a little while.")), qPrintable(all));
+        QVERIFY2(lines.contains(QStringLiteral("|on|data|Network Sign-In Required \u2013 Click to open the sign-in portal in your browser")), qPrintable(all));
+        QVERIFY2(lines.contains(QStringLiteral("|off|data|Ethernet \u2013 Connected")), qPrintable(all));
         QVERIFY2(lines.contains(QStringLiteral("|off|data|\u2068Orbel Client v0.1.0\u2069")), qPrintable(all));
         // Outside names reach the host as written, in the weak networks' submenu.
         const QString row = QStringLiteral("  |on|data|\u2068%1\u2069");

@@ -101,9 +101,15 @@ void quitPanel() {
 }
 
 // The names of a menu's rows, one level, as a host shows them: what the host's accessibility tree
-// and the QMenu agree on (no mnemonic marks, no direction isolates, the first line).
+// and the QMenu agree on (no mnemonic marks, no direction isolates, the first line: the exported
+// label joins the lines with " – ").
 QString shownName(QString name) {
-    return name.remove(QChar(0x2068)).remove(QChar(0x2069)).remove(u'_').remove(u'&').section(u'\n', 0, 0);
+    return name.remove(QChar(0x2068))
+        .remove(QChar(0x2069))
+        .remove(u'_')
+        .remove(u'&')
+        .section(u'\n', 0, 0)
+        .section(QStringLiteral(" \u2013 "), 0, 0);
 }
 
 QStringList menuRows(const QMenu& menu) {
@@ -251,7 +257,7 @@ private slots:
         }
         const auto find = [&rows](const QString& name) -> const HostRow* {
             for (const HostRow& row : rows) {
-                if (row.name.section(u'\n', 0, 0) == name) {
+                if (row.name.section(QStringLiteral(" \u2013 "), 0, 0) == name) {
                     return &row;
                 }
             }
