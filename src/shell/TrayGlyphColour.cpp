@@ -2,6 +2,7 @@
 
 #include "Contrast.h"
 #include "DebugManager.h"
+#include "PlasmaPanelColour.h"
 
 #include <QDBusConnection>
 #include <QDBusError>
@@ -13,8 +14,6 @@
 #include <QHash>
 #include <QGuiApplication>
 #include <QMetaMethod>
-#include <QSettings>
-#include <QStandardPaths>
 
 #include <xcb/xcb.h>
 
@@ -34,16 +33,6 @@ const QString themeProperty = QStringLiteral("/Net/ThemeName");
 
 QStringList currentDesktops() {
     return qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts);
-}
-
-// Plasma's theme for its panels, from plasmarc; empty when none is set (Breeze, which follows the
-// colour scheme).
-QString plasmaTheme() {
-    const QString path = QStandardPaths::locate(QStandardPaths::GenericConfigLocation, QStringLiteral("plasmarc"));
-    if (path.isEmpty()) {
-        return {};
-    }
-    return QSettings(path, QSettings::IniFormat).value(QStringLiteral("Theme/name")).toString();
 }
 
 QVariant unwrapped(QVariant value) {
@@ -99,7 +88,8 @@ TrayGlyphColour::TrayGlyphColour(QObject* parent)
     : QObject(parent)
     , desktops_(currentDesktops()) {
     if (desktops_.contains(QStringLiteral("KDE"))) {
-        plasmaTheme_ = plasmaTheme();
+        plasmaPanel_ = new PlasmaPanelColour(this);
+        connect(plasmaPanel_, &PlasmaPanelColour::changed, this, [this] { emit changed(); });
     }
     if (desktops_.contains(QStringLiteral("XFCE"))) {
         readXfcePanel();
@@ -159,21 +149,16 @@ QColor TrayGlyphColour::forDesktop() const {
 }
 
 TrayGlyphColour::Panel TrayGlyphColour::panel() const {
-    return knownPanel(desktops_, plasmaTheme_, xfceDarkMode_, gtkTheme_);
+    return knownPanel(desktops_, plasmaPanel_ ? plasmaPanel_->colour() : QColor(), xfceDarkMode_, gtkTheme_);
 }
 
-TrayGlyphColour::Panel TrayGlyphColour::knownPanel(const QStringList& desktops, const QString& plasmaTheme,
+TrayGlyphColour::Panel TrayGlyphColour::knownPanel(const QStringList& desktops, const QColor& plasmaPanel,
                                                    std::optional<bool> xfceDarkMode, const QString& gtkTheme) {
     if (desktops.contains(QStringLiteral("GNOME"))) {
         return Panel::dark; // the top bar is dark in either scheme
     }
-    if (desktops.contains(QStringLiteral("KDE"))) {
-        if (plasmaTheme == QLatin1String("breeze-dark")) {
-            return Panel::dark;
-        }
-        if (plasmaTheme == QLatin1String("breeze-light")) {
-            return Panel::light;
-        }
+    if (desktops.contains(QStringLiteral("KDE")) && plasmaPanel.isValid()) {
+        return shadeOf(plasmaPanel);
     }
     if (desktops.contains(QStringLiteral("XFCE")) && xfceDarkMode) {
         // Else the panel follows the GTK theme: its dark variants are named so.

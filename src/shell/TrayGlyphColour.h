@@ -9,16 +9,17 @@
 #include <functional>
 #include <optional>
 
+class PlasmaPanelColour;
 class QDBusConnection;
 class QDBusMessage;
 
 // The colour the tray glyph is drawn in, one that reads on the panel: the foreground colour the
 // XEmbed tray announces (the system-tray specification's _NET_SYSTEM_TRAY_COLORS) where it gives
 // one; else light on the panel a desktop is known to draw dark whatever the windows' scheme
-// (GNOME's top bar, Plasma's dark panel theme under light windows, xfce4-panel's dark mode);
+// (GNOME's top bar, Plasma's panel as its theme and colour scheme draw it, xfce4-panel's dark mode);
 // else from the desktop's light or dark preference (the settings portal's color-scheme, else the
 // lightness of the app's palette). Followed as they change: the portal's setting, xfce4-panel's
-// dark mode, the app's palette and the X screen's tray manager. The state dots keep their own
+// dark mode, Plasma's settings, the app's palette and the X screen's tray manager. The state dots keep their own
 // colours (TrayIconEngine rings them in the glyph's).
 class TrayGlyphColour : public QObject {
     Q_OBJECT
@@ -50,10 +51,11 @@ public:
     // known to be light), else light on a dark desktop, dark on a light one.
     static QColor choose(const std::optional<QColor>& announced, Panel panel, Scheme scheme,
                          const QPalette& palette);
-    // The panel of a desktop (XDG_CURRENT_DESKTOP's names), from Plasma's theme (plasmarc's
-    // [Theme] name), and xfce4-panel's dark mode (none while unread) with the desktop's GTK theme
-    // (xsettings' /Net/ThemeName), which the panel follows otherwise, where they apply.
-    static Panel knownPanel(const QStringList& desktops, const QString& plasmaTheme,
+    // The panel of a desktop (XDG_CURRENT_DESKTOP's names), from the colour Plasma's settings give
+    // its panel (PlasmaPanelColour; invalid when unknown), and xfce4-panel's dark mode (none while
+    // unread) with the desktop's GTK theme (xsettings' /Net/ThemeName), which the panel follows
+    // otherwise, where they apply.
+    static Panel knownPanel(const QStringList& desktops, const QColor& plasmaPanel,
                             std::optional<bool> xfceDarkMode, const QString& gtkTheme = {});
     // The foreground colour of a _NET_SYSTEM_TRAY_COLORS value (twelve 16-bit channels: normal,
     // error, warning, success); none when it is not one.
@@ -91,7 +93,7 @@ private:
     Panel panel() const;
 
     QStringList desktops_;
-    QString plasmaTheme_;
+    PlasmaPanelColour* plasmaPanel_ = nullptr; // on Plasma only
     std::optional<bool> xfceDarkMode_;
     QString gtkTheme_;
     Scheme scheme_ = Scheme::noPreference;

@@ -1,6 +1,7 @@
 // The tray glyph follows the desktop's colour scheme as the settings portal tells it, at start and
-// as it changes while the app runs, except on an XEmbed tray whose panel was measured. Runs on a
-// private session bus where this test is the portal.
+// as it changes while the app runs, except on an XEmbed tray whose panel was measured; on Plasma,
+// the panel's colours as its settings files give them. Runs on a private session bus where this
+// test is the portal, in a private home.
 
 #include "TrayGlyphColour.h"
 
@@ -10,6 +11,9 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QGuiApplication>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QtTest>
 
 namespace {
@@ -83,6 +87,58 @@ private slots:
         QTRY_COMPARE(colour.forDesktop(), TrayGlyphColour::darkGlyph);
         colour.setMeasuredPanel(QColor(0x2a, 0x2e, 0x32));
         QCOMPARE(colour.forXEmbedTray(), TrayGlyphColour::lightGlyph);
+    }
+
+    // On Plasma the panel is drawn in the desktop theme's colours, or the colour scheme's where the
+    // theme has none; the glyph follows either file as it is saved anew, made or edited in place.
+    void followsPlasmasThemeAndSchemeAsTheyChange() {
+        const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+        qputenv("XDG_CURRENT_DESKTOP", "KDE");
+        const auto restore = qScopeGuard([&desktop] { qputenv("XDG_CURRENT_DESKTOP", desktop); });
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        const QString themes = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                               QStringLiteral("/plasma/desktoptheme/");
+        const auto write = [](const QString& path, const QByteArray& text, bool anew) {
+            QDir().mkpath(QFileInfo(path).path());
+            if (anew) { // as KDE saves: a new file renamed over the old one
+                QSaveFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(text);
+                QVERIFY(file.commit());
+            } else {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(text);
+            }
+        };
+        const QByteArray light = "[Colors:Window]\nBackgroundNormal=239,240,241\n";
+        write(config + QStringLiteral("/kdeglobals"), "[General]\nColorScheme=BreezeLight\n\n" + light, true);
+        write(themes + QStringLiteral("light-panel/colors"), "[Colors:Button]\nBackgroundNormal=0,0,0\n\n" + light, true);
+
+        TrayGlyphColour colour;
+        QCOMPARE(colour.forDesktop(), TrayGlyphColour::darkGlyph);
+        QSignalSpy changed(&colour, &TrayGlyphColour::changed);
+
+        // The colour scheme turns dark: Breeze's panel (no plasmarc) follows it.
+        write(config + QStringLiteral("/kdeglobals"),
+              "[Colors:Window]\nBackgroundAlternate=0,0,0\nBackgroundNormal[$e]=42,46,50\n", true);
+        QTRY_COMPARE(colour.forDesktop(), TrayGlyphColour::lightGlyph);
+        // A theme with colours of its own decides (plasmarc made).
+        write(config + QStringLiteral("/plasmarc"), "[Theme]\nname=light-panel\n", true);
+        QTRY_COMPARE(colour.forDesktop(), TrayGlyphColour::darkGlyph);
+        // A theme without (Breeze), or a name that is a path, leaves it to the scheme (edited in place).
+        for (const QByteArray& name : {QByteArray("default"), QByteArray("light-panel"),
+                                       QByteArray("../desktoptheme/light-panel")}) {
+            write(config + QStringLiteral("/plasmarc"), "[Theme]\nname=" + name + "\n", false);
+            QTRY_COMPARE(colour.forDesktop(), name == "light-panel" ? TrayGlyphColour::darkGlyph
+                                                                      : TrayGlyphColour::lightGlyph);
+        }
+        QCOMPARE(changed.count(), 5);
+        // Other files in the folder, or a scheme written again unchanged, change nothing.
+        write(config + QStringLiteral("/kwinrc"), "[Windows]\n", true);
+        write(config + QStringLiteral("/kdeglobals"), "[Colors:Window]\nBackgroundNormal=42,46,50\n", true);
+        QTest::qWait(300);
+        QCOMPARE(changed.count(), 5);
     }
 };
 

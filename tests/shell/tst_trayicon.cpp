@@ -270,34 +270,36 @@ private slots:
     void panelsDesktopsAreKnownToDraw_data() {
         using Panel = TrayGlyphColour::Panel;
         QTest::addColumn<QString>("desktops");
-        QTest::addColumn<QString>("plasmaTheme");
+        QTest::addColumn<QColor>("plasmaPanel");
         QTest::addColumn<std::optional<bool>>("xfceDarkMode");
         QTest::addColumn<QString>("gtkTheme");
         QTest::addColumn<Panel>("panel");
         const std::optional<bool> unread;
         const QString none;
-        QTest::newRow("GNOME") << "GNOME" << none << unread << none << Panel::dark;
-        QTest::newRow("Ubuntu's GNOME") << "ubuntu:GNOME" << none << unread << none << Panel::dark;
-        QTest::newRow("Plasma, Breeze") << "KDE" << none << unread << none << Panel::unknown;
-        QTest::newRow("Plasma, Breeze Dark panel") << "KDE" << "breeze-dark" << unread << none << Panel::dark;
-        QTest::newRow("Plasma, Breeze Light panel") << "KDE" << "breeze-light" << unread << none << Panel::light;
-        QTest::newRow("Xfce, dark panel") << "XFCE" << none << std::optional(true) << "Greybird" << Panel::dark;
-        QTest::newRow("Xfce, light theme") << "XFCE" << none << std::optional(false) << "Greybird" << Panel::light;
+        const QColor unknown;
+        const QColor breezeDark(42, 46, 50);
+        QTest::newRow("GNOME") << "GNOME" << unknown << unread << none << Panel::dark;
+        QTest::newRow("Ubuntu's GNOME") << "ubuntu:GNOME" << unknown << unread << none << Panel::dark;
+        QTest::newRow("Plasma, no colours") << "KDE" << unknown << unread << none << Panel::unknown;
+        QTest::newRow("Plasma, dark panel") << "KDE" << breezeDark << unread << none << Panel::dark;
+        QTest::newRow("Plasma, light panel") << "KDE" << QColor(239, 240, 241) << unread << none << Panel::light;
+        QTest::newRow("Xfce, dark panel") << "XFCE" << unknown << std::optional(true) << "Greybird" << Panel::dark;
+        QTest::newRow("Xfce, light theme") << "XFCE" << unknown << std::optional(false) << "Greybird" << Panel::light;
         QTest::newRow("Xfce, dark theme")
-            << "XFCE" << none << std::optional(false) << "Adwaita-dark" << Panel::dark;
-        QTest::newRow("Xfce, not read yet") << "XFCE" << none << unread << "Adwaita-dark" << Panel::unknown;
-        QTest::newRow("Plasma's theme elsewhere")
-            << "LXQt" << "breeze-dark" << std::optional(true) << none << Panel::unknown;
-        QTest::newRow("none") << "" << none << unread << none << Panel::unknown;
+            << "XFCE" << unknown << std::optional(false) << "Adwaita-dark" << Panel::dark;
+        QTest::newRow("Xfce, not read yet") << "XFCE" << unknown << unread << "Adwaita-dark" << Panel::unknown;
+        QTest::newRow("Plasma's colours elsewhere")
+            << "LXQt" << breezeDark << std::optional(true) << none << Panel::unknown;
+        QTest::newRow("none") << "" << unknown << unread << none << Panel::unknown;
     }
 
     void panelsDesktopsAreKnownToDraw() {
         QFETCH(QString, desktops);
-        QFETCH(QString, plasmaTheme);
+        QFETCH(QColor, plasmaPanel);
         QFETCH(std::optional<bool>, xfceDarkMode);
         QFETCH(QString, gtkTheme);
         QFETCH(TrayGlyphColour::Panel, panel);
-        QCOMPARE(TrayGlyphColour::knownPanel(desktops.split(u':', Qt::SkipEmptyParts), plasmaTheme, xfceDarkMode,
+        QCOMPARE(TrayGlyphColour::knownPanel(desktops.split(u':', Qt::SkipEmptyParts), plasmaPanel, xfceDarkMode,
                                              gtkTheme),
                  panel);
     }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QTimer>
+
+// The colour Plasma draws its panels in, from its settings: the desktop theme's own colours
+// (plasmarc's [Theme] name → plasma/desktoptheme/<name>/colors), else the colour scheme's
+// (kdeglobals; Breeze, the default theme, has no colours of its own), each file's
+// [Colors:Window] BackgroundNormal. Plasma announces neither a theme change nor a scheme change
+// in a form that says both (its own libraries watch the files), so the files and their folder are
+// watched: a change is read once the burst of file events settles, and nothing runs meanwhile.
+class PlasmaPanelColour : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PlasmaPanelColour(QObject* parent = nullptr);
+
+    // Invalid when the settings name none.
+    QColor colour() const { return colour_; }
+
+    // The colour the settings under the XDG folders give now.
+    static QColor read();
+    // A "r,g,b" entry of an INI file (KDE's config files), invalid when missing or malformed.
+    static QColor colourEntry(const QString& path, const QString& group, const QString& key);
+
+signals:
+    void changed();
+
+private:
+    void reread();
+    void watch();
+
+    QFileSystemWatcher watcher_;
+    QTimer settle_;
+    QColor colour_;
+};
