@@ -6,16 +6,17 @@
 #include "Contrast.h"
 #include "MenuController.h"
 #include "ShellFixtures.h"
+#include "TrayGlyphColour.h"
 #include "TrayHostTools.h"
 
 #include "TestEnvironment.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMenu>
 #include <QScreen>
 #include <QtTest>
 
+#include <functional>
 #include <map>
 
 using namespace ShellFixtures;
@@ -88,6 +89,99 @@ bool ownMenuShown() {
     return std::any_of(widgets.begin(), widgets.end(),
                        [](QWidget* widget) { return qobject_cast<QMenu*>(widget) && widget->isVisible(); });
 }
+
+QColor commonest(const QImage& image, const std::function<bool(const QColor&)>& counted = {}) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!counted || counted(image.pixelColor(x, y))) {
+                ++counts[image.pixel(x, y)];
+            }
+        }
+    }
+    if (counts.empty()) {
+        return {};
+    }
+    return QColor::fromRgb(
+        std::max_element(counts.begin(), counts.end(), [](auto a, auto b) { return a.second < b.second; })->first);
+}
+
+bool coloured(const QColor& pixel) {
+    return std::max({pixel.red(), pixel.green(), pixel.blue()}) -
+               std::min({pixel.red(), pixel.green(), pixel.blue()}) >
+           60;
+}
+
+// The icon as the panel shows it, against the panel's colour: the glyph (its uncoloured pixels, the
+// strongest), the state dot's fill (its commonest coloured pixel) and its edge (the strongest
+// uncoloured pixel beside the fill on its right half, away from the glyph the dot overlaps: the
+// ring drawn in the glyph's colour).
+struct IconOnPanel {
+    QColor panel;
+    double glyph = 1.0;
+    QColor fill;
+    double edge = 1.0;
+
+    IconOnPanel(const QImage& strip, const QRect& icon)
+        : panel(commonest(strip)) {
+        const QImage pixels = strip.copy(icon);
+        fill = commonest(pixels, coloured);
+        int dotLeft = pixels.width();
+        int dotRight = -1;
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                if (coloured(pixels.pixelColor(x, y))) {
+                    dotLeft = std::min(dotLeft, x);
+                    dotRight = std::max(dotRight, x);
+                }
+            }
+        }
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                const QColor pixel = pixels.pixelColor(x, y);
+                if (coloured(pixel)) {
+                    continue;
+                }
+                const double ratio = Contrast::ratio(pixel, panel);
+                glyph = std::max(glyph, ratio);
+                bool besideDot = false;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        besideDot = besideDot || (pixels.valid(x + dx, y + dy) &&
+                                                  coloured(pixels.pixelColor(x + dx, y + dy)));
+                    }
+                }
+                if (besideDot && 2 * x > dotLeft + dotRight) {
+                    edge = std::max(edge, ratio);
+                }
+            }
+        }
+    }
+    double fillRatio() const { return fill.isValid() ? Contrast::ratio(fill, panel) : 0.0; }
+};
+
+// The text lines a menu window shows, from its pixels: each band of rows that differ from the
+// menu's background (thin bands, the separators and the frame, left out), as [top, bottom].
+QList<QPair<int, int>> textLines(const QImage& menu) {
+    const QColor background = commonest(menu);
+    QList<QPair<int, int>> lines;
+    int top = -1;
+    for (int y = 0; y <= menu.height(); ++y) {
+        bool ink = false;
+        for (int x = 4; y < menu.height() && x < menu.width() - 4 && !ink; ++x) {
+            ink = Contrast::ratio(menu.pixelColor(x, y), background) >= 1.5;
+        }
+        if (ink && top < 0) {
+            top = y;
+        } else if (!ink && top >= 0) {
+            if (y - top > 3) {
+                lines.append({top, y - 1});
+            }
+            top = -1;
+        }
+    }
+    return lines;
+}
 } // namespace
 
 class TestPlasmaTray : public QObject {
@@ -155,40 +249,45 @@ private slots:
         picture(QStringLiteral("plasma-panel.png"), {QStringLiteral("-crop"), QStringLiteral("400x60+1200+940")});
     }
 
-    // The glyph (the icon's uncoloured pixels) and the state dot (its coloured ones) against the
-    // panel's colour, from the screen.
-    void theGlyphReadsOnThePanel() {
-        const QImage strip = panelStrip();
-        std::map<QRgb, int> counts;
-        for (int y = 0; y < strip.height(); ++y) {
-            for (int x = 0; x < strip.width(); ++x) {
-                ++counts[strip.pixel(x, y)];
-            }
+    // The glyph and the state dot in each of its colours, from the screen: the dot reads by its
+    // fill or by its ring, drawn in the glyph's colour (a yellow fill is faint on a light panel).
+    void theGlyphAndTheDotRead_data() {
+        QTest::addColumn<HaverelState>("state");
+        QTest::newRow("green") << HaverelState::connected;
+        QTest::newRow("yellow") << HaverelState::connecting;
+        QTest::newRow("red") << HaverelState::failed;
+    }
+
+    void theGlyphAndTheDotRead() {
+        QFETCH(HaverelState, state);
+        App& app = *app_;
+        if (app.menu.network.connection.haverelState != state) {
+            app.menu.network.connection.haverelState = state;
+            app.menu.network.moveTo(NetworkState::connected(app.menu.network.connection));
+            QTest::qWait(1500); // the host reads the new icon
         }
-        const QColor panel = QColor::fromRgb(
-            std::max_element(counts.begin(), counts.end(), [](auto a, auto b) { return a.second < b.second; })->first);
-        double glyph = 1.0;
-        std::map<QRgb, int> dotColours;
-        for (int y = icon_.top(); y <= icon_.bottom(); ++y) {
-            for (int x = icon_.left(); x <= icon_.right(); ++x) {
-                const QColor pixel = strip.pixelColor(x, y);
-                if (std::max({pixel.red(), pixel.green(), pixel.blue()}) -
-                        std::min({pixel.red(), pixel.green(), pixel.blue()}) >
-                    60) {
-                    ++dotColours[pixel.rgb()];
-                } else {
-                    glyph = std::max(glyph, Contrast::ratio(pixel, panel));
-                }
-            }
+        const IconOnPanel icon(panelStrip(), icon_);
+        qInfo("panel %d,%d,%d: glyph %.2f:1, dot fill %d,%d,%d %.2f:1, dot edge %.2f:1", icon.panel.red(),
+              icon.panel.green(), icon.panel.blue(), icon.glyph, icon.fill.red(), icon.fill.green(), icon.fill.blue(),
+              icon.fillRatio(), icon.edge);
+        picture(QStringLiteral("plasma-dot-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())),
+                {QStringLiteral("-crop"), QStringLiteral("%1x%2+%3+%4")
+                                              .arg(icon_.width() + 16)
+                                              .arg(icon_.height() + 16)
+                                              .arg(iconCentre().x() - icon_.width() / 2 - 8)
+                                              .arg(iconCentre().y() - icon_.height() / 2 - 8)});
+        QVERIFY(icon.glyph >= Contrast::kSymbol);
+        QVERIFY2(icon.fill.isValid(), "no dot on the panel");
+        QVERIFY(std::max(icon.fillRatio(), icon.edge) >= Contrast::kSymbol);
+    }
+
+    void cleanup() {
+        App& app = *app_;
+        if (app.menu.network.connection.haverelState != HaverelState::connected) {
+            app.menu.network.connection.haverelState = HaverelState::connected;
+            app.menu.network.moveTo(NetworkState::connected(app.menu.network.connection));
+            QTest::qWait(1500);
         }
-        // The dot's fill is its commonest colour; its ring is drawn in the glyph's colour.
-        QVERIFY(!dotColours.empty());
-        const QColor fill = QColor::fromRgb(std::max_element(dotColours.begin(), dotColours.end(), [](auto a, auto b) {
-                                                return a.second < b.second;
-                                            })->first);
-        qInfo("panel %d,%d,%d: glyph %.2f:1, dot fill %d,%d,%d %.2f:1", panel.red(), panel.green(), panel.blue(),
-              glyph, fill.red(), fill.green(), fill.blue(), Contrast::ratio(fill, panel));
-        QVERIFY(glyph >= Contrast::kSymbol);
     }
 
     // Plasma calls Activate on a left click; the host's menu opens, and only it.
@@ -197,6 +296,36 @@ private slots:
         QCOMPARE(int(opened.size()), 1);
         QVERIFY(!ownMenuShown());
         closeMenu();
+    }
+
+    // Plasma draws each row one line high: every row's text, the two-part rows' (Ethernet, the
+    // Haverel) too, is one line of its own, none drawn over the next.
+    void everyRowKeepsToItsOwnLine() {
+        int rows = 0;
+        for (const QAction* action : app_->controller.statusBar().menu().actions()) {
+            rows += action->isVisible() && !action->isSeparator() ? 1 : 0;
+        }
+        const std::map<QString, QRect> opened = clickIcon();
+        QCOMPARE(int(opened.size()), 1);
+        QTest::qWait(500);
+        const QRect menu = plasmaWindows()[opened.begin()->first];
+        const QImage pixels =
+            QGuiApplication::primaryScreen()->grabWindow(0, menu.x(), menu.y(), menu.width(), menu.height()).toImage();
+        closeMenu();
+        const QList<QPair<int, int>> lines = textLines(pixels);
+        QStringList shown;
+        QList<int> pitches;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            shown << QStringLiteral("%1-%2").arg(lines[i].first).arg(lines[i].second);
+            if (i > 0) {
+                pitches << lines[i].first - lines[i - 1].first;
+            }
+        }
+        QVERIFY2(!pitches.isEmpty(), qPrintable(shown.join(u' ')));
+        std::sort(pitches.begin(), pitches.end());
+        const int rowPitch = pitches[pitches.size() / 2];
+        QVERIFY2(lines.size() == rows && pitches.first() * 4 >= rowPitch * 3,
+                 qPrintable(QStringLiteral("%1 rows, text lines at %2").arg(rows).arg(shown.join(u' '))));
     }
 
     // Every opening asks for the connection once.
@@ -258,17 +387,39 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(app.windows.calls.contains(QStringLiteral("showOnboardingWindow")), 10000);
     }
 
+    // Plasma's panel changes with its theme or its colour scheme while the app runs: the glyph
+    // follows, read from the screen again.
+    void theGlyphFollowsAThemeChange() {
+        const QString scheme = qEnvironmentVariable("ORBEL_PLASMA_SCHEME", QStringLiteral("BreezeLight"));
+        // Light to dark by the theme, dark to light by the colour scheme, Twilight's dark theme back
+        // to Breeze's (which follows the light scheme).
+        const QStringList change = scheme == QLatin1String("BreezeLight")
+                                       ? QStringList{QStringLiteral("plasma-apply-desktoptheme"), QStringLiteral("breeze-dark")}
+                                   : scheme == QLatin1String("BreezeDark")
+                                       ? QStringList{QStringLiteral("plasma-apply-colorscheme"), QStringLiteral("BreezeLight")}
+                                       : QStringList{QStringLiteral("plasma-apply-desktoptheme"), QStringLiteral("default")};
+        const QColor before = IconOnPanel(panelStrip(), icon_).panel;
+        run(change.first(), change.mid(1));
+        QTRY_VERIFY_WITH_TIMEOUT(TrayGlyphColour::shadeOf(IconOnPanel(panelStrip(), icon_).panel) !=
+                                     TrayGlyphColour::shadeOf(before),
+                                 15000);
+        QTest::qWait(1500); // the host reads the new icon
+        const IconOnPanel icon(panelStrip(), icon_);
+        qInfo("after %s: panel %d,%d,%d: glyph %.2f:1", qPrintable(change.join(u' ')), icon.panel.red(),
+              icon.panel.green(), icon.panel.blue(), icon.glyph);
+        picture(QStringLiteral("plasma-panel-switched.png"), {QStringLiteral("-crop"), QStringLiteral("400x60+1200+940")});
+        QVERIFY(icon.glyph >= Contrast::kSymbol);
+    }
+
     void cleanupTestCase() { app_.reset(); }
 };
 
 int main(int argc, char* argv[]) {
-    // The desktop's colours and Plasma's theme, which the app reads as the panel's, go with it into
-    // the test's own home.
-    const QString desktopConfig = qEnvironmentVariable("XDG_CONFIG_HOME");
+    // The app reads the desktop's colours and Plasma's theme (and sees them change) where Plasma
+    // keeps them: it shares the private desktop's config folder.
+    const QByteArray desktopConfig = qgetenv("XDG_CONFIG_HOME");
     TestEnvironment environment;
-    for (const QString& name : {QStringLiteral("kdeglobals"), QStringLiteral("plasmarc")}) {
-        QFile::copy(desktopConfig + u'/' + name, qEnvironmentVariable("XDG_CONFIG_HOME") + u'/' + name);
-    }
+    qputenv("XDG_CONFIG_HOME", desktopConfig);
     QApplication app(argc, argv);
     TestPlasmaTray test;
     return QTest::qExec(&test, argc, argv);
