@@ -9,6 +9,7 @@
 #include "MenuController.h"
 #include "MenuWindow.h"
 #include "ShellFixtures.h"
+#include "SymbolContrast.h"
 #include "TrayFallback.h"
 #include "TrayHostTools.h"
 #include "TrayHostWatcher.h"
@@ -153,6 +154,60 @@ double iconContrast() {
     static const QRegularExpression glyph(QStringLiteral("glyph ([0-9.]+):1"));
     const QRegularExpressionMatch match = glyph.match(out);
     return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+}
+
+// The symbols at the end of the rows of the host's open menu (GNOME Shell's, hanging below the
+// icon), each as the contrast of its strongest pixel against the menu's colour, top to bottom.
+QList<double> menuSymbolContrasts() {
+    const QString path = QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral("menu-symbols.png"));
+    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
+    const QImage screen = QImage(path).convertToFormat(QImage::Format_RGB32);
+    // The menu: the commonest colour below the bar near the icon, other than the desktop's.
+    const QRgb desktop = screen.pixel(5, screen.height() - 5);
+    const QRect around(iconPoint().x() - 400, 40, 400 + (screen.width() - iconPoint().x()), 600);
+    QHash<QRgb, int> counts;
+    for (int y = around.top(); y <= around.bottom(); ++y) {
+        for (int x = std::max(0, around.left()); x < std::min(screen.width(), around.right()); ++x) {
+            ++counts[screen.pixel(x, y)];
+        }
+    }
+    counts.remove(desktop);
+    QRgb menuColour = 0;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        if (it.value() > counts.value(menuColour)) {
+            menuColour = it.key();
+        }
+    }
+    QRect menuBox;
+    for (int y = around.top(); y <= around.bottom(); ++y) {
+        for (int x = std::max(0, around.left()); x < std::min(screen.width(), around.right()); ++x) {
+            if (screen.pixel(x, y) == menuColour) {
+                menuBox |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    // The symbols' column, clear of the rounded edge; a band is a run of lines with a symbol's pixel.
+    const QRect column(menuBox.right() - 40, menuBox.top() + 8, 32, menuBox.height() - 16);
+    QList<double> contrasts;
+    int bandTop = -1;
+    for (int y = column.top(); y <= column.bottom() + 1; ++y) {
+        bool drawn = false;
+        for (int x = column.left(); y <= column.bottom() && x <= column.right() && !drawn; ++x) {
+            drawn = screen.pixel(x, y) != menuColour;
+        }
+        if (drawn && bandTop < 0) {
+            bandTop = y;
+        } else if (!drawn && bandTop >= 0) {
+            const QImage band = screen.copy(column.left(), bandTop, column.width(), y - bandTop);
+            // A separator's line (a pixel or two high) is the host's, not a symbol.
+            if (band.height() > 2) {
+                contrasts << symbolContrast(band, QColor(menuColour));
+            }
+            bandTop = -1;
+        }
+    }
+    qInfo().noquote() << "the menu" << menuBox << QColor(menuColour).name() << "symbols:" << contrasts;
+    return contrasts;
 }
 
 // Signs the menu's Orbel in, its uplink connected over Ethernet.
@@ -316,6 +371,13 @@ private slots:
             const QList<HostRow> rows = clickForMenu(iconPoint().x(), iconPoint().y(), 1);
             QTest::qWait(500); // the opening's own update
             picture(QStringLiteral("menu-order-%1.png").arg(++steps));
+            if (steps == 1) {
+                // The Ethernet row's badge, the network's bars, the submenu's arrow, the version's mark.
+                const QList<double> symbols = menuSymbolContrasts();
+                QVERIFY2(symbols.size() >= 4 && *std::min_element(symbols.begin(), symbols.end()) >= 3.0,
+                         qPrintable(QStringLiteral("the rows' symbols on the menu, top to bottom: %1")
+                                        .arg(QDebug::toString(symbols))));
+            }
             run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
             const QStringList shown = hostRows(rows);
             const QStringList built = menuRows(controller.statusBar().menu());
