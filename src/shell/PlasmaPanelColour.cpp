@@ -70,8 +70,8 @@ QColor PlasmaPanelColour::read() {
     const QString theme = entry(configFile(plasmarc), QStringLiteral("Theme"), QStringLiteral("name"));
     // The name picks a folder: one that is not a plain name (a path) picks none.
     if (!theme.isEmpty() && !theme.contains(u'/') && !theme.startsWith(u'.')) {
-        const QString colours = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                       QStringLiteral("plasma/desktoptheme/%1/colors").arg(theme));
+        const QString colours = QStandardPaths::locate(
+            QStandardPaths::GenericDataLocation, QStringLiteral("plasma/desktoptheme/%1/colors").arg(theme));
         const QColor own = colourEntry(colours, windowColours, background);
         if (own.isValid()) {
             return own;

@@ -393,11 +393,13 @@ private slots:
         const QString scheme = qEnvironmentVariable("ORBEL_PLASMA_SCHEME", QStringLiteral("BreezeLight"));
         // Light to dark by the theme, dark to light by the colour scheme, Twilight's dark theme back
         // to Breeze's (which follows the light scheme).
+        const QString theme = QStringLiteral("plasma-apply-desktoptheme");
         const QStringList change = scheme == QLatin1String("BreezeLight")
-                                       ? QStringList{QStringLiteral("plasma-apply-desktoptheme"), QStringLiteral("breeze-dark")}
+                                       ? QStringList{theme, QStringLiteral("breeze-dark")}
                                    : scheme == QLatin1String("BreezeDark")
-                                       ? QStringList{QStringLiteral("plasma-apply-colorscheme"), QStringLiteral("BreezeLight")}
-                                       : QStringList{QStringLiteral("plasma-apply-desktoptheme"), QStringLiteral("default")};
+                                       ? QStringList{QStringLiteral("plasma-apply-colorscheme"),
+                                                     QStringLiteral("BreezeLight")}
+                                       : QStringList{theme, QStringLiteral("default")};
         const QColor before = IconOnPanel(panelStrip(), icon_).panel;
         run(change.first(), change.mid(1));
         QTRY_VERIFY_WITH_TIMEOUT(TrayGlyphColour::shadeOf(IconOnPanel(panelStrip(), icon_).panel) !=
@@ -407,7 +409,8 @@ private slots:
         const IconOnPanel icon(panelStrip(), icon_);
         qInfo("after %s: panel %d,%d,%d: glyph %.2f:1", qPrintable(change.join(u' ')), icon.panel.red(),
               icon.panel.green(), icon.panel.blue(), icon.glyph);
-        picture(QStringLiteral("plasma-panel-switched.png"), {QStringLiteral("-crop"), QStringLiteral("400x60+1200+940")});
+        picture(QStringLiteral("plasma-panel-switched.png"),
+                {QStringLiteral("-crop"), QStringLiteral("400x60+1200+940")});
         QVERIFY(icon.glyph >= Contrast::kSymbol);
     }
 

@@ -94,7 +94,9 @@ private slots:
     void followsPlasmasThemeAndSchemeAsTheyChange() {
         const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
         qputenv("XDG_CURRENT_DESKTOP", "KDE");
-        const auto restore = qScopeGuard([&desktop] { qputenv("XDG_CURRENT_DESKTOP", desktop); });
+        const auto restore = qScopeGuard([&desktop] {
+            desktop.isNull() ? qunsetenv("XDG_CURRENT_DESKTOP") : qputenv("XDG_CURRENT_DESKTOP", desktop);
+        });
         const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
         const QString themes = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                                QStringLiteral("/plasma/desktoptheme/");
@@ -113,7 +115,8 @@ private slots:
         };
         const QByteArray light = "[Colors:Window]\nBackgroundNormal=239,240,241\n";
         write(config + QStringLiteral("/kdeglobals"), "[General]\nColorScheme=BreezeLight\n\n" + light, true);
-        write(themes + QStringLiteral("light-panel/colors"), "[Colors:Button]\nBackgroundNormal=0,0,0\n\n" + light, true);
+        const QByteArray darkButtons = "[Colors:Button]\nBackgroundNormal=0,0,0\n\n";
+        write(themes + QStringLiteral("light-panel/colors"), darkButtons + light, true);
 
         TrayGlyphColour colour;
         QCOMPARE(colour.forDesktop(), TrayGlyphColour::darkGlyph);
