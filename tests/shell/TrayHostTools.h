@@ -3,14 +3,20 @@
 // What the tests against real tray hosts share: running a tool while the event loop turns, the
 // StatusNotifierWatcher's view of this process's item, and pictures of the screen.
 
+#include "SymbolContrast.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QtTest>
+
+#include <functional>
+#include <map>
 
 namespace TrayHostTools {
 
@@ -54,6 +60,56 @@ inline void picture(const QString& name, const QStringList& crop = {}) {
     QDir().mkpath(QFileInfo(path).path());
     run(QStringLiteral("import"), QStringList{QStringLiteral("-window"), QStringLiteral("root")} + crop +
                                       QStringList{path});
+}
+
+// The commonest colour of the image, of the pixels `counted` accepts (all of them by default).
+inline QColor commonest(const QImage& image, const std::function<bool(const QColor&)>& counted = {}) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!counted || counted(image.pixelColor(x, y))) {
+                ++counts[image.pixel(x, y)];
+            }
+        }
+    }
+    if (counts.empty()) {
+        return {};
+    }
+    return QColor::fromRgb(
+        std::max_element(counts.begin(), counts.end(), [](auto a, auto b) { return a.second < b.second; })->first);
+}
+
+// A symbol in a picture of a host's menu: the lines it spans and the contrast of its strongest
+// pixel against the menu's colour.
+struct MenuSymbol {
+    int top = 0;
+    int bottom = 0;
+    double contrast = 1.0;
+};
+
+// The symbols in a column of a picture of a host's menu, top to bottom: each a run of lines with a
+// pixel other than the menu's colour. A separator's line (a pixel or two high) is the host's, not
+// a symbol.
+inline QList<MenuSymbol> menuSymbols(const QImage& menu, const QRect& column, const QColor& background) {
+    const QImage image = menu.convertToFormat(QImage::Format_RGB32);
+    QList<MenuSymbol> symbols;
+    int top = -1;
+    for (int y = column.top(); y <= column.bottom() + 1; ++y) {
+        bool drawn = false;
+        for (int x = column.left(); y <= column.bottom() && x <= column.right() && !drawn; ++x) {
+            drawn = image.pixel(x, y) != background.rgb();
+        }
+        if (drawn && top < 0) {
+            top = y;
+        } else if (!drawn && top >= 0) {
+            if (y - top > 2) {
+                symbols << MenuSymbol{top, y - 1,
+                                      symbolContrast(image.copy(column.left(), top, column.width(), y - top), background)};
+            }
+            top = -1;
+        }
+    }
+    return symbols;
 }
 
 } // namespace TrayHostTools

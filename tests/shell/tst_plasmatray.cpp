@@ -90,22 +90,6 @@ bool ownMenuShown() {
                        [](QWidget* widget) { return qobject_cast<QMenu*>(widget) && widget->isVisible(); });
 }
 
-QColor commonest(const QImage& image, const std::function<bool(const QColor&)>& counted = {}) {
-    std::map<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (!counted || counted(image.pixelColor(x, y))) {
-                ++counts[image.pixel(x, y)];
-            }
-        }
-    }
-    if (counts.empty()) {
-        return {};
-    }
-    return QColor::fromRgb(
-        std::max_element(counts.begin(), counts.end(), [](auto a, auto b) { return a.second < b.second; })->first);
-}
-
 bool coloured(const QColor& pixel) {
     return std::max({pixel.red(), pixel.green(), pixel.blue()}) -
                std::min({pixel.red(), pixel.green(), pixel.blue()}) >
@@ -357,7 +341,35 @@ private slots:
         const QRect menu = plasmaWindows()[opened.begin()->first];
         grownHeight_ = menu.height();
         picture(QStringLiteral("plasma-menu.png"));
+        const QImage pixels =
+            QGuiApplication::primaryScreen()->grabWindow(0, menu.x(), menu.y(), menu.width(), menu.height()).toImage();
         closeMenu();
+        // The rows' symbols, at their start: each row that acts (the networks) shows its own, readable.
+        const QList<QPair<int, int>> lines = textLines(pixels);
+        const QList<MenuSymbol> symbols = menuSymbols(pixels, QRect(4, 4, 26, pixels.height() - 8), commonest(pixels));
+        QList<const QAction*> rows;
+        for (const QAction* action : app.controller.statusBar().menu().actions()) {
+            if (action->isVisible() && !action->isSeparator()) {
+                rows << action;
+            }
+        }
+        QCOMPARE(lines.size(), rows.size());
+        int measured = 0;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (!rows[i]->isEnabled() || rows[i]->icon().isNull()) {
+                continue;
+            }
+            const auto symbol = std::find_if(symbols.begin(), symbols.end(), [&](const MenuSymbol& each) {
+                return each.top <= lines[i].second && each.bottom >= lines[i].first;
+            });
+            QVERIFY2(symbol != symbols.end() && symbol->contrast >= 3.0,
+                     qPrintable(QStringLiteral("row %1's symbol: %2:1")
+                                    .arg(rows[i]->text())
+                                    .arg(symbol == symbols.end() ? 0.0 : symbol->contrast)));
+            qInfo().noquote() << "row" << rows[i]->text() << "symbol" << symbol->contrast;
+            ++measured;
+        }
+        QVERIFY(measured >= 8);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QVERIFY2(screen.contains(menu), qPrintable(QStringLiteral("menu %1,%2 %3x%4")
                                                        .arg(menu.x())

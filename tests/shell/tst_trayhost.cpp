@@ -9,7 +9,6 @@
 #include "MenuController.h"
 #include "MenuWindow.h"
 #include "ShellFixtures.h"
-#include "SymbolContrast.h"
 #include "TrayFallback.h"
 #include "TrayHostTools.h"
 #include "TrayHostWatcher.h"
@@ -164,49 +163,24 @@ QList<double> menuSymbolContrasts() {
     const QImage screen = QImage(path).convertToFormat(QImage::Format_RGB32);
     // The menu: the commonest colour below the bar near the icon, other than the desktop's.
     const QRgb desktop = screen.pixel(5, screen.height() - 5);
-    const QRect around(iconPoint().x() - 400, 40, 400 + (screen.width() - iconPoint().x()), 600);
-    QHash<QRgb, int> counts;
-    for (int y = around.top(); y <= around.bottom(); ++y) {
-        for (int x = std::max(0, around.left()); x < std::min(screen.width(), around.right()); ++x) {
-            ++counts[screen.pixel(x, y)];
-        }
-    }
-    counts.remove(desktop);
-    QRgb menuColour = 0;
-    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
-        if (it.value() > counts.value(menuColour)) {
-            menuColour = it.key();
-        }
-    }
+    const QRect around = QRect(iconPoint().x() - 400, 40, 800, 600) & screen.rect();
+    const QColor menuColour =
+        commonest(screen.copy(around), [desktop](const QColor& pixel) { return pixel.rgb() != desktop; });
     QRect menuBox;
     for (int y = around.top(); y <= around.bottom(); ++y) {
-        for (int x = std::max(0, around.left()); x < std::min(screen.width(), around.right()); ++x) {
-            if (screen.pixel(x, y) == menuColour) {
+        for (int x = around.left(); x <= around.right(); ++x) {
+            if (screen.pixel(x, y) == menuColour.rgb()) {
                 menuBox |= QRect(x, y, 1, 1);
             }
         }
     }
-    // The symbols' column, clear of the rounded edge; a band is a run of lines with a symbol's pixel.
+    // The symbols' column, clear of the rounded edge.
     const QRect column(menuBox.right() - 40, menuBox.top() + 8, 32, menuBox.height() - 16);
     QList<double> contrasts;
-    int bandTop = -1;
-    for (int y = column.top(); y <= column.bottom() + 1; ++y) {
-        bool drawn = false;
-        for (int x = column.left(); y <= column.bottom() && x <= column.right() && !drawn; ++x) {
-            drawn = screen.pixel(x, y) != menuColour;
-        }
-        if (drawn && bandTop < 0) {
-            bandTop = y;
-        } else if (!drawn && bandTop >= 0) {
-            const QImage band = screen.copy(column.left(), bandTop, column.width(), y - bandTop);
-            // A separator's line (a pixel or two high) is the host's, not a symbol.
-            if (band.height() > 2) {
-                contrasts << symbolContrast(band, QColor(menuColour));
-            }
-            bandTop = -1;
-        }
+    for (const MenuSymbol& symbol : menuSymbols(screen, column, menuColour)) {
+        contrasts << symbol.contrast;
     }
-    qInfo().noquote() << "the menu" << menuBox << QColor(menuColour).name() << "symbols:" << contrasts;
+    qInfo().noquote() << "the menu" << menuBox << menuColour.name() << "symbols:" << contrasts;
     return contrasts;
 }
 
