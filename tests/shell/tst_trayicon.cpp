@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <cstdlib>
+
 Q_DECLARE_METATYPE(std::optional<QColor>)
 Q_DECLARE_METATYPE(TrayGlyphColour::Scheme)
 Q_DECLARE_METATYPE(TrayGlyphColour::Panel)
@@ -28,6 +30,22 @@ QPalette paletteOn(const QColor& window) {
 
 QDateTime at(int seconds) {
     return QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC).addSecs(seconds);
+}
+
+// A crossed-out glyph drawn at the side, with the band along its slash (the box's diagonal, its
+// anti-aliased edge included) cleared: what is left is the glyph's body.
+QImage bodyWithoutTheSlash(const QString& name, int side, const QColor& glyph) {
+    QImage image = QIcon(new TrayIconEngine(name, {}, glyph)).pixmap(side, side).toImage().convertToFormat(
+        QImage::Format_ARGB32);
+    const double band = side / 24.0 * 1.5 + 1.5; // the slash's half width times the square root of 2
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            if (std::abs(x - y) <= band) {
+                image.setPixelColor(x, y, Qt::transparent);
+            }
+        }
+    }
+    return image;
 }
 } // namespace
 
@@ -219,6 +237,8 @@ private slots:
             << QColor(53, 53, 53) << none << Panel::dark << Scheme::noPreference << light;
         QTest::newRow("xfce4-panel's light panel, dark palette")
             << QColor(246, 245, 244) << none << Panel::light << Scheme::noPreference << dark;
+        QTest::newRow("trayer tinted, measured behind the icon")
+            << QColor(41, 45, 49) << none << Panel::dark << Scheme::noPreference << light;
     }
 
     void glyphAndDotsReadOnThePanel() {
@@ -244,6 +264,15 @@ private slots:
             QVERIFY2(symbolContrast(withoutDot, panel) >= Contrast::kSymbol, qPrintable(name));
             QCOMPARE(image.pixelColor(TrayIconEngine::haverelDotRect(box).center().toPoint()),
                      TrayIconEngine::dotColour(HaverelState::connected));
+        }
+        // A crossed-out glyph reads by its body too, not by its slash alone, at the sizes hosts ask
+        // for (GNOME's bar 16, xfce4-panel 22).
+        for (const QString& name : {QStringLiteral("DeviceNotConnected"), QStringLiteral("WifiNotConnected")}) {
+            for (const int side : {16, 22, 24}) {
+                const double body = symbolContrast(bodyWithoutTheSlash(name, side, glyph), panel);
+                QVERIFY2(body >= Contrast::kSymbol,
+                         qPrintable(QStringLiteral("%1 at %2 px: %3:1").arg(name).arg(side).arg(body)));
+            }
         }
         for (const HaverelState state : {HaverelState::connected, HaverelState::connecting, HaverelState::failed,
                                          HaverelState::disabled}) {

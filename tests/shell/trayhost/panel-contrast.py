@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
-"""The tray icon's contrast on a panel, from a screenshot's strip: the panel's colour (its most
-common pixel), then the strongest contrast of the glyph's pixels and of the state dots' pixels
-(coloured ones and the pixels next to them) on it, as WCAG ratios.
+"""The tray icon's contrast on a panel, from a screenshot's strip, as WCAG ratios against the
+panel's colour (its most common pixel):
+  glyph  the strongest pixel of the glyph (the dots and the pixels next to them left out);
+  body   the strongest pixel of the glyph away from the diagonal of its box (where a crossed-out
+         glyph has its slash): a crossed-out glyph reads by its body too, not by its slash alone;
+  fill   the dots' own colour (their commonest coloured pixel);
+  ring   the strongest pixel edging the dots (not coloured itself).
     panel-contrast.py <strip.rgb> <width> <height>
-Exits 1 when the glyph is under 3:1."""
+Exits 1 when the glyph or its body is under 3:1, or a dot's fill and ring both are."""
 import collections
+import math
 import sys
 
 
@@ -33,7 +38,27 @@ for i in coloured:
         for dy in (-1, 0, 1):
             if 0 <= x + dx < width and 0 <= y + dy < height:
                 near_dot.add((y + dy) * width + x + dx)
-glyph = max((ratio(p, panel) for i, p in enumerate(pixels) if i not in near_dot), default=1.0)
-dots = max((ratio(pixels[i], panel) for i in near_dot), default=0.0)
-print('panel %d,%d,%d  glyph %.2f:1  dots %s' % (*panel, glyph, '%.2f:1' % dots if near_dot else 'none'))
-sys.exit(0 if glyph >= 3.0 else 1)
+glyph_pixels = {i: ratio(p, panel) for i, p in enumerate(pixels) if i not in near_dot}
+glyph = max(glyph_pixels.values(), default=1.0)
+
+# The glyph's box: where its clearly drawn pixels lie; the band along its diagonal (a slash's
+# stroke, anti-aliasing included) is left out of the body.
+ink = [i for i, c in glyph_pixels.items() if c >= 1.5]
+body = glyph
+if ink:
+    left = min(i % width for i in ink)
+    top = min(i // width for i in ink)
+    side = max(max(i % width for i in ink) - left, max(i // width for i in ink) - top) + 1
+    band = side / 24 * 1.5 + 1.5
+    body = max((c for i, c in glyph_pixels.items()
+                if abs((i % width - left) - (i // width - top)) > band), default=1.0)
+
+dots = ''
+dots_read = True
+if coloured:
+    fill = ratio(collections.Counter(pixels[i] for i in coloured).most_common(1)[0][0], panel)
+    ring = max((ratio(pixels[i], panel) for i in near_dot - coloured), default=1.0)
+    dots = '  fill %.2f:1  ring %.2f:1' % (fill, ring)
+    dots_read = max(fill, ring) >= 3.0
+print('panel %d,%d,%d  glyph %.2f:1  body %.2f:1%s' % (*panel, glyph, body, dots or '  dots none'))
+sys.exit(0 if glyph >= 3.0 and body >= 3.0 and dots_read else 1)
