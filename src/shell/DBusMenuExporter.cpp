@@ -439,6 +439,18 @@ bool DBusMenuExporter::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+void DBusMenuExporter::redrawImages() {
+    for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+        if (!entry->iconData.isEmpty()) {
+            entry->iconData.clear();
+            changedEntries_.insert(entry.key());
+        }
+    }
+    if (!changedEntries_.isEmpty()) {
+        schedule();
+    }
+}
+
 void DBusMenuExporter::schedule() {
     if (!flushTimer_.isActive()) {
         flushTimer_.start();

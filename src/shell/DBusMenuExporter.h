@@ -66,6 +66,10 @@ public:
     // with no access key, on one line.
     static QString label(const QString& actionText);
 
+    // Draws every entry's image again and sends those that changed (the host's menu background
+    // became known or changed: MenuGlyphEngine::setHostMenuBackground).
+    void redrawImages();
+
 public slots:
     Q_SCRIPTABLE uint GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
                                 DBusMenuLayoutItem& layout);

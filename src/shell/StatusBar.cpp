@@ -35,7 +35,10 @@ StatusBar::StatusBar(std::chrono::milliseconds frameInterval, QObject* parent)
     style->setParent(menu_.get());
     menu_->setStyle(style);
     menu_->installEventFilter(this);
-    connect(&glyphColours_, &TrayGlyphColour::changed, this, &StatusBar::apply);
+    connect(&glyphColours_, &TrayGlyphColour::changed, this, [this] {
+        redrawMenuImages();
+        apply();
+    });
     panelMeasure_.setSingleShot(true);
     panelMeasure_.setInterval(panelMeasureDelay);
     connect(&panelMeasure_, &QTimer::timeout, this, &StatusBar::measurePanel);
@@ -190,6 +193,15 @@ void StatusBar::animate(const QStringList& frames) {
 void StatusBar::setDots(const StatusDots& dots) {
     dots_ = dots;
     apply();
+}
+
+void StatusBar::redrawMenuImages() {
+    // The host's menus may turn dark or light with its panel (xfce4-panel's dark mode), and the
+    // images follow the palette.
+    MenuGlyphEngine::setHostMenuBackground(glyphColours_.hostMenuBackground());
+    if (item_) {
+        item_->redrawMenuImages();
+    }
 }
 
 void StatusBar::apply() {

@@ -68,6 +68,7 @@ private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
     void popUpAt(const QRect& icon);
     void follow(bool hostAvailable);
+    void redrawMenuImages();
     void showXEmbedIcon();
     // Measures the panel behind the XEmbed icon once it is in its tray (see TrayGlyphColour).
     void measurePanel();

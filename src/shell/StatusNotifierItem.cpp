@@ -122,6 +122,12 @@ void StatusNotifierItem::setHost(bool available) {
     emit hostAvailableChanged(available);
 }
 
+void StatusNotifierItem::redrawMenuImages() {
+    if (exporter_) {
+        exporter_->redrawImages();
+    }
+}
+
 void StatusNotifierItem::setIcon(const QIcon& icon) {
     icon_ = icon;
     images_.clear();

@@ -63,6 +63,8 @@ public:
     std::optional<bool> hostAvailable() const { return host_; }
 
     void setIcon(const QIcon& icon);
+    // Draws the menu's images for the host again (DBusMenuExporter::redrawImages).
+    void redrawMenuImages();
 
     QString category() const { return QStringLiteral("ApplicationStatus"); }
     QString id() const;

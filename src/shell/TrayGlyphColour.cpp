@@ -116,7 +116,21 @@ QColor TrayGlyphColour::forXEmbedTray() const {
 }
 
 QColor TrayGlyphColour::hostMenuBackground() const {
-    return desktops_.contains(QStringLiteral("GNOME")) ? QColor(0x30, 0x30, 0x30) : QColor();
+    if (desktops_.contains(QStringLiteral("GNOME"))) {
+        return QColor(0x30, 0x30, 0x30); // dark in either scheme
+    }
+    if (desktops_.contains(QStringLiteral("XFCE"))) {
+        // xfce4-panel draws its menus as its panel: dark in its dark mode or a dark GTK theme.
+        switch (panel()) {
+        case Panel::dark:
+            return QColor(0x2f, 0x2f, 0x2f);
+        case Panel::light:
+            return QColor(0xff, 0xff, 0xff);
+        case Panel::unknown:
+            break;
+        }
+    }
+    return {};
 }
 
 void TrayGlyphColour::setMeasuredPanel(const QColor& panel) {

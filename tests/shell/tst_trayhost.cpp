@@ -6,17 +6,22 @@
 // accessibility tree (trayhost/host-menu.py), and the icon's contrast from the screen's pixels.
 // Keeps pictures of the icon in the panel and of the host's open menu (ORBEL_TRAY_HOST_PICTURE).
 
+#include "ControlPalette.h"
+#include "GalleryPalettes.h"
 #include "MenuController.h"
 #include "MenuWindow.h"
 #include "ShellFixtures.h"
 #include "TrayFallback.h"
+#include "TrayGlyphColour.h"
 #include "TrayHostTools.h"
 #include "TrayHostWatcher.h"
 
+#include "Contrast.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -36,6 +41,7 @@ struct HostRow {
     int depth = 0;
     QString name;
     bool enabled = false;
+    QRect box; // where it is on the screen (GTK's menus)
 };
 
 // Clicks at the point with the button and reads the menu that opens.
@@ -46,9 +52,10 @@ QList<HostRow> clickForMenu(int x, int y, int button) {
                              QString::number(y), QString::number(button)});
     for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) {
         const QJsonObject row = QJsonDocument::fromJson(line.toUtf8()).object();
-        rows << HostRow{row.value(QStringLiteral("depth")).toInt(),
-                        row.value(QStringLiteral("name")).toString(),
-                        row.value(QStringLiteral("enabled")).toBool()};
+        const QJsonArray box = row.value(QStringLiteral("box")).toArray();
+        rows << HostRow{row.value(QStringLiteral("depth")).toInt(), row.value(QStringLiteral("name")).toString(),
+                        row.value(QStringLiteral("enabled")).toBool(),
+                        QRect(box.at(0).toInt(), box.at(1).toInt(), box.at(2).toInt(), box.at(3).toInt())};
     }
     return rows;
 }
@@ -132,13 +139,21 @@ QStringList hostRows(const QList<HostRow>& rows) {
     return names;
 }
 
-// The icon's strongest pixel against the panel's commonest colour, from the screen around the
-// icon (trayhost/panel-contrast.py's figure); 0 when it could not be measured.
-double iconContrast() {
+// The icon's figures from the screen around it (trayhost/panel-contrast.py's): its glyph's
+// strongest pixel, its body away from a slash, and its dots' fill and ring, each against the panel's
+// commonest colour; 0 where not measured (no dot: fill and ring).
+struct IconFigures {
+    double glyph = 0;
+    double body = 0;
+    double fill = 0;
+    double ring = 0;
+};
+
+IconFigures measureIcon() {
     const QString strip = QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral("icon.rgb"));
     const QPoint at = iconPoint();
     const int width = 40;
-    const int height = onGnomeShell() ? 24 : 30;
+    const int height = 30; // the panel's height (GNOME Shell's bar: 32)
     run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
                                    QStringLiteral("%1x%2+%3+0").arg(width).arg(height).arg(at.x() - width / 2),
                                    QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:") + strip});
@@ -150,9 +165,48 @@ double iconContrast() {
     measure.waitForFinished(20000);
     const QString out = QString::fromUtf8(measure.readAllStandardOutput());
     qInfo().noquote() << "icon on the panel:" << out.trimmed();
-    static const QRegularExpression glyph(QStringLiteral("glyph ([0-9.]+):1"));
-    const QRegularExpressionMatch match = glyph.match(out);
-    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+    const auto figure = [&out](const QString& name) {
+        const QRegularExpressionMatch match =
+            QRegularExpression(name + QStringLiteral(" ([0-9.]+):1")).match(out);
+        return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+    };
+    return {figure(QStringLiteral("glyph")), figure(QStringLiteral("body")), figure(QStringLiteral("fill")),
+            figure(QStringLiteral("ring"))};
+}
+
+double iconContrast() {
+    return measureIcon().glyph;
+}
+
+// How a row of the host's menu reads, from the screen's picture: its symbol (the 16 px from its
+// first drawn column, where the host puts a row's image) and its text (what follows), each by its
+// strongest pixel against the row's commonest colour.
+struct RowFigures {
+    double symbol = 0;
+    double text = 0;
+};
+
+RowFigures measureRow(const QImage& screen, const QRect& box, bool hasSymbol) {
+    const QImage row = screen.copy(box).convertToFormat(QImage::Format_RGB32);
+    const QColor background = TrayGlyphColour::commonestColour(row);
+    const auto contrast = [&](int x, int y) { return Contrast::ratio(row.pixelColor(x, y), background); };
+    int first = -1;
+    for (int x = 0; x < row.width() && first < 0; ++x) {
+        for (int y = 0; y < row.height(); ++y) {
+            if (contrast(x, y) >= 1.5) {
+                first = x;
+                break;
+            }
+        }
+    }
+    RowFigures figures;
+    for (int x = std::max(first, 0); x < row.width() && first >= 0; ++x) {
+        double& figure = hasSymbol && x < first + 16 ? figures.symbol : figures.text;
+        for (int y = 0; y < row.height(); ++y) {
+            figure = std::max(figure, contrast(x, y));
+        }
+    }
+    return figures;
 }
 
 // The symbols at the end of the rows of the host's open menu (GNOME Shell's, hanging below the
@@ -373,6 +427,115 @@ private slots:
             menu.network.publish(NetworkUpdate::networkList(menu.network.available));
         });
         quitPanel();
+    }
+
+    // In its dark mode the panel draws its menus dark whatever the desktop's palette: the rows'
+    // symbols read there (3:1), as the host's own text does.
+    void rowsReadInTheDarkPanelsMenu_data() {
+        QTest::addColumn<bool>("darkPalette");
+        QTest::newRow("light palette") << false;
+        QTest::newRow("dark palette") << true;
+    }
+
+    void rowsReadInTheDarkPanelsMenu() {
+        if (onGnomeShell()) {
+            QSKIP("xfce4-panel's dark mode");
+        }
+        QFETCH(bool, darkPalette);
+        ControlPalette::install();
+        const QPalette original = QApplication::palette();
+        QApplication::setPalette(darkPalette ? GalleryPalettes::dark() : GalleryPalettes::light());
+        const auto darkMode = [](bool on) {
+            run(QStringLiteral("xfconf-query"),
+                {QStringLiteral("-c"), QStringLiteral("xfce4-panel"), QStringLiteral("-p"),
+                 QStringLiteral("/panels/dark-mode"), QStringLiteral("-n"), QStringLiteral("-t"),
+                 QStringLiteral("bool"), QStringLiteral("-s"), on ? QStringLiteral("true") : QStringLiteral("false")});
+        };
+        const QByteArray desktops = qgetenv("XDG_CURRENT_DESKTOP");
+        qputenv("XDG_CURRENT_DESKTOP", "XFCE");
+        darkMode(true);
+        startPanel();
+        MenuState menu;
+        FakeWindowManager windows;
+        MenuController controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment());
+        menu.network.available << network(QStringLiteral("Alpha"), 90) << network(QStringLiteral("Beta"), 40);
+        signInOverEthernet(menu);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemShown(), 10000);
+        QTest::qWait(1000); // the host's own first reading of the item and the layout
+
+        const QList<HostRow> rows = clickForMenu(iconPoint().x(), iconPoint().y(), 1);
+        const QString shot = QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral("screen.png"));
+        run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
+        picture(QStringLiteral("menu-dark-mode.png"));
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        const QImage screen(shot);
+        QStringList figures;
+        int symbols = 0;
+        bool read = true;
+        for (const HostRow& row : rows) {
+            if (row.depth != 0 || row.name == QStringLiteral("separator") || row.box.isEmpty()) {
+                continue;
+            }
+            const QString name = shownName(row.name);
+            const bool hasSymbol = name == QStringLiteral("Ethernet") || name == QStringLiteral("Alpha");
+            const RowFigures measured = measureRow(screen, row.box, hasSymbol);
+            figures << QStringLiteral("%1 (%2): text %3:1%4")
+                           .arg(name, row.enabled ? QStringLiteral("on") : QStringLiteral("off"))
+                           .arg(measured.text, 0, 'f', 2)
+                           .arg(hasSymbol ? QStringLiteral(", symbol %1:1").arg(measured.symbol, 0, 'f', 2) : QString());
+            symbols += hasSymbol ? 1 : 0;
+            read = read && (!hasSymbol || measured.symbol >= Contrast::kSymbol);
+        }
+        qInfo().noquote() << "the dark panel's menu:" << figures.join(QStringLiteral("; "));
+        darkMode(false);
+        qputenv("XDG_CURRENT_DESKTOP", desktops);
+        QApplication::setPalette(original);
+        QCOMPARE(symbols, 2);
+        QVERIFY2(read, qPrintable(figures.join(u'\n')));
+        quitPanel();
+    }
+
+    // The icon reads on GNOME's black bar in each state, from the screen: the crossed-out glyph by
+    // its body too (not only by its slash), and each state dot by its ring or its fill.
+    void theIconAndItsDotsReadOnTheBar() {
+        if (!onGnomeShell()) {
+            QSKIP("GNOME Shell's bar only (xfce4-panel's and trayer's: tray_panel_contrast)");
+        }
+        startPanel();
+        MenuState menu;
+        FakeWindowManager windows;
+        MenuController controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment());
+        QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemShown(), 10000);
+        const auto check = [&](const QString& state, bool dot) {
+            QTest::qWait(1000); // the bar draws the new icon
+            picture(QStringLiteral("icon-%1.png").arg(state),
+                    {QStringLiteral("-crop"), QStringLiteral("40x30+%1+0").arg(iconPoint().x() - 20)});
+            qInfo().noquote() << state;
+            const IconFigures icon = measureIcon();
+            QVERIFY2(icon.glyph >= 3.0 && icon.body >= 3.0,
+                     qPrintable(QStringLiteral("%1: glyph %2:1, body %3:1").arg(state).arg(icon.glyph).arg(icon.body)));
+            QVERIFY2(!dot || std::max(icon.fill, icon.ring) >= 3.0,
+                     qPrintable(QStringLiteral("%1: dot %2:1, ring %3:1").arg(state).arg(icon.fill).arg(icon.ring)));
+            QVERIFY2(dot == (icon.fill > 0), qPrintable(state));
+        };
+        check(QStringLiteral("not-connected"), false);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        signInOverEthernet(menu);
+        for (const HaverelState state : {HaverelState::connected, HaverelState::connecting, HaverelState::failed}) {
+            menu.network.connection.haverelState = state;
+            menu.network.moveTo(NetworkState::connected(menu.network.connection));
+            check(QStringLiteral("haverel-") + rawValue(state), true);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+        }
+        // An address blocked just now: the lower, red dot alone.
+        menu.network.connection.haverelState = HaverelState::disabled;
+        menu.network.blocked = {BlockedIP{QStringLiteral("US"), QStringLiteral("203.0.113.9"), now()}};
+        menu.network.moveTo(NetworkState::connected(menu.network.connection));
+        check(QStringLiteral("blocked"), true);
     }
 
     // The panel tells each opening with one call and never tells a closing: every opening asks

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Clicks at a point of the screen (xdotool) and prints the rows of the menu that a program
 shows for it, as its accessibility tree tells them: one JSON object per line and row, {"depth",
-"name", "enabled"} (separators have the name "separator"; a submenu's rows follow it one deeper).
+"name", "enabled", "box"} (separators have the name "separator"; a submenu's rows follow it one
+deeper; "box", where the row is on the screen: x, y, width, height, GTK's menus only).
 A GTK popup menu is reached only through the event of its showing: it is no child of its
 program's windows. GNOME Shell (ORBEL_TRAY_HOST=gnome-shell) sends no such event and names its rows
 by a label inside each (a separator's labels are empty): its showing rows are read after the click.
@@ -32,7 +33,9 @@ def rows(menu, depth, out):
             out.append(json.dumps({"depth": depth, "name": "separator"}))
             continue
         enabled = child.get_state_set().contains(Atspi.StateType.SENSITIVE)
-        out.append(json.dumps({"depth": depth, "name": child.get_name() or "", "enabled": enabled}))
+        box = child.get_extents(Atspi.CoordType.SCREEN)
+        out.append(json.dumps({"depth": depth, "name": child.get_name() or "", "enabled": enabled,
+                               "box": [box.x, box.y, box.width, box.height]}))
         if child.get_role() == Atspi.Role.MENU:
             rows(child, depth + 1, out)
 
