@@ -11,9 +11,11 @@
 #include <QGuiApplication>
 #include <QMenu>
 
-DBusMenuExporter::DBusMenuExporter(QMenu& menu, std::chrono::milliseconds openingWait, QObject* parent)
+DBusMenuExporter::DBusMenuExporter(QMenu& menu, std::chrono::milliseconds openingWait,
+                                   std::chrono::milliseconds grabCheck, QObject* parent)
     : QObject(parent)
-    , menu_(menu) {
+    , menu_(menu)
+    , menuGrab_(grabCheck) {
     registerDBusTrayTypes();
     flushTimer_.setSingleShot(true);
     flushTimer_.setInterval(0);
@@ -21,6 +23,7 @@ DBusMenuExporter::DBusMenuExporter(QMenu& menu, std::chrono::milliseconds openin
     openingWait_.setSingleShot(true);
     openingWait_.setInterval(openingWait);
     connect(&openingWait_, &QTimer::timeout, this, &DBusMenuExporter::answerAll);
+    connect(&menuGrab_, &PointerGrabWait::done, this, [this] { emit menu_.aboutToHide(); });
     watch(&menu_);
 }
 
@@ -316,6 +319,7 @@ void DBusMenuExporter::opening(Announced by) {
     // with the other call the second time; the same call twice is two openings.
     const bool secondOfPair = announced_ != Announced::nothing && announced_ != by;
     announced_ = secondOfPair ? Announced::nothing : by;
+    menuGrab_.finish(); // the previous opening's closing comes first
     if (!secondOfPair) {
         // What Qt's own menu announces before it shows: the rows are brought up to date.
         emit menu_.aboutToShow();
@@ -404,10 +408,11 @@ void DBusMenuExporter::answerAll() {
             }
         }
     }
-    // A host that never sends "opened" sends no "closed" either: its menu counts as closed once
-    // shown, so that what waits for the closing (a window to bring back) is not left waiting.
+    // A host that never sends "opened" sends no "closed" either: its menu counts as closed once its
+    // grab of the pointer ends, so that what waits for the closing (a window to bring back) is
+    // neither left waiting nor brought while the menu is open.
     if (!waiting.isEmpty() && !hostSendsOpened_ && announced_ == Announced::byAboutToShow) {
-        emit menu_.aboutToHide();
+        menuGrab_.start();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DBusTrayTypes.h"
+#include "PointerGrabWait.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -50,7 +51,9 @@ public:
     // How long the answer to a host's AboutToShow waits at most for the rows of the opening.
     static constexpr std::chrono::milliseconds defaultOpeningWait{100};
 
+    // grabCheck: how often a host's open menu is checked for its end where the host tells none.
     explicit DBusMenuExporter(QMenu& menu, std::chrono::milliseconds openingWait = defaultOpeningWait,
+                              std::chrono::milliseconds grabCheck = PointerGrabWait::defaultInterval,
                               QObject* parent = nullptr);
     ~DBusMenuExporter() override;
 
@@ -143,6 +146,8 @@ private:
     QSet<int> changedLayouts_;
     QTimer flushTimer_;
     QTimer openingWait_;
+    // A host that tells no closing: its menu's grab of the pointer (see answerAll).
+    PointerGrabWait menuGrab_;
     int nextId_ = 1;
     uint revision_ = 1;
     quint64 changesSent_ = 0;

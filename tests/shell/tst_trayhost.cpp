@@ -26,6 +26,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <functional>
 #include <QtTest>
@@ -244,6 +245,38 @@ void signInOverEthernet(MenuState& menu) {
     menu.network.connection.ethernet = WiredConnection{};
     menu.device.moveTo(DeviceState::connectedAuthenticated);
     menu.network.moveTo(NetworkState::connected(menu.network.connection));
+}
+
+// A window manager that shows a real window for the setup window, as the app's does (shown, raised,
+// activated), over the panel's menu where both are drawn (on a 1024x768 screen).
+class ShowingWindowManager : public FakeWindowManager {
+public:
+    static constexpr QRgb colour = 0xffc000c0;
+    QWidget window;
+
+    ShowingWindowManager() {
+        window.setWindowTitle(QStringLiteral("Setup"));
+        window.setStyleSheet(QStringLiteral("background: %1").arg(QColor(colour).name()));
+        window.setGeometry(60, 90, 500, 400);
+    }
+    void showOnboardingWindow(INetworkManager& network, IDeviceManager& device) override {
+        FakeWindowManager::showOnboardingWindow(network, device);
+        window.show();
+        window.raise();
+        window.activateWindow();
+    }
+};
+
+// The colour on the screen at the point.
+QColor screenAt(const QPoint& point) {
+    const QString out = run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                       QStringLiteral("-crop"),
+                                                       QStringLiteral("1x1+%1+%2").arg(point.x()).arg(point.y()),
+                                                       QStringLiteral("-depth"), QStringLiteral("8"),
+                                                       QStringLiteral("txt:-")});
+    static const QRegularExpression hex(QStringLiteral("#([0-9A-Fa-f]{6})"));
+    const QRegularExpressionMatch match = hex.match(out);
+    return match.hasMatch() ? QColor(QLatin1Char('#') + match.captured(1)) : QColor();
 }
 
 // Counts the exported menu's change signals.
@@ -493,6 +526,52 @@ private slots:
         QCOMPARE(symbols, 2);
         QVERIFY2(read, qPrintable(figures.join(u'\n')));
         quitPanel();
+    }
+
+    // The panel never tells its menu's closing: signed out, an opening brings the setup window back
+    // once the menu has closed (its grab of the pointer ended), not over the open menu, under a
+    // real window manager (openbox).
+    void theSetupWindowComesAfterTheMenu() {
+        if (onGnomeShell()) {
+            QSKIP("GNOME Shell tells the menu's closing");
+        }
+        QProcess openbox;
+        openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!openbox.waitForStarted()) {
+            QSKIP("openbox is missing");
+        }
+        const auto stopOpenbox = qScopeGuard([&openbox] {
+            openbox.terminate();
+            openbox.waitForFinished(5000);
+        });
+        startPanel();
+        MenuState menu;
+        ShowingWindowManager windows;
+        MenuController controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment());
+        menu.device.moveTo(DeviceState::connectedNotAuthenticated);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemShown(), 10000);
+        QTest::qWait(1000); // the host's own first reading of the item and the layout
+        windows.calls.clear();
+
+        // A row of the open menu, where the window would come.
+        const QPoint row(100, 100);
+        const QColor before = screenAt(row);
+        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(iconPoint().x()),
+                                        QString::number(iconPoint().y()), QStringLiteral("click"),
+                                        QStringLiteral("1")});
+        QTest::qWait(1500);
+        picture(QStringLiteral("setup-window-with-the-menu-open.png"));
+        const QColor open = screenAt(row);
+        const QStringList whileOpen = windows.calls;
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        QTRY_VERIFY_WITH_TIMEOUT(windows.calls.contains(QStringLiteral("showOnboardingWindow")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(screenAt(row), QColor(ShowingWindowManager::colour), 10000);
+        picture(QStringLiteral("setup-window-after-the-menu.png"));
+        windows.window.close();
+        quitPanel();
+        QVERIFY2(open != before && open != QColor(ShowingWindowManager::colour),
+                 qPrintable(QStringLiteral("the menu's row shows %1").arg(open.name())));
+        QVERIFY2(whileOpen.isEmpty(), qPrintable(whileOpen.join(u' ')));
     }
 
     // The icon reads on GNOME's black bar in each state, from the screen: the crossed-out glyph by

@@ -22,6 +22,8 @@
 
 #include <memory>
 
+#include <xcb/xcb.h>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -89,7 +91,7 @@ struct ExportedMenu {
         for (const char* text : {"First", "Second", "Third"}) {
             menu.addAction(QString::fromLatin1(text));
         }
-        exporter = std::make_unique<DBusMenuExporter>(menu, openingWait);
+        exporter = std::make_unique<DBusMenuExporter>(menu, openingWait, 10ms);
         QObject::connect(&menu, &QMenu::aboutToShow, [this] { ++shown; });
         QObject::connect(&menu, &QMenu::aboutToHide, [this] { ++hidden; });
         QVERIFY(exporter->exportOn(QDBusConnection::sessionBus()));
@@ -155,10 +157,49 @@ private slots:
             QCOMPARE(exported.shown, time);
             // The next opening may be what ends this one, for a host that tells no closing.
             if (opening.contains(QStringLiteral("closed")) || !opening.contains(QStringLiteral("opened"))) {
-                QVERIFY2(exported.hidden > hiddenBefore,
-                         qPrintable(QStringLiteral("no closing after opening %1").arg(time)));
+                QTRY_VERIFY2_WITH_TIMEOUT(exported.hidden > hiddenBefore,
+                                          qPrintable(QStringLiteral("no closing after opening %1").arg(time)), 5000);
             }
         }
+    }
+
+    // A host that tells no closing holds the pointer while its menu is open (X11): the closing comes
+    // once it lets go, not while the menu shows; a new opening first ends the one still open.
+    void anUntoldClosingWaitsForTheMenuToLetGoOfThePointer() {
+        xcb_connection_t* host = xcb_connect(nullptr, nullptr);
+        QVERIFY(!xcb_connection_has_error(host));
+        const auto hold = [host](bool on) {
+            if (!on) {
+                xcb_ungrab_pointer(host, XCB_CURRENT_TIME);
+                xcb_flush(host);
+                return true;
+            }
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(host)).data->root;
+            xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
+                host,
+                xcb_grab_pointer(host, 0, root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+                                 XCB_CURRENT_TIME),
+                nullptr);
+            const bool held = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+            free(reply);
+            return held;
+        };
+        ExportedMenu exported;
+        QVERIFY(hold(true));
+        QVERIFY(send(QStringLiteral("AboutToShowGroup")).type() == QDBusMessage::ReplyMessage);
+        QTest::qWait(200); // twenty checks
+        QCOMPARE(exported.hidden, 0);
+        hold(false);
+        QTRY_COMPARE_WITH_TIMEOUT(exported.hidden, 1, 5000);
+
+        QVERIFY(hold(true));
+        QVERIFY(send(QStringLiteral("AboutToShowGroup")).type() == QDBusMessage::ReplyMessage);
+        QVERIFY(send(QStringLiteral("AboutToShowGroup")).type() == QDBusMessage::ReplyMessage);
+        QCOMPARE(exported.shown, 3);
+        QCOMPARE(exported.hidden, 2);
+        hold(false);
+        QTRY_COMPARE_WITH_TIMEOUT(exported.hidden, 3, 5000);
+        xcb_disconnect(host);
     }
 
     // The rows that the opening brings are in the export before the host's call is answered,
