@@ -171,13 +171,15 @@ TrayGlyphColour::Panel TrayGlyphColour::knownPanel(const QStringList& desktops, 
     if (desktops.contains(QStringLiteral("GNOME"))) {
         return Panel::dark; // the top bar is dark in either scheme
     }
-    if (desktops.contains(QStringLiteral("KDE")) && plasmaPanel.isValid()) {
-        return shadeOf(plasmaPanel);
-    }
+    // Before Plasma's colours: an Xfce session that reads KDE's colours too (both named) runs
+    // xfce4-panel.
     if (desktops.contains(QStringLiteral("XFCE")) && xfceDarkMode) {
         // Else the panel follows the GTK theme: its dark variants are named so.
         return *xfceDarkMode || gtkTheme.contains(QLatin1String("dark"), Qt::CaseInsensitive) ? Panel::dark
                                                                                               : Panel::light;
+    }
+    if (desktops.contains(QStringLiteral("KDE")) && plasmaPanel.isValid()) {
+        return shadeOf(plasmaPanel);
     }
     return Panel::unknown;
 }

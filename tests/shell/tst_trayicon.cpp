@@ -317,6 +317,8 @@ private slots:
         QTest::newRow("Xfce, dark theme")
             << "XFCE" << unknown << std::optional(false) << "Adwaita-dark" << Panel::dark;
         QTest::newRow("Xfce, not read yet") << "XFCE" << unknown << unread << "Adwaita-dark" << Panel::unknown;
+        QTest::newRow("Xfce with KDE's dark colours, light panel")
+            << "KDE:XFCE" << breezeDark << std::optional(false) << "Greybird" << Panel::light;
         QTest::newRow("Plasma's colours elsewhere")
             << "LXQt" << breezeDark << std::optional(true) << none << Panel::unknown;
         QTest::newRow("none") << "" << unknown << unread << none << Panel::unknown;
