@@ -46,11 +46,11 @@ bool PointerGrabWait::pointerHeldElsewhere() {
         return false;
     }
     // No events asked for: while this process holds the pointer (one round trip), nothing comes.
-    xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
-        connection,
-        xcb_grab_pointer(connection, 0, screen->root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
-                         XCB_NONE, XCB_CURRENT_TIME),
-        nullptr);
+    xcb_grab_pointer_reply_t* reply =
+        xcb_grab_pointer_reply(connection,
+                               xcb_grab_pointer(connection, 0, screen->root, 0, XCB_GRAB_MODE_ASYNC,
+                                                XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                               nullptr);
     const bool answered = reply != nullptr;
     const uint8_t status = answered ? reply->status : uint8_t(XCB_GRAB_STATUS_SUCCESS);
     free(reply);

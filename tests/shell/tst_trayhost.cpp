@@ -54,7 +54,8 @@ QList<HostRow> clickForMenu(int x, int y, int button) {
     for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) {
         const QJsonObject row = QJsonDocument::fromJson(line.toUtf8()).object();
         const QJsonArray box = row.value(QStringLiteral("box")).toArray();
-        rows << HostRow{row.value(QStringLiteral("depth")).toInt(), row.value(QStringLiteral("name")).toString(),
+        rows << HostRow{row.value(QStringLiteral("depth")).toInt(),
+                        row.value(QStringLiteral("name")).toString(),
                         row.value(QStringLiteral("enabled")).toBool(),
                         QRect(box.at(0).toInt(), box.at(1).toInt(), box.at(2).toInt(), box.at(3).toInt())};
     }
@@ -269,11 +270,10 @@ public:
 
 // The colour on the screen at the point.
 QColor screenAt(const QPoint& point) {
-    const QString out = run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                       QStringLiteral("-crop"),
-                                                       QStringLiteral("1x1+%1+%2").arg(point.x()).arg(point.y()),
-                                                       QStringLiteral("-depth"), QStringLiteral("8"),
-                                                       QStringLiteral("txt:-")});
+    const QString out = run(QStringLiteral("import"),
+                            {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                             QStringLiteral("1x1+%1+%2").arg(point.x()).arg(point.y()),
+                             QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("txt:-")});
     static const QRegularExpression hex(QStringLiteral("#([0-9A-Fa-f]{6})"));
     const QRegularExpressionMatch match = hex.match(out);
     return match.hasMatch() ? QColor(QLatin1Char('#') + match.captured(1)) : QColor();
@@ -482,7 +482,8 @@ private slots:
             run(QStringLiteral("xfconf-query"),
                 {QStringLiteral("-c"), QStringLiteral("xfce4-panel"), QStringLiteral("-p"),
                  QStringLiteral("/panels/dark-mode"), QStringLiteral("-n"), QStringLiteral("-t"),
-                 QStringLiteral("bool"), QStringLiteral("-s"), on ? QStringLiteral("true") : QStringLiteral("false")});
+                 QStringLiteral("bool"), QStringLiteral("-s"),
+                 on ? QStringLiteral("true") : QStringLiteral("false")});
         };
         const QByteArray desktops = qgetenv("XDG_CURRENT_DESKTOP");
         qputenv("XDG_CURRENT_DESKTOP", "XFCE");
@@ -515,7 +516,8 @@ private slots:
             figures << QStringLiteral("%1 (%2): text %3:1%4")
                            .arg(name, row.enabled ? QStringLiteral("on") : QStringLiteral("off"))
                            .arg(measured.text, 0, 'f', 2)
-                           .arg(hasSymbol ? QStringLiteral(", symbol %1:1").arg(measured.symbol, 0, 'f', 2) : QString());
+                           .arg(hasSymbol ? QStringLiteral(", symbol %1:1").arg(measured.symbol, 0, 'f', 2)
+                                          : QString());
             symbols += hasSymbol ? 1 : 0;
             read = read && (!hasSymbol || measured.symbol >= Contrast::kSymbol);
         }
@@ -556,9 +558,9 @@ private slots:
         // A row of the open menu, where the window would come.
         const QPoint row(100, 100);
         const QColor before = screenAt(row);
-        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(iconPoint().x()),
-                                        QString::number(iconPoint().y()), QStringLiteral("click"),
-                                        QStringLiteral("1")});
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(iconPoint().x()), QString::number(iconPoint().y()),
+             QStringLiteral("click"), QStringLiteral("1")});
         QTest::qWait(1500);
         picture(QStringLiteral("setup-window-with-the-menu-open.png"));
         const QColor open = screenAt(row);
@@ -591,10 +593,13 @@ private slots:
                     {QStringLiteral("-crop"), QStringLiteral("40x30+%1+0").arg(iconPoint().x() - 20)});
             qInfo().noquote() << state;
             const IconFigures icon = measureIcon();
-            QVERIFY2(icon.glyph >= 3.0 && icon.body >= 3.0,
-                     qPrintable(QStringLiteral("%1: glyph %2:1, body %3:1").arg(state).arg(icon.glyph).arg(icon.body)));
+            QVERIFY2(
+                icon.glyph >= 3.0 && icon.body >= 3.0,
+                qPrintable(
+                    QStringLiteral("%1: glyph %2:1, body %3:1").arg(state).arg(icon.glyph).arg(icon.body)));
             QVERIFY2(!dot || std::max(icon.fill, icon.ring) >= 3.0,
-                     qPrintable(QStringLiteral("%1: dot %2:1, ring %3:1").arg(state).arg(icon.fill).arg(icon.ring)));
+                     qPrintable(
+                         QStringLiteral("%1: dot %2:1, ring %3:1").arg(state).arg(icon.fill).arg(icon.ring)));
             QVERIFY2(dot == (icon.fill > 0), qPrintable(state));
         };
         check(QStringLiteral("not-connected"), false);
@@ -602,7 +607,8 @@ private slots:
             return;
         }
         signInOverEthernet(menu);
-        for (const HaverelState state : {HaverelState::connected, HaverelState::connecting, HaverelState::failed}) {
+        for (const HaverelState state :
+             {HaverelState::connected, HaverelState::connecting, HaverelState::failed}) {
             menu.network.connection.haverelState = state;
             menu.network.moveTo(NetworkState::connected(menu.network.connection));
             check(QStringLiteral("haverel-") + rawValue(state), true);

@@ -35,8 +35,10 @@ QDateTime at(int seconds) {
 // A crossed-out glyph drawn at the side, with the band along its slash (the box's diagonal, its
 // anti-aliased edge included) cleared: what is left is the glyph's body.
 QImage bodyWithoutTheSlash(const QString& name, int side, const QColor& glyph) {
-    QImage image = QIcon(new TrayIconEngine(name, {}, glyph)).pixmap(side, side).toImage().convertToFormat(
-        QImage::Format_ARGB32);
+    QImage image = QIcon(new TrayIconEngine(name, {}, glyph))
+                       .pixmap(side, side)
+                       .toImage()
+                       .convertToFormat(QImage::Format_ARGB32);
     const double band = side / 24.0 * 1.5 + 1.5; // the slash's half width times the square root of 2
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
@@ -267,7 +269,8 @@ private slots:
         }
         // A crossed-out glyph reads by its body too, not by its slash alone, at the sizes hosts ask
         // for (GNOME's bar 16, xfce4-panel 22).
-        for (const QString& name : {QStringLiteral("DeviceNotConnected"), QStringLiteral("WifiNotConnected")}) {
+        for (const QString& name :
+             {QStringLiteral("DeviceNotConnected"), QStringLiteral("WifiNotConnected")}) {
             for (const int side : {16, 22, 24}) {
                 const double body = symbolContrast(bodyWithoutTheSlash(name, side, glyph), panel);
                 QVERIFY2(body >= Contrast::kSymbol,

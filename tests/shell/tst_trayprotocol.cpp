@@ -158,7 +158,8 @@ private slots:
             // The next opening may be what ends this one, for a host that tells no closing.
             if (opening.contains(QStringLiteral("closed")) || !opening.contains(QStringLiteral("opened"))) {
                 QTRY_VERIFY2_WITH_TIMEOUT(exported.hidden > hiddenBefore,
-                                          qPrintable(QStringLiteral("no closing after opening %1").arg(time)), 5000);
+                                          qPrintable(QStringLiteral("no closing after opening %1").arg(time)),
+                                          5000);
             }
         }
     }
@@ -177,8 +178,8 @@ private slots:
             const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(host)).data->root;
             xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
                 host,
-                xcb_grab_pointer(host, 0, root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
-                                 XCB_CURRENT_TIME),
+                xcb_grab_pointer(host, 0, root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+                                 XCB_NONE, XCB_CURRENT_TIME),
                 nullptr);
             const bool held = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
             free(reply);
