@@ -193,7 +193,8 @@ private slots:
         hold(false);
         QTRY_COMPARE_WITH_TIMEOUT(exported.hidden, 1, 5000);
 
-        QVERIFY(hold(true));
+        // The check's own hold of the pointer may still be on its way to the server.
+        QTRY_VERIFY_WITH_TIMEOUT(hold(true), 5000);
         QVERIFY(send(QStringLiteral("AboutToShowGroup")).type() == QDBusMessage::ReplyMessage);
         QVERIFY(send(QStringLiteral("AboutToShowGroup")).type() == QDBusMessage::ReplyMessage);
         QCOMPARE(exported.shown, 3);
