@@ -12,7 +12,6 @@
 #include "MenuWindow.h"
 #include "ShellFixtures.h"
 #include "TrayFallback.h"
-#include "TrayGlyphColour.h"
 #include "TrayHostTools.h"
 #include "TrayHostWatcher.h"
 
@@ -190,25 +189,19 @@ struct RowFigures {
 
 RowFigures measureRow(const QImage& screen, const QRect& box, bool hasSymbol) {
     const QImage row = screen.copy(box).convertToFormat(QImage::Format_RGB32);
-    const QColor background = TrayGlyphColour::commonestColour(row);
-    const auto contrast = [&](int x, int y) { return Contrast::ratio(row.pixelColor(x, y), background); };
+    const QColor background = commonest(row);
     int first = -1;
     for (int x = 0; x < row.width() && first < 0; ++x) {
-        for (int y = 0; y < row.height(); ++y) {
-            if (contrast(x, y) >= 1.5) {
-                first = x;
-                break;
-            }
+        for (int y = 0; y < row.height() && first < 0; ++y) {
+            first = Contrast::ratio(row.pixelColor(x, y), background) >= 1.5 ? x : -1;
         }
     }
-    RowFigures figures;
-    for (int x = std::max(first, 0); x < row.width() && first >= 0; ++x) {
-        double& figure = hasSymbol && x < first + 16 ? figures.symbol : figures.text;
-        for (int y = 0; y < row.height(); ++y) {
-            figure = std::max(figure, contrast(x, y));
-        }
+    if (first < 0) {
+        return {};
     }
-    return figures;
+    const int text = hasSymbol ? first + 16 : first;
+    return {hasSymbol ? symbolContrast(row.copy(first, 0, 16, row.height()), background) : 0.0,
+            symbolContrast(row.copy(text, 0, row.width() - text, row.height()), background)};
 }
 
 // The symbols at the end of the rows of the host's open menu (GNOME Shell's, hanging below the
