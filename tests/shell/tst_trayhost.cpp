@@ -179,28 +179,36 @@ double iconContrast() {
     return measureIcon().glyph;
 }
 
-// How a row of the host's menu reads, from the screen's picture: its symbol (the 16 px from its
-// first drawn column, where the host puts a row's image) and its text (what follows), each by its
-// strongest pixel against the row's commonest colour.
+// Where a row of the host's menu starts to draw (its first column with a pixel 1.5:1 against the
+// row's commonest colour) on the screen, inside the menu's frame, which a row's box may take in.
+int firstDrawnColumn(const QImage& screen, const QRect& box) {
+    const QRect inside = box.adjusted(3, 0, -3, 0);
+    const QImage row = screen.copy(inside).convertToFormat(QImage::Format_RGB32);
+    const QColor background = commonest(row);
+    for (int x = 0; x < row.width(); ++x) {
+        for (int y = 0; y < row.height(); ++y) {
+            if (Contrast::ratio(row.pixelColor(x, y), background) >= 1.5) {
+                return inside.left() + x;
+            }
+        }
+    }
+    return inside.right();
+}
+
+// How a row of the host's menu reads, from the screen's picture: its symbol (the 16 px square
+// where the row's content starts, the column where the rows without an image start their text)
+// and its text (after it), each by its strongest pixel against the row's commonest colour.
 struct RowFigures {
     double symbol = 0;
     double text = 0;
 };
 
-RowFigures measureRow(const QImage& screen, const QRect& box, bool hasSymbol) {
-    const QImage row = screen.copy(box).convertToFormat(QImage::Format_RGB32);
+RowFigures measureRow(const QImage& screen, const QRect& box, int contentColumn, bool hasSymbol) {
+    const QImage row = screen.copy(box.adjusted(3, 0, -3, 0)).convertToFormat(QImage::Format_RGB32);
     const QColor background = commonest(row);
-    int first = -1;
-    for (int x = 0; x < row.width() && first < 0; ++x) {
-        for (int y = 0; y < row.height() && first < 0; ++y) {
-            first = Contrast::ratio(row.pixelColor(x, y), background) >= 1.5 ? x : -1;
-        }
-    }
-    if (first < 0) {
-        return {};
-    }
-    const int text = hasSymbol ? first + 16 : first;
-    return {hasSymbol ? symbolContrast(row.copy(first, 0, 16, row.height()), background) : 0.0,
+    const int content = contentColumn - box.left() - 3;
+    const int text = hasSymbol ? content + 17 : content;
+    return {hasSymbol ? symbolContrast(row.copy(content, 0, 16, row.height()), background) : 0.0,
             symbolContrast(row.copy(text, 0, row.width() - text, row.height()), background)};
 }
 
@@ -455,18 +463,21 @@ private slots:
         quitPanel();
     }
 
-    // In its dark mode the panel draws its menus dark whatever the desktop's palette: the rows'
-    // symbols read there (3:1), as the host's own text does.
-    void rowsReadInTheDarkPanelsMenu_data() {
+    // The panel draws its menus as the panel, dark in its dark mode, light otherwise, whatever the
+    // desktop's palette: the symbols of the rows that act read there (3:1), as the host's text does.
+    void rowsReadInThePanelsMenu_data() {
+        QTest::addColumn<bool>("darkPanel");
         QTest::addColumn<bool>("darkPalette");
-        QTest::newRow("light palette") << false;
-        QTest::newRow("dark palette") << true;
+        QTest::newRow("dark panel, light palette") << true << false;
+        QTest::newRow("dark panel, dark palette") << true << true;
+        QTest::newRow("light panel, dark palette") << false << true;
     }
 
-    void rowsReadInTheDarkPanelsMenu() {
+    void rowsReadInThePanelsMenu() {
         if (onGnomeShell()) {
-            QSKIP("xfce4-panel's dark mode");
+            QSKIP("xfce4-panel's menus");
         }
+        QFETCH(bool, darkPanel);
         QFETCH(bool, darkPalette);
         ControlPalette::install();
         const QPalette original = QApplication::palette();
@@ -480,7 +491,7 @@ private slots:
         };
         const QByteArray desktops = qgetenv("XDG_CURRENT_DESKTOP");
         qputenv("XDG_CURRENT_DESKTOP", "XFCE");
-        darkMode(true);
+        darkMode(darkPanel);
         startPanel();
         MenuState menu;
         FakeWindowManager windows;
@@ -493,28 +504,41 @@ private slots:
         const QList<HostRow> rows = clickForMenu(iconPoint().x(), iconPoint().y(), 1);
         const QString shot = QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral("screen.png"));
         run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
-        picture(QStringLiteral("menu-dark-mode.png"));
+        picture(QStringLiteral("menu-%1.png")
+                    .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
         const QImage screen(shot);
+        QList<HostRow> shown;
+        const auto hasSymbol = [](const HostRow& row) {
+            return shownName(row.name) == QStringLiteral("Ethernet") ||
+                   shownName(row.name) == QStringLiteral("Alpha");
+        };
+        int contentColumn = screen.width();
+        for (const HostRow& row : rows) {
+            if (row.depth == 0 && row.name != QStringLiteral("separator") && !row.box.isEmpty()) {
+                shown << row;
+                contentColumn = hasSymbol(row) ? contentColumn
+                                               : std::min(contentColumn, firstDrawnColumn(screen, row.box));
+            }
+        }
         QStringList figures;
         int symbols = 0;
         bool read = true;
-        for (const HostRow& row : rows) {
-            if (row.depth != 0 || row.name == QStringLiteral("separator") || row.box.isEmpty()) {
-                continue;
-            }
+        for (const HostRow& row : shown) {
             const QString name = shownName(row.name);
-            const bool hasSymbol = name == QStringLiteral("Ethernet") || name == QStringLiteral("Alpha");
-            const RowFigures measured = measureRow(screen, row.box, hasSymbol);
+            const RowFigures measured = measureRow(screen, row.box, contentColumn, hasSymbol(row));
             figures << QStringLiteral("%1 (%2): text %3:1%4")
                            .arg(name, row.enabled ? QStringLiteral("on") : QStringLiteral("off"))
                            .arg(measured.text, 0, 'f', 2)
-                           .arg(hasSymbol ? QStringLiteral(", symbol %1:1").arg(measured.symbol, 0, 'f', 2)
-                                          : QString());
-            symbols += hasSymbol ? 1 : 0;
-            read = read && (!hasSymbol || measured.symbol >= Contrast::kSymbol);
+                           .arg(hasSymbol(row)
+                                    ? QStringLiteral(", symbol %1:1").arg(measured.symbol, 0, 'f', 2)
+                                    : QString());
+            symbols += hasSymbol(row) ? 1 : 0;
+            // The host fades an inert row's image with its text (GTK: to half); only the rows that
+            // act are held to it.
+            read = read && (!hasSymbol(row) || !row.enabled || measured.symbol >= Contrast::kSymbol);
         }
-        qInfo().noquote() << "the dark panel's menu:" << figures.join(QStringLiteral("; "));
+        qInfo().noquote() << "the panel's menu:" << figures.join(QStringLiteral("; "));
         darkMode(false);
         qputenv("XDG_CURRENT_DESKTOP", desktops);
         QApplication::setPalette(original);
