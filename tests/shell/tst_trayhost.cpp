@@ -604,6 +604,8 @@ private slots:
         FakeWindowManager windows;
         MenuController controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment());
         QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemShown(), 10000);
+        // The pointer away from the icon: the bar draws a hovered icon on a lighter button.
+        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("800"), QStringLiteral("500")});
         const auto check = [&](const QString& state, bool dot) {
             QTest::qWait(1000); // the bar draws the new icon
             picture(QStringLiteral("icon-%1.png").arg(state),
