@@ -280,6 +280,22 @@ QColor screenAt(const QPoint& point) {
     return match.hasMatch() ? QColor(QLatin1Char('#') + match.captured(1)) : QColor();
 }
 
+// The app's menu signed in over Ethernet with two networks about, once the host shows the item
+// and has read the menu (a failed wait fails the test).
+struct SignedInTray {
+    MenuState menu;
+    FakeWindowManager windows;
+    MenuController controller;
+
+    SignedInTray()
+        : controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment()) {
+        menu.network.available << network(QStringLiteral("Alpha"), 90) << network(QStringLiteral("Beta"), 40);
+        signInOverEthernet(menu);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemShown(), 10000);
+        QTest::qWait(1000); // the host's own first reading of the item and the layout
+    }
+};
+
 // Counts the exported menu's change signals.
 class MenuChanges : public QObject {
     Q_OBJECT
@@ -415,13 +431,12 @@ private slots:
             QSKIP("GNOME Shell's tray only (xfce4-panel's: tray_panel_contrast)");
         }
         startPanel();
-        MenuState menu;
-        FakeWindowManager windows;
-        MenuController controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment());
-        menu.network.available << network(QStringLiteral("Alpha"), 90) << network(QStringLiteral("Beta"), 40);
-        signInOverEthernet(menu);
-        QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemShown(), 10000);
-        QTest::qWait(1000); // the host's own first reading of the item and the layout
+        SignedInTray tray;
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        MenuState& menu = tray.menu;
+        MenuController& controller = tray.controller;
         picture(QStringLiteral("icon-order.png"));
         const double contrast = iconContrast();
         QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("the icon's glyph: %1:1").arg(contrast)));
@@ -493,13 +508,10 @@ private slots:
         qputenv("XDG_CURRENT_DESKTOP", "XFCE");
         darkMode(darkPanel);
         startPanel();
-        MenuState menu;
-        FakeWindowManager windows;
-        MenuController controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment());
-        menu.network.available << network(QStringLiteral("Alpha"), 90) << network(QStringLiteral("Beta"), 40);
-        signInOverEthernet(menu);
-        QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemShown(), 10000);
-        QTest::qWait(1000); // the host's own first reading of the item and the layout
+        SignedInTray tray;
+        if (QTest::currentTestFailed()) {
+            return;
+        }
 
         const QList<HostRow> rows = clickForMenu(iconPoint().x(), iconPoint().y(), 1);
         const QString shot = QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral("screen.png"));
