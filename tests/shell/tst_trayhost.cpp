@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 
 #include <functional>
+#include <optional>
 #include <QtTest>
 
 using namespace ShellFixtures;
@@ -156,7 +157,7 @@ IconFigures measureIcon() {
     const int width = 40;
     const int height = 30; // the panel's height (GNOME Shell's bar: 32)
     run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-                                   QStringLiteral("%1x%2+%3+0").arg(width).arg(height).arg(at.x() - width / 2),
+                                   QStringLiteral("%1x%2+%3+0").arg(width).arg(height).arg(std::max(0, at.x() - width / 2)),
                                    QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:") + strip});
     QProcess measure;
     measure.start(QStringLiteral("/usr/bin/python3"),
@@ -294,6 +295,38 @@ struct SignedInTray {
         QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemShown(), 10000);
         QTest::qWait(1000); // the host's own first reading of the item and the layout
     }
+};
+
+// xfce4-panel in its dark or light mode under the app's dark or light palette, for one test: the
+// panel's mode, the palette and the desktop's name go back as they were at its end.
+class XfcePanelLook {
+public:
+    XfcePanelLook(bool darkPanel, bool darkPalette)
+        : original_(QApplication::palette())
+        , desktops_(qgetenv("XDG_CURRENT_DESKTOP")) {
+        ControlPalette::install();
+        QApplication::setPalette(darkPalette ? GalleryPalettes::dark() : GalleryPalettes::light());
+        qputenv("XDG_CURRENT_DESKTOP", "XFCE");
+        darkMode(darkPanel);
+    }
+    ~XfcePanelLook() {
+        darkMode(false);
+        qputenv("XDG_CURRENT_DESKTOP", desktops_);
+        QApplication::setPalette(original_);
+    }
+    XfcePanelLook(const XfcePanelLook&) = delete;
+    XfcePanelLook& operator=(const XfcePanelLook&) = delete;
+
+private:
+    static void darkMode(bool on) {
+        run(QStringLiteral("xfconf-query"),
+            {QStringLiteral("-c"), QStringLiteral("xfce4-panel"), QStringLiteral("-p"),
+             QStringLiteral("/panels/dark-mode"), QStringLiteral("-n"), QStringLiteral("-t"), QStringLiteral("bool"),
+             QStringLiteral("-s"), on ? QStringLiteral("true") : QStringLiteral("false")});
+    }
+
+    QPalette original_;
+    QByteArray desktops_;
 };
 
 // Counts the exported menu's change signals.
@@ -494,19 +527,7 @@ private slots:
         }
         QFETCH(bool, darkPanel);
         QFETCH(bool, darkPalette);
-        ControlPalette::install();
-        const QPalette original = QApplication::palette();
-        QApplication::setPalette(darkPalette ? GalleryPalettes::dark() : GalleryPalettes::light());
-        const auto darkMode = [](bool on) {
-            run(QStringLiteral("xfconf-query"),
-                {QStringLiteral("-c"), QStringLiteral("xfce4-panel"), QStringLiteral("-p"),
-                 QStringLiteral("/panels/dark-mode"), QStringLiteral("-n"), QStringLiteral("-t"),
-                 QStringLiteral("bool"), QStringLiteral("-s"),
-                 on ? QStringLiteral("true") : QStringLiteral("false")});
-        };
-        const QByteArray desktops = qgetenv("XDG_CURRENT_DESKTOP");
-        qputenv("XDG_CURRENT_DESKTOP", "XFCE");
-        darkMode(darkPanel);
+        const XfcePanelLook look(darkPanel, darkPalette);
         startPanel();
         SignedInTray tray;
         if (QTest::currentTestFailed()) {
@@ -551,9 +572,6 @@ private slots:
             read = read && (!hasSymbol(row) || !row.enabled || measured.symbol >= Contrast::kSymbol);
         }
         qInfo().noquote() << "the panel's menu:" << figures.join(QStringLiteral("; "));
-        darkMode(false);
-        qputenv("XDG_CURRENT_DESKTOP", desktops);
-        QApplication::setPalette(original);
         QCOMPARE(symbols, 2);
         QVERIFY2(read, qPrintable(figures.join(u'\n')));
         quitPanel();
@@ -607,9 +625,27 @@ private slots:
 
     // The icon reads on GNOME's black bar in each state, from the screen: the crossed-out glyph by
     // its body too (not only by its slash), and each state dot by its ring or its fill.
+    void theIconAndItsDotsReadOnTheBar_data() {
+        QTest::addColumn<bool>("darkPanel");
+        QTest::addColumn<bool>("darkPalette");
+        if (onGnomeShell()) {
+            QTest::newRow("the bar") << true << false;
+            return;
+        }
+        QTest::newRow("light panel, light palette") << false << false;
+        QTest::newRow("light panel, dark palette") << false << true;
+        QTest::newRow("dark panel, light palette") << true << false;
+        QTest::newRow("dark panel, dark palette") << true << true;
+    }
     void theIconAndItsDotsReadOnTheBar() {
+        if (!onGnomeShell() && qEnvironmentVariableIsEmpty("ORBEL_TRAY_ICON_STATES")) {
+            QSKIP("on xfce4-panel in a run of its own (tst_trayhost_icon_states)");
+        }
+        QFETCH(bool, darkPanel);
+        QFETCH(bool, darkPalette);
+        std::optional<XfcePanelLook> look;
         if (!onGnomeShell()) {
-            QSKIP("GNOME Shell's bar only (xfce4-panel's and trayer's: tray_panel_contrast)");
+            look.emplace(darkPanel, darkPalette);
         }
         startPanel();
         MenuState menu;
@@ -620,9 +656,10 @@ private slots:
         run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("800"), QStringLiteral("500")});
         const auto check = [&](const QString& state, bool dot) {
             QTest::qWait(1000); // the bar draws the new icon
-            picture(QStringLiteral("icon-%1.png").arg(state),
-                    {QStringLiteral("-crop"), QStringLiteral("40x30+%1+0").arg(iconPoint().x() - 20)});
-            qInfo().noquote() << state;
+            picture(QStringLiteral("icon-%1-%2.png")
+                        .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','), state),
+                    {QStringLiteral("-crop"), QStringLiteral("40x30+%1+0").arg(std::max(0, iconPoint().x() - 20))});
+            qInfo().noquote() << QTest::currentDataTag() << state;
             const IconFigures icon = measureIcon();
             QVERIFY2(
                 icon.glyph >= 3.0 && icon.body >= 3.0,
@@ -652,6 +689,7 @@ private slots:
         menu.network.blocked = {BlockedIP{QStringLiteral("US"), QStringLiteral("203.0.113.9"), now()}};
         menu.network.moveTo(NetworkState::connected(menu.network.connection));
         check(QStringLiteral("blocked"), true);
+        quitPanel();
     }
 
     // The panel tells each opening with one call and never tells a closing: every opening asks

@@ -4,8 +4,10 @@ panel's colour (its most common pixel):
   glyph  the strongest pixel of the glyph (the dots and the pixels next to them left out);
   body   the strongest pixel of the glyph away from the diagonal of its box (where a crossed-out
          glyph has its slash): a crossed-out glyph reads by its body too, not by its slash alone;
-  fill   the dots' own colour (their commonest coloured pixel);
-  ring   the strongest pixel edging the dots (not coloured itself).
+  fill   a dot's own colour (its commonest coloured pixel);
+  ring   the strongest pixel edging a dot outside the glyph's box (not coloured itself): where
+         the dot meets the panel, not the glyph it sits on.
+  With several dots, the figures are the weakest dot's.
     panel-contrast.py <strip.rgb> <width> <height>
 Exits 1 when the glyph or its body is under 3:1, or a dot's fill and ring both are."""
 import collections
@@ -53,11 +55,51 @@ if ink:
     body = max((c for i, c in glyph_pixels.items()
                 if abs((i % width - left) - (i // width - top)) > band), default=1.0)
 
+
+
+def components(indices):
+    """The sets of pixels that touch (8 ways)."""
+    left = set(indices)
+    while left:
+        seed = left.pop()
+        part, todo = {seed}, [seed]
+        while todo:
+            i = todo.pop()
+            x, y = i % width, i // width
+            for dx in (-1, 0, 1):
+                for dy in (-1, 0, 1):
+                    j = (y + dy) * width + x + dx
+                    if 0 <= x + dx < width and j in left:
+                        left.discard(j)
+                        part.add(j)
+                        todo.append(j)
+        yield part
+
+
 dots = ''
 dots_read = True
 if coloured:
-    fill = ratio(collections.Counter(pixels[i] for i in coloured).most_common(1)[0][0], panel)
-    ring = max((ratio(pixels[i], panel) for i in near_dot - coloured), default=1.0)
+    xs = [i % width for i in ink] or [0]
+    ys = [i // width for i in ink] or [0]
+
+    def in_glyph_box(i):
+        return min(xs) <= i % width <= max(xs) and min(ys) <= i // width <= max(ys)
+
+    weakest = None
+    for dot in components(coloured):
+        fill = ratio(collections.Counter(pixels[i] for i in dot).most_common(1)[0][0], panel)
+        edge = set()
+        for i in dot:
+            x, y = i % width, i // width
+            for dx in (-2, -1, 0, 1, 2):
+                for dy in (-2, -1, 0, 1, 2):
+                    if 0 <= x + dx < width and 0 <= y + dy < height:
+                        edge.add((y + dy) * width + x + dx)
+        outer = [i for i in edge - coloured if not in_glyph_box(i)]
+        ring = max((ratio(pixels[i], panel) for i in outer), default=1.0)
+        if weakest is None or max(fill, ring) < max(weakest):
+            weakest = (fill, ring)
+    fill, ring = weakest
     dots = '  fill %.2f:1  ring %.2f:1' % (fill, ring)
     dots_read = max(fill, ring) >= 3.0
 print('panel %d,%d,%d  glyph %.2f:1  body %.2f:1%s' % (*panel, glyph, body, dots or '  dots none'))
