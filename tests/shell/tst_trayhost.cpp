@@ -20,12 +20,16 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
 
 #include <functional>
 #include <optional>
@@ -151,13 +155,22 @@ struct IconFigures {
     double ring = 0;
 };
 
-IconFigures measureIcon() {
-    const QString strip = QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral("icon.rgb"));
-    const QPoint at = iconPoint();
-    const int width = 40;
+// Where the icon is measured on the screen: around the icon, or the whole strip of a panel that
+// places it by itself (trayer's).
+QRect iconArea(bool wholeStrip = false) {
     const int height = 30; // the panel's height (GNOME Shell's bar: 32)
+    if (wholeStrip) {
+        return {0, 0, QGuiApplication::primaryScreen()->geometry().width(), height};
+    }
+    return {std::max(0, iconPoint().x() - 20), 0, 40, height};
+}
+
+IconFigures measureIcon(const QRect& area = iconArea()) {
+    const QString strip = QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral("icon.rgb"));
+    const int width = area.width();
+    const int height = area.height();
     run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-                                   QStringLiteral("%1x%2+%3+0").arg(width).arg(height).arg(std::max(0, at.x() - width / 2)),
+                                   QStringLiteral("%1x%2+%3+0").arg(width).arg(height).arg(area.x()),
                                    QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:") + strip});
     QProcess measure;
     measure.start(QStringLiteral("/usr/bin/python3"),
@@ -297,17 +310,18 @@ struct SignedInTray {
     }
 };
 
-// xfce4-panel in its dark or light mode under the app's dark or light palette, for one test: the
-// panel's mode, the palette and the desktop's name go back as they were at its end.
+// xfce4-panel in its dark or light mode (or a desktop without a name, for trayer) under the app's
+// dark or light palette, for one test: the panel's mode, the palette and the desktop's name go back
+// as they were at its end.
 class XfcePanelLook {
 public:
-    XfcePanelLook(bool darkPanel, bool darkPalette)
+    XfcePanelLook(bool darkPanel, bool darkPalette, bool xfce = true)
         : original_(QApplication::palette())
         , desktops_(qgetenv("XDG_CURRENT_DESKTOP")) {
         ControlPalette::install();
         QApplication::setPalette(darkPalette ? GalleryPalettes::dark() : GalleryPalettes::light());
-        qputenv("XDG_CURRENT_DESKTOP", "XFCE");
-        darkMode(darkPanel);
+        qputenv("XDG_CURRENT_DESKTOP", xfce ? "XFCE" : "");
+        darkMode(xfce && darkPanel);
     }
     ~XfcePanelLook() {
         darkMode(false);
@@ -636,6 +650,11 @@ private slots:
         QTest::newRow("light panel, dark palette") << false << true;
         QTest::newRow("dark panel, light palette") << true << false;
         QTest::newRow("dark panel, dark palette") << true << true;
+        // trayer (an XEmbed tray): its plain panel, and tinted dark.
+        QTest::newRow("trayer, light palette") << false << false;
+        QTest::newRow("trayer, dark palette") << false << true;
+        QTest::newRow("trayer tinted, light palette") << true << false;
+        QTest::newRow("trayer tinted, dark palette") << true << true;
     }
     void theIconAndItsDotsReadOnTheBar() {
         if (!onGnomeShell() && qEnvironmentVariableIsEmpty("ORBEL_TRAY_ICON_STATES")) {
@@ -643,24 +662,48 @@ private slots:
         }
         QFETCH(bool, darkPanel);
         QFETCH(bool, darkPalette);
+        const bool trayer = QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("trayer"));
         std::optional<XfcePanelLook> look;
         if (!onGnomeShell()) {
-            look.emplace(darkPanel, darkPalette);
+            look.emplace(darkPanel, darkPalette, !trayer);
         }
-        startPanel();
+        QProcess trayerProcess;
+        if (trayer) {
+            if (QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty()) {
+                QSKIP("trayer is missing");
+            }
+            QStringList options{QStringLiteral("--edge"),  QStringLiteral("top"),   QStringLiteral("--widthtype"),
+                                QStringLiteral("percent"), QStringLiteral("--width"), QStringLiteral("100"),
+                                QStringLiteral("--height"), QStringLiteral("30")};
+            if (darkPanel) {
+                options << QStringLiteral("--transparent") << QStringLiteral("true") << QStringLiteral("--alpha")
+                        << QStringLiteral("0") << QStringLiteral("--tint") << QStringLiteral("0x2a2e32");
+            }
+            trayerProcess.start(QStringLiteral("trayer"), options);
+            QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
+        } else {
+            startPanel();
+        }
         MenuState menu;
         FakeWindowManager windows;
         MenuController controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment());
-        QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemShown(), 10000);
+        if (trayer) {
+            QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().trayShown(), 10000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemShown(), 10000);
+        }
         // The pointer away from the icon: the bar draws a hovered icon on a lighter button.
         run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("800"), QStringLiteral("500")});
         const auto check = [&](const QString& state, bool dot) {
             QTest::qWait(1000); // the bar draws the new icon
             picture(QStringLiteral("icon-%1-%2.png")
                         .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','), state),
-                    {QStringLiteral("-crop"), QStringLiteral("40x30+%1+0").arg(std::max(0, iconPoint().x() - 20))});
+                    {QStringLiteral("-crop"), QStringLiteral("%1x%2+%3+0")
+                                                  .arg(iconArea(trayer).width())
+                                                  .arg(iconArea(trayer).height())
+                                                  .arg(iconArea(trayer).x())});
             qInfo().noquote() << QTest::currentDataTag() << state;
-            const IconFigures icon = measureIcon();
+            const IconFigures icon = measureIcon(iconArea(trayer));
             QVERIFY2(
                 icon.glyph >= 3.0 && icon.body >= 3.0,
                 qPrintable(
@@ -689,7 +732,12 @@ private slots:
         menu.network.blocked = {BlockedIP{QStringLiteral("US"), QStringLiteral("203.0.113.9"), now()}};
         menu.network.moveTo(NetworkState::connected(menu.network.connection));
         check(QStringLiteral("blocked"), true);
-        quitPanel();
+        if (trayer) {
+            trayerProcess.kill();
+            trayerProcess.waitForFinished();
+        } else {
+            quitPanel();
+        }
     }
 
     // The panel tells each opening with one call and never tells a closing: every opening asks
