@@ -41,7 +41,8 @@ QString entry(const QString& path, const QString& group, const QString& key) {
 
 PlasmaPanelColour::PlasmaPanelColour(QObject* parent)
     : QObject(parent)
-    , colour_(read()) {
+    , colour_(read())
+    , menuColour_(readMenuColour()) {
     settle_.setSingleShot(true);
     settle_.setInterval(50);
     connect(&settle_, &QTimer::timeout, this, &PlasmaPanelColour::reread);
@@ -77,14 +78,20 @@ QColor PlasmaPanelColour::read() {
             return own;
         }
     }
+    return readMenuColour();
+}
+
+QColor PlasmaPanelColour::readMenuColour() {
     return colourEntry(configFile(kdeglobals), windowColours, background);
 }
 
 void PlasmaPanelColour::reread() {
     watch();
     const QColor now = read();
-    if (now != colour_) {
+    const QColor menuNow = readMenuColour();
+    if (now != colour_ || menuNow != menuColour_) {
         colour_ = now;
+        menuColour_ = menuNow;
         emit changed();
     }
 }

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
-// The colour Plasma draws its panels in, from its settings: the desktop theme's own colours
+// The colours Plasma draws its panels and their menus in, from its settings: for the panel, the desktop theme's own colours
 // (plasmarc's [Theme] name → plasma/desktoptheme/<name>/colors), else the colour scheme's
 // (kdeglobals; Breeze, the default theme, has no colours of its own), each file's
 // [Colors:Window] BackgroundNormal. Plasma announces neither a theme change nor a scheme change
@@ -19,9 +19,13 @@ public:
 
     // Invalid when the settings name none.
     QColor colour() const { return colour_; }
+    // The colour Plasma draws the tray's menus in: the colour scheme's (a desktop theme colours
+    // the panel only). Invalid when the settings name none.
+    QColor menuColour() const { return menuColour_; }
 
-    // The colour the settings under the XDG folders give now.
+    // The colours the settings under the XDG folders give now.
     static QColor read();
+    static QColor readMenuColour();
     // A "r,g,b" entry of an INI file (KDE's config files), invalid when missing or malformed.
     static QColor colourEntry(const QString& path, const QString& group, const QString& key);
 
@@ -35,4 +39,5 @@ private:
     QFileSystemWatcher watcher_;
     QTimer settle_;
     QColor colour_;
+    QColor menuColour_;
 };

@@ -129,8 +129,11 @@ QColor TrayGlyphColour::hostMenuBackground() const {
         case Panel::unknown:
             break;
         }
+        return {};
     }
-    return {};
+    // Plasma draws them in its colour scheme's colours, which it follows at once when they change
+    // (the app's own palette keeps those it started with).
+    return plasmaPanel_ ? plasmaPanel_->menuColour() : QColor();
 }
 
 void TrayGlyphColour::setMeasuredPanel(const QColor& panel) {

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QtTest>
 
@@ -175,6 +176,67 @@ class TestPlasmaTray : public QObject {
     std::unique_ptr<App> app_;
     int grownHeight_ = 0;
 
+    // Opens the menu, which grows as it opens (the opening's fetch brings eight networks), keeps a
+    // picture of it and checks the rows' symbols in it; the networks go again after. Returns
+    // where the menu showed.
+    QRect openGrownMenu(const QString& pictureName) {
+        App& app = *app_;
+        app.menu.network.whenConnectionFetched = [&app] {
+            for (int i = 0; i < 8; ++i) {
+                app.menu.network.available << network(QStringLiteral("Network %1").arg(i), 70);
+            }
+            app.menu.network.publish(NetworkUpdate::networkList(app.menu.network.available));
+        };
+        const std::map<QString, QRect> opened = clickIcon();
+        app.menu.network.whenConnectionFetched = nullptr;
+        const auto clear = qScopeGuard([&app] {
+            app.menu.network.available.clear();
+            app.menu.network.publish(NetworkUpdate::networkList({}));
+        });
+        if (opened.size() != 1) {
+            qWarning("%d menus opened", int(opened.size()));
+            return {};
+        }
+        QTest::qWait(500);
+        const QRect menu = plasmaWindows()[opened.begin()->first];
+        picture(pictureName);
+        const QImage pixels =
+            QGuiApplication::primaryScreen()->grabWindow(0, menu.x(), menu.y(), menu.width(), menu.height()).toImage();
+        closeMenu();
+        rowSymbolsRead(pixels);
+        return menu;
+    }
+
+    // The rows' symbols, at their start: each row that acts (the networks) shows its own, readable
+    // on the menu.
+    void rowSymbolsRead(const QImage& pixels) {
+        const QList<QPair<int, int>> lines = textLines(pixels);
+        const QList<MenuSymbol> symbols = menuSymbols(pixels, QRect(4, 4, 26, pixels.height() - 8), commonest(pixels));
+        QList<const QAction*> rows;
+        for (const QAction* action : app_->controller.statusBar().menu().actions()) {
+            if (action->isVisible() && !action->isSeparator()) {
+                rows << action;
+            }
+        }
+        QCOMPARE(lines.size(), rows.size());
+        int measured = 0;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (!rows[i]->isEnabled() || rows[i]->icon().isNull()) {
+                continue;
+            }
+            const auto symbol = std::find_if(symbols.begin(), symbols.end(), [&](const MenuSymbol& each) {
+                return each.top <= lines[i].second && each.bottom >= lines[i].first;
+            });
+            QVERIFY2(symbol != symbols.end() && symbol->contrast >= 3.0,
+                     qPrintable(QStringLiteral("row %1's symbol: %2:1")
+                                    .arg(rows[i]->text())
+                                    .arg(symbol == symbols.end() ? 0.0 : symbol->contrast)));
+            qInfo().noquote() << "row" << rows[i]->text() << "symbol" << symbol->contrast;
+            ++measured;
+        }
+        QVERIFY(measured >= 8);
+    }
+
     QPoint iconCentre() const {
         return icon_.center() + QPoint(0, QGuiApplication::primaryScreen()->geometry().height() - panelHeight);
     }
@@ -327,57 +389,14 @@ private slots:
     // Plasma places its menu when the opening is answered: rows the opening's fetch brings are in
     // it by then, so the grown menu lies inside the screen.
     void theGrownMenuLiesInsideTheScreen() {
-        App& app = *app_;
-        app.menu.network.whenConnectionFetched = [&app] {
-            for (int i = 0; i < 8; ++i) {
-                app.menu.network.available << network(QStringLiteral("Network %1").arg(i), 70);
-            }
-            app.menu.network.publish(NetworkUpdate::networkList(app.menu.network.available));
-        };
-        const std::map<QString, QRect> opened = clickIcon();
-        app.menu.network.whenConnectionFetched = nullptr;
-        QCOMPARE(int(opened.size()), 1);
-        QTest::qWait(500);
-        const QRect menu = plasmaWindows()[opened.begin()->first];
+        const QRect menu = openGrownMenu(QStringLiteral("plasma-menu.png"));
         grownHeight_ = menu.height();
-        picture(QStringLiteral("plasma-menu.png"));
-        const QImage pixels =
-            QGuiApplication::primaryScreen()->grabWindow(0, menu.x(), menu.y(), menu.width(), menu.height()).toImage();
-        closeMenu();
-        // The rows' symbols, at their start: each row that acts (the networks) shows its own, readable.
-        const QList<QPair<int, int>> lines = textLines(pixels);
-        const QList<MenuSymbol> symbols = menuSymbols(pixels, QRect(4, 4, 26, pixels.height() - 8), commonest(pixels));
-        QList<const QAction*> rows;
-        for (const QAction* action : app.controller.statusBar().menu().actions()) {
-            if (action->isVisible() && !action->isSeparator()) {
-                rows << action;
-            }
-        }
-        QCOMPARE(lines.size(), rows.size());
-        int measured = 0;
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (!rows[i]->isEnabled() || rows[i]->icon().isNull()) {
-                continue;
-            }
-            const auto symbol = std::find_if(symbols.begin(), symbols.end(), [&](const MenuSymbol& each) {
-                return each.top <= lines[i].second && each.bottom >= lines[i].first;
-            });
-            QVERIFY2(symbol != symbols.end() && symbol->contrast >= 3.0,
-                     qPrintable(QStringLiteral("row %1's symbol: %2:1")
-                                    .arg(rows[i]->text())
-                                    .arg(symbol == symbols.end() ? 0.0 : symbol->contrast)));
-            qInfo().noquote() << "row" << rows[i]->text() << "symbol" << symbol->contrast;
-            ++measured;
-        }
-        QVERIFY(measured >= 8);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QVERIFY2(screen.contains(menu), qPrintable(QStringLiteral("menu %1,%2 %3x%4")
                                                        .arg(menu.x())
                                                        .arg(menu.y())
                                                        .arg(menu.width())
                                                        .arg(menu.height())));
-        app.menu.network.available.clear();
-        app.menu.network.publish(NetworkUpdate::networkList({}));
     }
 
     // Signed out, with the setup window closed, an opening shows the signed-out rows and brings
@@ -424,6 +443,12 @@ private slots:
         picture(QStringLiteral("plasma-panel-switched.png"),
                 {QStringLiteral("-crop"), QStringLiteral("400x60+1200+940")});
         QVERIFY(icon.glyph >= Contrast::kSymbol);
+        // The menu follows the colour scheme at once; the app's palette keeps the colours it
+        // started with: the rows' symbols read on the menu all the same.
+        app_->menu.device.moveTo(DeviceState::connectedAuthenticated);
+        app_->menu.network.moveTo(NetworkState::connected(app_->menu.network.connection));
+        QTest::qWait(1000); // the host reads the signed-in menu
+        openGrownMenu(QStringLiteral("plasma-menu-switched.png"));
     }
 
     void cleanupTestCase() { app_.reset(); }

@@ -120,15 +120,19 @@ private slots:
 
         TrayGlyphColour colour;
         QCOMPARE(colour.forDesktop(), TrayGlyphColour::darkGlyph);
+        QCOMPARE(colour.hostMenuBackground(), QColor(239, 240, 241));
         QSignalSpy changed(&colour, &TrayGlyphColour::changed);
 
-        // The colour scheme turns dark: Breeze's panel (no plasmarc) follows it.
+        // The colour scheme turns dark: Breeze's panel (no plasmarc) follows it, and so do the
+        // tray's menus.
         write(config + QStringLiteral("/kdeglobals"),
               "[Colors:Window]\nBackgroundAlternate=0,0,0\nBackgroundNormal[$e]=42,46,50\n", true);
         QTRY_COMPARE(colour.forDesktop(), TrayGlyphColour::lightGlyph);
-        // A theme with colours of its own decides (plasmarc made).
+        QCOMPARE(colour.hostMenuBackground(), QColor(42, 46, 50));
+        // A theme with colours of its own decides the panel (plasmarc made), not the menus.
         write(config + QStringLiteral("/plasmarc"), "[Theme]\nname=light-panel\n", true);
         QTRY_COMPARE(colour.forDesktop(), TrayGlyphColour::darkGlyph);
+        QCOMPARE(colour.hostMenuBackground(), QColor(42, 46, 50));
         // A theme without (Breeze), or a name that is a path, leaves it to the scheme (edited in place).
         for (const QByteArray& name : {QByteArray("default"), QByteArray("light-panel"),
                                        QByteArray("../desktoptheme/light-panel")}) {
