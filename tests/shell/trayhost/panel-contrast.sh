@@ -23,11 +23,22 @@ palette() {
     export XDG_CURRENT_DESKTOP=KDE${2:+:$2}
   fi
 }
+strip() {
+  import -window root -crop 1024x30+0+0 -depth 8 "rgb:$1"
+}
+# Measures the icon once it has come and held still for a second (its start takes seconds on a
+# loaded machine); after 60 s, measures what the panel shows.
 measure() {
+  strip "$HOME/before.rgb"
   "$app" >"$HOME/app.log" 2>&1 &
   pid=$!
-  sleep 5
-  import -window root -crop 1024x30+0+0 -depth 8 "rgb:$HOME/strip.rgb"
+  rm -f "$HOME/last.rgb"
+  for _ in $(seq 60); do
+    sleep 1
+    strip "$HOME/strip.rgb"
+    ! cmp -s "$HOME/strip.rgb" "$HOME/before.rgb" && cmp -s "$HOME/strip.rgb" "$HOME/last.rgb" && break
+    cp "$HOME/strip.rgb" "$HOME/last.rgb"
+  done
   printf '%s: ' "$1"
   /usr/bin/python3 "$here/panel-contrast.py" "$HOME/strip.rgb" 1024 30 || status=1
   kill "$pid" 2>/dev/null || true

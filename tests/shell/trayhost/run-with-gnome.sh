@@ -10,6 +10,27 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/host-session.bash"
 extension=ubuntu-appindicators@ubuntu.com
 
+# The shell starts in its overview, once its start-up animation has run (seconds on a loaded
+# machine): waits (up to 30 s) for the overview to come and closes it; carries on without it.
+overview_active() {
+  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    --method org.freedesktop.DBus.Properties.Get org.gnome.Shell OverviewActive 2>/dev/null |
+    grep -q true
+}
+leave_the_overview() {
+  for _ in $(seq 300); do
+    overview_active && break
+    sleep 0.1
+  done
+  for _ in $(seq 100); do
+    overview_active || break
+    gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+      --method org.freedesktop.DBus.Properties.Set org.gnome.Shell OverviewActive '<false>' >/dev/null 2>&1 || true
+    sleep 0.1
+  done
+  sleep 1 # the overview's closing animation
+}
+
 if [[ ${1:-} == --inside ]]; then
   shift
   # A private system bus where a mock login manager answers the shell (there is no real session).
@@ -37,14 +58,12 @@ if [[ ${1:-} == --inside ]]; then
     tail -30 "$HOME/shell.log" >&6
     exit 1
   fi
-  sleep 2
-  xdotool key Escape # leaves the overview the shell starts in
-  sleep 1
+  leave_the_overview
   run_test_and_stop_hosts "$@"
 fi
 
 atspi_bus=$(ls /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher 2>/dev/null | head -1 || true)
-for tool in gnome-shell gsettings dbus-daemon Xvfb dbus-run-session xdotool import; do
+for tool in gnome-shell gsettings gdbus dbus-daemon Xvfb dbus-run-session xdotool import; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing (scripts/setup-tray-hosts gnome)"; exit 77; }
 done
 [[ -d /usr/share/gnome-shell/extensions/$extension ]] ||
