@@ -354,6 +354,29 @@ public slots:
     void layoutUpdated(uint, int) { ++count; }
     void propertiesUpdated(const QDBusMessage&) { ++count; }
 };
+
+// Counts the desktop portal's announced changes of the colour scheme that reach this process.
+class SchemeChanges : public QObject {
+    Q_OBJECT
+
+public:
+    SchemeChanges() {
+        QDBusConnection::sessionBus().connect(
+            QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+            QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"), this,
+            SLOT(settingChanged(QDBusMessage)));
+    }
+    int count = 0;
+
+public slots:
+    void settingChanged(const QDBusMessage& message) {
+        const QList<QVariant> arguments = message.arguments();
+        count += arguments.value(0).toString() == QStringLiteral("org.freedesktop.appearance") &&
+                         arguments.value(1).toString() == QStringLiteral("color-scheme")
+                     ? 1
+                     : 0;
+    }
+};
 } // namespace
 
 class TestTrayHost : public QObject {
@@ -732,6 +755,24 @@ private slots:
         menu.network.blocked = {BlockedIP{QStringLiteral("US"), QStringLiteral("203.0.113.9"), now()}};
         menu.network.moveTo(NetworkState::connected(menu.network.connection));
         check(QStringLiteral("blocked"), true);
+        if (onGnomeShell()) {
+            // The desktop's scheme switched while the app runs: the bar stays black in either.
+            // The check waits for the portal's word of it, which reaches the app as it does the test.
+            const bool wasDark = qEnvironmentVariable("ORBEL_GNOME_SCHEME") == QStringLiteral("prefer-dark");
+            SchemeChanges changes;
+            const auto setScheme = [&changes](bool dark) {
+                const int before = changes.count;
+                // In the desktop's settings, not in the test's private ones.
+                run(QStringLiteral("env"),
+                    {QStringLiteral("XDG_CONFIG_HOME=") + qEnvironmentVariable("ORBEL_GNOME_CONFIG_HOME"),
+                     QStringLiteral("gsettings"), QStringLiteral("set"), QStringLiteral("org.gnome.desktop.interface"),
+                     QStringLiteral("color-scheme"), dark ? QStringLiteral("prefer-dark") : QStringLiteral("default")});
+                return QTest::qWaitFor([&] { return changes.count > before; }, 10000);
+            };
+            QVERIFY2(setScheme(!wasDark), "the desktop portal announced no change of the colour scheme");
+            check(QStringLiteral("switched"), true);
+            QVERIFY(setScheme(wasDark));
+        }
         if (trayer) {
             trayerProcess.kill();
             trayerProcess.waitForFinished();

@@ -5,6 +5,7 @@
 # (skipped) where GNOME Shell, its extension or a tool is missing (scripts/setup-tray-hosts gnome).
 #   run-with-gnome.sh <test program> [arguments...]
 #   ORBEL_GNOME_SCHEME=prefer-dark   the desktop's colour scheme at start (default: "default")
+# The test learns the desktop's settings folder from ORBEL_GNOME_CONFIG_HOME (it keeps its own).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/host-session.bash"
@@ -79,5 +80,6 @@ start_virtual_display 1600x1000x24 +extension GLX
 export DISPLAY=":$display" HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
   XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" ATSPI_BUS="$atspi_bus" \
   XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=x11 LIBGL_ALWAYS_SOFTWARE=1 GSETTINGS_BACKEND=keyfile \
-  QT_QPA_PLATFORM=xcb ORBEL_TRAY_HOST=gnome-shell ORBEL_TRAY_HOST_MENU="$here/host-menu.py"
+  QT_QPA_PLATFORM=xcb ORBEL_TRAY_HOST=gnome-shell ORBEL_TRAY_HOST_MENU="$here/host-menu.py" \
+  ORBEL_GNOME_CONFIG_HOME="$home/config"
 run_in_private_bus "$@"
