@@ -37,21 +37,9 @@ QString entry(const QString& path, const QString& group, const QString& key) {
     }
     return {};
 }
-} // namespace
 
-PlasmaPanelColour::PlasmaPanelColour(QObject* parent)
-    : QObject(parent)
-    , colour_(read())
-    , menuColour_(readMenuColour()) {
-    settle_.setSingleShot(true);
-    settle_.setInterval(50);
-    connect(&settle_, &QTimer::timeout, this, &PlasmaPanelColour::reread);
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, &settle_, qOverload<>(&QTimer::start));
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, &settle_, qOverload<>(&QTimer::start));
-    watch();
-}
-
-QColor PlasmaPanelColour::colourEntry(const QString& path, const QString& group, const QString& key) {
+// A "r,g,b" entry of an INI file, invalid when missing or malformed.
+QColor colourEntry(const QString& path, const QString& group, const QString& key) {
     const QStringList channels = entry(path, group, key).split(u',');
     if (channels.size() != 3) {
         return {};
@@ -67,7 +55,13 @@ QColor PlasmaPanelColour::colourEntry(const QString& path, const QString& group,
     return QColor(rgb[0], rgb[1], rgb[2]);
 }
 
-QColor PlasmaPanelColour::read() {
+// The colour scheme's window colour (kdeglobals), which Plasma's menus are drawn in.
+QColor schemeColour() {
+    return colourEntry(configFile(kdeglobals), windowColours, background);
+}
+
+// The panel's colour: the desktop theme's own, else the colour scheme's (`scheme`).
+QColor panelColour(const QColor& scheme) {
     const QString theme = entry(configFile(plasmarc), QStringLiteral("Theme"), QStringLiteral("name"));
     // The name picks a folder: one that is not a plain name (a path) picks none.
     if (!theme.isEmpty() && !theme.contains(u'/') && !theme.startsWith(u'.')) {
@@ -78,17 +72,26 @@ QColor PlasmaPanelColour::read() {
             return own;
         }
     }
-    return readMenuColour();
+    return scheme;
 }
+} // namespace
 
-QColor PlasmaPanelColour::readMenuColour() {
-    return colourEntry(configFile(kdeglobals), windowColours, background);
+PlasmaPanelColour::PlasmaPanelColour(QObject* parent)
+    : QObject(parent)
+    , menuColour_(schemeColour())
+    , colour_(panelColour(menuColour_)) {
+    settle_.setSingleShot(true);
+    settle_.setInterval(50);
+    connect(&settle_, &QTimer::timeout, this, &PlasmaPanelColour::reread);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, &settle_, qOverload<>(&QTimer::start));
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, &settle_, qOverload<>(&QTimer::start));
+    watch();
 }
 
 void PlasmaPanelColour::reread() {
     watch();
-    const QColor now = read();
-    const QColor menuNow = readMenuColour();
+    const QColor menuNow = schemeColour();
+    const QColor now = panelColour(menuNow);
     if (now != colour_ || menuNow != menuColour_) {
         colour_ = now;
         menuColour_ = menuNow;

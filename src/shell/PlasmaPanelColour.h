@@ -23,12 +23,6 @@ public:
     // the panel only). Invalid when the settings name none.
     QColor menuColour() const { return menuColour_; }
 
-    // The colours the settings under the XDG folders give now.
-    static QColor read();
-    static QColor readMenuColour();
-    // A "r,g,b" entry of an INI file (KDE's config files), invalid when missing or malformed.
-    static QColor colourEntry(const QString& path, const QString& group, const QString& key);
-
 signals:
     void changed();
 
@@ -38,6 +32,6 @@ private:
 
     QFileSystemWatcher watcher_;
     QTimer settle_;
+    QColor menuColour_; // read first: the panel's falls back on it
     QColor colour_;
-    QColor menuColour_;
 };

@@ -4,6 +4,14 @@
 
 #include <xcb/xcb.h>
 
+namespace {
+// The app's X connection; none without an X server.
+xcb_connection_t* x11Connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+} // namespace
+
 PointerGrabWait::PointerGrabWait(std::chrono::milliseconds interval, int checks, QObject* parent)
     : QObject(parent)
     , checks_(checks) {
@@ -12,8 +20,7 @@ PointerGrabWait::PointerGrabWait(std::chrono::milliseconds interval, int checks,
 }
 
 void PointerGrabWait::start() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11) {
+    if (!x11Connection()) {
         timer_.stop();
         emit done();
         return;
@@ -36,8 +43,7 @@ void PointerGrabWait::check() {
 }
 
 bool PointerGrabWait::pointerHeldElsewhere() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x11Connection();
     if (!connection) {
         return false;
     }

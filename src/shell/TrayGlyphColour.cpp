@@ -89,7 +89,7 @@ TrayGlyphColour::TrayGlyphColour(QObject* parent)
     , desktops_(currentDesktops()) {
     if (desktops_.contains(QStringLiteral("KDE"))) {
         plasmaPanel_ = new PlasmaPanelColour(this);
-        connect(plasmaPanel_, &PlasmaPanelColour::changed, this, [this] { emit changed(); });
+        connect(plasmaPanel_, &PlasmaPanelColour::changed, this, &TrayGlyphColour::changed);
     }
     if (desktops_.contains(QStringLiteral("XFCE"))) {
         readXfcePanel();

@@ -87,29 +87,50 @@ struct MenuSymbol {
     double contrast = 1.0;
 };
 
+// The bands of lines of `area` in the picture that `ink` accepts a pixel of, top to bottom, as
+// [top, bottom]; those `thinnest` lines high or less (a separator's or a frame's) left out.
+inline QList<QPair<int, int>> inkBands(const QImage& picture, const QRect& area,
+                                       const std::function<bool(const QColor&)>& ink, int thinnest) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    QList<QPair<int, int>> bands;
+    int top = -1;
+    for (int y = area.top(); y <= area.bottom() + 1; ++y) {
+        bool drawn = false;
+        for (int x = area.left(); y <= area.bottom() && x <= area.right() && !drawn; ++x) {
+            drawn = ink(image.pixelColor(x, y));
+        }
+        if (drawn && top < 0) {
+            top = y;
+        } else if (!drawn && top >= 0) {
+            if (y - top > thinnest) {
+                bands.append({top, y - 1});
+            }
+            top = -1;
+        }
+    }
+    return bands;
+}
+
 // The symbols in a column of a picture of a host's menu, top to bottom: each a run of lines with a
 // pixel other than the menu's colour. A separator's line (a pixel or two high) is the host's, not
 // a symbol.
 inline QList<MenuSymbol> menuSymbols(const QImage& menu, const QRect& column, const QColor& background) {
     const QImage image = menu.convertToFormat(QImage::Format_RGB32);
     QList<MenuSymbol> symbols;
-    int top = -1;
-    for (int y = column.top(); y <= column.bottom() + 1; ++y) {
-        bool drawn = false;
-        for (int x = column.left(); y <= column.bottom() && x <= column.right() && !drawn; ++x) {
-            drawn = image.pixel(x, y) != background.rgb();
-        }
-        if (drawn && top < 0) {
-            top = y;
-        } else if (!drawn && top >= 0) {
-            if (y - top > 2) {
-                symbols << MenuSymbol{top, y - 1,
-                                      symbolContrast(image.copy(column.left(), top, column.width(), y - top), background)};
-            }
-            top = -1;
-        }
+    const auto drawn = [&background](const QColor& pixel) { return pixel.rgb() != background.rgb(); };
+    for (const auto& [top, bottom] : inkBands(image, column, drawn, 2)) {
+        symbols << MenuSymbol{
+            top, bottom,
+            symbolContrast(image.copy(column.left(), top, column.width(), bottom - top + 1), background)};
     }
     return symbols;
+}
+
+// The whole screen now, through a file in the home folder.
+inline QImage screenPicture() {
+    const QString path = QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral("screen.png"));
+    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
+    return QImage(path);
 }
 
 } // namespace TrayHostTools

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 using namespace ShellFixtures;
 using namespace TrayHostTools;
@@ -149,23 +150,9 @@ struct IconOnPanel {
 // menu's background (thin bands, the separators and the frame, left out), as [top, bottom].
 QList<QPair<int, int>> textLines(const QImage& menu) {
     const QColor background = commonest(menu);
-    QList<QPair<int, int>> lines;
-    int top = -1;
-    for (int y = 0; y <= menu.height(); ++y) {
-        bool ink = false;
-        for (int x = 4; y < menu.height() && x < menu.width() - 4 && !ink; ++x) {
-            ink = Contrast::ratio(menu.pixelColor(x, y), background) >= 1.5;
-        }
-        if (ink && top < 0) {
-            top = y;
-        } else if (!ink && top >= 0) {
-            if (y - top > 3) {
-                lines.append({top, y - 1});
-            }
-            top = -1;
-        }
-    }
-    return lines;
+    return inkBands(
+        menu, QRect(4, 0, menu.width() - 8, menu.height()),
+        [&background](const QColor& pixel) { return Contrast::ratio(pixel, background) >= 1.5; }, 3);
 }
 } // namespace
 
@@ -187,24 +174,52 @@ class TestPlasmaTray : public QObject {
             }
             app.menu.network.publish(NetworkUpdate::networkList(app.menu.network.available));
         };
-        const std::map<QString, QRect> opened = clickIcon();
-        app.menu.network.whenConnectionFetched = nullptr;
         const auto clear = qScopeGuard([&app] {
             app.menu.network.available.clear();
             app.menu.network.publish(NetworkUpdate::networkList({}));
         });
+        const std::optional<OpenedMenu> menu = openAndCloseMenu(pictureName);
+        app.menu.network.whenConnectionFetched = nullptr;
+        if (!menu) {
+            return {};
+        }
+        rowSymbolsRead(menu->pixels);
+        return menu->box;
+    }
+
+    // The menu a click on the icon opens: where it showed and its pixels (kept as a picture of the
+    // screen when named), once it has settled; closed again. None when not one menu opened.
+    struct OpenedMenu {
+        QRect box;
+        QImage pixels;
+    };
+    std::optional<OpenedMenu> openAndCloseMenu(const QString& pictureName = {}) {
+        const std::map<QString, QRect> opened = clickIcon();
         if (opened.size() != 1) {
             qWarning("%d menus opened", int(opened.size()));
             return {};
         }
         QTest::qWait(500);
-        const QRect menu = plasmaWindows()[opened.begin()->first];
-        picture(pictureName);
-        const QImage pixels =
-            QGuiApplication::primaryScreen()->grabWindow(0, menu.x(), menu.y(), menu.width(), menu.height()).toImage();
+        const QRect box = plasmaWindows()[opened.begin()->first];
+        if (!pictureName.isEmpty()) {
+            picture(pictureName);
+        }
+        OpenedMenu menu{
+            box,
+            QGuiApplication::primaryScreen()->grabWindow(0, box.x(), box.y(), box.width(), box.height()).toImage()};
         closeMenu();
-        rowSymbolsRead(pixels);
         return menu;
+    }
+
+    // The menu's rows as the app built them: its visible actions but the separators.
+    QList<const QAction*> shownRows() const {
+        QList<const QAction*> rows;
+        for (const QAction* action : app_->controller.statusBar().menu().actions()) {
+            if (action->isVisible() && !action->isSeparator()) {
+                rows << action;
+            }
+        }
+        return rows;
     }
 
     // The rows' symbols, at their start: each row that acts (the networks) shows its own, readable
@@ -212,12 +227,7 @@ class TestPlasmaTray : public QObject {
     void rowSymbolsRead(const QImage& pixels) {
         const QList<QPair<int, int>> lines = textLines(pixels);
         const QList<MenuSymbol> symbols = menuSymbols(pixels, QRect(4, 4, 26, pixels.height() - 8), commonest(pixels));
-        QList<const QAction*> rows;
-        for (const QAction* action : app_->controller.statusBar().menu().actions()) {
-            if (action->isVisible() && !action->isSeparator()) {
-                rows << action;
-            }
-        }
+        const QList<const QAction*> rows = shownRows();
         QCOMPARE(lines.size(), rows.size());
         int measured = 0;
         for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -347,18 +357,10 @@ private slots:
     // Plasma draws each row one line high: every row's text, the two-part rows' (Ethernet, the
     // Haverel) too, is one line of its own, none drawn over the next.
     void everyRowKeepsToItsOwnLine() {
-        int rows = 0;
-        for (const QAction* action : app_->controller.statusBar().menu().actions()) {
-            rows += action->isVisible() && !action->isSeparator() ? 1 : 0;
-        }
-        const std::map<QString, QRect> opened = clickIcon();
-        QCOMPARE(int(opened.size()), 1);
-        QTest::qWait(500);
-        const QRect menu = plasmaWindows()[opened.begin()->first];
-        const QImage pixels =
-            QGuiApplication::primaryScreen()->grabWindow(0, menu.x(), menu.y(), menu.width(), menu.height()).toImage();
-        closeMenu();
-        const QList<QPair<int, int>> lines = textLines(pixels);
+        const qsizetype rows = shownRows().size();
+        const std::optional<OpenedMenu> menu = openAndCloseMenu();
+        QVERIFY2(menu, "not one menu opened");
+        const QList<QPair<int, int>> lines = textLines(menu->pixels);
         QStringList shown;
         QList<int> pitches;
         for (qsizetype i = 0; i < lines.size(); ++i) {

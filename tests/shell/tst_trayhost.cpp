@@ -229,9 +229,7 @@ RowFigures measureRow(const QImage& screen, const QRect& box, int contentColumn,
 // The symbols at the end of the rows of the host's open menu (GNOME Shell's, hanging below the
 // icon), each as the contrast of its strongest pixel against the menu's colour, top to bottom.
 QList<double> menuSymbolContrasts() {
-    const QString path = QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral("menu-symbols.png"));
-    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
-    const QImage screen = QImage(path).convertToFormat(QImage::Format_RGB32);
+    const QImage screen = screenPicture().convertToFormat(QImage::Format_RGB32);
     // The menu: the commonest colour below the bar near the icon, other than the desktop's.
     const QRgb desktop = screen.pixel(5, screen.height() - 5);
     const QRect around = QRect(iconPoint().x() - 400, 40, 800, 600) & screen.rect();
@@ -572,12 +570,10 @@ private slots:
         }
 
         const QList<HostRow> rows = clickForMenu(iconPoint().x(), iconPoint().y(), 1);
-        const QString shot = QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral("screen.png"));
-        run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
+        const QImage screen = screenPicture();
         picture(QStringLiteral("menu-%1.png")
                     .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-        const QImage screen(shot);
         QList<HostRow> shown;
         const auto hasSymbol = [](const HostRow& row) {
             return shownName(row.name) == QStringLiteral("Ethernet") ||
@@ -719,14 +715,13 @@ private slots:
         run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("800"), QStringLiteral("500")});
         const auto check = [&](const QString& state, bool dot) {
             QTest::qWait(1000); // the bar draws the new icon
+            const QRect area = iconArea(trayer);
             picture(QStringLiteral("icon-%1-%2.png")
                         .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','), state),
-                    {QStringLiteral("-crop"), QStringLiteral("%1x%2+%3+0")
-                                                  .arg(iconArea(trayer).width())
-                                                  .arg(iconArea(trayer).height())
-                                                  .arg(iconArea(trayer).x())});
+                    {QStringLiteral("-crop"),
+                     QStringLiteral("%1x%2+%3+0").arg(area.width()).arg(area.height()).arg(area.x())});
             qInfo().noquote() << QTest::currentDataTag() << state;
-            const IconFigures icon = measureIcon(iconArea(trayer));
+            const IconFigures icon = measureIcon(area);
             QVERIFY2(
                 icon.glyph >= 3.0 && icon.body >= 3.0,
                 qPrintable(
