@@ -1,4 +1,5 @@
 #include "AsyncLogSink.h"
+#include "ConsoleLogSink.h"
 #include "DebugManager.h"
 #include "LogEntryFormat.h"
 #include "LogFileFormatter.h"
@@ -14,7 +15,10 @@
 #include <spdlog/details/log_msg.h>
 #include <spdlog/sinks/base_sink.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <future>
 #include <mutex>
 
@@ -54,20 +58,68 @@ private slots:
         QCOMPARE(QString::fromStdString(entry), expected);
     }
 
+    // On the console only a record's first line carries its time and level: the lines after it
+    // are marked as its continuation, so none reads as a record of its own.
+    void consoleContinuationLines_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one line") << QStringLiteral("Websocket Connected")
+                                  << QStringLiteral("Websocket Connected");
+        QTest::newRow("state change")
+            << QStringLiteral("Setting network state from: disconnected \n--to--\nAPIConnection{ssid: a}")
+            << QStringLiteral(
+                   "Setting network state from: disconnected\n    | --to--\n    | APIConnection{ssid: a}");
+        QTest::newRow("every kind of break")
+            << QStringLiteral("a\r\nb\rc\nd") << QStringLiteral("a\n    | b\n    | c\n    | d");
+        QTest::newRow("empty inner line")
+            << QStringLiteral("a\n\n  b") << QStringLiteral("a\n    |\n    |   b");
+        QTest::newRow("trailing lines") << QStringLiteral("a\n \n\t") << QStringLiteral("a");
+        QTest::newRow("a forged record stays inside")
+            << QStringLiteral("SSID x\n[2024-05-01 10:00:00.000] [ERROR] forged")
+            << QStringLiteral("SSID x\n    | [2024-05-01 10:00:00.000] [ERROR] forged");
+    }
+    void consoleContinuationLines() {
+        QFETCH(QString, message);
+        QFETCH(QString, expected);
+        const QByteArray text = message.toUtf8();
+        QCOMPARE(QString::fromStdString(continuationMarked({text.constData(), size_t(text.size())})),
+                 expected);
+    }
+    void consoleWritesEachRecordMarked() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("stderr"));
+        std::fflush(stderr);
+        const int saved = dup(STDERR_FILENO);
+        QVERIFY(std::freopen(path.toLocal8Bit().constData(), "w", stderr));
+        {
+            ConsoleLogSink console("[%n] %v (%s:%#)");
+            console.log(spdlog::details::log_msg(spdlog::source_loc{"/src/N.cpp", 7, "f"}, "INFO",
+                                                 spdlog::level::info, "from: a \n--to--\nb"));
+            console.flush();
+        }
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("[INFO] from: a\n    | --to--\n    | b (N.cpp:7)\n"));
+    }
+
     // The file's entries carry the local time to the millisecond; the part up to the second is
     // kept between lines, so lines of the same second and of the next one must both be right.
     void fileEntriesCarryTheLocalTime() {
         LogFileFormatter formatter;
         const qint64 start = QDateTime(QDate(2024, 5, 1), QTime(13, 45, 12, 5)).toMSecsSinceEpoch();
         for (const qint64 ms : {start, start + 990, start + 1000, start + 86'400'000 + 7}) {
-            spdlog::details::log_msg msg(spdlog::source_loc{"/src/core/PlatformHelpers.cpp", 26, "f"}, "ERROR",
-                                         spdlog::level::err, "text");
+            spdlog::details::log_msg msg(spdlog::source_loc{"/src/core/PlatformHelpers.cpp", 26, "f"},
+                                         "ERROR", spdlog::level::err, "text");
             msg.time = std::chrono::system_clock::time_point(std::chrono::milliseconds(ms));
             spdlog::memory_buf_t entry;
             formatter.format(msg, entry);
-            QCOMPARE(QString::fromUtf8(entry.data(), qsizetype(entry.size())),
-                     QString::fromStdString(formatLogFileEntry(QDateTime::fromMSecsSinceEpoch(ms), LogLevel::error,
-                                                               "/src/core/PlatformHelpers.cpp", 26, "text")));
+            QCOMPARE(
+                QString::fromUtf8(entry.data(), qsizetype(entry.size())),
+                QString::fromStdString(formatLogFileEntry(QDateTime::fromMSecsSinceEpoch(ms), LogLevel::error,
+                                                          "/src/core/PlatformHelpers.cpp", 26, "text")));
         }
     }
 
@@ -154,8 +206,8 @@ private slots:
         AsyncLogSink sink({destination}, 16);
         std::string file = "qrc:/qt/qml/Yorv/network/View.qml";
         const auto line = [&] {
-            return spdlog::details::log_msg(spdlog::source_loc{file.c_str(), 12, "f"}, "qt", spdlog::level::warn,
-                                            "marker");
+            return spdlog::details::log_msg(spdlog::source_loc{file.c_str(), 12, "f"}, "qt",
+                                            spdlog::level::warn, "marker");
         };
         sink.log(line());
         sink.log(line());
@@ -175,7 +227,8 @@ private slots:
         auto destination = std::make_shared<CountingDestination>();
         AsyncLogSink sink({destination}, 16);
         for (int round = 1; round <= 2; ++round) {
-            sink.log(spdlog::details::log_msg(spdlog::source_loc{"a.cpp", 1, "f"}, "INFO", spdlog::level::info, "x"));
+            sink.log(spdlog::details::log_msg(spdlog::source_loc{"a.cpp", 1, "f"}, "INFO",
+                                              spdlog::level::info, "x"));
             QTRY_COMPARE_WITH_TIMEOUT(destination->lines.load(), round, 20000);
         }
     }
@@ -187,7 +240,8 @@ private slots:
         const QFileInfo current(QString::fromStdString(path));
         const auto line = [&](int i) {
             const std::string text = "message number " + std::to_string(i);
-            sink.log(spdlog::details::log_msg(spdlog::source_loc{"a.cpp", 1, "f"}, "INFO", spdlog::level::info, text));
+            sink.log(spdlog::details::log_msg(spdlog::source_loc{"a.cpp", 1, "f"}, "INFO",
+                                              spdlog::level::info, text));
         };
         line(0);
         QCOMPARE(QFileInfo(current.filePath()).size(), 0);
