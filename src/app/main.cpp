@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "WindowManager.h"
 
+#include "AppIdentity.h"
 #include "AppInstance.h"
 #include "DebugManager.h"
 #include "GLibLogRouting.h"
@@ -19,6 +20,8 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Yorv"));
     QApplication::setApplicationName(QStringLiteral("YorvClient"));
     QApplication::setApplicationVersion(QStringLiteral(ORBEL_VERSION));
+    // Ties the app's windows to its desktop entry, so the desktop names them as the launcher does.
+    QApplication::setDesktopFileName(AppIdentity::desktopEntry);
     QApplication app(argc, argv);
     // The app lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,5 +1,6 @@
 #include "MenuWindow.h"
 
+#include "AppIdentity.h"
 #include "ApplicationQuit.h"
 
 #include "MenuRowWidget.h"
@@ -46,7 +47,7 @@ MenuWindow::MenuWindow(Activation onActivate, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , onActivate_(std::move(onActivate)) {
     setObjectName(QStringLiteral("menuWindow"));
-    setWindowTitle(QStringLiteral("Yorv"));
+    setWindowTitle(AppIdentity::displayName);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -1,5 +1,6 @@
 #include "StatusBar.h"
 
+#include "AppIdentity.h"
 #include "MenuGlyphEngine.h"
 #include "StatusNotifierItem.h"
 #include "TrayIconEngine.h"
@@ -82,7 +83,7 @@ void StatusBar::follow(bool hostAvailable) {
 void StatusBar::showXEmbedIcon() {
     trayIcon_ = std::make_unique<QSystemTrayIcon>();
     trayIcon_->setContextMenu(menu_.get());
-    trayIcon_->setToolTip(QStringLiteral("Yorv"));
+    trayIcon_->setToolTip(AppIdentity::displayName);
     trayIcon_->setIcon(icon_);
     connect(trayIcon_.get(), &QSystemTrayIcon::activated, this, &StatusBar::onActivated);
     trayIcon_->show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppIdentity.h"
 #include "DBusTrayTypes.h"
 
 #include <QDBusConnection>
@@ -68,7 +69,7 @@ public:
 
     QString category() const { return QStringLiteral("ApplicationStatus"); }
     QString id() const;
-    QString title() const { return QStringLiteral("Yorv"); }
+    QString title() const { return AppIdentity::displayName; }
     QString status() const { return QStringLiteral("Active"); }
     int windowId() const { return 0; }
     QString emptyName() const { return {}; }

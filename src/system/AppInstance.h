@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppIdentity.h"
+
 #include <QDBusConnection>
 #include <QObject>
 #include <QVariantMap>
@@ -15,7 +17,7 @@ class AppInstance : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 
 public:
-    static inline const QString serviceName = QStringLiteral("org.yorv.Client");
+    static inline const QString serviceName = AppIdentity::desktopEntry;
     static inline const QString objectPath = QStringLiteral("/org/yorv/Client");
 
     enum class Claim {

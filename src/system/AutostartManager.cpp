@@ -1,5 +1,6 @@
 #include "AutostartManager.h"
 
+#include "AppIdentity.h"
 #include "SystemTaskError.h"
 
 #include <QDir>
@@ -131,10 +132,10 @@ QString AutostartManager::entryText() const {
     const QString path = entryExecutable(executablePath_, locations_.installedExecutable);
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
-                          "Name=Orbel\n"
-                          "Exec=%1\n"
+                          "Name=%1\n"
+                          "Exec=%2\n"
                           "X-GNOME-Autostart-enabled=true\n")
-        .arg(execValue(path));
+        .arg(AppIdentity::displayName, execValue(path));
 }
 
 void AutostartManager::writeEntry(const QByteArray& text) const {
@@ -163,7 +164,9 @@ void AutostartManager::setEnabled(bool enabled) {
         return;
     }
     if (systemEntryExists()) {
-        writeEntry(QByteArrayLiteral("[Desktop Entry]\nType=Application\nName=Orbel\nHidden=true\n"));
+        writeEntry(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nHidden=true\n")
+                       .arg(AppIdentity::displayName)
+                       .toUtf8());
         return;
     }
     QFile file(entryPath());

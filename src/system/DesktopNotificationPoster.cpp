@@ -1,8 +1,8 @@
 #include "DesktopNotificationPoster.h"
 
+#include "AppIdentity.h"
 #include "DebugManager.h"
 
-#include <QCoreApplication>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -94,8 +94,11 @@ void DesktopNotificationPoster::send(const QString& identifier) {
     shown.notifying = true;
 
     QDBusMessage notify = methodCall(QStringLiteral("Notify"));
-    notify << QCoreApplication::applicationName() << shown.id << QString() << content.title
-           << (bodyMarkup_ ? content.body.toHtmlEscaped() : content.body) << QStringList() << QVariantMap()
+    // The app's name as the launcher shows it, and its desktop entry, so the notification server
+    // groups and labels the notification as the app's.
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), AppIdentity::desktopEntry}};
+    notify << AppIdentity::displayName << shown.id << QString() << content.title
+           << (bodyMarkup_ ? content.body.toHtmlEscaped() : content.body) << QStringList() << hints
            << defaultExpiry;
     call(notify, [this, identifier](const QDBusMessage& reply) {
         Shown& shown = shown_[identifier];

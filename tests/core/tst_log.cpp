@@ -5,6 +5,7 @@
 #include "LogFileFormatter.h"
 #include "PrivateLogFileSink.h"
 
+#include "StreamCapture.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
@@ -15,10 +16,7 @@
 #include <spdlog/details/log_msg.h>
 #include <spdlog/sinks/base_sink.h>
 
-#include <unistd.h>
-
 #include <atomic>
-#include <cstdio>
 #include <future>
 #include <mutex>
 
@@ -86,23 +84,12 @@ private slots:
                  expected);
     }
     void consoleWritesEachRecordMarked() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("stderr"));
-        std::fflush(stderr);
-        const int saved = dup(STDERR_FILENO);
-        QVERIFY(std::freopen(path.toLocal8Bit().constData(), "w", stderr));
-        {
-            ConsoleLogSink console("[%n] %v (%s:%#)");
-            console.log(spdlog::details::log_msg(spdlog::source_loc{"/src/N.cpp", 7, "f"}, "INFO",
-                                                 spdlog::level::info, "from: a \n--to--\nb"));
-            console.flush();
-        }
-        std::fflush(stderr);
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-        QFile written(path);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll(), QByteArray("[INFO] from: a\n    | --to--\n    | b (N.cpp:7)\n"));
+        StreamCapture standardError(stderr);
+        ConsoleLogSink console("[%n] %v (%s:%#)");
+        console.log(spdlog::details::log_msg(spdlog::source_loc{"/src/N.cpp", 7, "f"}, "INFO",
+                                             spdlog::level::info, "from: a \n--to--\nb"));
+        console.flush();
+        QCOMPARE(standardError.text(), QStringLiteral("[INFO] from: a\n    | --to--\n    | b (N.cpp:7)\n"));
     }
 
     // The file's entries carry the local time to the millisecond; the part up to the second is

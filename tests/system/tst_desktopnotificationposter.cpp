@@ -16,6 +16,8 @@ class NotificationTestServer : public QObject, protected QDBusContext {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
     struct Received {
+        QString appName;
+        QString desktopEntry;
         uint replacesId = 0;
         QString summary;
         QString body;
@@ -52,10 +54,11 @@ public:
 public slots:
     QStringList GetCapabilities() { return capabilities; }
 
-    uint Notify(const QString&, uint replacesId, const QString&, const QString& summary, const QString& body,
-                const QStringList&, const QVariantMap&, int) {
+    uint Notify(const QString& appName, uint replacesId, const QString&, const QString& summary,
+                const QString& body, const QStringList&, const QVariantMap& hints, int) {
         const uint id = replacesId != 0 ? replacesId : ++lastId_;
-        received.append({replacesId, summary, body, id});
+        received.append({appName, hints.value(QStringLiteral("desktop-entry")).toString(), replacesId,
+                         summary, body, id});
         if (holdReplies) {
             setDelayedReply(true);
             held_.append({message(), id});
@@ -97,6 +100,9 @@ private slots:
         QCOMPARE(server.received[0].replacesId, 0u);
         QCOMPARE(server.received[0].summary, QStringLiteral("Orbel detected"));
         QCOMPARE(server.received[0].body, QStringLiteral("first"));
+        // Labelled with the app's name and tied to its desktop entry, as the launcher shows it.
+        QCOMPARE(server.received[0].appName, QStringLiteral("Yorv"));
+        QCOMPARE(server.received[0].desktopEntry, QStringLiteral("org.yorv.Client"));
 
         poster.post(QStringLiteral("detected"), QStringLiteral("Orbel detected"), QStringLiteral("second"));
         QTRY_COMPARE(server.received.size(), 2);
