@@ -65,7 +65,8 @@ public:
     virtual QCoro::Task<Connection> fetchConnection() = 0;
     // Saves the network (with the password for a secured one) and joins the saved entry.
     // Throws NetworkManagerError::insufficientPasswordLength for a secured network's password of
-    // fewer than 8 visible characters, before anything changes.
+    // fewer than 8 visible characters, before anything changes. The joins refuse a nameless network
+    // (std::invalid_argument) before any request.
     virtual QCoro::Task<> connect(WifiNetwork network, std::optional<QString> password) = 0;
     // Joins a saved network (its id set); on failure forgets it when forgetOnFailure is true.
     virtual QCoro::Task<> initiateConnection(WifiNetwork network, bool forgetOnFailure) = 0;

@@ -24,7 +24,7 @@ NetworkCategories NetworkCategories::make(std::optional<WifiNetwork> connection,
     NetworkCategories categories;
     categories.connected = std::move(connection);
     for (const WifiNetwork& network : networks) {
-        if (network.connectedAccessPoint) {
+        if (network.connectedAccessPoint || network.ssid.isEmpty()) {
             continue;
         }
         if (network.id) {

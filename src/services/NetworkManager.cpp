@@ -55,6 +55,11 @@ bool createdByJoin(const WifiNetwork& saved, const std::optional<QList<WifiNetwo
 std::invalid_argument unsavedNetwork(const char* operation) {
     return std::invalid_argument(std::string(operation) + ": the network has no saved id");
 }
+
+// A network is saved and joined by its name: a nameless one (a hidden network's beacon) never is.
+std::invalid_argument namelessNetwork(const char* operation) {
+    return std::invalid_argument(std::string(operation) + ": the network has no name");
+}
 } // namespace
 
 NetworkManager::NetworkManager(std::shared_ptr<IAPIClient> apiClient,
@@ -325,6 +330,9 @@ QCoro::Task<> NetworkManager::scanForNetworks() {
 }
 
 QCoro::Task<> NetworkManager::connect(WifiNetwork network, std::optional<QString> password) {
+    if (network.ssid.isEmpty()) {
+        throw namelessNetwork("connect");
+    }
     const bool secured = network.hasSecurity();
     if (secured && password && graphemeCount(*password) < minimumPasswordLength) {
         throw NetworkManagerError::insufficientPasswordLength(network.ssid);
@@ -373,6 +381,9 @@ QCoro::Task<> NetworkManager::initiateConnection(WifiNetwork network, bool forge
     if (!network.id) {
         throw unsavedNetwork("initiateConnection");
     }
+    if (network.ssid.isEmpty()) {
+        throw namelessNetwork("initiateConnection");
+    }
     QPointer<NetworkManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
     if (networkState_.kind() != NetworkState::Kind::connecting) {
@@ -400,6 +411,9 @@ QCoro::Task<> NetworkManager::initiateConnection(WifiNetwork network, bool forge
 }
 
 QCoro::Task<> NetworkManager::connectToHiddenNetwork(QString ssid, std::optional<QString> password) {
+    if (ssid.isEmpty()) {
+        throw namelessNetwork("connectToHiddenNetwork");
+    }
     QPointer<NetworkManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
     const std::optional<QList<WifiNetwork>> savedBefore = co_await savedNetworksBeforeJoin(api);

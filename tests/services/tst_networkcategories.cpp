@@ -53,6 +53,10 @@ private slots:
         WifiNetwork joinedUnsaved = scanned("Cafe", QList<qint64>{20});
         joinedUnsaved.connectedAccessPoint = accessPoint("Cafe", 20);
         QTest::newRow("joined, unsaved") << joinedUnsaved << "";
+        // A hidden network's beacon: no name to show or join by.
+        QTest::newRow("nameless, strong") << scanned("", QList<qint64>{80}) << "";
+        QTest::newRow("nameless, weak") << scanned("", QList<qint64>{20}) << "";
+        QTest::newRow("nameless, saved") << scanned("", QList<qint64>{80}, 4) << "";
     }
     void groupsOneNetwork() {
         QFETCH(WifiNetwork, network);

@@ -305,6 +305,19 @@ private slots:
         QCOMPARE(recorder->texts, QStringList{});
     }
 
+    // A hidden network's beacon has no name: nothing saves or joins it, whichever way it comes.
+    void namelessNetworksAreRefusedBeforeAnyRequest() {
+        QVERIFY(awaitTask(manager->connect(scanned("", 80), QStringLiteral("password1")))
+                    .errorAs<std::invalid_argument>());
+        QVERIFY(awaitTask(manager->connect(scanned("", 80, false), std::nullopt))
+                    .errorAs<std::invalid_argument>());
+        QVERIFY(awaitTask(manager->initiateConnection(saved("", 4), false)).errorAs<std::invalid_argument>());
+        QVERIFY(awaitTask(manager->connectToHiddenNetwork(QString(), std::nullopt))
+                    .errorAs<std::invalid_argument>());
+        QCOMPARE(api->calls, QStringList{});
+        QCOMPARE(recorder->texts, QStringList{});
+    }
+
     // MARK: - Leaving and forgetting
 
     void leavingAnEthernetUplinkDoesNothing() {

@@ -25,9 +25,12 @@ NetworksViewModel* NetworkTestDoubles::networksModel(bool wired, bool wifi) {
         manager_.connection.ethernet = WiredConnection{NetworkAddresses{QStringLiteral("192.168.1.9"), std::nullopt}};
     }
     manager_.state = NetworkState::connected(manager_.connection);
-    manager_.available = {joined(QStringLiteral("Home")), saved(QStringLiteral("Office"), 2),
-                          scanned(QStringLiteral("Cafe"), 80, false), scanned(QStringLiteral("Secure"), 60),
-                          scanned(QStringLiteral("Far"), 20)};
+    manager_.available = {joined(QStringLiteral("Home")),
+                          saved(QStringLiteral("Office"), 2),
+                          scanned(QStringLiteral("Cafe"), 80, false),
+                          scanned(QStringLiteral("Secure"), 60),
+                          scanned(QStringLiteral("Far"), 20),
+                          scanned(QString(), 90)}; // the last: a hidden network's beacon
     manager_.known = {saved(QStringLiteral("Home"), 1), saved(QStringLiteral("Office"), 2)};
     manager_.knownAfterForget = {saved(QStringLiteral("Home"), 1)};
     manager_.gate = std::make_shared<CallGate>(); // joins stay in progress

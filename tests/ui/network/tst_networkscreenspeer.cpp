@@ -1,6 +1,7 @@
 // The Wi-Fi screens' view models on the network manager with the real API client and event channel
 // against the simulated Orbel: the list from its scan, a direct join of an open network, a join of
-// an unsaved secured network through the sheet, a join that the Orbel refuses, and a forget.
+// an unsaved secured network through the sheet, a join that the Orbel refuses, and a forget; a hidden
+// network's nameless beacons in the scan are listed nowhere and no request ever carries an empty SSID.
 #include "APIClient.h"
 #include "FakeDeviceManager.h"
 #include "FakeSavedWifiPasswords.h"
@@ -16,6 +17,7 @@
 #include "TestEnvironment.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 using namespace std::chrono_literals;
@@ -54,11 +56,15 @@ private slots:
         orbel.setState({
             {"authRequired", false},
             {"connection", QJsonValue::Null},
-            {"networks", QJsonArray{QJsonObject{{"network_id", 1}, {"priority", 0}, {"ssid", "Home"},
-                                                {"hidden", false}, {"password", "home-password"}}}},
+            {"networks", QJsonArray{QJsonObject{{"network_id", 1},
+                                                {"priority", 0},
+                                                {"ssid", "Home"},
+                                                {"hidden", false},
+                                                {"password", "home-password"}}}},
             {"nextNetworkId", 2},
             {"scanResults", QJsonArray{accessPoint("Home", 70, true), accessPoint("Cafe", 72, false),
-                                       accessPoint("Office", 75, true), accessPoint("Attic", 68, true)}},
+                                       accessPoint("Office", 75, true), accessPoint("Attic", 68, true),
+                                       accessPoint("", 90, true), accessPoint("", 40, false)}},
         });
         auto api = std::make_shared<APIClient>();
         auto socket = std::make_shared<SocketManager>(SocketManager::Environment{
@@ -79,6 +85,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(find(model.knownNetworksList(), QStringLiteral("Home")), waitMs);
         QVERIFY(find(model.availableNetworks(), QStringLiteral("Cafe")));
         QVERIFY(!model.isConnected());
+        QCOMPARE(manager.availableAccessPoints().size(), 6); // the nameless ones stay decoded
+        const auto listedNowhere = [&model] {
+            return !find(model.availableNetworks(), QString()) && !find(model.weakNetworks(), QString()) &&
+                   !find(model.knownNetworksList(), QString()) && !find(model.connectedNetworks(), QString());
+        };
+        QVERIFY(listedNowhere());
 
         // An open network: joined at once, without a sheet; the selection is cleared afterwards.
         model.setSelectedNetwork(find(model.availableNetworks(), QStringLiteral("Cafe")));
@@ -117,6 +129,15 @@ private slots:
         QVERIFY(home);
         model.forgetNetwork(*home);
         QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading() && !find(model.savedNetworks(), QStringLiteral("Home")), waitMs);
+        QVERIFY(listedNowhere());
+
+        for (const QJsonValue& request : orbel.requests()) {
+            const QJsonObject body =
+                QJsonDocument::fromJson(request[QStringLiteral("body")].toString().toUtf8()).object();
+            QVERIFY2(!body.contains(QStringLiteral("ssid")) ||
+                         !body[QStringLiteral("ssid")].toString().isEmpty(),
+                     qPrintable(request[QStringLiteral("path")].toString()));
+        }
     }
 };
 
