@@ -3,8 +3,9 @@ import QtQuick.Controls
 import Yorv
 
 // The frame of a sheet: the content, with a "cancel" link in the top-left corner that emits
-// dismiss() (the host closes the sheet). The content lies above the link: keep its top-left corner
-// free, or set addTopInset. Content starts 16 px (addTopInset) or 4 px from the top; 4 px below.
+// dismiss() (the host closes the sheet). The link lies above the content and takes the clicks where
+// it is drawn: keep the content's top-left corner free of controls, or set addTopInset. Content starts
+// 16 px (addTopInset) or 4 px from the top; 4 px below.
 Item {
     id: overlay
 
@@ -28,11 +29,13 @@ Item {
 
         objectName: "cancelLink"
 
+        z: 1 // over the content, which fills the overlay
         anchors.left: parent.left
         anchors.top: parent.top
         flat: true
         padding: YorvStyle.padding
         background: null
+        Accessible.name: overlay.dismissText
         contentItem: YorvText {
             text: overlay.dismissText
             color: link.pressed ? Qt.darker(YorvStyle.link, 1.3) : YorvStyle.link

@@ -50,6 +50,7 @@ Item {
         anchors.fill: parent
         anchors.bottomMargin: button.height + 2 * YorvStyle.padding
         contentWidth: availableWidth
+        focus: page.isReset // a focus scope on the way to the code field
 
         ColumnLayout {
             width: scroll.availableWidth
@@ -120,6 +121,8 @@ Item {
 
                     objectName: "codeField"
                     Layout.fillWidth: true
+                    Accessible.name: "Reset Code" // its label
+                    focus: page.isReset // where the typing goes
                     placeholderText: StringTable.format("Localizable", "Example: %1", "Example: %1",
                                                         "k3v9q2m7x8d4w1p6z5r0t2ya")
                     onTextChanged: runner.code = text

@@ -5,7 +5,8 @@ import Yorv
 // A sheet of the Manage pane: a fixed-size modal popup showing one page inside a ModalOverlay. The
 // page (a QML file of this folder, with its initial properties) is made when the sheet opens and
 // dropped when it closes, so every opening starts from the page's initial state. A page's saved()
-// signal closes the sheet.
+// signal closes the sheet, as do the overlay's link and Escape (the sheet takes the keyboard focus
+// when it opens, and hands it to the page's first field).
 Popup {
     id: sheet
 
@@ -19,6 +20,7 @@ Popup {
     height: 400
     anchors.centerIn: Overlay.overlay
     modal: true
+    focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape
 
@@ -28,7 +30,10 @@ Popup {
         border.color: YorvStyle.separator
     }
 
-    onAboutToShow: loader.setSource(Qt.resolvedUrl(sheet.pageSource), sheet.pageProperties)
+    onAboutToShow: {
+        loader.setSource(Qt.resolvedUrl(sheet.pageSource), sheet.pageProperties);
+        loader.focus = true; // the page, whatever took the focus in the last opening
+    }
     onClosed: loader.source = ""
 
     ModalOverlay {
@@ -45,6 +50,7 @@ Popup {
 
             objectName: "sheetContent"
             anchors.fill: parent
+            focus: true
         }
     }
 

@@ -23,6 +23,7 @@ const QmlTestSetup setup([](QQmlEngine& engine) {
 
 ManageViewModel* DeviceTestDoubles::manageModel(int state) {
     manager_.state = DeviceState(DeviceState::Case(state));
+    manager_.actions.clear();
     auto* model = new ManageViewModel(&manager_);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
     return model;

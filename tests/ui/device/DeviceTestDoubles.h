@@ -15,6 +15,8 @@ class DeviceTestDoubles : public QObject {
     Q_OBJECT
     Q_PROPERTY(int deleteCalls READ deleteCalls)
     Q_PROPERTY(QString lastDeleted READ lastDeleted)
+    // What the device actions sent: "reboot", "erase", "factoryReset:<code>".
+    Q_PROPERTY(QStringList actions READ actions)
 
 public:
     // A device state case (DeviceState::Case as a number).
@@ -29,6 +31,7 @@ public:
 
     int deleteCalls() const { return manager_.deleteCalls; }
     QString lastDeleted() const { return manager_.lastDeleted; }
+    QStringList actions() const { return manager_.actions; }
 
 private:
     ComputersViewModel* makeComputersModel();

@@ -81,6 +81,40 @@ Item {
             tryVerify(() => !sheet.visible);
         }
 
+        // Every device action's sheet closes by its Cancel, clicked anywhere on the word as drawn
+        // (the page beneath spans the link's corner), and by Escape; neither sends anything. The
+        // factory reset's code field takes the typing as the sheet opens.
+        function test_cancelAndEscapeCloseTheSheet_data() {
+            return [
+                { tag: "reboot", sheet: "rebootSheet" },
+                { tag: "erase", sheet: "eraseSheet" },
+                { tag: "factory reset", sheet: "resetSheet" }
+            ];
+        }
+        function test_cancelAndEscapeCloseTheSheet(data) {
+            const view = createTemporaryObject(manageComponent, root, { model: DeviceDoubles.manageModel(1) });
+            const sheet = findChild(view, data.sheet);
+            for (const y of [0.2, 0.5, 0.8]) {
+                sheet.open();
+                tryVerify(() => sheet.opened);
+                waitForRendering(view);
+                const word = findChild(sheet.contentItem, "cancelLink").contentItem;
+                mouseClick(word, word.width / 2, word.height * y);
+                tryVerify(() => !sheet.visible, 1000, "Cancel at " + y + " of its height");
+            }
+            sheet.open();
+            tryVerify(() => sheet.opened);
+            const field = findChild(sheet.page, "codeField");
+            if (data.sheet === "resetSheet") {
+                tryVerify(() => field.activeFocus);
+                keyClick(Qt.Key_A);
+                compare(field.text, "a");
+            }
+            keyClick(Qt.Key_Escape);
+            tryVerify(() => !sheet.visible);
+            compare(DeviceDoubles.actions, []);
+        }
+
         // A finished upload says so: its title, the link that closes the sheet reads "Done", and
         // another upload is offered as a standard button.
         function test_finishedUploadSaysDone() {
