@@ -55,6 +55,7 @@ ConnectHiddenNetworkViewController::ConnectHiddenNetworkViewController(IWindowMa
     layout->addLayout(form);
     layout->addStretch(1);
     layout->addWidget(makeButtonRow({}));
+    setFocusChain({networkNameField_, securityTypePicker_, passwordField()}, {});
     connectButton()->setDefault(true);
     connectButton()->setAutoDefault(true);
 

@@ -44,6 +44,7 @@ ConnectWifiViewController::ConnectWifiViewController(IWindowManager& windowManag
     layout->addWidget(passwordRow());
     layout->addStretch(1);
     layout->addWidget(makeButtonRow({autofillButton_}));
+    setFocusChain({passwordField()}, {autofillButton_});
     connectButton()->setDefault(true);
     connectButton()->setAutoDefault(true);
 
@@ -202,4 +203,5 @@ void ConnectWifiViewController::resetForShow() {
     setBusy(false);
     updateLabels();
     configureControls();
+    passwordField()->setFocus(); // where the typing goes
 }

@@ -29,6 +29,7 @@ JoinDialog::JoinDialog(JoinDialogTimings timings, QWidget* parent)
     content_->setObjectName(QStringLiteral("contentFrame"));
     passwordField_->setObjectName(QStringLiteral("passwordField"));
     passwordField_->setPlaceholderText(QStringLiteral("Password"));
+    passwordField_->setAccessibleName(QStringLiteral("Password")); // no label beside it to name it
     showPasswordCheckbox_->setObjectName(QStringLiteral("showPasswordCheckbox"));
     busyIndicator_->setObjectName(QStringLiteral("busyIndicator"));
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
@@ -68,6 +69,14 @@ QWidget* JoinDialog::makeButtonRow(const QList<QWidget*>& leading) {
     layout->addWidget(cancelButton_);
     layout->addWidget(connectButton_);
     return row;
+}
+
+void JoinDialog::setFocusChain(const QList<QWidget*>& fields, const QList<QWidget*>& leadingButtons) {
+    QList<QWidget*> chain = fields;
+    chain << showPasswordCheckbox_ << leadingButtons << cancelButton_ << connectButton_;
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    }
 }
 
 QLabel* JoinDialog::makeTitleLabel() {

@@ -43,6 +43,9 @@ protected:
     QWidget* makeButtonRow(const QList<QWidget*>& leading);
     QLabel* makeTitleLabel();
     QLabel* makeBodyLabel();
+    // Tab goes through the given fields in this order, then the show-password checkbox, the
+    // leading widgets of the button row, Cancel and Connect: the order they are drawn in.
+    void setFocusChain(const QList<QWidget*>& fields, const QList<QWidget*>& leadingButtons);
 
     // Joining or idle: the busy indicator, and whether a close is refused.
     void setBusy(bool busy);

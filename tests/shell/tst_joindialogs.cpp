@@ -43,6 +43,27 @@ bool idle(ConnectWifiViewController& dialog) {
            dialog.showPasswordCheckbox()->isEnabled() && dialog.autofillButton()->isEnabled() &&
            !dialog.passwordField()->isReadOnly() && dialog.busyIndicator()->isHidden();
 }
+// The dialog made the active window; the name of the widget with the keyboard focus.
+QString activeFocus(QWidget& dialog) {
+    dialog.activateWindow();
+    if (!QTest::qWaitForWindowActive(&dialog)) {
+        return QStringLiteral("(not active)");
+    }
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+// Where Tab takes the focus from the focused widget, until it comes back.
+QStringList tabOrder() {
+    QWidget* const start = QApplication::focusWidget();
+    QStringList names;
+    for (int i = 0; i < 10 && QApplication::focusWidget(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        names << QApplication::focusWidget()->objectName();
+        if (QApplication::focusWidget() == start) {
+            break;
+        }
+    }
+    return names;
+}
 bool joining(ConnectWifiViewController& dialog) {
     return !dialog.connectButton()->isEnabled() && !dialog.cancelButton()->isEnabled() &&
            !dialog.showPasswordCheckbox()->isEnabled() && !dialog.autofillButton()->isEnabled() &&
@@ -337,6 +358,26 @@ private slots:
         QCOMPARE(dialog->passwordField()->echoMode(), QLineEdit::Password);
     }
 
+    // The typing goes to the password as the dialog opens (and again when it is shown again); Tab
+    // follows the controls as drawn; typing then Return joins.
+    void wifiDialogFocusAndTabOrder() {
+        saved->saved.insert(QStringLiteral("Cafe"), QStringLiteral("secret-1"));
+        auto dialog = wifiDialog();
+        QCOMPARE(activeFocus(*dialog), QStringLiteral("passwordField"));
+        QTRY_VERIFY(dialog->autofillButton()->isVisible());
+        QCOMPARE(tabOrder(), (QStringList{"showPasswordCheckbox", "autofillButton", "cancelButton",
+                                          "connectButton", "passwordField"}));
+        // Shown again after the focus went elsewhere: the password takes the typing again.
+        dialog->cancelButton()->setFocus();
+        dialog->hide();
+        dialog->show();
+        QCOMPARE(dialog->focusWidget(), dialog->passwordField());
+        QTest::keyClicks(dialog->focusWidget(), QStringLiteral("pass-1234"));
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+        QCOMPARE(manager.calls, QStringList{"connect(Cafe)"});
+        QCOMPARE(manager.passwords, QStringList{"pass-1234"});
+    }
+
     void joinFailureRestoresShakesAndReports() {
         manager.failure = std::make_exception_ptr(NetworkingError::timedOut());
         auto dialog = wifiDialog();
@@ -495,6 +536,23 @@ private slots:
         QVERIFY(dialog->passwordField()->isEnabled());
         QVERIFY(dialog->showPasswordCheckbox()->isEnabled());
         QVERIFY(!dialog->connectButton()->isEnabled());
+    }
+
+    // The name first; Tab goes name, security, password as drawn (not to Cancel before the
+    // password): name, Tab, Tab, password, Return joins.
+    void hiddenDialogFocusAndTabOrder() {
+        auto dialog = hiddenDialog();
+        QCOMPARE(activeFocus(*dialog), QStringLiteral("networkNameField"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Attic"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog->passwordField());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("attic-pass"));
+        QCOMPARE(tabOrder(), (QStringList{"showPasswordCheckbox", "cancelButton", "connectButton",
+                                          "networkNameField", "securityTypePicker", "passwordField"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(manager.calls, QStringList{"connectToHiddenNetwork(Attic)"});
+        QCOMPARE(manager.passwords, QStringList{"attic-pass"});
     }
 
     void hiddenConnectRule_data() {

@@ -84,12 +84,13 @@ Item {
 
             objectName: "passwordField"
             Layout.fillWidth: true
+            Accessible.name: "Password" // its label
             placeholderText: StringTable.text("Localizable", "Minimum 8 characters")
             echoMode: view.showPassword ? TextInput.Normal : TextInput.Password
             text: view.model.password
             onTextEdited: view.model.password = text
             onAccepted: view.model.submit()
-            Component.onCompleted: forceActiveFocus()
+            focus: true // where the typing goes as the sheet opens
         }
         Connections {
             target: view.model
@@ -129,8 +130,11 @@ Item {
                     implicitHeight: 14
                     radius: 2
                     color: showPasswordToggle.checked ? YorvStyle.accent : YorvStyle.palette.base
-                    border.color: showPasswordToggle.checked ? ControlPalette.distinct(YorvStyle.accent, YorvStyle.palette.window)
-                                                             : YorvStyle.edge
+                    // Focused from the keyboard: a ring in the focus colour.
+                    border.width: showPasswordToggle.visualFocus ? 2 : 1
+                    border.color: showPasswordToggle.visualFocus ? YorvStyle.focusEdge
+                                  : showPasswordToggle.checked ? ControlPalette.distinct(YorvStyle.accent, YorvStyle.palette.window)
+                                  : YorvStyle.edge
 
                     YorvText {
                         anchors.centerIn: parent

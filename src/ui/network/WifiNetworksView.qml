@@ -72,6 +72,7 @@ ColumnLayout {
         modal: true
         closePolicy: Popup.NoAutoClose
         padding: 0
+        focus: true // handed to the password field
         visible: controller.connectModalOpen
 
         background: Rectangle {
@@ -84,6 +85,7 @@ ColumnLayout {
             id: sheetContent
 
             objectName: "sheetContent"
+            focus: true
             active: controller.sheetModel !== null
             Component.onCompleted: setSource("NetworkConnectView.qml",
                                              { model: Qt.binding(() => controller.sheetModel) })

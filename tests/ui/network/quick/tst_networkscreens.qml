@@ -62,6 +62,7 @@ Item {
                 verify(findChild(view, "section:" + title).visible, title);
             compare(findChild(row(view, "Home"), "signalText").text, "Excellent Signal");
             compare(findChild(row(view, "Far"), "signalText").text, "Terrible Signal");
+            compare(row(view, ""), null, "the scan's nameless network has no row");
             compare(NetworkDoubles.calls, ["refresh"]); // shown: refreshed once
         }
 
@@ -145,6 +146,28 @@ Item {
             mouseClick(cancel);
             tryCompare(wifi.sheet, "visible", false);
             compare(view.viewModel.hasSelectedNetwork, false);
+        }
+
+        // The sheet opens with the typing in its password field; Tab follows the controls as drawn
+        // and comes back round; Return joins with what was typed.
+        function test_connectSheetTakesTheTyping() {
+            const view = makeView(false, true);
+            const wifi = findChild(view, "wifiView");
+            const secure = row(view, "Secure");
+            mouseClick(secure, secure.width / 2, secure.height / 2);
+            tryCompare(wifi.sheet, "opened", true);
+            const field = findChild(wifi.sheet.contentItem, "passwordField");
+            tryVerify(() => field.activeFocus);
+            for (const c of "secret-pass")
+                keyClick(c);
+            compare(field.text, "secret-pass");
+            const order = ["showPasswordToggle", "connectButton", "cancelButton", "passwordField"];
+            for (const name of order) {
+                keyClick(Qt.Key_Tab);
+                tryVerify(() => findChild(wifi.sheet.contentItem, name).activeFocus, 1000, name);
+            }
+            keyClick(Qt.Key_Return);
+            tryCompare(NetworkDoubles, "calls", ["refresh", "connect Secure secret-pass"]);
         }
 
         function test_directJoinShowsProgressInPlaceOfTheList() {
