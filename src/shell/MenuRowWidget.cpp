@@ -7,8 +7,9 @@
 #include "ProgressSpinner.h"
 #include "ShellIcons.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
-#include <algorithm>
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 QLabel* plainLabel(QWidget* parent) {
@@ -49,8 +51,8 @@ private:
     QPixmap pixmap_;
 };
 
-// A plain line's glyph, drawn as the menu draws it: in the row's text colour, also after a change
-// of the palette.
+// A plain line's glyph, drawn as the menu draws it: in the row's text colour (its foreground role:
+// the selection's text colour while the row is highlighted), also after a change of the palette.
 class GlyphView : public QWidget {
 public:
     GlyphView(const QString& name, int side, QWidget* parent)
@@ -61,7 +63,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const QColor colour = palette().color(QPalette::WindowText);
+        const QColor colour = palette().color(foregroundRole());
         if (image_.isNull() || colour != colour_) {
             colour_ = colour;
             QPalette shown = palette();
@@ -88,6 +90,26 @@ constexpr QPalette::ColorRole inertRoles[] = {QPalette::WindowText, QPalette::Pl
 bool isClickable(const MenuEntry& entry) {
     return entry.kind == MenuEntry::Kind::branding ? entry.lines.size() > 1
                                                    : entry.action != MenuAction::none;
+}
+
+// A row as a screen reader meets it: a menu item named by its texts (set by the row) that a press
+// activates as a click does.
+class AccessibleMenuRow : public QAccessibleWidget {
+public:
+    explicit AccessibleMenuRow(MenuRowWidget* row)
+        : QAccessibleWidget(row, QAccessible::MenuItem) {}
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            static_cast<MenuRowWidget*>(widget())->activate();
+        }
+    }
+};
+
+QAccessibleInterface* accessibleMenuRow(const QString&, QObject* object) {
+    auto* row = qobject_cast<MenuRowWidget*>(object);
+    return row ? new AccessibleMenuRow(row) : nullptr;
 }
 } // namespace
 
@@ -147,6 +169,8 @@ MenuRowWidget::MenuRowWidget(const MenuEntry& entry, std::function<void()> onCli
     , entry_(entry)
     , onClick_(std::move(onClick))
     , onAccessory_(std::move(onAccessory)) {
+    static const bool accessible = (QAccessible::installFactory(accessibleMenuRow), true);
+    Q_UNUSED(accessible);
     const bool branding = entry.kind == MenuEntry::Kind::branding;
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
@@ -172,7 +196,8 @@ MenuRowWidget::MenuRowWidget(const MenuEntry& entry, std::function<void()> onCli
         // A one-colour symbol (as a plain line's, drawn by the menu in its text colour) in the
         // row's text colour.
         layout->addSpacing(2);
-        layout->addWidget(new GlyphView(entry.icon, iconSide, this));
+        glyph_ = new GlyphView(entry.icon, iconSide, this);
+        layout->addWidget(glyph_);
     } else {
         layout->addSpacing(2);
         layout->addWidget(new PixmapView(rowIcon(entry.icon, entry.tint, iconSide), this));
@@ -214,6 +239,7 @@ MenuRowWidget::MenuRowWidget(const MenuEntry& entry, std::function<void()> onCli
         dismiss->setText(QStringLiteral("\u2715"));
         dismiss->setAutoRaise(true);
         dismiss->setToolTip(QStringLiteral("Dismiss"));
+        dismiss->setAccessibleName(QStringLiteral("Dismiss"));
         connect(dismiss, &QToolButton::clicked, this, [this] {
             closeMenus();
             if (onAccessory_) {
@@ -276,6 +302,9 @@ void MenuRowWidget::setTexts(const QString& title) {
         full += QLatin1Char(' ') + entry_.subtitle;
     }
     setToolTip(cut ? MenuText::toolTip(full, fontMetrics()) : QString());
+    // What a screen reader says: the whole texts, on one line each.
+    setAccessibleName(OutsideText::flattened(title));
+    setAccessibleDescription(subtitle_ ? OutsideText::flattened(entry_.subtitle) : QString());
 }
 
 bool MenuRowWidget::event(QEvent* event) {
@@ -317,7 +346,13 @@ void MenuRowWidget::leaveEvent(QEvent* event) {
 
 void MenuRowWidget::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    if (!rect().contains(event->position().toPoint()) || !isClickable(entry_)) {
+    if (rect().contains(event->position().toPoint())) {
+        activate();
+    }
+}
+
+void MenuRowWidget::activate() {
+    if (!isClickable(entry_)) {
         return;
     }
     if (entry_.kind == MenuEntry::Kind::branding) {
@@ -339,6 +374,9 @@ void MenuRowWidget::setHighlighted(bool highlighted) {
     highlighted_ = highlighted;
     const QPalette::ColorRole role = highlighted ? QPalette::HighlightedText : QPalette::WindowText;
     title_->setForegroundRole(role);
+    if (glyph_) {
+        glyph_->setForegroundRole(role);
+    }
     if (subtitle_) {
         subtitle_->setForegroundRole(highlighted ? QPalette::HighlightedText : QPalette::PlaceholderText);
     }
@@ -357,8 +395,8 @@ void MenuRowWidget::paintEvent(QPaintEvent* event) {
     if (highlighted_) {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor accent = palette().color(QPalette::Highlight);
-        accent.setAlphaF(0.7f);
+        // Opaque: the palette's selection is the colour its text reads on (see YorvPalette).
+        const QColor accent = palette().color(QPalette::Highlight);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()).adjusted(4, 0, -4, 0), 4, 4);
         painter.fillPath(path, accent);

@@ -15,7 +15,8 @@ class QToolButton;
 // caption-size subtitle (given one line each, see MenuText; elided here at the row's width), and
 // for the failed software update a dismiss button. A row with an action highlights under the
 // pointer and, when clicked, closes the
-// menu and acts; the branding row steps to its next text instead and the menu stays open.
+// menu and acts; the branding row steps to its next text instead and the menu stays open. A screen
+// reader meets it as a menu item named by its texts.
 class MenuRowWidget : public QWidget {
     Q_OBJECT
 
@@ -24,6 +25,8 @@ public:
                   QWidget* parent = nullptr);
 
     bool isHighlighted() const { return highlighted_; }
+    // What a click on the row does (a screen reader's press too).
+    void activate();
     QString titleText() const;
     QString subtitleText() const;
     // The spinner of a software update in progress, else none.
@@ -61,6 +64,7 @@ private:
     std::function<void()> onAccessory_;
     QLabel* title_ = nullptr;
     QLabel* subtitle_ = nullptr;
+    QWidget* glyph_ = nullptr; // a plain line's one-colour symbol
     ProgressSpinner* spinner_ = nullptr;
     int brandingIndex_ = 0;
     bool highlighted_ = false;

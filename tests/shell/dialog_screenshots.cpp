@@ -11,9 +11,10 @@
 #include "ConnectWifiViewController.h"
 #include "ContrastAudit.h"
 #include "ControlPalette.h"
-#include "GalleryPalettes.h"
-#include "MenuWindow.h"
 #include "DialogText.h"
+#include "GalleryPalettes.h"
+#include "MenuRowWidget.h"
+#include "MenuWindow.h"
 #include "SecureTextField.h"
 #include "ShellPrompts.h"
 #include "TestEnvironment.h"
@@ -23,10 +24,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCommandLineParser>
 #include <QComboBox>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QFont>
 #include <QMessageBox>
 #include <QPushButton>
@@ -141,6 +143,28 @@ int main(int argc, char** argv) {
             }
         });
     }
+    // Focus shows in both palettes: the focused field's frame, and the check box focused from the
+    // keyboard (the window active, as it is when the user types).
+    const auto focus = [&](QWidget& dialog, QWidget* control, Qt::FocusReason reason) {
+        dialog.activateWindow();
+        control->setFocus(reason);
+        QElapsedTimer waited;
+        waited.start();
+        while (QApplication::focusWidget() != control && waited.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        if (QApplication::focusWidget() != control) {
+            QTextStream(stderr) << "no keyboard focus on " << control->objectName() << '\n';
+            ++failures;
+        }
+    };
+    picture(QStringLiteral("hidden-focus-field"), hidden, [&] {
+        hidden.securityTypePicker()->setCurrentIndex(0);
+        focus(hidden, hidden.networkNameField(), Qt::OtherFocusReason);
+    });
+    picture(QStringLiteral("password-focus-checkbox"), wifi,
+            [&] { focus(wifi, wifi.showPasswordCheckbox(), Qt::TabFocusReason); });
+
     picture(QStringLiteral("hidden-joining"), hidden, [&] {
         hidden.securityTypePicker()->setCurrentIndex(0);
         hidden.passwordField()->setText(QStringLiteral("abcdefgh"));
@@ -194,5 +218,18 @@ int main(int argc, char** argv) {
                               ShellFixtures::network(QStringLiteral("Faint"), 10)};
     window.setModel(menu.builder().fullMenu());
     picture(QStringLiteral("menu-window-signed-in"), window, [] {});
+    // A row under the pointer: the selection's text and symbols on the selection.
+    picture(QStringLiteral("menu-window-highlighted"), window, [&] {
+        for (auto* row : window.findChildren<MenuRowWidget*>()) {
+            if (row->titleText().startsWith(QStringLiteral("Settings")) ||
+                row->titleText().contains(QStringLiteral("Lab_5G"))) {
+                QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+                QCoreApplication::sendEvent(row, &enter);
+                if (!row->isHighlighted()) {
+                    ++failures;
+                }
+            }
+        }
+    });
     return failures == 0 ? 0 : 1;
 }

@@ -71,6 +71,10 @@ QColor ControlPalette::edge(const QColor& windowText, const QColor& window, cons
     return YorvPalette::edge(windowText, window, base);
 }
 
+QColor ControlPalette::focusEdge(const QColor& highlight, const QColor& window, const QColor& base) const {
+    return YorvPalette::focusEdge(highlight, window, base);
+}
+
 void ControlPalette::follow() {
     palette_ = YorvPalette::fromDesktop(QGuiApplication::palette());
     active_->setPalette(palette_);

@@ -36,6 +36,8 @@ public:
     Q_INVOKABLE QColor distinct(const QColor& color, const QColor& background) const;
     // The outline of a text field or a check box (YorvPalette::edge).
     Q_INVOKABLE QColor edge(const QColor& windowText, const QColor& window, const QColor& base) const;
+    // The outline of a focused text field or check box (YorvPalette::focusEdge).
+    Q_INVOKABLE QColor focusEdge(const QColor& highlight, const QColor& window, const QColor& base) const;
 
     const QPalette& palette() const { return palette_; }
     YorvColorGroup* active() const { return active_; }

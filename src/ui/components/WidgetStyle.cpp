@@ -10,25 +10,29 @@
 #include <functional>
 
 namespace {
-// Fusion's outline in the edge colour, except where it draws a ring of the highlight instead: a
-// focused text field, a control focused from the keyboard, the default button.
-bool redrawsOutline(QStyle::PrimitiveElement element, const QStyleOption& option) {
-    const bool keyboardFocus =
-        (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
+// What Fusion draws an outline of: nothing, its outline, or the ring that shows the focus.
+enum class Outline { none, plain, focus };
+
+// Fusion's outline is redrawn in the edge colour, and its ring of the highlight (a focused text field,
+// a check box focused from the keyboard) in the focus colour, seen on the window and the base alike;
+// a push button's ring (focused from the keyboard, or the default button) and a flat button are Fusion's.
+Outline outlineOf(QStyle::PrimitiveElement element, const QStyleOption& option) {
+    const bool focused = option.state & QStyle::State_HasFocus;
+    const bool keyboardFocus = focused && (option.state & QStyle::State_KeyboardFocusChange);
     switch (element) {
     case QStyle::PE_FrameLineEdit:
-        return !(option.state & QStyle::State_HasFocus);
+        return focused ? Outline::focus : Outline::plain;
     case QStyle::PE_IndicatorCheckBox:
-        return !keyboardFocus;
+        return keyboardFocus ? Outline::focus : Outline::plain;
     case QStyle::PE_PanelButtonCommand: {
         const auto* button = qstyleoption_cast<const QStyleOptionButton*>(&option);
         const bool isDefault = button && (button->features & QStyleOptionButton::DefaultButton) &&
                                (option.state & QStyle::State_Enabled);
         const bool flat = button && (button->features & QStyleOptionButton::Flat);
-        return !keyboardFocus && !isDefault && !flat;
+        return !keyboardFocus && !isDefault && !flat ? Outline::plain : Outline::none;
     }
     default:
-        return false;
+        return Outline::none;
     }
 }
 
@@ -64,13 +68,15 @@ WidgetStyle::WidgetStyle()
 void WidgetStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                 const QWidget* widget) const {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
-    if (!redrawsOutline(element, *option)) {
+    const Outline outline = outlineOf(element, *option);
+    if (outline == Outline::none) {
         return;
     }
     // Drawn again over Fusion's outline, where Fusion draws it.
     painter->save();
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(YorvPalette::edge(option->palette));
+    painter->setPen(outline == Outline::focus ? YorvPalette::focusEdge(option->palette)
+                                              : YorvPalette::edge(option->palette));
     if (element == PE_IndicatorCheckBox) {
         painter->setRenderHint(QPainter::Antialiasing, false);
         painter->drawRect(option->rect.adjusted(0, 0, -1, -1));

@@ -67,4 +67,14 @@ QColor edge(const QPalette& palette) {
     return edge(palette.color(QPalette::WindowText), palette.color(QPalette::Window), palette.color(QPalette::Base));
 }
 
+QColor focusEdge(const QColor& highlight, const QColor& window, const QColor& base) {
+    return Contrast::ensured(Contrast::ensured(highlight, window, Contrast::kSymbolTuned), base,
+                             Contrast::kSymbolTuned);
+}
+
+QColor focusEdge(const QPalette& palette) {
+    return focusEdge(palette.color(QPalette::Highlight), palette.color(QPalette::Window),
+                     palette.color(QPalette::Base));
+}
+
 } // namespace YorvPalette

@@ -12,4 +12,8 @@ QPalette fromDesktop(const QPalette& desktop);
 // to be seen (Contrast::kSymbol) on the window and on the base colour.
 QColor edge(const QColor& windowText, const QColor& window, const QColor& base);
 QColor edge(const QPalette& palette);
+// The outline of a focused text field or check box: the selection colour, moved just far enough to
+// be seen (Contrast::kSymbolTuned) on the window and on the base colour it lies between.
+QColor focusEdge(const QColor& highlight, const QColor& window, const QColor& base);
+QColor focusEdge(const QPalette& palette);
 } // namespace YorvPalette

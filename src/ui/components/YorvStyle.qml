@@ -44,6 +44,10 @@ QtObject {
     readonly property color accentSymbol: ControlPalette.distinct(accent, palette.window)
     // The outline of a text field or a check box: seen on the window and on a list's base.
     readonly property color edge: ControlPalette.edge(palette.windowText, palette.window, palette.base)
+    // The outline of a focused text field or check box, seen on the window and on a list's base.
+    readonly property color focusEdge: ControlPalette.focusEdge(palette.highlight, palette.window, palette.base)
+    // Destructive text in a menu, on the menu's base colour.
+    readonly property color redTextOnBase: ControlPalette.readable(red, palette.base)
 
     // What a row's content sits on: the selection, a list's base (a row of a list) or the window.
     function rowSurface(selected, inList) {

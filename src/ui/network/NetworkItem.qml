@@ -91,8 +91,13 @@ Item {
         id: contextMenu
 
         objectName: "contextMenu"
+        // The app's palette (a menu made before its window is shown takes none of its own): its
+        // texts are made readable on its base.
+        onAboutToShow: ControlPalette.adopt(contextMenu)
 
         MenuItem {
+            id: disconnectItem
+
             objectName: "disconnectItem"
             text: StringTable.text("Localizable", "Disconnect")
             visible: row.isConnected
@@ -106,16 +111,18 @@ Item {
                     width: 14
                     height: 14
                     name: "wifi.slash"
-                    color: YorvStyle.primaryText
+                    color: disconnectItem.highlighted ? YorvStyle.selectedText : YorvStyle.palette.text
                 }
                 YorvText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: StringTable.text("Localizable", "Disconnect")
-                    color: YorvStyle.primaryText
+                    color: disconnectItem.highlighted ? YorvStyle.selectedText : YorvStyle.palette.text
                 }
             }
         }
         MenuItem {
+            id: forgetItem
+
             objectName: "forgetItem"
             text: StringTable.text("Localizable", "Forget")
             visible: row.isSaved
@@ -129,12 +136,12 @@ Item {
                     width: 14
                     height: 14
                     name: "trash"
-                    color: YorvStyle.red
+                    color: forgetItem.highlighted ? YorvStyle.selectedText : YorvStyle.redTextOnBase
                 }
                 YorvText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: StringTable.text("Localizable", "Forget")
-                    color: YorvStyle.red
+                    color: forgetItem.highlighted ? YorvStyle.selectedText : YorvStyle.redTextOnBase
                 }
             }
         }
