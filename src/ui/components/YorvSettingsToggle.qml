@@ -6,7 +6,8 @@ import Yorv
 // toggled(on) for the caller to store, and the switch then follows isOn again.
 // The switch is drawn here, in the palette: a round handle in the selection's text colour on a
 // track of the selection colour (on) or of the text colour, half mixed into the window's (off),
-// moved until the handle stands out from it (the style's handle was dim on a dark track).
+// moved until the handle stands out from it (the style's handle was dim on a dark track). The switch
+// is named by the row's title.
 YorvSettingsItem {
     id: toggle
 
@@ -18,6 +19,7 @@ YorvSettingsItem {
         id: control
 
         objectName: "switch"
+        Accessible.name: toggle.title // the row's title says what it switches
 
         checked: toggle.isOn
         onToggled: {

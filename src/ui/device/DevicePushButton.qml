@@ -3,10 +3,12 @@ import QtQuick.Controls
 import Yorv
 
 // A push button in the platform's style whose label is plain text, optionally coloured (red for
-// destructive actions) and with an icon of the icon library before it.
+// destructive actions) and with an icon of the icon library before it. The label keeps the kit's
+// padding from the button's sides (the style's own 4 px left it at the edge).
 Button {
     id: button
 
+    horizontalPadding: text.length > 0 ? YorvStyle.padding : padding // a symbol alone keeps the style's
     property color textColor: palette.buttonText
     property string symbol
     // The label's colour on what the button draws: the style fills it a little lighter than its

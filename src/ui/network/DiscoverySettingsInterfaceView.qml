@@ -72,6 +72,7 @@ ColumnLayout {
         DevicePushButton {
             objectName: "refreshButton"
             Layout.preferredWidth: 36
+            Accessible.name: "Refresh" // drawn as a symbol only
             symbol: "arrow.counterclockwise"
             onClicked: pane.model.refreshInterfaces()
         }

@@ -26,9 +26,12 @@ ColumnLayout {
             icon.source: "image://icons/clock.arrow.circlepath?tint=" + encodeURIComponent(String(YorvStyle.primaryText))
             icon.color: "transparent"
             display: AbstractButton.IconOnly
+            Accessible.name: savedNetworksTip.text // drawn as a symbol only
             onClicked: sheet.open()
 
             YorvToolTip {
+                id: savedNetworksTip
+
                 visible: savedNetworksToolButton.hovered
                 text: StringTable.text("Localizable", "All Saved Networks...")
             }
@@ -62,6 +65,7 @@ ColumnLayout {
         anchors.centerIn: parent
         modal: true
         closePolicy: Popup.CloseOnEscape
+        focus: true // for Escape
         padding: YorvStyle.padding
         width: 350 + 2 * padding
         height: 350 + 2 * padding

@@ -30,6 +30,7 @@ Item {
         id: back
 
         objectName: "backButton"
+        Accessible.name: StringTable.text("Localizable", "Back")
         anchors.left: parent.left
         anchors.leftMargin: 24
         anchors.verticalCenter: parent.verticalCenter

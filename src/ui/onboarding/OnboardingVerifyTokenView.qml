@@ -99,6 +99,7 @@ FocusScope {
 
                     objectName: "codeField"
                     focus: true
+                    Accessible.name: page.key("codeLabel")
                     Layout.fillWidth: true
                     horizontalAlignment: TextInput.AlignHCenter
                     placeholderText: page.key("codePlaceholder")

@@ -1,6 +1,7 @@
 // Loaded into the app by the tour only (QT_QPA_GENERIC_PLUGINS=tourprobe, found on the tour's
-// plugin path): the layout audit and the contrast audit of each settled window, Qt Quick or
-// widgets (the dialogs, the menus; grabbed as drawn), their findings on the standard error, and on the local socket named by
+// plugin path): the layout audit, the contrast audit and the name audit (a name a screen reader can
+// say for every control) of each settled window, Qt Quick or widgets (the dialogs, the menus;
+// grabbed as drawn), their findings on the standard error, and on the local socket named by
 // ORBEL_TOUR_PROBE_SOCKET the frame counter's report ("frames") and where the open menu's rows are
 // ("menu-row <name>"). The app itself carries none of them.
 
@@ -8,6 +9,7 @@
 #include "FrameCounter.h"
 #include "LayoutAudit.h"
 #include "MenuRows.h"
+#include "NameAudit.h"
 #include "ProbeServer.h"
 
 #include <QGenericPlugin>
@@ -49,7 +51,9 @@ public:
             400, 2000,
             {{QStringLiteral("Contrast audit"),
               [](QQuickWindow& window) { return contrastFindings(window, window.grabWindow()); },
-              [](QWidget& window) { return contrastFindings(window, window.grab().toImage()); }}});
+              [](QWidget& window) { return contrastFindings(window, window.grab().toImage()); }},
+             {QStringLiteral("Name audit"), [](QQuickWindow& window) { return NameAudit::findings(window); },
+              [](QWidget& window) { return NameAudit::findings(window); }}});
         auto* counter = new FrameCounter;
         const QString socket = qEnvironmentVariable("ORBEL_TOUR_PROBE_SOCKET");
         if (!socket.isEmpty()) {
