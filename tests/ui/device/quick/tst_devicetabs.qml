@@ -81,37 +81,41 @@ Item {
             tryVerify(() => !sheet.visible);
         }
 
-        // Every device action's sheet closes by its Cancel, clicked anywhere on the word as drawn
-        // (the page beneath spans the link's corner), and by Escape; neither sends anything. The
-        // factory reset's code field takes the typing as the sheet opens.
+        // Every device action's sheet, opened by its button as the user opens it, closes by Escape
+        // straight away and by its Cancel clicked anywhere on the word as drawn (the page beneath
+        // spans the link's corner); neither sends anything. The factory reset's code field takes the
+        // typing at every opening.
         function test_cancelAndEscapeCloseTheSheet_data() {
             return [
-                { tag: "reboot", sheet: "rebootSheet" },
-                { tag: "erase", sheet: "eraseSheet" },
-                { tag: "factory reset", sheet: "resetSheet" }
+                { tag: "reboot", sheet: "rebootSheet", button: "rebootRow" },
+                { tag: "erase", sheet: "eraseSheet", button: "eraseRow" },
+                { tag: "factory reset", sheet: "resetSheet", button: "factoryResetRow" }
             ];
         }
         function test_cancelAndEscapeCloseTheSheet(data) {
             const view = createTemporaryObject(manageComponent, root, { model: DeviceDoubles.manageModel(1) });
             const sheet = findChild(view, data.sheet);
-            for (const y of [0.2, 0.5, 0.8]) {
-                sheet.open();
+            waitForRendering(view);
+            const open = () => {
+                mouseClick(findChild(findChild(view, data.button), "actionButton"));
                 tryVerify(() => sheet.opened);
                 waitForRendering(view);
+                if (data.sheet === "resetSheet")
+                    tryVerify(() => findChild(sheet.page, "codeField").activeFocus, 1000, "the code field's focus");
+            };
+            open();
+            if (data.sheet === "resetSheet") {
+                keyClick(Qt.Key_A);
+                compare(findChild(sheet.page, "codeField").text, "a");
+            }
+            keyClick(Qt.Key_Escape);
+            tryVerify(() => !sheet.visible, 1000, "Escape");
+            for (const y of [0.2, 0.5, 0.8]) {
+                open();
                 const word = findChild(sheet.contentItem, "cancelLink").contentItem;
                 mouseClick(word, word.width / 2, word.height * y);
                 tryVerify(() => !sheet.visible, 1000, "Cancel at " + y + " of its height");
             }
-            sheet.open();
-            tryVerify(() => sheet.opened);
-            const field = findChild(sheet.page, "codeField");
-            if (data.sheet === "resetSheet") {
-                tryVerify(() => field.activeFocus);
-                keyClick(Qt.Key_A);
-                compare(field.text, "a");
-            }
-            keyClick(Qt.Key_Escape);
-            tryVerify(() => !sheet.visible);
             compare(DeviceDoubles.actions, []);
         }
 
