@@ -1,7 +1,8 @@
 // The Wi-Fi screens' view models on the network manager with the real API client and event channel
 // against the simulated Orbel: the list from its scan, a direct join of an open network, a join of
 // an unsaved secured network through the sheet, a join that the Orbel refuses, and a forget; a hidden
-// network's nameless beacons in the scan are listed nowhere and no request ever carries an empty SSID.
+// network's nameless beacons in the scan are listed nowhere, a join of one is refused, and no request
+// ever carries an empty SSID.
 #include "APIClient.h"
 #include "FakeDeviceManager.h"
 #include "FakeSavedWifiPasswords.h"
@@ -91,6 +92,20 @@ private slots:
                    !find(model.knownNetworksList(), QString()) && !find(model.connectedNetworks(), QString());
         };
         QVERIFY(listedNowhere());
+
+        // Chosen all the same (as a row of it would be), the nameless network is refused before
+        // anything is sent: the sheet says the join failed.
+        const QList<WifiNetwork> scanned = manager.availableNetworks();
+        const auto nameless = std::find_if(scanned.cbegin(), scanned.cend(),
+                                           [](const WifiNetwork& network) { return network.ssid.isEmpty(); });
+        QVERIFY(nameless != scanned.cend());
+        model.setSelectedNetwork(*nameless);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.connectModalOpen(), waitMs);
+        screen.sheetModel()->setPassword(QStringLiteral("beacon-password"));
+        screen.sheetModel()->connect();
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.connectModalOpen() || screen.sheetModel()->hasError(), waitMs);
+        QVERIFY2(screen.connectModalOpen(), "the nameless network was joined");
+        screen.cancelSheet();
 
         // An open network: joined at once, without a sheet; the selection is cleared afterwards.
         model.setSelectedNetwork(find(model.availableNetworks(), QStringLiteral("Cafe")));
