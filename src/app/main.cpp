@@ -1,10 +1,12 @@
 #include "AppDelegate.h"
+#include "ApplicationQuit.h"
 #include "WindowManager.h"
 
 #include "AppIdentity.h"
 #include "AppInstance.h"
 #include "DebugManager.h"
 #include "GLibLogRouting.h"
+#include "QuitSignals.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -28,6 +30,13 @@ int main(int argc, char* argv[]) {
 
     Log::info(QStringLiteral("YorvClient %1 started").arg(QApplication::applicationVersion()));
 
+    // The end of the session (SIGTERM), Ctrl-C and a closed terminal quit as the menu's Quit does.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::received, &app, [](int signal) {
+        Log::info(QuitSignals::name(signal) + QStringLiteral(": the app quits"));
+        ApplicationQuit::quit();
+    });
+
     // One app at a time: a later launch hands over to the running one, which shows its window.
     AppInstance instance;
     if (instance.claim() == AppInstance::Claim::runningElsewhere) {
@@ -38,13 +47,12 @@ int main(int argc, char* argv[]) {
     // The tray icon comes first; the services and everything they start follow on the event
     // loop's first turn, in their launch order.
     std::unique_ptr<StatusBar> statusBar = AppDelegate::showTrayIcon();
-    WindowManager windowManager;
     std::unique_ptr<AppDelegate> delegate;
     const Listener application;
     QTimer::singleShot(0, &app, [&] {
-        AppDelegate::registerWindowContents(windowManager);
-        delegate = std::make_unique<AppDelegate>(AppDelegate::launchServices(), windowManager,
-                                                 ShellEnvironment::system(), ShellTimings{}, std::move(statusBar));
+        delegate =
+            std::make_unique<AppDelegate>(AppDelegate::launchServices(), AppDelegate::makeWindowManager(),
+                                          ShellEnvironment::system(), ShellTimings{}, std::move(statusBar));
         // Every device state change goes to the log.
         delegate->deviceManager().addListener(application, [](const DeviceUpdate& update) {
             if (update.kind() == DeviceUpdate::Kind::deviceState) {
@@ -63,5 +71,8 @@ int main(int argc, char* argv[]) {
     if (delegate) {
         delegate->deviceManager().removeListener(application);
     }
+    // The menu, the windows and the services end here, in the delegate's order.
+    delegate.reset();
+    Log::info(QStringLiteral("YorvClient ended (status %1)").arg(status));
     return status;
 }

@@ -20,8 +20,8 @@
 #include "SystemNetworkingManager.h"
 #include "TrayFallback.h"
 #include "TrayHostWatcher.h"
-#include "UiEngine.h"
 #include "USBManager.h"
+#include "UiEngine.h"
 #include "UserSettingsManager.h"
 #include "WindowManager.h"
 
@@ -102,6 +102,12 @@ void AppDelegate::registerWindowContents(WindowManager& windowManager) {
                                   });
 }
 
+std::unique_ptr<WindowManager> AppDelegate::makeWindowManager() {
+    auto windowManager = std::make_unique<WindowManager>();
+    registerWindowContents(*windowManager);
+    return windowManager;
+}
+
 std::unique_ptr<StatusBar> AppDelegate::showTrayIcon(ShellTimings timings) {
     // The app's widget style and palette before its first widget: the join dialogs and the menu can
     // open before any screen has loaded the style with the QML engine.
@@ -113,19 +119,20 @@ std::unique_ptr<StatusBar> AppDelegate::showTrayIcon(ShellTimings timings) {
     return statusBar;
 }
 
-AppDelegate::AppDelegate(Services services, IWindowManager& windowManager, ShellEnvironment environment,
-                         ShellTimings timings, std::unique_ptr<StatusBar> statusBar, QObject* parent)
+AppDelegate::AppDelegate(Services services, std::unique_ptr<IWindowManager> windowManager,
+                         ShellEnvironment environment, ShellTimings timings,
+                         std::unique_ptr<StatusBar> statusBar, QObject* parent)
     : QObject(parent)
     , services_(std::move(services))
-    , windowManager_(windowManager)
+    , windows_(std::move(windowManager))
     , environment_(std::move(environment)) {
     if (services_.socketManager) {
         NotificationManager::shared().registerListeners(*services_.networkManager, *services_.deviceManager,
                                                         *services_.socketManager);
     }
-    menuController_ = std::make_unique<MenuController>(
-        *services_.deviceManager, *services_.networkManager, services_.systemNetworkingManager.get(),
-        windowManager_, environment_, timings, std::move(statusBar));
+    menuController_ = std::make_unique<MenuController>(*services_.deviceManager, *services_.networkManager,
+                                                       services_.systemNetworkingManager.get(), *windows_,
+                                                       environment_, timings, std::move(statusBar));
     if (environment_.menuWindowWithoutTray) {
         trayFallback_ = std::make_unique<TrayFallback>(
             *menuController_, TrayHostWatcher::following(menuController_->statusBar()), environment_.notify,
@@ -143,9 +150,11 @@ AppDelegate::~AppDelegate() {
     if (services_.systemNetworkingManager) {
         services_.systemNetworkingManager->listeners.remove(*this);
     }
-    // The menu goes before the managers it listens to.
+    // The menu goes before the windows it opens and the managers it listens to; then the windows
+    // (hidden first) with their view models, while the services these use are still there.
     trayFallback_.reset();
     menuController_.reset();
+    windows_.reset();
 }
 
 void AppDelegate::showWindowForAnotherLaunch() {
@@ -153,7 +162,7 @@ void AppDelegate::showWindowForAnotherLaunch() {
         trayFallback_->showUnlessTrayShowsIcon();
     }
     if (services_.deviceManager->deviceState().kind() == DeviceState::connectedNotAuthenticated) {
-        windowManager_.showOnboardingWindow(*services_.networkManager, *services_.deviceManager);
+        windows_->showOnboardingWindow(*services_.networkManager, *services_.deviceManager);
     }
 }
 
@@ -245,17 +254,17 @@ void AppDelegate::onDeviceUpdate(const DeviceUpdate& update) {
         refreshConnection();
         break;
     case DeviceState::connectedNotAuthenticated:
-        windowManager_.closeAllWindows();
-        windowManager_.showOnboardingWindow(*services_.networkManager, *services_.deviceManager);
+        windows_->closeAllWindows();
+        windows_->showOnboardingWindow(*services_.networkManager, *services_.deviceManager);
         break;
     case DeviceState::disconnected:
         services_.networkManager->reset();
-        windowManager_.closeAllWindows();
+        windows_->closeAllWindows();
         break;
     case DeviceState::rebootRequired:
     case DeviceState::rebooting:
     case DeviceState::error:
-        windowManager_.closeAllWindows();
+        windows_->closeAllWindows();
         break;
     case DeviceState::detected:
     case DeviceState::initializing:
@@ -304,7 +313,7 @@ QCoro::Task<> AppDelegate::showSystemWifiAlert() {
         AlertButton{text(QStringLiteral("remind3HrButtonTitle")), QString()},
         AlertButton{text(QStringLiteral("remind1DayButtonTitle")), QStringLiteral("\x1b")},
     };
-    const int response = co_await windowManager_.showAlert(title, body, buttons, AlertStyle::critical);
+    const int response = co_await windows_->showAlert(title, body, buttons, AlertStyle::critical);
     if (!self || !services_.systemNetworkingManager) {
         co_return;
     }
@@ -318,7 +327,7 @@ QCoro::Task<> AppDelegate::showSystemWifiAlert() {
 
 QCoro::Task<> AppDelegate::showManualConfigurationAlert(QString routerIp) {
     QPointer<AppDelegate> self(this);
-    IWindowManager& windows = windowManager_;
+    IWindowManager& windows = *windows_;
     const auto stored = UserSettingsManager::shared().deviceInterface();
     const QString serviceName =
         DialogText::line(stored ? stored->interfaceName : QStringLiteral("interface"));
@@ -354,5 +363,5 @@ bool AppDelegate::openNetworkSettings() {
 }
 
 QCoro::Task<> AppDelegate::confirmQuit() {
-    co_await ShellPrompts::confirmQuit(windowManager_, environment_.quit);
+    co_await ShellPrompts::confirmQuit(*windows_, environment_.quit);
 }

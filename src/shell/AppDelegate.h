@@ -24,11 +24,13 @@ class MenuController;
 class TrayFallback;
 class WindowManager;
 
-// The root of the running app: owns the long-lived services, the menu controller (tray icon and
-// menu) and the reactions that belong to no screen: switching the computer's own Wi-Fi off once
-// the Orbel carries the traffic (and the reminder alert), opening a captive portal's page,
-// re-checking the sign-in when the Orbel stops forwarding, closing windows and opening the
+// The root of the running app: owns the long-lived services, the window manager with every window
+// and alert, the menu controller (tray icon and menu) and the reactions that belong to no screen: switching
+// the computer's own Wi-Fi off once the Orbel carries the traffic (and the reminder alert), opening a captive
+// portal's page, re-checking the sign-in when the Orbel stops forwarding, closing windows and opening the
 // onboarding window as the device state changes, and the manual-configuration and quit alerts.
+// Its end takes them down in the one order that holds whatever is open: the menu, then the windows
+// with their view models, then the services they all use.
 class AppDelegate : public QObject, public Listener {
     Q_OBJECT
 
@@ -47,6 +49,8 @@ public:
     static Services launchServices();
     // Where each window kind gets its content. Add a window's registration here when its screen lands.
     static void registerWindowContents(WindowManager& windowManager);
+    // The app's window manager, with every window kind's content registered.
+    static std::unique_ptr<WindowManager> makeWindowManager();
 
     // Start-up shows the tray icon first: this shows it in its first form (no device found yet) and
     // hands it to the windowing system at once, before the services are built and while the event
@@ -54,14 +58,14 @@ public:
     static std::unique_ptr<StatusBar> showTrayIcon(ShellTimings timings = {});
 
     // Registers the services' notification listeners, creates the menu controller (on the tray
-    // icon given, else on a new one) and registers the delegate's own listeners. The window
-    // manager must outlive the delegate.
-    AppDelegate(Services services, IWindowManager& windowManager, ShellEnvironment environment,
-                ShellTimings timings = {}, std::unique_ptr<StatusBar> statusBar = nullptr,
-                QObject* parent = nullptr);
+    // icon given, else on a new one) and registers the delegate's own listeners.
+    AppDelegate(Services services, std::unique_ptr<IWindowManager> windowManager,
+                ShellEnvironment environment, ShellTimings timings = {},
+                std::unique_ptr<StatusBar> statusBar = nullptr, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     MenuController& menuController() { return *menuController_; }
+    IWindowManager& windowManager() { return *windows_; }
     // The menu's window for a desktop without a tray, when the environment asks for it.
     TrayFallback* trayFallback() { return trayFallback_.get(); }
     IDeviceManager& deviceManager() { return *services_.deviceManager; }
@@ -90,7 +94,8 @@ private:
     bool openNetworkSettings();
 
     Services services_;
-    IWindowManager& windowManager_;
+    // Declared after the services, and reset by the destructor before them as well.
+    std::unique_ptr<IWindowManager> windows_;
     ShellEnvironment environment_;
     std::unique_ptr<MenuController> menuController_;
     std::unique_ptr<TrayFallback> trayFallback_;

@@ -98,7 +98,20 @@ WindowManager::WindowManager(QObject* parent, std::chrono::milliseconds releaseD
 }
 
 WindowManager::~WindowManager() {
-    for (const Shown& shown : std::as_const(windows_)) {
+    // Every window and alert is hidden first: a render thread stops drawing a window's scene when
+    // the window hides, and must not draw one being deleted.
+    QList<Shown> all = windows_.values() + discarded_;
+    for (const QPointer<QMessageBox>& box : std::as_const(alerts_)) {
+        all.append(Shown{box.data(), box.data()});
+    }
+    for (const Shown& shown : std::as_const(all)) {
+        if (auto* window = qobject_cast<QWindow*>(shown.window)) {
+            window->hide();
+        } else if (auto* widget = qobject_cast<QWidget*>(shown.window)) {
+            widget->hide();
+        }
+    }
+    for (const Shown& shown : std::as_const(all)) {
         // The view goes before what it shows (its view model, a child of the window).
         if (shown.content != shown.window) {
             delete shown.content.data();
@@ -129,6 +142,9 @@ void WindowManager::discardWindow(QObject* window) {
             }
             connect(window, &QObject::destroyed, &release_, qOverload<>(&QTimer::start));
             window->deleteLater();
+            // Until then it is still the manager's: it goes with the manager at the latest.
+            discarded_.removeIf([](const Shown& earlier) { return !earlier.window; });
+            discarded_.append(Shown{window, content});
             return;
         }
     }

@@ -34,6 +34,8 @@ public:
     // its view) has gone too.
     explicit WindowManager(QObject* parent = nullptr,
                            std::chrono::milliseconds releaseDelay = std::chrono::milliseconds(1000));
+    // Hides every window and alert it holds, then deletes them with their content (the view, then
+    // its view model): so the managers a window's content uses must outlive the window manager.
     ~WindowManager() override;
 
     void registerContent(WindowKind kind, ContentFactory factory, ContentUpdater updater = {});
@@ -90,6 +92,7 @@ private:
 
     QHash<WindowKind, Registration> registrations_;
     QHash<WindowKind, Shown> windows_;
+    QList<Shown> discarded_;              // discarded, deleted on a later turn
     QList<QPointer<QMessageBox>> alerts_; // those up, oldest first
     QList<QPointer<QObject>> presented_;  // the windows shown, the latest last
     QTimer release_;                      // gives a discarded window's memory back

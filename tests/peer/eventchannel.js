@@ -18,7 +18,9 @@
 //   /control/socket/freeze      stops sending pings on the current connections
 //   GET /control/socket/seen    what the server saw: handshakes (headers of each polling handshake),
 //                               upgrades (headers of each WebSocket request, deflate offered or not),
-//                               connections (sid, transport, upgraded), events the clients emitted
+//                               connections (sid, transport, upgraded, and once it ended the
+//                               disconnectReason: "client namespace disconnect" when the client
+//                               closed it), events the clients emitted
 //   DELETE /control/socket/seen forgets it
 //   /control/socket/drop-post   the next polling POST of a session is taken (its packets reach the
 //                               server) and its connection cut before the answer
@@ -84,6 +86,9 @@ function attach(httpsServer, state, control) {
             record.upgraded = true;
         });
         socket.onAny((event, ...items) => seen.events.push({event, items}));
+        socket.on('disconnect', (reason) => {
+            record.disconnectReason = reason;
+        });
     });
 
     const sockets = () => [...io.of('/').sockets.values() ];

@@ -22,7 +22,7 @@ struct DelegateFixture {
     FakeDeviceManager* device = nullptr;
     FakeNetworkManager* network = nullptr;
     SystemNetworkingManager* systemManager = nullptr; // owned by the delegate
-    FakeWindowManager windows;
+    FakeWindowManager* windows = nullptr;             // owned by the delegate
     QStringList opened;
     QStringList started; // program and arguments
     QStringList installed{QStringLiteral("gnome-control-center")};
@@ -56,8 +56,10 @@ struct DelegateFixture {
             started << (QStringList{program} + arguments).join(u' ');
             return programsStart;
         };
-        delegate = std::make_unique<AppDelegate>(std::move(services), windows, environment, ShellTimings{},
-                                                 std::move(trayIcon));
+        auto windowManager = std::make_unique<FakeWindowManager>();
+        windows = windowManager.get();
+        delegate = std::make_unique<AppDelegate>(std::move(services), std::move(windowManager), environment,
+                                                 ShellTimings{}, std::move(trayIcon));
     }
     int wifiOffCommands() const { return int(system.services->commands.count(QStringLiteral("wifi off"))); }
     void settle() {
@@ -185,7 +187,7 @@ private slots:
         QFETCH(QStringList, networkCalls);
         DelegateFixture f;
         f.device->moveTo(DeviceState::Case(state));
-        QCOMPARE(f.windows.calls, windowCalls);
+        QCOMPARE(f.windows->calls, windowCalls);
         QCOMPARE(f.network->calls, networkCalls);
     }
 
@@ -204,9 +206,9 @@ private slots:
         QFETCH(QStringList, windowCalls);
         DelegateFixture f;
         f.device->moveTo(DeviceState::Case(state));
-        f.windows.calls.clear();
+        f.windows->calls.clear();
         f.delegate->showWindowForAnotherLaunch();
-        QCOMPARE(f.windows.calls, windowCalls);
+        QCOMPARE(f.windows->calls, windowCalls);
     }
 
     void captivePortalOpensTheProbePage() {
@@ -247,13 +249,13 @@ private slots:
         DelegateFixture f;
         f.systemManager->listeners.publish(SystemNetworkingUpdate::systemWifiAlertTriggered());
         f.settle();
-        QVERIFY(f.windows.alerts.isEmpty()); // not signed in
+        QVERIFY(f.windows->alerts.isEmpty()); // not signed in
 
         f.device->state = DeviceState::connectedAuthenticated;
-        f.windows.responses = {1000};
+        f.windows->responses = {1000};
         f.systemManager->listeners.publish(SystemNetworkingUpdate::systemWifiAlertTriggered());
         QTRY_COMPARE(f.wifiOffCommands(), 1);
-        const FakeWindowManager::Alert alert = f.windows.alerts.first();
+        const FakeWindowManager::Alert alert = f.windows->alerts.first();
         QCOMPARE(alert.title, QStringLiteral("Turn Off This Computer's Wi-Fi?"));
         QCOMPARE(alert.style, AlertStyle::critical);
         QCOMPARE(alert.buttons.size(), 4);
@@ -265,19 +267,19 @@ private slots:
         f.systemManager->listeners.publish(SystemNetworkingUpdate::systemWifiAlertTriggered());
         f.device->state = DeviceState::disconnected;
         f.settle();
-        QCOMPARE(f.windows.alerts.size(), 1);
+        QCOMPARE(f.windows->alerts.size(), 1);
     }
 
     void manualConfigurationAlert() {
         DelegateFixture f;
         UserSettingsManager::shared().setDeviceInterface(NetworkInterface{
             QStringLiteral("Wired <1>"), QStringLiteral("192.168.61.1"), std::nullopt, true});
-        f.windows.responses = {1001, 1000};
+        f.windows->responses = {1001, 1000};
         f.device->publish(DeviceUpdate::manualConfigurationRequired(QStringLiteral("10.0.0.1")));
-        QTRY_COMPARE(f.windows.alerts.size(), 1);
+        QTRY_COMPARE(f.windows->alerts.size(), 1);
         f.settle();
         QVERIFY(f.started.isEmpty()); // Cancel
-        const FakeWindowManager::Alert alert = f.windows.alerts.first();
+        const FakeWindowManager::Alert alert = f.windows->alerts.first();
         QCOMPARE(alert.title, QStringLiteral("Manual Configuration Required"));
         QVERIFY(alert.message.startsWith(QStringLiteral("Your Orbel has updated to a static IP address. ")));
         QVERIFY(alert.message.contains(QStringLiteral("configure the \"\u2068Wired <1>\u2069\" service")));
@@ -289,14 +291,14 @@ private slots:
         f.device->publish(DeviceUpdate::manualConfigurationRequired(QStringLiteral("10.0.0.1")));
         QTRY_COMPARE(f.started, QStringList{QStringLiteral("/usr/bin/gnome-control-center network")});
         f.settle();
-        QCOMPARE(f.windows.alerts.size(), 2); // the settings opened: nothing more to say
+        QCOMPARE(f.windows->alerts.size(), 2); // the settings opened: nothing more to say
 
         // No interface kept: the service is called "interface".
         UserSettingsManager::shared().setDeviceInterface(std::nullopt);
-        f.windows.responses = {1001};
+        f.windows->responses = {1001};
         f.device->publish(DeviceUpdate::manualConfigurationRequired(QStringLiteral("10.0.0.2")));
-        QTRY_COMPARE(f.windows.alerts.size(), 3);
-        QVERIFY(f.windows.alerts.last().message.contains(
+        QTRY_COMPARE(f.windows->alerts.size(), 3);
+        QVERIFY(f.windows->alerts.last().message.contains(
             QStringLiteral("configure the \"\u2068interface\u2069\" service")));
     }
 
@@ -319,11 +321,11 @@ private slots:
         UserSettingsManager::shared().setDeviceInterface(std::nullopt);
         f.installed = installed;
         f.programsStart = starts;
-        f.windows.responses = {1000};
+        f.windows->responses = {1000};
         f.device->publish(DeviceUpdate::manualConfigurationRequired(QStringLiteral("10.0.0.1")));
-        QTRY_COMPARE(f.windows.alerts.size(), 2);
+        QTRY_COMPARE(f.windows->alerts.size(), 2);
         QCOMPARE(f.started, started);
-        const FakeWindowManager::Alert alert = f.windows.alerts.last();
+        const FakeWindowManager::Alert alert = f.windows->alerts.last();
         QCOMPARE(alert.title, QStringLiteral("Network Settings Could Not Be Opened"));
         QVERIFY(alert.message.contains(QStringLiteral("Open your desktop's network settings yourself")));
         QVERIFY(
@@ -334,16 +336,16 @@ private slots:
 
     void quitAsksFirst() {
         DelegateFixture f;
-        f.windows.responses = {1001};
+        f.windows->responses = {1001};
         f.delegate->confirmQuit();
-        QTRY_COMPARE(f.windows.alerts.size(), 1);
+        QTRY_COMPARE(f.windows->alerts.size(), 1);
         f.settle();
         QCOMPARE(f.quits, 0);
         QCOMPARE(
-            f.windows.alerts.first().message,
+            f.windows->alerts.first().message,
             QStringLiteral("Are you sure you want to quit?\n\nIn order to manage your Yorv Orbel and receive "
                            "security alerts, the app must be running."));
-        QCOMPARE(f.windows.alerts.first().buttons.last().keyEquivalent, QStringLiteral("\x1b"));
+        QCOMPARE(f.windows->alerts.first().buttons.last().keyEquivalent, QStringLiteral("\x1b"));
     }
 };
 

@@ -43,6 +43,19 @@ QPushButton* buttonTitled(QMessageBox* box, const QString& title) {
     return nullptr;
 }
 
+// Content that notes, as it goes, whether its window was still shown.
+class EndWatch : public QQuickItem {
+public:
+    EndWatch(QList<bool>& shownAtTheEnd, QObject* owner)
+        : shownAtTheEnd_(shownAtTheEnd) {
+        setParent(owner);
+    }
+    ~EndWatch() override { shownAtTheEnd_.append(window() && window()->isVisible()); }
+
+private:
+    QList<bool>& shownAtTheEnd_;
+};
+
 void settle() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();
@@ -335,6 +348,43 @@ private slots:
         QTRY_VERIFY(!window);
         QVERIFY(!model);
         QVERIFY(!windows.window(kind));
+    }
+
+    // The manager's end takes everything it holds with it, each window hidden before its content
+    // goes (a render thread draws a window's scene until the window hides): a window shown, one
+    // discarded and not deleted yet, and an alert that is up. The alert's caller is never resumed.
+    void endHidesEachWindowBeforeItsContentGoes() {
+        FakeNetworkManager network;
+        FakeDeviceManager device;
+        auto windows = std::make_unique<WindowManager>();
+        QList<bool> shownAtTheEnd;
+        const auto factory = [&shownAtTheEnd](const WindowRequest&, QObject* owner) -> QObject* {
+            return new EndWatch(shownAtTheEnd, owner);
+        };
+        windows->registerContent(WindowKind::protect, factory);
+        windows->registerContent(WindowKind::onboarding, factory);
+        windows->showProtectWindow(network);
+        windows->showOnboardingWindow(network, device);
+        QTRY_VERIFY(windows->isShown(WindowKind::protect) && windows->isShown(WindowKind::onboarding));
+        const QPointer<QObject> discarded = windows->window(WindowKind::protect);
+        windows->discardWindow(discarded);
+        const QPointer<QObject> shown = windows->window(WindowKind::onboarding);
+        bool answered = false;
+        auto ask = [&]() -> QCoro::Task<> {
+            co_await windows->showAlert(QStringLiteral("T"), QStringLiteral("M"), {}, AlertStyle::warning);
+            answered = true;
+        };
+        ask();
+        QTRY_VERIFY(openAlert());
+        const QPointer<QMessageBox> alert = openAlert();
+
+        windows.reset();
+        QVERIFY(!discarded);
+        QVERIFY(!shown);
+        QVERIFY(!alert);
+        QCOMPARE(shownAtTheEnd, (QList<bool>{false, false}));
+        settle();
+        QVERIFY(!answered);
     }
 
     // Once the closes have settled, what only the closed view's script held is collected: memory

@@ -110,9 +110,9 @@ private slots:
     }
 
     void firstRunSignsInAndSignOutStartsAFreshFlow() {
-        WindowManager windows;
-        AppDelegate::registerWindowContents(windows);
-        AppDelegate delegate(wiredServices(), windows, quietEnvironment(&opened_));
+        std::unique_ptr<WindowManager> windowManager = AppDelegate::makeWindowManager();
+        WindowManager& windows = *windowManager;
+        AppDelegate delegate(wiredServices(), std::move(windowManager), quietEnvironment(&opened_));
 
         // Not signed in: the onboarding window opens on the introduction.
         QTRY_VERIFY_WITH_TIMEOUT(windows.isShown(WindowKind::onboarding), 20000);

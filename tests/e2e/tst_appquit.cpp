@@ -1,0 +1,223 @@
+// The app ends cleanly (status 0) however it is asked to quit, from every kind of window while it
+// is open: the menu's Quit Yorv with its confirmation, and the signals of a session's end (SIGTERM
+// at logout; SIGINT and SIGHUP from a terminal). The real executable under Xvfb with its own
+// (threaded) render loop, against the simulated Orbel, driven to each window as a user would by a
+// plugin of the test (driver/AppDriverPlugin.cpp). A sanitizer's report, a Qt or QML warning or a
+// status other than 0 fails the row; after a signal the log says so and ends with the app's last
+// line (nothing queued was dropped), and the Orbel's event channel was closed by the app.
+#include "AwaitTask.h"
+#include "OrbelPeer.h"
+#include "QmlWarningGuard.h"
+#include "TestEnvironment.h"
+#include "WiredServices.h"
+
+#include "KeychainManager.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <csignal>
+
+namespace {
+const QString serialNumber = QStringLiteral("ORB-0001");
+
+QString logFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/Yorv/YorvClient/YorvClientLogs.log");
+}
+
+// The lines of the output that name a fault: a sanitizer's report, a Qt or QML warning, the driver
+// stopped short.
+QStringList faults(const QByteArray& output) {
+    static const QRegularExpression warnings =
+        QmlWarningGuard::readPattern(QStringLiteral(ORBEL_QML_WARNINGS_FILE));
+    QStringList found;
+    for (const QString& line : QString::fromUtf8(output).split(u'\n')) {
+        if (line.contains(QLatin1String("ERROR: AddressSanitizer")) ||
+            line.contains(QLatin1String("runtime error:")) ||
+            line.contains(QLatin1String("app-driver: failed")) || warnings.match(line).hasMatch()) {
+            found << line;
+        }
+    }
+    return found;
+}
+
+struct Way {
+    QString name; // "menu" or a signal's name
+    int signal = 0;
+};
+} // namespace
+
+Q_DECLARE_METATYPE(Way)
+
+class TestAppQuit : public QObject {
+    Q_OBJECT
+
+    OrbelPeer peer_;
+    SimulatedOrbel& orbel_ = peer_.orbel;
+
+    static void addColumns() {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<Way>("way");
+    }
+    static void addRows(const QStringList& scenes, const QList<Way>& ways) {
+        for (const QString& scene : scenes) {
+            for (const Way& way : ways) {
+                QTest::addRow("%s, %s", qPrintable(scene), qPrintable(way.name)) << scene << way;
+            }
+        }
+    }
+    static QList<Way> menuAndLogout() {
+        return {{QStringLiteral("menu"), 0}, {QStringLiteral("SIGTERM"), SIGTERM}};
+    }
+
+    // The sessions of the event channel connected now.
+    QStringList connectedChannels() {
+        QStringList sids;
+        for (const QJsonValue& socket :
+             orbel_.control("GET", "/control/socket/seen").toObject().value("connected").toArray()) {
+            sids << socket.toObject().value("sid").toString();
+        }
+        return sids;
+    }
+    // Why the Orbel saw that session end; empty while it has not.
+    QString channelEnd(const QString& sid) {
+        for (const QJsonValue& record :
+             orbel_.control("GET", "/control/socket/seen").toObject().value("connections").toArray()) {
+            if (record.toObject().value("sid").toString() == sid) {
+                return record.toObject().value("disconnectReason").toString();
+            }
+        }
+        return {};
+    }
+
+    // Runs the app to the scene and quits it that way; checks that it ended cleanly.
+    void quitsCleanly(const QString& scene, const Way& way) {
+        QFile::remove(logFile());
+        QProcess app;
+        app.setProgram(QStringLiteral(ORBEL_APP_PATH));
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(ORBEL_APP_DRIVER_PLUGINS));
+        environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("appdriver"));
+        environment.insert(QStringLiteral("ORBEL_APP_DRIVER_SCENE"), scene);
+        environment.insert(QStringLiteral("ORBEL_APP_DRIVER_QUIT"), way.signal ? QString() : way.name);
+        app.setProcessEnvironment(environment);
+        app.start();
+        QVERIFY(app.waitForStarted());
+
+        QByteArray output;
+        bool codeGiven = false;
+        bool ready = false;
+        QStringList channels;
+        const bool ended = QTest::qWaitFor(
+            [&] {
+                output += app.readAll();
+                if (!codeGiven && output.contains("app-driver: code?")) {
+                    codeGiven = true;
+                    app.write(orbel_.lastCode().value("code").toString().toUtf8() + '\n');
+                }
+                if (!ready && output.contains("app-driver: ready")) {
+                    ready = true;
+                    channels = connectedChannels();
+                    if (way.signal) {
+                        ::kill(pid_t(app.processId()), way.signal);
+                    }
+                }
+                return app.state() == QProcess::NotRunning;
+            },
+            120000);
+        if (!ended) {
+            app.kill();
+            app.waitForFinished();
+        }
+        output += app.readAll();
+        const QStringList found = faults(output);
+        // What the driver said, then a sanitizer's report in full, else the end of the output.
+        QByteArray context;
+        for (const QByteArray& line : output.split('\n')) {
+            if (line.startsWith("app-driver: ")) {
+                context += line + '\n';
+            }
+        }
+        const qsizetype report = output.indexOf("==ERROR: ");
+        context += report >= 0 ? output.mid(report, 6000) : output.right(4000);
+        QVERIFY2(ready, context.constData());
+        QVERIFY2(ended, context.constData());
+        QVERIFY2(app.exitStatus() == QProcess::NormalExit, context.constData());
+        QVERIFY2(app.exitCode() == 0,
+                 qPrintable(QStringLiteral("status %1\n").arg(app.exitCode()) + context));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+
+        // The app closed the event channel itself ("41"), rather than having it cut.
+        for (const QString& sid : std::as_const(channels)) {
+            QTRY_VERIFY_WITH_TIMEOUT(!channelEnd(sid).isEmpty(), 10000);
+            QCOMPARE(channelEnd(sid), QStringLiteral("client namespace disconnect"));
+        }
+        QFile log(logFile());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray lines = log.readAll().trimmed();
+        if (way.signal) {
+            QVERIFY2(lines.contains(way.name.toLatin1() + ": the app quits"), lines.right(2000).constData());
+        }
+        QVERIFY2(lines.mid(lines.lastIndexOf('\n') + 1).contains("YorvClient ended"),
+                 lines.right(2000).constData());
+    }
+
+private slots:
+    void initTestCase() {
+        ORBEL_START_PEER(peer_);
+        // A secured network that is not saved: joining it opens the Wi-Fi password dialog.
+        orbel_.control(
+            "POST", "/control/state",
+            QJsonObject{
+                {"scanResults",
+                 QJsonArray{
+                     QJsonObject{{"signal_strength", 70}, {"ssid", "Home"}, {"security_mode", "WPA2"}},
+                     QJsonObject{{"signal_strength", 65}, {"ssid", "Office"}, {"security_mode", "WPA2"}},
+                     QJsonObject{{"signal_strength", 40}, {"ssid", "Cafe"}, {"security_mode", "none"}}}}});
+    }
+
+    // Not signed in, on each page of the setup window: the last one signs in.
+    void fromTheSetupWindow_data() {
+        addColumns();
+        addRows({QStringLiteral("setup/0"), QStringLiteral("setup/1"), QStringLiteral("setup/2"),
+                 QStringLiteral("setup/3"), QStringLiteral("setup/4")},
+                menuAndLogout());
+    }
+    void fromTheSetupWindow() {
+        QFETCH(QString, scene);
+        QFETCH(Way, way);
+        KeychainManager keychain;
+        awaitTask(keychain.deleteCredential(serialNumber));
+        quitsCleanly(scene, way);
+    }
+
+    // Signed in: Settings on each tab, the protection window, the join dialogs, an alert.
+    void fromTheWindowsOfASignedInApp_data() {
+        addColumns();
+        addRows({QStringLiteral("settings/Networks"), QStringLiteral("settings/Computers"),
+                 QStringLiteral("settings/Orbel"), QStringLiteral("settings/General"),
+                 QStringLiteral("settings/Manage"), QStringLiteral("settings/Discovery"),
+                 QStringLiteral("protect"), QStringLiteral("connectWifi/Office"),
+                 QStringLiteral("connectHidden"), QStringLiteral("alert")},
+                menuAndLogout());
+        addRows({QStringLiteral("settings/Networks")},
+                {{QStringLiteral("SIGINT"), SIGINT}, {QStringLiteral("SIGHUP"), SIGHUP}});
+    }
+    void fromTheWindowsOfASignedInApp() {
+        QFETCH(QString, scene);
+        QFETCH(Way, way);
+        KeychainManager keychain;
+        if (!awaitTask(keychain.retrieveCredential(serialNumber)).succeeded()) {
+            WiredServices services;
+            QVERIFY(peer_.signUp(*services.deviceManager));
+        }
+        quitsCleanly(scene, way);
+    }
+};
+
+ORBEL_TEST_MAIN(TestAppQuit)
+#include "tst_appquit.moc"
