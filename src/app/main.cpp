@@ -37,10 +37,12 @@ int main(int argc, char* argv[]) {
         ApplicationQuit::quit();
     });
 
-    // One app at a time: a later launch hands over to the running one, which shows its window.
+    // One app at a time: a later launch hands over to the running one, which brings a window forward
+    // (and logs which).
     AppInstance instance;
     if (instance.claim() == AppInstance::Claim::runningElsewhere) {
-        Log::info(QStringLiteral("YorvClient is already running: it shows its window, and this launch ends"));
+        Log::info(QStringLiteral(
+            "YorvClient is already running: it was asked to come forward, and this launch ends"));
         return 0;
     }
 

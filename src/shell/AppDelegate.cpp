@@ -158,12 +158,23 @@ AppDelegate::~AppDelegate() {
 }
 
 void AppDelegate::showWindowForAnotherLaunch() {
-    if (trayFallback_) {
-        trayFallback_->showUnlessTrayShowsIcon();
-    }
-    if (services_.deviceManager->deviceState().kind() == DeviceState::connectedNotAuthenticated) {
+    QStringList shown;
+    const bool signedOut =
+        services_.deviceManager->deviceState().kind() == DeviceState::connectedNotAuthenticated;
+    if (signedOut) {
         windows_->showOnboardingWindow(*services_.networkManager, *services_.deviceManager);
+        shown << QStringLiteral("the setup window");
     }
+    // The menu's window too, unless the setup window came beside a tray (the tray is the way in).
+    if (trayFallback_ && !(signedOut && trayFallback_->watcher().available())) {
+        shown << (trayFallback_->bringForward() ? QStringLiteral("the menu's window at the pointer")
+                                                : QStringLiteral("the menu's window"));
+    }
+    Log::info(QStringLiteral("Another launch of the app: ") +
+              (shown.isEmpty() ? QStringLiteral("no window to bring forward")
+                               : shown.join(QStringLiteral(" and ")) +
+                                     (shown.size() > 1 ? QStringLiteral(" come forward")
+                                                       : QStringLiteral(" comes forward"))));
 }
 
 void AppDelegate::registerListeners() {

@@ -72,8 +72,9 @@ public:
     INetworkManager& networkManager() { return *services_.networkManager; }
     SystemNetworkingManager* systemNetworkingManager() { return services_.systemNetworkingManager.get(); }
 
-    // Another launch of the app asked for it: shows the menu's window where no tray shows the icon,
-    // and the setup window while the computer is not signed in.
+    // Another launch of the app asked for it: brings forward the setup window while the computer is
+    // not signed in, else the menu's window (at the pointer beside a tray; without a tray the menu's
+    // window comes in both cases), and logs what came.
     void showWindowForAnotherLaunch();
 
     QCoro::Task<> confirmQuit();

@@ -2,10 +2,14 @@
 
 #include "MenuController.h"
 #include "MenuWindow.h"
+#include "StatusBar.h"
 #include "TrayHostWatcher.h"
 
 #include "DebugManager.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 TrayFallback::TrayFallback(MenuController& menuController, std::unique_ptr<TrayHostWatcher> watcher,
@@ -54,11 +58,28 @@ QString TrayFallback::notificationBody() {
         "extension (package gnome-shell-extension-appindicator).");
 }
 
-void TrayFallback::showUnlessTrayShowsIcon() {
+bool TrayFallback::bringForward() {
+    grace_->stop();
     if (!watcher_->available()) {
-        grace_->stop();
         showWindow();
+        window_->activateWindow();
+        return false;
     }
+    makeWindow();
+    window_->setMinimiseOnClose(false);
+    window_->setModel(menuController_.model());
+    if (!window_->isVisible()) {
+        window_->adjustSize();
+        const QPoint pointer = QCursor::pos();
+        if (const QScreen* screen = QGuiApplication::screenAt(pointer)) {
+            window_->move(StatusBar::keptOnScreen(QRect(pointer, window_->frameGeometry().size()),
+                                                  screen->availableGeometry()));
+        }
+    }
+    window_->showNormal();
+    window_->raise();
+    window_->activateWindow();
+    return true;
 }
 
 void TrayFallback::follow(bool trayAvailable) {
@@ -70,15 +91,23 @@ void TrayFallback::follow(bool trayAvailable) {
         }
     } else if (!windowShown()) {
         grace_->start();
+    } else {
+        // Shown at another launch beside the tray that went: the window is the way in again.
+        window_->setMinimiseOnClose(true);
     }
 }
 
-void TrayFallback::showWindow() {
+void TrayFallback::makeWindow() {
     if (!window_) {
         window_ = new MenuWindow([this](const MenuEntry& entry, bool isAccessory) {
             menuController_.activate(entry, isAccessory);
         });
     }
+}
+
+void TrayFallback::showWindow() {
+    makeWindow();
+    window_->setMinimiseOnClose(true);
     Log::info(QStringLiteral("No tray shows the icon: the menu opens in a window"));
     window_->setModel(menuController_.model());
     if (!window_->isVisible()) {

@@ -15,7 +15,8 @@ class TrayHostWatcher;
 // Keeps the app reachable on a desktop without a tray: when no tray has shown the icon for a
 // grace period (at start, or after the tray went), the menu comes up in a window of its own
 // (MenuWindow, fed by the menu controller's model and acting through it), and a notification
-// says once why and how to get a tray. When a tray appears the window goes.
+// says once why and how to get a tray. When a tray appears the window goes. The same window is
+// what another launch of the app brings forward, beside a tray too.
 class TrayFallback : public QObject {
     Q_OBJECT
 
@@ -27,8 +28,10 @@ public:
                  std::chrono::milliseconds grace, QObject* parent = nullptr);
     ~TrayFallback() override;
 
-    // Shows the window now, without waiting for the grace period, unless a tray shows the icon.
-    void showUnlessTrayShowsIcon();
+    // Another launch of the app: the window comes forward now (also from minimised), without
+    // waiting for the grace period. Beside a tray that shows the icon it opens at the pointer, as
+    // the tray's menu would, and a close hides it (the tray is the way in): then true.
+    bool bringForward();
 
     // The window while it exists (made the first time it is needed); for tests.
     MenuWindow* window() const;
@@ -41,6 +44,7 @@ public:
 private:
     void follow(bool trayAvailable);
     void showWindow();
+    void makeWindow();
 
     MenuController& menuController_;
     std::unique_ptr<TrayHostWatcher> watcher_;

@@ -51,6 +51,6 @@ AppInstance::Claim AppInstance::claim(std::chrono::milliseconds timeout) {
 }
 
 void AppInstance::Activate(const QVariantMap&) {
-    Log::info(QStringLiteral("Another launch of the app: this one shows its window"));
+    Log::info(QStringLiteral("Another launch of the app asks this one to come forward"));
     emit activationRequested();
 }

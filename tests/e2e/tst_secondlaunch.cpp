@@ -1,32 +1,63 @@
 // A second launch of the executable hands over to the running app and ends at once; the running app
-// hears of it, and the tray keeps one icon. Runs on a private session bus, where this test is the
-// StatusNotifierWatcher that counts the icons registered.
+// hears of it, and the tray keeps one icon. Signed in, with a tray that shows the icon, a window of
+// the running app comes forward: the menu's window, at the pointer, the active window of the window
+// manager (openbox in a virtual X server). Runs on a private session bus, where this test is the
+// StatusNotifierWatcher (the tray) that counts the icons registered.
 
 #include "AppProcess.h"
 #include "FakeStatusNotifierWatcher.h"
+#include "OrbelPeer.h"
 #include "TestEnvironment.h"
+#include "WiredServices.h"
 
 #include <QDBusConnection>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QStandardPaths>
 #include <QtTest>
+
+namespace {
+// What xdotool prints, trimmed; empty when it fails (no window found).
+QString xdotool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(10000) || tool.exitCode() != 0) {
+        return {};
+    }
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+bool windowManagerRunning() {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    return xprop.waitForFinished(10000) && xprop.readAllStandardOutput().contains("window id");
+}
+} // namespace
 
 class TestSecondLaunch : public QObject {
     Q_OBJECT
 
+    QObject root_;
+    FakeStatusNotifierWatcher* icons_ = nullptr;
+
 private slots:
-    void secondLaunchHandsOverAndEnds() {
-        QObject root;
+    void initTestCase() {
         QDBusConnection bus = QDBusConnection::sessionBus();
-        auto* icons = new FakeStatusNotifierWatcher(&root, bus);
-        QVERIFY(bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &root));
+        icons_ = new FakeStatusNotifierWatcher(&root_, bus);
+        QVERIFY(bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &root_));
         QVERIFY(bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+    }
+
+    void secondLaunchHandsOverAndEnds() {
+        FakeStatusNotifierWatcher* icons = icons_;
 
         QProcess first;
         startApp(first);
         QVERIFY(first.waitForStarted());
         QByteArray firstOutput;
-        QTRY_VERIFY2_WITH_TIMEOUT(icons->items().size() == 1, (firstOutput += first.readAll()).right(3000).constData(),
-                                  20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(icons->items().size() == 1,
+                                  (firstOutput += first.readAll()).right(3000).constData(), 20000);
 
         QProcess second;
         QElapsedTimer clock;
@@ -56,8 +87,80 @@ private slots:
         QCOMPARE(third.state(), QProcess::Running);
         third.terminate();
         QVERIFY(third.waitForFinished(10000));
+        icons->registered.clear();
+    }
+
+    void signedInSecondLaunchBringsTheMenuWindowForward() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            QSKIP("needs an X server (run through run-in-xvfb.sh)");
+        }
+        for (const char* tool : {"openbox", "xdotool", "xprop"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool))));
+            }
+        }
+        OrbelPeer peer;
+        ORBEL_START_PEER(peer);
+        {
+            WiredServices services;
+            QVERIFY(peer.signUp(*services.deviceManager));
+        }
+        QProcess windowManager;
+        windowManager.start(QStringLiteral("openbox"), {});
+        QVERIFY(windowManager.waitForStarted());
+        // The window manager is there once it has put its mark on the screen.
+        QTRY_VERIFY_WITH_TIMEOUT(windowManagerRunning(), 10000);
+
+        QProcess first;
+        startApp(first, QStringLiteral("xcb"));
+        QByteArray firstOutput;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (firstOutput += first.readAll()).contains("Device state: connectedAuthenticated") &&
+                icons_->items().size() == 1,
+            firstOutput.right(3000).constData(), 30000);
+        const QString pid = QString::number(first.processId());
+        const QStringList appWindows{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                     QStringLiteral("--pid"), pid};
+        QVERIFY2(xdotool(appWindows).isEmpty(), "a tray shows the icon: no window until asked");
+
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("200")});
+        QProcess second;
+        startApp(second, QStringLiteral("xcb"));
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(second.exitCode() == 0, second.readAll().right(3000).constData());
+
+        // The menu's window comes forward: shown, the active window, at the pointer.
+        QString window;
+        QTRY_VERIFY2_WITH_TIMEOUT(!(window = xdotool(appWindows)).isEmpty() &&
+                                      xdotool({QStringLiteral("getactivewindow")}) == window,
+                                  (firstOutput += first.readAll()).right(3000).constData(), 20000);
+        QCOMPARE(xdotool({QStringLiteral("getwindowname"), window}), QStringLiteral("Yorv"));
+        const QStringList geometry =
+            xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).split(u'\n');
+        const auto value = [&geometry](const QString& key) {
+            for (const QString& line : geometry) {
+                if (line.startsWith(key + u'=')) {
+                    return line.section(u'=', 1).toInt();
+                }
+            }
+            return -1;
+        };
+        // The window's top left is at the pointer, within its frame's border and title bar.
+        QVERIFY2(value(QStringLiteral("X")) >= 300 && value(QStringLiteral("X")) < 300 + 20 &&
+                     value(QStringLiteral("Y")) >= 200 && value(QStringLiteral("Y")) < 200 + 60,
+                 qPrintable(geometry.join(u' ')));
+        QTRY_VERIFY(
+            (firstOutput += first.readAll())
+                .contains("Another launch of the app: the menu's window at the pointer comes forward"));
+
+        first.terminate();
+        QVERIFY(first.waitForFinished(20000));
+        QCOMPARE(first.exitCode(), 0);
+        windowManager.terminate();
+        windowManager.waitForFinished(5000);
     }
 };
 
-ORBEL_TEST_MAIN(TestSecondLaunch)
+ORBEL_TEST_MAIN_WITH(QGuiApplication, TestSecondLaunch)
 #include "tst_secondlaunch.moc"

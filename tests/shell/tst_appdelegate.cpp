@@ -5,6 +5,7 @@
 #include "ShellFixtures.h"
 #include "ShellPrompts.h"
 #include "SystemNetworkingFixture.h"
+#include "TrayFallback.h"
 #include "UserSettingsManager.h"
 
 #include "TestEnvironment.h"
@@ -30,7 +31,8 @@ struct DelegateFixture {
     int quits = 0;
     std::unique_ptr<AppDelegate> delegate;
 
-    explicit DelegateFixture(std::unique_ptr<StatusBar> trayIcon = nullptr) {
+    // menuWindow: the menu gets a window of its own while no tray shows the icon, as in the app.
+    explicit DelegateFixture(std::unique_ptr<StatusBar> trayIcon = nullptr, bool menuWindow = false) {
         UserSettingsManager::shared().setSystemWifiManagement(true);
         system.wifiMonitor->report(WifiPathStatus::satisfied); // the computer's Wi-Fi is on
         AppDelegate::Services services;
@@ -49,6 +51,7 @@ struct DelegateFixture {
         environment.now = &ShellFixtures::now;
         environment.showWifiNetworksWhenEthernetConnected = [] { return false; };
         environment.captivePortalProbeURL = [] { return QStringLiteral("http://127.0.0.1:9/probe"); };
+        environment.menuWindowWithoutTray = menuWindow;
         environment.findProgram = [this](const QString& program) {
             return installed.contains(program) ? QStringLiteral("/usr/bin/") + program : QString();
         };
@@ -191,9 +194,9 @@ private slots:
         QCOMPARE(f.network->calls, networkCalls);
     }
 
-    // Another launch brings back the setup window while the computer is not signed in, and opens
-    // nothing otherwise (the menu is in the tray).
-    void anotherLaunchShowsTheSetupWindowUntilSignedIn_data() {
+    // Another launch brings the setup window forward while the computer is not signed in, and the
+    // menu's window in every state (no tray shows the icon here: the window is the way in).
+    void anotherLaunchBringsAWindowForward_data() {
         QTest::addColumn<int>("state");
         QTest::addColumn<QStringList>("windowCalls");
         QTest::newRow("not signed in") << int(DeviceState::connectedNotAuthenticated)
@@ -201,14 +204,15 @@ private slots:
         QTest::newRow("signed in") << int(DeviceState::connectedAuthenticated) << QStringList{};
         QTest::newRow("disconnected") << int(DeviceState::disconnected) << QStringList{};
     }
-    void anotherLaunchShowsTheSetupWindowUntilSignedIn() {
+    void anotherLaunchBringsAWindowForward() {
         QFETCH(int, state);
         QFETCH(QStringList, windowCalls);
-        DelegateFixture f;
+        DelegateFixture f(nullptr, true);
         f.device->moveTo(DeviceState::Case(state));
         f.windows->calls.clear();
         f.delegate->showWindowForAnotherLaunch();
         QCOMPARE(f.windows->calls, windowCalls);
+        QVERIFY(f.delegate->trayFallback()->windowShown());
     }
 
     void captivePortalOpensTheProbePage() {

@@ -15,8 +15,10 @@
 #include "TestEnvironment.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <QToolTip>
@@ -120,18 +122,39 @@ private slots:
         QVERIFY(f.notifications.isEmpty());
     }
 
-    // Another launch of the app shows the window at once, even minimised, and none beside a tray.
-    void anotherLaunchShowsTheWindowAtOnce() {
+    // Another launch of the app brings the window forward at once, even from minimised; a close
+    // minimises it, as it is the way in.
+    void anotherLaunchBringsTheWindowForward() {
         WindowFixture f;
-        f.fallback->showUnlessTrayShowsIcon();
+        QVERIFY(!f.fallback->bringForward());
         QVERIFY(f.fallback->windowShown());
         f.fallback->window()->showMinimized();
-        f.fallback->showUnlessTrayShowsIcon();
+        QVERIFY(!f.fallback->bringForward());
+        QVERIFY(!f.fallback->window()->isMinimized());
+        f.fallback->window()->close();
+        QVERIFY(f.fallback->window()->isMinimized());
+    }
+
+    // Beside a tray too: at the pointer (within the screen), as the tray's menu would open, and a
+    // close hides it; once the tray has gone, it is the way in again and a close minimises it.
+    void anotherLaunchBesideATrayBringsTheWindowAtThePointer() {
+        WindowFixture f({}, true);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint pointer = screen.center();
+        QCursor::setPos(pointer);
+        QVERIFY(f.fallback->bringForward());
+        QVERIFY(f.fallback->windowShown());
+        QCOMPARE(f.fallback->window()->pos(), pointer);
+        f.fallback->window()->close();
+        QVERIFY(!f.fallback->windowShown());
         QVERIFY(!f.fallback->window()->isMinimized());
 
-        WindowFixture withTray({}, true);
-        withTray.fallback->showUnlessTrayShowsIcon();
-        QVERIFY(!withTray.fallback->window());
+        QCursor::setPos(screen.bottomRight());
+        QVERIFY(f.fallback->bringForward());
+        QVERIFY(screen.contains(f.fallback->window()->frameGeometry()));
+        f.setTray(false);
+        f.fallback->window()->close();
+        QVERIFY(f.fallback->window()->isMinimized());
     }
 
     // The same rows as the menu, following its model, and the same actions.
@@ -204,7 +227,8 @@ private slots:
             BlockedIP{QStringLiteral("NL"), QStringLiteral("10.0.0.1"), QDateTime::currentDateTimeUtc()},
             QDateTime::currentDateTimeUtc());
         MenuWindow window([](const MenuEntry&, bool) {});
-        window.setModel({withSymbol, tinted, MenuEntry::command(QStringLiteral("Settings..."), MenuAction::showSettings)});
+        window.setModel({withSymbol, tinted,
+                         MenuEntry::command(QStringLiteral("Settings..."), MenuAction::showSettings)});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QList<int> starts;
