@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextStream>
@@ -143,11 +144,10 @@ int main(int argc, char** argv) {
             }
         });
     }
-    // Focus shows in both palettes: the focused field's frame, and the check box focused from the
-    // keyboard (the window active, as it is when the user types).
-    const auto focus = [&](QWidget& dialog, QWidget* control, Qt::FocusReason reason) {
-        dialog.activateWindow();
-        control->setFocus(reason);
+    // Focus shows in both palettes: the focused field's frame, and the check box reached by Tab
+    // from the password field, as the user reaches it (a control shows the keyboard's focus only
+    // once the keyboard moved it in that window), with the window active as it is when the user types.
+    const auto awaitFocus = [&](QWidget* control) {
         QElapsedTimer waited;
         waited.start();
         while (QApplication::focusWidget() != control && waited.elapsed() < 5000) {
@@ -158,12 +158,25 @@ int main(int argc, char** argv) {
             ++failures;
         }
     };
+    const auto focus = [&](QWidget& dialog, QWidget* control) {
+        dialog.activateWindow();
+        control->setFocus();
+        awaitFocus(control);
+    };
     picture(QStringLiteral("hidden-focus-field"), hidden, [&] {
         hidden.securityTypePicker()->setCurrentIndex(0);
-        focus(hidden, hidden.networkNameField(), Qt::OtherFocusReason);
+        focus(hidden, hidden.networkNameField());
     });
-    picture(QStringLiteral("password-focus-checkbox"), wifi,
-            [&] { focus(wifi, wifi.showPasswordCheckbox(), Qt::TabFocusReason); });
+    picture(QStringLiteral("password-focus-checkbox"), wifi, [&] {
+        focus(wifi, wifi.passwordField());
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(wifi.passwordField(), &tab);
+        awaitFocus(wifi.showPasswordCheckbox());
+        if (!wifi.testAttribute(Qt::WA_KeyboardFocusChange)) {
+            QTextStream(stderr) << "the check box was not focused from the keyboard\n";
+            ++failures;
+        }
+    });
 
     picture(QStringLiteral("hidden-joining"), hidden, [&] {
         hidden.securityTypePicker()->setCurrentIndex(0);

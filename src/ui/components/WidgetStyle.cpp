@@ -14,8 +14,9 @@ namespace {
 enum class Outline { none, plain, focus };
 
 // Fusion's outline is redrawn in the edge colour, and its ring of the highlight (a focused text field,
-// a check box focused from the keyboard) in the focus colour, seen on the window and the base alike;
-// a push button's ring (focused from the keyboard, or the default button) and a flat button are Fusion's.
+// a check box focused from the keyboard, two pixels wide) in the focus colour, seen on the window and
+// the base alike; a push button's ring (focused from the keyboard, or the default button) and a flat
+// button are Fusion's.
 Outline outlineOf(QStyle::PrimitiveElement element, const QStyleOption& option) {
     const bool focused = option.state & QStyle::State_HasFocus;
     const bool keyboardFocus = focused && (option.state & QStyle::State_KeyboardFocusChange);
@@ -80,6 +81,9 @@ void WidgetStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
     if (element == PE_IndicatorCheckBox) {
         painter->setRenderHint(QPainter::Antialiasing, false);
         painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        if (outline == Outline::focus) { // two pixels wide, as a sheet's check box shows its focus
+            painter->drawRect(option->rect.adjusted(1, 1, -2, -2));
+        }
     } else {
         painter->setRenderHint(QPainter::Antialiasing, true);
         painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2.0, 2.0);

@@ -18,7 +18,10 @@ namespace ContrastAudit {
 // frame: window.grabWindow() of the settled window.
 QList<ContrastMeasure> measure(const QQuickWindow& window, const QImage& frame);
 // frame: window.grab() of the shown top-level widget: its labels, line edits (text, placeholder,
-// frame), check boxes, buttons, menu rows and the icons and dots drawn beside them.
+// frame), check boxes, buttons, menu rows and the icons and dots drawn beside them; and the focus
+// ring of a focused line edit, and of a check box or radio button focused from the keyboard: where
+// the frame differs from the control drawn unfocused, against what is next to it (3:1), a focus
+// drawn as unfocused failing.
 QList<ContrastMeasure> measure(const QWidget& window, const QImage& frame);
 
 } // namespace ContrastAudit

@@ -240,6 +240,37 @@ DrawnPixels::Pair DrawnPixels::edge(const QRectF& rect) const {
     return {edge, around};
 }
 
+QColor DrawnPixels::focusRing(const QRectF& rect, int inner, int outer, const QImage& unfocused,
+                              const QColor& outside, const QColor& inside) const {
+    const QRectF grown = rect.adjusted(-outer, -outer, outer, outer);
+    const QPoint origin = QRectF(grown.topLeft() * scale_, grown.size() * scale_).toAlignedRect().topLeft();
+    const QImage other = unfocused.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> changed;
+    for (const QRect& side : ring(rect, inner, outer)) {
+        for (int y = side.top(); y <= side.bottom(); ++y) {
+            for (int x = side.left(); x <= side.right(); ++x) {
+                const QPoint there(x - origin.x(), y - origin.y());
+                const QRgb pixel = image_.pixel(x, y) | 0xff000000u;
+                if (other.valid(there) && !near(pixel, QColor(other.pixel(there)), kOnBlend / 3)) {
+                    ++changed[pixel];
+                }
+            }
+        }
+    }
+    const QRect edge = area(rect);
+    const int halfWayRound = edge.width() + edge.height();
+    const auto seen = [&](const QColor& colour) {
+        return std::min(Contrast::ratio(colour, outside), Contrast::ratio(colour, inside));
+    };
+    QColor best;
+    for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+        if (it.value() >= halfWayRound && (!best.isValid() || seen(QColor(it.key())) > seen(best))) {
+            best = QColor(it.key());
+        }
+    }
+    return best;
+}
+
 void ContrastMeasures::add(const QString& item, const QString& kind, const QColor& foreground,
                            const QColor& background, double minimum, bool moving) {
     if (!foreground.isValid() || !background.isValid()) {

@@ -44,6 +44,13 @@ public:
     // A control's edge: its outline or its fill (the strongest colour within 2 px inside rect)
     // against what surrounds it.
     Pair edge(const QRectF& rect) const;
+    // A control's focus ring around rect, from inner pixels inside its edge to outer outside: of the
+    // colours drawn there where unfocused (the control drawn without its focus over rect grown by
+    // outer, at the frame's scale) draws another, the one that goes at least half way round and
+    // stands out most from both outside and inside. Invalid when none does: no ring is drawn.
+    QColor focusRing(const QRectF& rect, int inner, int outer, const QImage& unfocused, const QColor& outside,
+                     const QColor& inside) const;
+    qreal scale() const { return scale_; }
 
 private:
     template <typename Visit>

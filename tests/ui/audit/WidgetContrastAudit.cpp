@@ -10,9 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QRadioButton>
 #include <QStyle>
-#include <QStyleOptionButton>
+#include <QStyleOption>
 #include <QWidgetAction>
 
 namespace {
@@ -137,6 +138,14 @@ private:
         }
         if (field->hasFrame()) {
             edge(field, field->rect(), field->text().isEmpty() ? field->placeholderText() : QString());
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            if (option.state & QStyle::State_HasFocus) { // a focused field shows its focus however it came
+                option.rect = field->rect();
+                option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+                option.state |= QStyle::State_Sunken;
+                focusRing(field, option, QStyle::PE_PanelLineEdit, field->placeholderText());
+            }
         }
     }
 
@@ -151,6 +160,44 @@ private:
             radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, button);
         edge(button, indicator, button->text());
         text(button, contents, button->text());
+        if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange)) {
+            option.rect = indicator;
+            option.state |= button->isChecked() ? QStyle::State_On : QStyle::State_Off;
+            focusRing(button, option, radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox,
+                      button->text());
+        }
+    }
+
+    // A control that shows its focus (a focused text field; a check box or radio button focused
+    // from the keyboard, once the keyboard moved the focus in its window): the ring around
+    // option.rect, where the frame differs from the control as its style draws it unfocused, against
+    // what is next to it outside and inside (3:1). A focus drawn as unfocused fails.
+    template <typename Option>
+    void focusRing(const QWidget* widget, Option option, QStyle::PrimitiveElement element,
+                   const QString& shown) {
+        const QRectF rect = inWindow(widget, option.rect);
+        const QColor outside = pixels_.commonestOfRing(rect.adjusted(-2, -2, 2, 2), 0, 2);
+        const QColor inside = pixels_.commonest(pixels_.area(rect.adjusted(3, 3, -3, -3)));
+        const QRect grown = option.rect.adjusted(-2, -2, 2, 2);
+        QImage unfocused((QSizeF(grown.size()) * pixels_.scale()).toSize(), QImage::Format_RGB32);
+        unfocused.setDevicePixelRatio(pixels_.scale());
+        unfocused.fill(outside);
+        {
+            QPainter painter(&unfocused);
+            painter.translate(-grown.topLeft());
+            option.state &= ~(QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange);
+            widget->style()->drawPrimitive(element, &option, &painter, widget);
+        }
+        const QString name = nameOf(widget, shown);
+        const QColor ring = pixels_.focusRing(rect, 2, 2, unfocused, outside, inside);
+        if (!ring.isValid()) {
+            const QColor edge = pixels_.edge(rect).foreground;
+            measures.add(name, QStringLiteral("focus ring (none drawn: as unfocused)"), edge, edge,
+                         Contrast::kSymbol);
+            return;
+        }
+        measures.add(name, QStringLiteral("focus ring, outside"), ring, outside, Contrast::kSymbol);
+        measures.add(name, QStringLiteral("focus ring, inside"), ring, inside, Contrast::kSymbol);
     }
 
     // A menu's own rows (a row that is a widget is judged as its widgets): the text, and the icon

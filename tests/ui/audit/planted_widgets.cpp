@@ -124,6 +124,25 @@ const QList<Scene>& scenes() {
                                          palette.color(QPalette::WindowText).name()));
              return windowWith(box);
          }},
+        {QStringLiteral("unseen-focus"),
+         [](bool faint, const QPalette& palette) {
+             // A check box focused from the keyboard: its focus drawn as its unfocused edge, or a
+             // ring two pixels wide in the window's text colour.
+             auto* box = new QCheckBox(QStringLiteral("Show password"));
+             box->setObjectName(QStringLiteral("plantedFocus"));
+             const QString text = palette.color(QPalette::WindowText).name();
+             const QString edge =
+                 faintOn(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.6).name();
+             box->setStyleSheet(
+                 QStringLiteral("QCheckBox { color: %3; } QCheckBox::indicator { width: 13px; "
+                                "height: 13px; border: 1px solid %1; background: %2; } "
+                                "QCheckBox::indicator:focus { border: %4; }")
+                     .arg(edge, palette.color(QPalette::Base).name(), text,
+                          faint ? QStringLiteral("1px solid ") + edge : QStringLiteral("2px solid ") + text));
+             auto window = windowWith(box);
+             box->setFocus();
+             return window;
+         }},
         {QStringLiteral("faint-symbol-on-its-disc"),
          [](bool faint, const QPalette& palette) {
              Q_UNUSED(palette)
@@ -205,6 +224,16 @@ int main(int argc, char** argv) {
             const std::unique_ptr<QWidget> window = scene.make(faint, palette);
             window->setWindowTitle(scene.name);
             window->show();
+            if (QWidget* focused = window->focusWidget()) {
+                // The scene's focused control, in the active window, focused from the keyboard.
+                window->activateWindow();
+                QElapsedTimer waited;
+                waited.start();
+                while (!focused->hasFocus() && waited.elapsed() < 5000) {
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                }
+                window->setAttribute(Qt::WA_KeyboardFocusChange); // as once a Tab moved the focus
+            }
             settle(150);
             const QList<ContrastMeasure> measures = ContrastAudit::measure(*window, window->grab().toImage());
             const QString name = QStringLiteral("planted/%1-%2-%3")
