@@ -95,55 +95,20 @@ Item {
         // texts are made readable on its base.
         onAboutToShow: ControlPalette.adopt(contextMenu)
 
-        MenuItem {
-            id: disconnectItem
-
+        NetworkMenuItem {
             objectName: "disconnectItem"
             text: StringTable.text("Localizable", "Disconnect")
+            symbol: "wifi.slash"
             visible: row.isConnected
-            height: visible ? implicitHeight : 0
             onTriggered: row.disconnectRequested()
-            contentItem: Row {
-                spacing: 6
-
-                DeviceSymbol {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 14
-                    height: 14
-                    name: "wifi.slash"
-                    color: disconnectItem.highlighted ? YorvStyle.selectedText : YorvStyle.palette.text
-                }
-                YorvText {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: StringTable.text("Localizable", "Disconnect")
-                    color: disconnectItem.highlighted ? YorvStyle.selectedText : YorvStyle.palette.text
-                }
-            }
         }
-        MenuItem {
-            id: forgetItem
-
+        NetworkMenuItem {
             objectName: "forgetItem"
             text: StringTable.text("Localizable", "Forget")
+            symbol: "trash"
+            textColor: YorvStyle.redTextOnBase
             visible: row.isSaved
-            height: visible ? implicitHeight : 0
             onTriggered: row.forgetRequested()
-            contentItem: Row {
-                spacing: 6
-
-                DeviceSymbol {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 14
-                    height: 14
-                    name: "trash"
-                    color: forgetItem.highlighted ? YorvStyle.selectedText : YorvStyle.redTextOnBase
-                }
-                YorvText {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: StringTable.text("Localizable", "Forget")
-                    color: forgetItem.highlighted ? YorvStyle.selectedText : YorvStyle.redTextOnBase
-                }
-            }
         }
     }
 }

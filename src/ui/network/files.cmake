@@ -30,6 +30,7 @@ list(APPEND ORBEL_UI_QML
   network/NetworkConnectView.qml
   network/NetworkConnectingView.qml
   network/NetworkItem.qml
+  network/NetworkMenuItem.qml
   network/NetworksView.qml
   network/WifiNetworkList.qml
   network/WifiNetworksView.qml
