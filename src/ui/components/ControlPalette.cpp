@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QJSEngine>
+#include <QMenu>
 #include <QQuickWindow>
 #include <QWidget>
 
@@ -109,7 +110,7 @@ void ControlPalette::adopt(QObject* popup) const {
 }
 
 void ControlPalette::applyTo(QWidget& window) const {
-    window.setPalette(palette_);
+    window.setPalette(qobject_cast<QMenu*>(&window) ? YorvPalette::forMenus(palette_) : palette_);
 }
 
 bool ControlPalette::eventFilter(QObject* watched, QEvent* event) {

@@ -14,8 +14,8 @@ class QWidget;
 
 // The one palette of every control of the app: YorvPalette::fromDesktop of the desktop's palette,
 // kept up to date when the desktop's changes. Once installed, every Qt Quick window (its controls
-// and popups) and every widget window (the tray menu, the dialogs) is given it as it is shown; the
-// screens' own colours (YorvStyle) read it here.
+// and popups) and every widget window (the dialogs; a menu, such as the tray's, its menu form,
+// YorvPalette::forMenus) is given it as it is shown; the screens' own colours (YorvStyle) read it here.
 class ControlPalette : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -27,10 +27,15 @@ void ensure(QPalette& palette, QPalette::ColorGroup group, const Pair& pair, dou
                      Contrast::ensured(palette.color(group, pair.text), palette.color(group, pair.background), minimum));
 }
 
-// Secondary text (the placeholder colour) is drawn in fields, on windows and in menus, whose
-// surface the widgets' style draws in the base colour lightened by 8 %; the window text in menus too.
+// The surface the widgets' style draws menus on: the base colour lightened by 8 %.
+QColor menuSurface(const QPalette& palette, QPalette::ColorGroup group) {
+    return palette.color(group, QPalette::Base).lighter(108);
+}
+
+// Secondary text (the placeholder colour) is drawn in fields, on windows and in menus; the window
+// text in menus too.
 void ensureOnMenus(QPalette& palette, QPalette::ColorGroup group) {
-    const QColor menu = palette.color(group, QPalette::Base).lighter(108);
+    const QColor menu = menuSurface(palette, group);
     for (const auto role : {QPalette::PlaceholderText, QPalette::WindowText}) {
         palette.setColor(group, role, Contrast::ensured(palette.color(group, role), menu, Contrast::kTextTuned));
     }
@@ -55,6 +60,17 @@ QPalette fromDesktop(const QPalette& desktop) {
         ensure(palette, QPalette::Disabled, pair, Contrast::kDisabledTextTuned);
     }
     return palette;
+}
+
+QPalette forMenus(const QPalette& palette) {
+    QPalette menus = palette;
+    const QColor surface = menuSurface(palette, QPalette::Active);
+    for (const auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+        menus.setColor(
+            QPalette::Disabled, role,
+            Contrast::ensured(palette.color(QPalette::Disabled, role), surface, Contrast::kTextTuned));
+    }
+    return menus;
 }
 
 QColor edge(const QColor& windowText, const QColor& window, const QColor& base) {

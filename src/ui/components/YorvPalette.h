@@ -8,6 +8,10 @@
 // reads on it.
 namespace YorvPalette {
 QPalette fromDesktop(const QPalette& desktop);
+// A menu's palette (of fromDesktop's): a menu's inert rows, its headings and state lines, are there
+// to be read, so its disabled texts are moved as far as text is (Contrast::kTextTuned) from the
+// menu's surface, where a greyed command would read at 3:1.
+QPalette forMenus(const QPalette& palette);
 // The outline of a text field or a check box: the window text faded to 30 %, moved just far enough
 // to be seen (Contrast::kSymbol) on the window and on the base colour.
 QColor edge(const QColor& windowText, const QColor& window, const QColor& base);

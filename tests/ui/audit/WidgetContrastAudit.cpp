@@ -218,11 +218,11 @@ private:
             const QRect words(iconEnd, row.top(), row.right() - iconEnd, row.height());
             const QRect area = pixels_.area(inWindow(menu, words));
             const QColor background = pixels_.commonest(area);
+            // A row that does nothing (a heading, a state line) is there to be read: text all the same.
             const bool enabled = action->isEnabled() && menu->isEnabled();
             const QString name = QStringLiteral("QMenu row \"%1\"").arg(action->text().simplified());
-            measures.add(name, enabled ? QStringLiteral("text") : QStringLiteral("disabled text"),
-                         pixels_.farthest(area, background), background,
-                         enabled ? Contrast::kText : Contrast::kDisabledText);
+            measures.add(name, enabled ? QStringLiteral("text") : QStringLiteral("inert row's text"),
+                         pixels_.farthest(area, background), background, Contrast::kText);
             if (!action->icon().isNull()) {
                 const QRectF shown = inWindow(menu, icon.adjusted(2, 2, -2, -2));
                 measures.add(name, QStringLiteral("symbol"), pixels_.symbol(shown, background), Contrast::kSymbol);

@@ -2,6 +2,7 @@
 // one faint thing in it (the widget named "planted..."), drawn faint and mended, in the palette
 // named by --appearance. Run through tests/ui/gallery/run-gallery (Xvfb, the fixed fonts, light
 // and dark). Fails when the audit misses a planted fault or finds one in a mended scene.
+#include "Contrast.h"
 #include "ContrastAudit.h"
 #include "GalleryPalettes.h"
 #include "PlantedFaults.h"
@@ -176,25 +177,32 @@ void settle(int ms) {
     }
 }
 
-// A menu with a faint row and its icon: the menu's own rows, as the tray's menu draws them.
-int checkMenu(bool faint, const QPalette& palette, QTextStream& err, const QString& appearance) {
+// A menu with a faint row, or a faint inert row (a heading, which does nothing: disabled, drawn at
+// 3.6:1, read as text all the same): the menu's own rows, as the tray's menu draws them.
+int checkMenu(bool faint, bool inert, const QPalette& palette, QTextStream& err, const QString& appearance) {
     QMenu menu;
     menu.setObjectName(QStringLiteral("plantedMenu"));
     QPalette own = palette;
-    if (faint) {
-        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    const QColor surface = palette.color(QPalette::Base).lighter(108); // what the style draws menus on
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        if (faint && !inert) {
             own.setColor(role, faintOn(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.4));
         }
+        own.setColor(QPalette::Disabled, role,
+                     faint ? Contrast::ensured(surface, surface, 3.6)
+                           : Contrast::ensured(surface, surface, 5));
     }
     menu.setPalette(own);
-    menu.addAction(QStringLiteral("planted row"));
+    menu.addAction(inert ? QStringLiteral("planted heading") : QStringLiteral("planted row"))
+        ->setEnabled(!inert);
     menu.popup(QPoint(100, 100));
     settle(150);
     const QString verdict =
         plantedFaultVerdict(ContrastAudit::measure(static_cast<const QWidget&>(menu), menu.grab().toImage()), faint);
     menu.hide();
     if (!verdict.isEmpty()) {
-        err << "planted/menu-row-" << (faint ? "faint" : "mended") << '-' << appearance << ": " << verdict << '\n';
+        err << "planted/menu-" << (inert ? "heading-" : "row-") << (faint ? "faint" : "mended") << '-'
+            << appearance << ": " << verdict << '\n';
         return 1;
     }
     return 0;
@@ -250,8 +258,11 @@ int main(int argc, char** argv) {
             }
         }
     }
-    failures += checkMenu(true, palette, err, appearanceName) + checkMenu(false, palette, err, appearanceName);
-    err << "planted widget faults (" << appearanceName << "): " << scenes().size() + 1 << " scenes, " << failures
-        << " failed\n";
+    for (const bool inert : {false, true}) {
+        failures += checkMenu(true, inert, palette, err, appearanceName) +
+                    checkMenu(false, inert, palette, err, appearanceName);
+    }
+    err << "planted widget faults (" << appearanceName << "): " << scenes().size() + 2 << " scenes, "
+        << failures << " failed\n";
     return failures == 0 ? 0 : 1;
 }

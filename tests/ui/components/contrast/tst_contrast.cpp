@@ -315,6 +315,12 @@ private slots:
         const QColor menu = palette.color(QPalette::Active, QPalette::Base).lighter(108);
         QVERIFY(Contrast::ratio(palette.color(QPalette::Active, QPalette::PlaceholderText), menu) >=
                 Contrast::kTextTuned - 0.01);
+        // A menu's inert rows (disabled: its headings and state lines) read as text there too.
+        const QPalette menus = YorvPalette::forMenus(palette);
+        for (const auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+            QVERIFY(Contrast::ratio(menus.color(QPalette::Disabled, role), menu) >=
+                    Contrast::kTextTuned - 0.01);
+        }
         // The surfaces and the text on a selection are the desktop's.
         for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::HighlightedText}) {
             QCOMPARE(palette.color(QPalette::Active, role), desktop.color(QPalette::Active, role));
