@@ -1,5 +1,6 @@
 #include "BlockedIP.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include <unicode/datefmt.h>
@@ -18,6 +19,43 @@ icu::Locale currentIcuLocale() {
 QString fromIcu(const icu::UnicodeString& text) {
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
+
+// What the locale's data gives, kept for the current locale: a table of a thousand blocked
+// addresses asks for its rows' dates and country names again at each new block, and making a
+// date format or looking up a name reads the locale's data each time (a millisecond or so).
+struct LocaleTexts {
+    QString locale;
+    std::unique_ptr<icu::DateFormat> dateFormat;
+    QHash<QString, QString> countryNames; // by code, for the codes ICU is asked about
+
+    static LocaleTexts& current() {
+        thread_local LocaleTexts kept;
+        const QString name = QLocale().name();
+        if (kept.locale != name || !kept.dateFormat) {
+            kept.locale = name;
+            kept.dateFormat.reset(icu::DateFormat::createDateTimeInstance(
+                icu::DateFormat::kMediumRelative, icu::DateFormat::kShort, currentIcuLocale()));
+            kept.countryNames.clear();
+        }
+        return kept;
+    }
+};
+
+// The locale's name of a two- or three-letter region code, empty when it has none.
+QString lookUpCountryName(const QString& country) {
+    const icu::Locale locale = currentIcuLocale();
+    icu::UnicodeString display;
+    icu::Locale("", country.toUtf8().constData()).getDisplayCountry(locale, display);
+    QString name = fromIcu(display);
+    // ICU answers a code it does not know with the code itself, and names the codes for no
+    // country ("ZZ") as a region of their own ("Unknown Region"): neither is a name.
+    icu::UnicodeString unknown;
+    icu::Locale("", "ZZ").getDisplayCountry(locale, unknown);
+    if (name.compare(country, Qt::CaseInsensitive) == 0 || name == fromIcu(unknown)) {
+        name.clear();
+    }
+    return name;
+}
 } // namespace
 
 QString BlockedIP::flag() const {
@@ -34,8 +72,7 @@ QString BlockedIP::flag() const {
 }
 
 QString BlockedIP::dateString() const {
-    const std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
-        icu::DateFormat::kMediumRelative, icu::DateFormat::kShort, currentIcuLocale()));
+    icu::DateFormat* format = LocaleTexts::current().dateFormat.get();
     if (!format) {
         return QLocale().toString(date.toLocalTime(), QLocale::ShortFormat);
     }
@@ -47,17 +84,12 @@ QString BlockedIP::dateString() const {
 QString BlockedIP::countryName() const {
     QString name;
     if (country.size() == 2 || country.size() == 3) {
-        const icu::Locale locale = currentIcuLocale();
-        icu::UnicodeString display;
-        icu::Locale("", country.toUtf8().constData()).getDisplayCountry(locale, display);
-        name = fromIcu(display);
-        // ICU answers a code it does not know with the code itself, and names the codes for no
-        // country ("ZZ") as a region of their own ("Unknown Region"): neither is a name.
-        icu::UnicodeString unknown;
-        icu::Locale("", "ZZ").getDisplayCountry(locale, unknown);
-        if (name.compare(country, Qt::CaseInsensitive) == 0 || name == fromIcu(unknown)) {
-            name.clear();
+        QHash<QString, QString>& names = LocaleTexts::current().countryNames;
+        auto found = names.constFind(country);
+        if (found == names.cend()) {
+            found = names.insert(country, lookUpCountryName(country));
         }
+        name = *found;
     }
     return name.isEmpty() ? QStringLiteral("Unknown Country") : name;
 }

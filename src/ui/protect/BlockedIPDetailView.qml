@@ -11,13 +11,12 @@ ColumnLayout {
     id: root
 
     required property BlockedIPDetails details
-    property bool shown: true
 
     spacing: 0
 
     LoadingOverlay {
         objectName: "lookupSpinner"
-        visible: root.details.isLoading && root.shown
+        visible: root.details.isLoading
         Layout.fillWidth: true
         Layout.preferredHeight: 350
     }
@@ -129,7 +128,4 @@ ColumnLayout {
             }
         }
     }
-
-    // Each opening starts from the opening view.
-    onShownChanged: if (shown) map.resetView()
 }

@@ -6,21 +6,28 @@ BlockedIPTableModel::BlockedIPTableModel(QObject* parent)
     : QAbstractTableModel(parent) {}
 
 void BlockedIPTableModel::setBlockedIPs(const QList<BlockedIP>& blockedIPs) {
-    const qsizetype added = blockedIPs.size() - blockedIPs_.size();
-    const bool oldAtTheEnd =
-        added >= 0 && std::equal(blockedIPs_.cbegin(), blockedIPs_.cend(), blockedIPs.cbegin() + added);
-    if (oldAtTheEnd && added == 0) {
+    setBlockedIPs(blockedIPs, BlockedIPsChange::between(blockedIPs_, blockedIPs));
+}
+
+void BlockedIPTableModel::setBlockedIPs(const QList<BlockedIP>& blockedIPs, const BlockedIPsChange& change) {
+    if (change.replaced) {
+        beginResetModel();
+        blockedIPs_ = blockedIPs;
+        endResetModel();
         return;
     }
-    if (oldAtTheEnd) {
-        beginInsertRows({}, 0, int(added - 1));
+    if (change.removed > 0) {
+        const int kept = int(blockedIPs_.size() - change.removed);
+        beginRemoveRows({}, kept, int(blockedIPs_.size() - 1));
+        blockedIPs_.resize(kept);
+        endRemoveRows();
+    }
+    if (change.added > 0) {
+        beginInsertRows({}, 0, int(change.added - 1));
         blockedIPs_ = blockedIPs;
         endInsertRows();
-        return;
     }
-    beginResetModel();
-    blockedIPs_ = blockedIPs;
-    endResetModel();
+    blockedIPs_ = blockedIPs; // the same entries, shared with the caller's list
 }
 
 int BlockedIPTableModel::rowCount(const QModelIndex& parent) const {
@@ -32,11 +39,27 @@ int BlockedIPTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant BlockedIPTableModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::DisplayRole) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
+        return {};
+    }
+    int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        break;
+    case dateRole:
+        column = dateColumn;
+        break;
+    case countryRole:
+        column = countryColumn;
+        break;
+    case addressRole:
+        column = ipAddressColumn;
+        break;
+    default:
         return {};
     }
     const BlockedIP& blocked = blockedIPs_[index.row()];
-    switch (index.column()) {
+    switch (column) {
     case dateColumn:
         return blocked.dateString();
     case countryColumn:
@@ -47,6 +70,14 @@ QVariant BlockedIPTableModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
+}
+
+QHash<int, QByteArray> BlockedIPTableModel::roleNames() const {
+    QHash<int, QByteArray> names = QAbstractTableModel::roleNames();
+    names.insert(dateRole, "date");
+    names.insert(countryRole, "country");
+    names.insert(addressRole, "address");
+    return names;
 }
 
 QVariant BlockedIPTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BlockedIP.h"
+#include "BlockedIPsChange.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -8,8 +9,11 @@
 
 // The rows of the blocked-address table: date, country, address and the details button, one row
 // per entry in the view model's order. Rows are positional (one address may be blocked twice).
-// A new list that is the old one with entries in front inserts those rows at the top, so the
-// rows shown and an open popover keep their place; any other change resets the model.
+// A row's texts are its columns' display data, and also roles of its own ("date", "country",
+// "address") for a view that draws a row as one item.
+// New entries in front of the old list insert rows at the top, and old entries gone from its end
+// remove rows at the bottom, so the rows shown and an open popover keep their place; any other
+// change resets the model.
 class BlockedIPTableModel : public QAbstractTableModel {
     Q_OBJECT
     QML_ELEMENT
@@ -17,15 +21,19 @@ class BlockedIPTableModel : public QAbstractTableModel {
 
 public:
     enum Column { dateColumn, countryColumn, ipAddressColumn, detailsColumn, columnCount_ };
+    enum Role { dateRole = Qt::UserRole + 1, countryRole, addressRole };
 
     explicit BlockedIPTableModel(QObject* parent = nullptr);
 
     void setBlockedIPs(const QList<BlockedIP>& blockedIPs);
+    // The same, with the change from the list held already worked out by the caller.
+    void setBlockedIPs(const QList<BlockedIP>& blockedIPs, const BlockedIPsChange& change);
     const QList<BlockedIP>& blockedIPs() const { return blockedIPs_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Q_INVOKABLE QString columnTitle(int column) const;
 

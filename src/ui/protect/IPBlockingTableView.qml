@@ -51,9 +51,7 @@ Item {
         return Math.max(0, above >= 0 ? above : windowHeight - popover.height)
     }
 
-    // The column titles over the table, in the table's column widths and following its horizontal
-    // scroll. A plain row of cells: a header view synced to the table loads no column while the
-    // table has no row, so the empty table showed no header in the app's window.
+    // The column titles over the table, in the rows' column widths.
     Item {
         id: header
         objectName: "tableHeader"
@@ -64,8 +62,6 @@ Item {
         clip: true
 
         Row {
-            x: -table.contentX
-
             Repeater {
                 model: [StringTable.text("Protection", "dateLabel"), StringTable.text("Protection", "countryLabel"),
                         StringTable.text("Protection", "ipAddressLabel"), ""]
@@ -100,7 +96,9 @@ Item {
         }
     }
 
-    TableView {
+    // One item per row: a new block makes one row, and the rows already made only move (a table
+    // view made all its shown cells again, and shaped their texts anew, at each new row).
+    ListView {
         id: table
         objectName: "blockedTable"
         Accessible.role: Accessible.Pane
@@ -111,67 +109,86 @@ Item {
         anchors.bottom: parent.bottom
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        // Rows scrolled out are destroyed, not kept for reuse: a kept row stays in its old place,
-        // only culled from drawing, where it reads as drawn over the row now there.
-        reuseItems: false
         model: root.model.tableModel
-        columnWidthProvider: column => root.columnWidth(column)
-        onWidthChanged: forceLayout()
 
         ScrollBar.vertical: ScrollBar {}
 
         delegate: Rectangle {
-            id: cell
-            required property int row
-            required property int column
-            required property var display
-            implicitHeight: 26
-            color: cell.row % 2 ? Qt.rgba(YorvStyle.separator.r, YorvStyle.separator.g, YorvStyle.separator.b, 0.05)
-                                : YorvStyle.textBackground
+            id: tableRow
+            required property int index
+            required property string date
+            required property string country
+            required property string address
+            objectName: "tableRow"
+            width: ListView.view.width
+            height: 26
+            color: tableRow.index % 2 ? Qt.rgba(YorvStyle.separator.r, YorvStyle.separator.g, YorvStyle.separator.b, 0.05)
+                                      : YorvStyle.textBackground
 
-            YorvText {
+            Row {
                 anchors.fill: parent
-                anchors.leftMargin: 8
-                anchors.rightMargin: 4
-                visible: cell.column < 3
-                verticalAlignment: Text.AlignVCenter
-                text: cell.column < 3 ? OutsideText.line(cell.display ?? "") : ""
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                font: YorvStyle.body
-                color: YorvStyle.primaryText
-            }
 
-            ToolButton {
-                id: infoButton
-                objectName: "infoButton"
-                visible: cell.column === 3
-                anchors.centerIn: parent
-                width: 20
-                height: 20
-                padding: 0
-                flat: true
-                icon.source: "image://icons/info.circle"
-                icon.width: 16
-                icon.height: 16
-                // Drawn on the table itself in every state (the style's grey hover and press fill
-                // took the symbol below 3:1): hovered or pressed, the symbol takes the text's
-                // stronger contrast instead; focused, a ring. Seen on the rows' base and on their
-                // shaded stripes (which lie between the base and the window colour).
-                icon.color: hovered || down
-                            ? ControlPalette.readable(ControlPalette.readable(YorvStyle.accent, YorvStyle.textBackground),
-                                                      YorvStyle.palette.window)
-                            : ControlPalette.distinct(ControlPalette.distinct(YorvStyle.accent, YorvStyle.textBackground),
-                                                      YorvStyle.palette.window)
-                background: Rectangle {
-                    radius: width / 2
-                    color: "transparent"
-                    border.width: infoButton.visualFocus ? 1 : 0
-                    border.color: infoButton.icon.color
+                Repeater {
+                    model: [tableRow.date, tableRow.country, tableRow.address]
+
+                    Item {
+                        id: cell
+                        required property string modelData
+                        required property int index
+                        objectName: "cell" + cell.index
+                        width: root.columnWidth(cell.index)
+                        height: tableRow.height
+
+                        YorvText {
+                            objectName: "cellText"
+                            anchors.fill: parent
+                            anchors.leftMargin: 8
+                            anchors.rightMargin: 4
+                            verticalAlignment: Text.AlignVCenter
+                            text: OutsideText.line(cell.modelData)
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            font: YorvStyle.body
+                            color: YorvStyle.primaryText
+                        }
+                    }
                 }
-                Accessible.name: qsTr("Details")
-                display: AbstractButton.IconOnly
-                onClicked: root.openDetails(cell.row, this)
+
+                Item {
+                    width: root.columnWidth(3)
+                    height: tableRow.height
+
+                    ToolButton {
+                        id: infoButton
+                        objectName: "infoButton"
+                        anchors.centerIn: parent
+                        width: 20
+                        height: 20
+                        padding: 0
+                        flat: true
+                        icon.source: "image://icons/info.circle"
+                        icon.width: 16
+                        icon.height: 16
+                        // Drawn on the table itself in every state (the style's grey hover and press fill
+                        // took the symbol below 3:1): hovered or pressed, the symbol takes the text's
+                        // stronger contrast instead; focused, a ring. Seen on the rows' base and on their
+                        // shaded stripes (which lie between the base and the window colour).
+                        icon.color: hovered || down
+                                    ? ControlPalette.readable(ControlPalette.readable(YorvStyle.accent, YorvStyle.textBackground),
+                                                              YorvStyle.palette.window)
+                                    : ControlPalette.distinct(ControlPalette.distinct(YorvStyle.accent, YorvStyle.textBackground),
+                                                              YorvStyle.palette.window)
+                        background: Rectangle {
+                            radius: width / 2
+                            color: "transparent"
+                            border.width: infoButton.visualFocus ? 1 : 0
+                            border.color: infoButton.icon.color
+                        }
+                        Accessible.name: qsTr("Details")
+                        display: AbstractButton.IconOnly
+                        onClicked: root.openDetails(tableRow.index, this)
+                    }
+                }
             }
         }
     }
@@ -181,28 +198,11 @@ Item {
         viewModel: root.model
     }
 
-    Popup {
+    BlockedIPDetailsPopover {
         id: popover
         objectName: "detailsPopover"
         parent: root
-        width: 325
+        details: details
         y: root.popoverWindowY() - root.mapToItem(null, 0, 0).y
-        // Qt keeps a popup with margins inside its window, whatever height it grows to.
-        margins: 0
-        padding: 0
-        modal: false
-        focus: true
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        onClosed: details.close()
-
-        contentItem: BlockedIPDetailView {
-            details: details
-            shown: popover.visible
-        }
-        background: Rectangle {
-            radius: 10
-            color: YorvStyle.palette.window
-            border.color: YorvStyle.separator
-        }
     }
 }

@@ -7,30 +7,34 @@ import Yorv
 // count. The axis names the hours; at midnight it adds the month and day, and the midnight grid
 // line is a thin stroke. The hour labels are drawn here, plain, each whole under its mark: the
 // chart's own axis labels share the plot's width out evenly, eliding the date ("Dec …") and
-// dropping labels that would touch.
+// dropping labels that would touch. The bars are drawn here too, over the chart's grid: the chart
+// draws itself whole into an image on the main thread at each change of a bar it draws (some
+// milliseconds a frame of a growing bar), while these are the scene graph's. A new count moves
+// its bar from where it is (BarGrowth); the axes change only when the hours or the count axis's
+// round steps do.
 ChartView {
     id: chart
 
     required property ProtectViewModel model
-    readonly property var buckets: model.hourBuckets
-    readonly property int largestCount: buckets.reduce((largest, bucket) => Math.max(largest, bucket.count), 0)
+    // The model's lists, read once per change (each read of a list property copies it whole).
+    property var buckets: []
+    property var marks: []
+    readonly property int largestCount: chart.buckets.reduce((largest, bucket) => Math.max(largest, bucket.count), 0)
+    // About the plot's height (the chart's less its margins and the half labels over and under the
+    // axis's ends): the plot itself moves with the count axis's labels.
+    readonly property real plotHeight: chart.height - chart.margins.top - chart.margins.bottom - hourLabelMetrics.height
+    readonly property var countScale: CountAxisScale.scale(chart.largestCount * 1.15,
+                                                           CountAxisScale.intervals(chart.plotHeight,
+                                                                                    hourLabelMetrics.height))
 
     backgroundColor: "transparent"
     plotAreaColor: "transparent"
     legend.visible: false
-    antialiasing: true
-    animationOptions: ChartView.SeriesAnimations
-    animationDuration: 500
+    antialiasing: false
+    animationOptions: ChartView.NoAnimation
     // Room on the right for half of the last hour's label, which sits on the plot's edge.
     // Below the plot: room for the hour labels, two lines when one of them is midnight's.
-    readonly property bool hasMidnight: {
-        const marks = chart.model.hourMarks
-        for (let i = 0; i < marks.length; ++i) {
-            if (marks[i].midnight)
-                return true
-        }
-        return false
-    }
+    readonly property bool hasMidnight: chart.marks.some(mark => mark.midnight)
     margins { left: 0; right: 22; top: 4; bottom: (chart.hasMidnight ? 2 : 1) * hourLabelMetrics.height - 2 }
 
     FontMetrics {
@@ -42,7 +46,7 @@ ChartView {
         id: hourAxis
         objectName: "hourAxis"
         min: -0.5
-        max: Math.max(chart.buckets.length - 0.5, 0.5)
+        max: Math.max(chart.marks.length - 1.5, 0.5)
         startValue: -0.5001
         labelsPosition: CategoryAxis.AxisLabelsPositionOnValue
         labelsVisible: false
@@ -53,34 +57,43 @@ ChartView {
     // ValuesAxis: the same type as ValueAxis, under the name the Qt Charts type file resolves.
     ValuesAxis {
         id: countAxis
+        objectName: "countAxis"
         min: 0
-        max: Math.max(4, Math.ceil(chart.largestCount * 1.15))
+        max: chart.countScale.max
         tickType: ValuesAxis.TicksDynamic
         tickAnchor: 0
-        tickInterval: Math.max(1, Math.ceil(countAxis.max / 4))
+        tickInterval: chart.countScale.step
         labelFormat: "%d"
         labelsColor: YorvStyle.primaryText
         gridLineColor: hourAxis.gridLineColor
         lineVisible: false
+        onMaxChanged: chart.drawMidnightLine()
     }
 
-    BarSeries {
-        id: bars
-        axisX: hourAxis
-        axisY: countAxis
-        barWidth: 0.96
+    BarGrowth {
+        id: growth
+    }
 
-        BarSet {
-            id: barSet
-            label: qsTr("Alerts")
+    // Each bar spans its hour's category less a sliver on each side.
+    Repeater {
+        model: growth.keys.length
+
+        Rectangle {
+            id: bar
+            required property int index
+            objectName: "bar" + bar.index
+            readonly property real barLeft: chart.xOf(bar.index - 0.48)
+            x: bar.barLeft
+            width: chart.xOf(bar.index + 0.48) - bar.barLeft
+            height: chart.plotArea.height * Math.min((growth.heights[bar.index] ?? 0) / countAxis.max, 1)
+            y: chart.plotArea.y + chart.plotArea.height - bar.height
             // The accent, seen on the card and on the window.
             color: ControlPalette.distinct(ControlPalette.distinct(YorvStyle.accent, YorvStyle.textBackground),
                                            YorvStyle.palette.window)
-            borderColor: color
-            values: chart.buckets.map(bucket => bucket.count)
         }
     }
 
+    // Also what holds the axes: a chart shows only the axes of its series.
     LineSeries {
         id: midnightLine
         objectName: "midnightLine"
@@ -95,7 +108,7 @@ ChartView {
     // Each mark's label: the hour centred under the mark, the month and day below it at midnight,
     // both from the same leading edge.
     Repeater {
-        model: chart.model.hourMarks
+        model: chart.marks
 
         Column {
             id: hourLabel
@@ -103,9 +116,7 @@ ChartView {
             required property var modelData
 
             objectName: "hourLabel"
-            readonly property real markX: chart.plotArea.x + chart.plotArea.width
-                                          * (hourLabel.modelData.position - hourAxis.min) / (hourAxis.max - hourAxis.min)
-            x: hourLabel.markX - hourText.width / 2
+            x: chart.xOf(hourLabel.modelData.position) - hourText.width / 2
             y: chart.plotArea.y + chart.plotArea.height + 4
 
             YorvText {
@@ -125,26 +136,49 @@ ChartView {
         }
     }
 
-    function rebuildAxis() {
-        for (const label of hourAxis.categoriesLabels)
-            hourAxis.remove(label)
+    // The x of a place on the hour axis.
+    function xOf(position) {
+        return chart.plotArea.x + chart.plotArea.width * (position - hourAxis.min) / (hourAxis.max - hourAxis.min)
+    }
+
+    function drawMidnightLine() {
         midnightLine.clear()
-        for (const mark of chart.model.hourMarks) {
+        const midnight = chart.marks.find(mark => mark.midnight)
+        if (midnight !== undefined) {
+            midnightLine.append(midnight.position, 0)
+            midnightLine.append(midnight.position, countAxis.max)
+        }
+    }
+
+    function rebuildAxis() {
+        chart.marks = Array.from(chart.model.hourMarks)
+        for (const label of Array.from(hourAxis.categoriesLabels))
+            hourAxis.remove(label)
+        for (const mark of chart.marks) {
             // Labels name the categories: keep each one distinct (an hour repeats once a year).
             let label = mark.label
             while (hourAxis.categoriesLabels.indexOf(label) >= 0)
                 label += "\u200b"
             hourAxis.append(label, mark.position)
-            if (mark.midnight && midnightLine.count === 0) {
-                midnightLine.append(mark.position, 0)
-                midnightLine.append(mark.position, countAxis.max)
-            }
         }
+        chart.drawMidnightLine()
     }
 
-    Component.onCompleted: rebuildAxis()
+    // A bucket is known by the hour it starts at: when the hours move on, each count moves with
+    // its hour and the new hour's bar grows from the axis.
+    function showBuckets(animated) {
+        chart.buckets = Array.from(chart.model.hourBuckets)
+        growth.show(chart.buckets.map(bucket => bucket.start.getTime()), chart.buckets.map(bucket => bucket.count),
+                    animated)
+    }
+
+    Component.onCompleted: {
+        chart.rebuildAxis()
+        chart.showBuckets(false)
+    }
     Connections {
         target: chart.model
-        function onBlockedIPsByHourChanged() { chart.rebuildAxis() }
+        function onHourMarksChanged() { chart.rebuildAxis() }
+        function onBlockedIPsByHourChanged() { chart.showBuckets(true) }
     }
 }

@@ -31,18 +31,23 @@ Item {
         anchors.fill: parent
         anchors.topMargin: 12
 
+        // Also while the dashboard is being made, once the first refresh has ended.
         LoadingOverlay {
             objectName: "loadingOverlay"
             anchors.fill: parent
-            visible: root.model.isFirstLoad
+            visible: root.model.isFirstLoad || dashboardLoader.status !== Loader.Ready
             message: qsTr("Loading...")
         }
 
-        // The dashboard's items (charts, table) exist only while the window is shown.
+        // The dashboard's items (charts, table) exist only while the window is shown. They are
+        // made a slice at a time between frames (some 100 ms of work in one piece would hold the
+        // window, and every other, still).
         Loader {
+            id: dashboardLoader
             objectName: "dashboardLoader"
             anchors.fill: parent
             active: !root.model.isFirstLoad && root.windowShown
+            asynchronous: true
             sourceComponent: dashboard
         }
 

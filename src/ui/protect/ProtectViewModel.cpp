@@ -1,6 +1,7 @@
 #include "ProtectViewModel.h"
 
 #include "BlockedIPTableModel.h"
+#include "BlockedIPsChange.h"
 #include "HourAxisLabels.h"
 #include "INetworkManager.h"
 #include "LocalizedStrings.h"
@@ -8,7 +9,6 @@
 
 #include <QHash>
 #include <QPointer>
-#include <QSet>
 #include <QTimeZone>
 #include <QVariantMap>
 
@@ -21,6 +21,23 @@ const QString protectionTable = QStringLiteral("Protection");
 qint64 floorMod(qint64 value, qint64 divisor) {
     const qint64 remainder = value % divisor;
     return remainder < 0 ? remainder + divisor : remainder;
+}
+
+enum class Place { inFront, last };
+
+// Adds an entry to the group of its code, in front of the group's entries or after them; a code
+// without a group gets one at the end.
+void addToGroup(QList<QList<BlockedIP>>& groups, QHash<QString, qsizetype>& groupOfCode, const BlockedIP& blocked,
+                Place place) {
+    const auto found = groupOfCode.constFind(blocked.country);
+    if (found == groupOfCode.cend()) {
+        groupOfCode.insert(blocked.country, groups.size());
+        groups.append({blocked});
+    } else if (place == Place::inFront) {
+        groups[*found].prepend(blocked);
+    } else {
+        groups[*found].append(blocked);
+    }
 }
 } // namespace
 
@@ -99,13 +116,73 @@ void ProtectViewModel::update() {
 
 void ProtectViewModel::applyUpdate() {
     updatePending_ = false;
+    const QList<BlockedIP> previous = blockedIPs_;
     blockedIPs_ = networkManager_.blockedIPs();
-    tableModel_->setBlockedIPs(blockedIPs_);
+    const BlockedIPsChange change = BlockedIPsChange::between(previous, blockedIPs_);
+    tableModel_->setBlockedIPs(blockedIPs_, change);
     emit blockedIPsChanged();
-    blockedIPsByCountry_ = groupBlockedIPsByCountry();
+
+    // New blocks in front and the oldest gone from the end move only their own groups and
+    // buckets: the result is the full grouping's, without reading the whole list again.
+    if (change.replaced || blockedIPsByCountry_.isEmpty()) {
+        blockedIPsByCountry_ = groupBlockedIPsByCountry();
+    } else {
+        regroupByCountry(previous, change);
+    }
+    countryGroups_ = makeCountryGroups();
     emit blockedIPsByCountryChanged();
-    blockedIPsByHour_ = groupBlockedIPsByHour();
+
+    const QDateTime now = clock_();
+    const std::optional<qint64> start = bucketsStart(now);
+    const bool sameBuckets = start && start == groupedStart_ && groupedTimeframe_ == blockedIpTimeframe_;
+    if (change.replaced || !sameBuckets) {
+        blockedIPsByHour_ = groupByHourFrom(now);
+    } else {
+        regroupByHour(previous, change, *start);
+    }
+    hourBuckets_ = makeHourBuckets();
     emit blockedIPsByHourChanged();
+    if (!sameBuckets) {
+        groupedStart_ = start;
+        groupedTimeframe_ = blockedIpTimeframe_;
+        hourMarks_ = makeHourMarks();
+        emit hourMarksChanged();
+    }
+}
+
+void ProtectViewModel::regroupByCountry(const QList<BlockedIP>& previous, const BlockedIPsChange& change) {
+    QHash<QString, qsizetype> groupOfCode;
+    for (qsizetype i = 0; i < blockedIPsByCountry_.size(); ++i) {
+        groupOfCode.insert(blockedIPsByCountry_[i].first().country, i);
+    }
+    // The oldest entries are the last of their groups, which keep the list's order.
+    for (qsizetype i = previous.size() - change.removed; i < previous.size(); ++i) {
+        blockedIPsByCountry_[groupOfCode.value(previous[i].country)].removeLast();
+    }
+    // The newest come first: the new entries go in front of their groups, last one first.
+    for (qsizetype i = change.added - 1; i >= 0; --i) {
+        addToGroup(blockedIPsByCountry_, groupOfCode, blockedIPs_[i], Place::inFront);
+    }
+    blockedIPsByCountry_.removeIf([](const QList<BlockedIP>& group) { return group.isEmpty(); });
+    sortCountryGroups(blockedIPsByCountry_);
+}
+
+void ProtectViewModel::regroupByHour(const QList<BlockedIP>& previous, const BlockedIPsChange& change,
+                                     qint64 start) {
+    QList<HourlyAlertData>& splits = blockedIPsByHour_.splits;
+    for (qsizetype i = previous.size() - change.removed; i < previous.size(); ++i) {
+        if (const int bucket = bucketOf(previous[i], start); bucket >= 0) {
+            splits[bucket].alerts.removeLast();
+            splits[bucket].count -= 1;
+        }
+    }
+    for (qsizetype i = change.added - 1; i >= 0; --i) {
+        if (const int bucket = bucketOf(blockedIPs_[i], start); bucket >= 0) {
+            splits[bucket].alerts.prepend(blockedIPs_[i]);
+            splits[bucket].count += 1;
+        }
+    }
+    blockedIPsByHour_.total = int(blockedIPs_.size());
 }
 
 QString ProtectViewModel::countryName(const BlockedIP& blocked) {
@@ -116,15 +193,13 @@ QList<QList<BlockedIP>> ProtectViewModel::groupBlockedIPsByCountry() const {
     QList<QList<BlockedIP>> groups;
     QHash<QString, qsizetype> groupOfCode;
     for (const BlockedIP& blocked : blockedIPs_) {
-        const auto found = groupOfCode.constFind(blocked.country);
-        if (found != groupOfCode.cend()) {
-            groups[*found].append(blocked);
-        } else {
-            groupOfCode.insert(blocked.country, groups.size());
-            groups.append({blocked});
-        }
+        addToGroup(groups, groupOfCode, blocked, Place::last);
     }
+    sortCountryGroups(groups);
+    return groups;
+}
 
+void ProtectViewModel::sortCountryGroups(QList<QList<BlockedIP>>& groups) {
     struct Keyed {
         qsizetype size;
         QList<uint> name; // code points of the canonically composed name
@@ -148,18 +223,42 @@ QList<QList<BlockedIP>> ProtectViewModel::groupBlockedIPsByCountry() const {
     for (const Keyed& key : keys) {
         sorted.append(std::move(groups[key.index]));
     }
-    return sorted;
+    groups = std::move(sorted);
 }
 
-AlertsByHour ProtectViewModel::groupBlockedIPsByHour() const {
-    const QDateTime now = clock_();
+std::optional<qint64> ProtectViewModel::bucketsStart(const QDateTime& now) {
     if (!now.isValid()) {
-        return {};
+        return std::nullopt;
     }
     // The next full hour of the local clock, whatever the minute and second now.
     const qint64 offsetMs = qint64(now.offsetFromUtc()) * 1000;
     const qint64 localMs = now.toMSecsSinceEpoch() + offsetMs;
-    const qint64 startMs = localMs - floorMod(localMs, hourMs) - offsetMs + hourMs;
+    return localMs - floorMod(localMs, hourMs) - offsetMs + hourMs;
+}
+
+int ProtectViewModel::bucketOf(const BlockedIP& blocked, qint64 start) const {
+    if (!blocked.date.isValid()) {
+        return -1;
+    }
+    const qint64 before = start - blocked.date.toMSecsSinceEpoch();
+    if (before <= 0) {
+        return -1; // at or after the start: in no bucket
+    }
+    const int timeframe = std::max(blockedIpTimeframe_, 1);
+    const qint64 value = (before + hourMs - 1) / hourMs; // lower <= date < upper
+    return value <= timeframe ? timeframe - int(value) : -1;
+}
+
+AlertsByHour ProtectViewModel::groupBlockedIPsByHour() const {
+    return groupByHourFrom(clock_());
+}
+
+AlertsByHour ProtectViewModel::groupByHourFrom(const QDateTime& now) const {
+    const std::optional<qint64> start = bucketsStart(now);
+    if (!start) {
+        return {};
+    }
+    const QTimeZone zone = now.timeZone();
     const int timeframe = std::max(blockedIpTimeframe_, 1);
 
     AlertsByHour result;
@@ -168,19 +267,11 @@ AlertsByHour ProtectViewModel::groupBlockedIPsByHour() const {
     for (int i = 0; i < timeframe; ++i) {
         HourlyAlertData& split = result.splits[i];
         split.value = timeframe - i;
-        split.date = QDateTime::fromMSecsSinceEpoch(startMs - split.value * hourMs, now.timeZone());
+        split.date = QDateTime::fromMSecsSinceEpoch(*start - split.value * hourMs, zone);
     }
     for (const BlockedIP& blocked : blockedIPs_) {
-        if (!blocked.date.isValid()) {
-            continue;
-        }
-        const qint64 before = startMs - blocked.date.toMSecsSinceEpoch();
-        if (before <= 0) {
-            continue; // at or after the start: in no bucket
-        }
-        const qint64 value = (before + hourMs - 1) / hourMs; // lower <= date < upper
-        if (value <= timeframe) {
-            result.splits[timeframe - int(value)].alerts.append(blocked);
+        if (const int bucket = bucketOf(blocked, *start); bucket >= 0) {
+            result.splits[bucket].alerts.append(blocked);
         }
     }
     for (HourlyAlertData& split : result.splits) {
@@ -189,7 +280,7 @@ AlertsByHour ProtectViewModel::groupBlockedIPsByHour() const {
     return result;
 }
 
-QVariantList ProtectViewModel::hourBuckets() const {
+QVariantList ProtectViewModel::makeHourBuckets() const {
     QVariantList buckets;
     for (const HourlyAlertData& split : blockedIPsByHour_.splits) {
         buckets.append(QVariantMap{{QStringLiteral("start"), split.date},
@@ -199,7 +290,7 @@ QVariantList ProtectViewModel::hourBuckets() const {
     return buckets;
 }
 
-QVariantList ProtectViewModel::hourMarks() const {
+QVariantList ProtectViewModel::makeHourMarks() const {
     QVariantList marks;
     const QList<HourlyAlertData>& splits = blockedIPsByHour_.splits;
     for (qsizetype k = 0; !splits.isEmpty() && k <= splits.size(); ++k) {
@@ -219,20 +310,13 @@ QVariantList ProtectViewModel::hourMarks() const {
     return marks;
 }
 
-QVariantList ProtectViewModel::countryGroups() const {
+QVariantList ProtectViewModel::makeCountryGroups() const {
     QVariantList groups;
-    // The chart's axis knows a bar by its label: codes that read alike once made one line ("A\nB"
-    // and "A B") get labels apart, by zero-width spaces after the code.
-    QSet<QString> labels;
+    groups.reserve(blockedIPsByCountry_.size());
     for (const QList<BlockedIP>& group : blockedIPsByCountry_) {
         const BlockedIP& first = group.first();
-        QString label = OutsideText::line(first.country).toHtmlEscaped();
-        while (labels.contains(label)) {
-            label += QChar(0x200B);
-        }
-        labels.insert(label);
         groups.append(QVariantMap{{QStringLiteral("code"), first.country},
-                                  {QStringLiteral("axisLabel"), label},
+                                  {QStringLiteral("line"), OutsideText::line(first.country)},
                                   {QStringLiteral("flag"), first.flag()},
                                   {QStringLiteral("count"), int(group.size())}});
     }

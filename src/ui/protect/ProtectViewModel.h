@@ -13,9 +13,11 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 #include "BlockedIPTableModel.h"
 class INetworkManager;
+struct BlockedIPsChange;
 
 // The state of the threat-protection dashboard: the network manager's blocked addresses, grouped
 // by country (fewest first) and into the hours of the recent timeframe. It changes only when it
@@ -32,7 +34,7 @@ class ProtectViewModel : public QObject, public Listener {
     Q_PROPERTY(int blockedCount READ blockedCount NOTIFY blockedIPsChanged)
     Q_PROPERTY(BlockedIPTableModel* tableModel READ tableModel CONSTANT)
     Q_PROPERTY(QVariantList hourBuckets READ hourBuckets NOTIFY blockedIPsByHourChanged)
-    Q_PROPERTY(QVariantList hourMarks READ hourMarks NOTIFY blockedIPsByHourChanged)
+    Q_PROPERTY(QVariantList hourMarks READ hourMarks NOTIFY hourMarksChanged)
     Q_PROPERTY(int hourTotal READ hourTotal NOTIFY blockedIPsByHourChanged)
     Q_PROPERTY(QVariantList countryGroups READ countryGroups NOTIFY blockedIPsByCountryChanged)
     Q_PROPERTY(QString trendsCardTitle READ trendsCardTitle CONSTANT)
@@ -60,15 +62,17 @@ public:
 
     int blockedCount() const { return int(blockedIPs_.size()); }
     BlockedIPTableModel* tableModel() const { return tableModel_; }
-    // For the charts: {start (QDateTime), count, value} per bucket, oldest first.
-    QVariantList hourBuckets() const;
+    // What the charts show, made once per update (reading a list property from QML reads it
+    // whole, each time):
+    // {start (QDateTime), count, value} per bucket, oldest first.
+    QVariantList hourBuckets() const { return hourBuckets_; }
     // For the time axis: {position, label (HTML, the axis category's name), hour, monthAndDay
     // (plain; empty but at midnight), midnight} for each hour boundary of the buckets, bucket i
-    // spanning the positions i - 0.5 to i + 0.5.
-    QVariantList hourMarks() const;
+    // spanning the positions i - 0.5 to i + 0.5. Changes only when the buckets' hours do.
+    QVariantList hourMarks() const { return hourMarks_; }
     int hourTotal() const { return blockedIPsByHour_.total; }
-    // For the charts: {code, axisLabel (HTML-escaped code), flag, count} per group, in order.
-    QVariantList countryGroups() const;
+    // {code, line (the code as one isolated line of outside text), flag, count} per group, in order.
+    QVariantList countryGroups() const { return countryGroups_; }
     QString trendsCardTitle() const;
     QString trendsCardBody() const;
     QString blockedCountriesCardTitle() const;
@@ -93,10 +97,24 @@ signals:
     void blockedIPsChanged();
     void blockedIPsByCountryChanged();
     void blockedIPsByHourChanged();
+    void hourMarksChanged();
 
 private:
     QCoro::Task<> runRefresh();
     void applyUpdate();
+    // The groupings moved by a change from `previous` to blockedIPs_ of entries in front and at
+    // the end (not a replacement), the buckets keeping their hours.
+    void regroupByCountry(const QList<BlockedIP>& previous, const BlockedIPsChange& change);
+    void regroupByHour(const QList<BlockedIP>& previous, const BlockedIPsChange& change, qint64 start);
+    static void sortCountryGroups(QList<QList<BlockedIP>>& groups);
+    // The end of the newest bucket (ms since the epoch) at `now`, none for an invalid time.
+    static std::optional<qint64> bucketsStart(const QDateTime& now);
+    // The index of the bucket an entry falls in, -1 for none.
+    int bucketOf(const BlockedIP& blocked, qint64 start) const;
+    AlertsByHour groupByHourFrom(const QDateTime& now) const;
+    QVariantList makeHourBuckets() const;
+    QVariantList makeHourMarks() const;
+    QVariantList makeCountryGroups() const;
 
     INetworkManager& networkManager_;
     Clock clock_;
@@ -106,6 +124,12 @@ private:
     int blockedIpTimeframe_ = 6;
     QList<QList<BlockedIP>> blockedIPsByCountry_;
     AlertsByHour blockedIPsByHour_;
+    // What the hour grouping was made for: the buckets' end and their number.
+    std::optional<qint64> groupedStart_;
+    int groupedTimeframe_ = 0;
+    QVariantList hourBuckets_;
+    QVariantList hourMarks_;
+    QVariantList countryGroups_;
     bool updatePending_ = false;
     bool refreshRunning_ = false;
     bool refreshAgain_ = false;

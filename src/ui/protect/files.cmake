@@ -4,8 +4,10 @@ list(APPEND ORBEL_UI_SOURCES
   protect/AlertsByHour.h
   protect/HourlyAlertData.h
   protect/HourAxisLabels.h protect/HourAxisLabels.cpp
+  protect/CountAxisScale.h protect/CountAxisScale.cpp
   protect/ProtectContent.h protect/ProtectContent.cpp
   protect/ProtectViewModel.h protect/ProtectViewModel.cpp
+  protect/BlockedIPsChange.h protect/BlockedIPsChange.cpp
   protect/BlockedIPTableModel.h protect/BlockedIPTableModel.cpp
   protect/BlockedIPDetails.h protect/BlockedIPDetails.cpp
   protect/WorldOutlines.h protect/WorldOutlines.cpp
@@ -21,10 +23,12 @@ list(APPEND ORBEL_UI_QML
   protect/ProtectCard.qml
   protect/ProtectionActiveView.qml
   protect/ProtectMacHeaderView.qml
+  protect/BarGrowth.qml
   protect/IPBlockingTimeChart.qml
   protect/IPBlockingCountryChart.qml
   protect/IPBlockingTableView.qml
   protect/BlockedIPDetailView.qml
+  protect/BlockedIPDetailsPopover.qml
 )
 
 # The dashboard's string table and map data, in a library of their own (resources at

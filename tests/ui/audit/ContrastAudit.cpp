@@ -132,6 +132,8 @@ private:
             symbol(item, {}, true);
         } else if (isDot(item)) {
             dot(item);
+        } else if (isChartMark(item)) {
+            chartMark(item);
         } else if (item->inherits("DeclarativeChart")) {
             chart(item);
         }
@@ -227,6 +229,32 @@ private:
                                                         -rect.width() / 3, -rect.height() / 3));
         measures.add(nameOf(item, {}), QStringLiteral("shape"), pixels_.commonest(inside), around,
                      Contrast::kSymbol);
+    }
+
+    // A mark drawn over a chart by the scene (a bar: a filled Rectangle that is a chart's child),
+    // against what the chart shows most (the plot's and the labels' background).
+    static bool isChartMark(const QQuickItem* item) {
+        return item->inherits("QQuickRectangle") && item->parentItem() &&
+               item->parentItem()->inherits("DeclarativeChart");
+    }
+
+    void chartMark(QQuickItem* item) {
+        const QRect area = pixels_.area(shown(item));
+        if (area.width() < 2 || area.height() < 2) {
+            return;
+        }
+        const QQuickItem* chart = item->parentItem();
+        const QColor background = pixels_.commonest(pixels_.area(shown(chart)));
+        QColor colour = item->property("color").value<QColor>();
+        colour.setAlphaF(float(colour.alphaF() * opacityOf(item)));
+        const QColor seen = Contrast::over(colour, background);
+        const QColor drawn = pixels_.drawnAs(area, seen, background);
+        if (drawn.isValid()) {
+            measures.add(nameOf(item, {}), QStringLiteral("shape"),
+                         Contrast::ratio(drawn, background) < Contrast::ratio(seen, background) ? drawn
+                                                                                                : seen,
+                         background, Contrast::kSymbol);
+        }
     }
 
     // Each series of a chart (each bar set of a bar series) in its colour as drawn, against the

@@ -11,8 +11,9 @@ class QWidget;
 // What a window draws, judged for contrast from one grabbed frame and its items or widgets: every
 // visible text against the colour drawn behind it, on its strongest pixel as drawn (4.5:1; 3:1 when
 // disabled or large), every symbol from the pixels inside its shape (a mark on a disc of its own
-// against that disc), shapes that carry meaning (status dots, chart series), spinners and the edges
-// of input controls (3:1), and the selected tab's mark against an unselected tab's own fill (3:1).
+// against that disc), shapes that carry meaning (status dots, chart series and the bars drawn over a
+// chart), spinners and the edges of input controls (3:1), and the selected tab's mark against an
+// unselected tab's own fill (3:1).
 namespace ContrastAudit {
 
 // frame: window.grabWindow() of the settled window.

@@ -28,6 +28,7 @@ public:
     Q_INVOKABLE ProtectViewModel* makeViewModel(int count, bool holdFetch = false, const QString& clock = {}) {
         manager.blocked.clear();
         const QDateTime now = clock.isEmpty() ? QDateTime::currentDateTime() : QDateTime::fromString(clock, Qt::ISODate);
+        fixedNow_ = clock.isEmpty() ? QDateTime() : now;
         static const QStringList codes{QStringLiteral("NL"), QStringLiteral("DE"), QStringLiteral("US")};
         for (int i = 0; i < count; ++i) {
             manager.blocked.append(BlockedIP{codes[i % codes.size()], QStringLiteral("198.51.100.%1").arg(i),
@@ -43,10 +44,20 @@ public:
         auto* viewModel = new ProtectViewModel(manager, fixedClock, this);
         return viewModel;
     }
+    // A view model over seventeen countries with one to seventeen blocks each
+    // (ProtectSamples::seventeenCountries), its time standing still at `clock`.
+    Q_INVOKABLE ProtectViewModel* makeSeventeenCountries(const QString& clock) {
+        const QDateTime now = QDateTime::fromString(clock, Qt::ISODate);
+        fixedNow_ = now;
+        manager.blocked = ProtectSamples::seventeenCountries(now);
+        return new ProtectViewModel(
+            manager, [now] { return now; }, this);
+    }
     Q_INVOKABLE void releaseFetches() { manager.releaseFetches(); }
-    // A new block, now, announced as the event channel does.
+    // A new block, now (the view model's time when it stands still), announced as the event
+    // channel does.
     Q_INVOKABLE void block(const QString& country, const QString& ip) {
-        const BlockedIP blocked{country, ip, QDateTime::currentDateTime()};
+        const BlockedIP blocked{country, ip, fixedNow_.isValid() ? fixedNow_ : QDateTime::currentDateTime()};
         manager.blocked.prepend(blocked);
         manager.publish(NetworkUpdate::ipBlocked(blocked));
     }
@@ -69,4 +80,7 @@ public:
     Q_INVOKABLE void setGeocode(bool on) { UserSettingsManager::shared().setGeocodeBlockedIPAddresses(on); }
     Q_INVOKABLE QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
     Q_INVOKABLE void clearClipboard() { QGuiApplication::clipboard()->clear(); }
+
+private:
+    QDateTime fixedNow_;
 };

@@ -27,6 +27,28 @@ inline QList<BlockedIP> busySession(const QDateTime& now) {
     return blocked;
 }
 
+// Seventeen countries, from one block to seventeen each (153 in all), over the six hours before
+// `now`, newest first.
+inline QList<BlockedIP> seventeenCountries(const QDateTime& now) {
+    static const QStringList codes{QStringLiteral("CN"), QStringLiteral("RU"), QStringLiteral("US"),
+                                   QStringLiteral("BR"), QStringLiteral("IN"), QStringLiteral("KP"),
+                                   QStringLiteral("NL"), QStringLiteral("DE"), QStringLiteral("FR"),
+                                   QStringLiteral("GB"), QStringLiteral("IR"), QStringLiteral("VN"),
+                                   QStringLiteral("UA"), QStringLiteral("TR"), QStringLiteral("ID"),
+                                   QStringLiteral("MW"), QStringLiteral("JP")};
+    QList<BlockedIP> blocked;
+    for (int country = 0; country < codes.size(); ++country) {
+        for (int i = 0; i <= country; ++i) {
+            const int n = int(blocked.size());
+            blocked.append(BlockedIP{codes[country], QStringLiteral("198.51.100.%1").arg(n % 254 + 1),
+                                     now.addSecs(-(n * 131) % 21600 - 30)});
+        }
+    }
+    std::sort(blocked.begin(), blocked.end(),
+              [](const BlockedIP& a, const BlockedIP& b) { return a.date > b.date; });
+    return blocked;
+}
+
 // A geolocation record of an address in Amsterdam whose owner carries markup.
 inline APIWhois amsterdamRecord() {
     APIWhois whois;

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv); // Qt Charts draws with widgets' graphics view
     Setup setup;
-    return quick_test_main_with_setup(argc, argv, "protectview", QUICK_TEST_SOURCE_DIR, &setup);
+    return quick_test_main_with_setup(argc, argv, QUICK_TEST_NAME, QUICK_TEST_SOURCE_DIR, &setup);
 }
 
 #include "tst_protectview.moc"

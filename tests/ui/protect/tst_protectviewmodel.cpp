@@ -1,4 +1,6 @@
 #include "BlockedIPTableModel.h"
+#include "BlockedIPsChange.h"
+#include "CountAxisScale.h"
 #include "FakeNetworkManager.h"
 #include "OutsideText.h"
 #include "ProtectViewModel.h"
@@ -20,6 +22,16 @@ QList<BlockedIP> ofCountries(const QStringList& codes) {
     for (const QString& code : codes) {
         list.append(blockedAt(QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC), code,
                               QStringLiteral("198.51.100.%1").arg(list.size())));
+    }
+    return list;
+}
+
+// A list of entries named by letters: "xab" is x, a, b, each its own address.
+QList<BlockedIP> lettered(const QString& letters) {
+    QList<BlockedIP> list;
+    for (const QChar letter : letters) {
+        list.append(BlockedIP{QStringLiteral("NL"), QStringLiteral("198.51.100.%1").arg(letter.unicode()),
+                              QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC)});
     }
     return list;
 }
@@ -156,31 +168,26 @@ private slots:
         manager.blocked = ofCountries(codes);
         const auto viewModel = makeViewModel();
         QCOMPARE(codesOf(viewModel->blockedIPsByCountry()), expected);
-        // The chart gets the codes isolated and escaped for its rich-text axis.
+        // The chart gets each code as one isolated line of plain text.
         const QVariantList groups = viewModel->countryGroups();
         for (const QVariant& group : groups) {
             const QVariantMap map = group.toMap();
-            QCOMPARE(map.value(QStringLiteral("axisLabel")).toString(),
-                     OutsideText::line(map.value(QStringLiteral("code")).toString()).toHtmlEscaped());
+            QCOMPARE(map.value(QStringLiteral("line")).toString(),
+                     OutsideText::line(map.value(QStringLiteral("code")).toString()));
         }
     }
 
-    // The chart's axis tells its bars apart by their labels: codes that read alike on one line
-    // keep a bar each, each label reading as its code.
+    // The chart knows a bar by its code: codes that read alike on one line stay groups (and
+    // bars) of their own.
     void codesThatReadAlikeKeepTheirBars() {
         manager.blocked = ofCountries({QStringLiteral("A\nB"), QStringLiteral("A B"), QStringLiteral("A\tB"),
                                        QStringLiteral("A B"), QStringLiteral("DE")});
         const auto viewModel = makeViewModel();
-        QSet<QString> labels;
+        QSet<QString> codes;
         for (const QVariant& group : viewModel->countryGroups()) {
-            const QVariantMap map = group.toMap();
-            const QString label = map.value(QStringLiteral("axisLabel")).toString();
-            labels.insert(label);
-            QString read = label;
-            read.remove(QChar(0x200B));
-            QCOMPARE(read, OutsideText::line(map.value(QStringLiteral("code")).toString()).toHtmlEscaped());
+            codes.insert(group.toMap().value(QStringLiteral("code")).toString());
         }
-        QCOMPARE(labels.size(), 4);
+        QCOMPARE(codes, (QSet<QString>{"A\nB", "A B", "A\tB", "DE"}));
     }
 
     // The recent-blocks sentence counts the blocks of the hours it names.
@@ -282,7 +289,165 @@ private slots:
         QCOMPARE(viewModel->blockedIPsByHour().splits.size(), 2);
     }
 
-    // New blocks arrive in front of the list: rows go in at the top; anything else resets.
+    // Each row: the list before and after (entries as letters), then whether it was replaced, the
+    // entries new in front and those gone from the end.
+    void listChanges_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<int>("removed");
+        QTest::newRow("from nothing") << ""
+                                      << "abc" << false << 3 << 0;
+        QTest::newRow("the same") << "abc"
+                                  << "abc" << false << 0 << 0;
+        QTest::newRow("one in front") << "abc"
+                                      << "xabc" << false << 1 << 0;
+        QTest::newRow("two in front, the oldest gone (the cap)") << "abc"
+                                                                 << "xyab" << false << 2 << 1;
+        QTest::newRow("one in front, two gone") << "abc"
+                                                << "xa" << false << 1 << 2;
+        QTest::newRow("the first again in front") << "aab"
+                                                  << "aaab" << false << 1 << 0;
+        QTest::newRow("emptied") << "abc"
+                                 << "" << true << 0 << 0;
+        QTest::newRow("reordered") << "abc"
+                                   << "bac" << true << 0 << 0;
+        QTest::newRow("the first changed") << "abc"
+                                           << "xbc" << true << 0 << 0;
+        QTest::newRow("one in the middle") << "abc"
+                                           << "axbc" << true << 0 << 0;
+    }
+    void listChanges() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(bool, replaced);
+        QFETCH(int, added);
+        QFETCH(int, removed);
+        const BlockedIPsChange change = BlockedIPsChange::between(lettered(before), lettered(after));
+        QCOMPARE(change.replaced, replaced);
+        if (!replaced) {
+            QCOMPARE(change.added, added);
+            QCOMPARE(change.removed, removed);
+        }
+    }
+
+    // The manager's list grows in front an alert at a time and in bursts, loses its oldest at the
+    // end (at its cap), is reordered by a fetch, and the hours move on: after each update the
+    // view model holds the full grouping of the list it read.
+    void updatesGroupAsAFullGroupingDoes() {
+        const auto viewModel = makeViewModel();
+        int made = 0;
+        const auto block = [&](qint64 secondsAgo, const QString& code) {
+            manager.blocked.prepend(
+                blockedAt(now.addSecs(-secondsAgo), code, QStringLiteral("198.51.100.%1").arg(made++ % 256)));
+        };
+        const auto dropOldest = [&](int count) { manager.blocked.resize(manager.blocked.size() - count); };
+        const auto updated = [&](const char* step) {
+            manager.publish(NetworkUpdate::ipBlocked(manager.blocked.value(0)));
+            QCoreApplication::processEvents();
+            QVERIFY2(viewModel->blockedIPs() == manager.blocked, step);
+            QVERIFY2(viewModel->blockedIPsByCountry() == viewModel->groupBlockedIPsByCountry(), step);
+            QVERIFY2(viewModel->blockedIPsByHour() == viewModel->groupBlockedIPsByHour(), step);
+            QCOMPARE(viewModel->tableModel()->blockedIPs(), manager.blocked);
+        };
+        const QStringList codes{"NL", "DE", "FR", "US", "BR"};
+        // Eight hours back to now, one at a time: some older than the timeframe.
+        for (int i = 0; i < 24; ++i) {
+            block(8 * 3600 - i * 1200, codes[i % 3]);
+            updated("one at a time");
+        }
+        block(30, QStringLiteral("US"));
+        block(20, QStringLiteral("NL"));
+        block(10, QStringLiteral("US"));
+        updated("a burst");
+        block(-600, QStringLiteral("BR")); // ahead of the clock: in no bucket
+        dropOldest(4);
+        updated("one in, the oldest out");
+        block(5, QStringLiteral("FR"));
+        manager.blocked.prepend(manager.blocked.first()); // the same block twice
+        updated("a block twice");
+        dropOldest(int(manager.blocked.size()) - 3); // the groups of the old blocks go
+        updated("most of them out");
+        std::sort(manager.blocked.begin(), manager.blocked.end(),
+                  [](const BlockedIP& a, const BlockedIP& b) { return a.country < b.country; });
+        updated("reordered by a fetch");
+        now = now.addSecs(3600);
+        block(0, QStringLiteral("DE"));
+        updated("an hour later");
+        QCOMPARE(viewModel->blockedIPsByHour().splits.last().count, 1);
+    }
+
+    // The axis's labels are made again only when the buckets' hours move on.
+    void hourMarksChangeWithTheHoursOnly() {
+        const auto viewModel = makeViewModel();
+        QSignalSpy buckets(viewModel.get(), &ProtectViewModel::blockedIPsByHourChanged);
+        QSignalSpy marks(viewModel.get(), &ProtectViewModel::hourMarksChanged);
+        const QString firstLabel =
+            viewModel->hourMarks().first().toMap().value(QStringLiteral("hour")).toString();
+        manager.blocked.prepend(blockedAt(now));
+        manager.publish(NetworkUpdate::ipBlocked(manager.blocked.first()));
+        QCoreApplication::processEvents();
+        QCOMPARE(buckets.size(), 1);
+        QCOMPARE(marks.size(), 0);
+        now = now.addSecs(3600);
+        viewModel->update();
+        QCoreApplication::processEvents();
+        QCOMPARE(marks.size(), 1);
+        QVERIFY(viewModel->hourMarks().first().toMap().value(QStringLiteral("hour")).toString() !=
+                firstLabel);
+    }
+
+    // Counts up to `top` in at most `intervals` steps: round steps, the first multiple of one at
+    // or above the top.
+    void countAxis_data() {
+        QTest::addColumn<double>("top");
+        QTest::addColumn<int>("intervals");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<int>("step");
+        QTest::newRow("nothing yet: steps of 1") << 0.0 << 4 << 4 << 1;
+        QTest::newRow("below the steps") << 3.0 << 4 << 4 << 1;
+        QTest::newRow("fives") << 20.7 << 5 << 25 << 5;
+        QTest::newRow("tens when four fives are too few") << 20.7 << 4 << 30 << 10;
+        QTest::newRow("fifties") << 104.0 << 4 << 150 << 50;
+        QTest::newRow("one interval") << 1.25 << 1 << 2 << 2;
+        QTest::newRow("more than five asked for") << 20.7 << 9 << 25 << 5;
+        QTest::newRow("none asked for") << 3.0 << 0 << 5 << 5;
+    }
+    void countAxis() {
+        QFETCH(double, top);
+        QFETCH(int, intervals);
+        QFETCH(int, max);
+        QFETCH(int, step);
+        QCOMPARE(CountAxisScale::fit(top, intervals), (CountAxisScale::Scale{max, step}));
+    }
+
+    // As the counts grow one by one the axis moves only when they pass its top, and its steps stay
+    // round (a step of a quarter of the top gave 0/26/52/78/104, then 0/27/54/81 after one more).
+    void countAxisStaysSteadyAsCountsGrow() {
+        const QList<int> round{1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000};
+        for (const int intervals : {1, 3, 4, 5}) {
+            CountAxisScale::Scale previous = CountAxisScale::fit(0, intervals);
+            for (int count = 1; count <= 3000; ++count) {
+                const double top = count * 1.15;
+                const CountAxisScale::Scale scale = CountAxisScale::fit(top, intervals);
+                QVERIFY2(round.contains(scale.step), qPrintable(QString::number(scale.step)));
+                QCOMPARE(scale.max % scale.step, 0);
+                QVERIFY(scale.max >= top && scale.max / scale.step <= intervals);
+                QVERIFY(scale.max >= previous.max);
+                if (scale.max != previous.max) {
+                    QVERIFY(top > previous.max); // it moved because the counts passed its top
+                }
+                previous = scale;
+            }
+        }
+        QCOMPARE(CountAxisScale::intervalsFor(40, 15), 1);
+        QCOMPARE(CountAxisScale::intervalsFor(100, 15), 3);
+        QCOMPARE(CountAxisScale::intervalsFor(400, 15), 5);
+    }
+
+    // New blocks arrive in front of the list: rows go in at the top, and the oldest leave at the
+    // bottom; anything else resets.
     void tableInsertsAtTheTopOrResets() {
         BlockedIPTableModel table;
         QSignalSpy inserted(&table, &QAbstractItemModel::rowsInserted);
@@ -297,6 +462,15 @@ private slots:
         QCOMPARE(inserted.last().at(2).toInt(), 1);
         table.setBlockedIPs(newer);
         QCOMPARE(inserted.size(), 2);
+        QCOMPARE(reset.size(), 0);
+        // At the manager's cap: one in front, the oldest out at the end.
+        QSignalSpy removed(&table, &QAbstractItemModel::rowsRemoved);
+        const QList<BlockedIP> capped = ofCountries({"US"}) + newer.mid(0, newer.size() - 1);
+        table.setBlockedIPs(capped);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.last().at(1).toInt(), int(newer.size() - 1));
+        QCOMPARE(inserted.size(), 3);
+        QCOMPARE(table.blockedIPs(), capped);
         QCOMPARE(reset.size(), 0);
         table.setBlockedIPs(older.mid(1));
         QCOMPARE(reset.size(), 1);

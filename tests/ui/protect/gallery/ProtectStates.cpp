@@ -1,6 +1,7 @@
 // Gallery states of the protection window's content over a fake network manager: loading, empty,
-// a busy session at the default and the narrowest width, a timeframe across midnight, and the
-// details popover with and without a geolocation record.
+// a busy session at the default and the narrowest width, seventeen countries at the default and
+// the smallest size, a timeframe across midnight, and the details popover with and without a
+// geolocation record.
 #include "GalleryState.h"
 
 #include "FakeNetworkManager.h"
@@ -22,7 +23,8 @@ public:
 };
 
 QVariantMap dashboard(QObject& owner, const QList<BlockedIP>& blocked, const QDateTime& now,
-                      std::optional<APIWhois> whois = std::nullopt, bool holdFetch = false, int width = 1000) {
+                      std::optional<APIWhois> whois = std::nullopt, bool holdFetch = false, int width = 1000,
+                      int height = 675) {
     auto* manager = new OwnedNetworkManager(&owner);
     manager->blocked = blocked;
     manager->whois = std::move(whois);
@@ -30,7 +32,9 @@ QVariantMap dashboard(QObject& owner, const QList<BlockedIP>& blocked, const QDa
         manager->holdFetches(); // the first refresh never ends here
     }
     auto* model = new ProtectViewModel(*manager, [now] { return now; }, manager);
-    return {{QStringLiteral("model"), QVariant::fromValue(model)}, {QStringLiteral("width"), width}};
+    return {{QStringLiteral("model"), QVariant::fromValue(model)},
+            {QStringLiteral("width"), width},
+            {QStringLiteral("height"), height}};
 }
 
 // A time of the computer's own day: the table writes dates relative to it ("today, 15:36"), so the
@@ -46,11 +50,11 @@ void openSecondRowDetails(QObject& root) {
     while (!deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         auto* table = root.findChild<QQuickItem*>(QStringLiteral("blockedTable"));
-        QQuickItem* cell = nullptr;
+        QQuickItem* row = nullptr;
         if (table) {
-            QMetaObject::invokeMethod(table, "itemAtCell", Q_RETURN_ARG(QQuickItem*, cell), Q_ARG(int, 3), Q_ARG(int, 1));
+            QMetaObject::invokeMethod(table, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, 1));
         }
-        if (auto* button = cell ? cell->findChild<QObject*>(QStringLiteral("infoButton")) : nullptr) {
+        if (auto* button = row ? row->findChild<QObject*>(QStringLiteral("infoButton")) : nullptr) {
             QMetaObject::invokeMethod(button, "clicked");
             return;
         }
@@ -88,6 +92,31 @@ const GalleryRegistration narrow({
         [](QObject& owner) {
             const QDateTime now = todayAt("15:37");
             return dashboard(owner, ProtectSamples::busySession(now), now, std::nullopt, false, 450);
+        },
+    .settleMs = 1200,
+});
+// Seventeen countries at the default size, and at the window's smallest size, where the body
+// scrolls.
+const GalleryRegistration seventeenCountries({
+    .folder = "protect",
+    .state = "SeventeenCountries",
+    .qmlFile = "Dashboard.qml",
+    .prepare =
+        [](QObject& owner) {
+            const QDateTime now = todayAt("15:37");
+            return dashboard(owner, ProtectSamples::seventeenCountries(now), now);
+        },
+    .settleMs = 1200,
+});
+const GalleryRegistration smallest({
+    .folder = "protect",
+    .state = "Smallest",
+    .qmlFile = "Dashboard.qml",
+    .prepare =
+        [](QObject& owner) {
+            const QDateTime now = todayAt("15:37");
+            return dashboard(owner, ProtectSamples::seventeenCountries(now), now, std::nullopt, false, 450,
+                             600);
         },
     .settleMs = 1200,
 });

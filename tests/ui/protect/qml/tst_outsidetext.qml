@@ -33,25 +33,26 @@ Item {
             fixture.setWhoisTexts(data.text)
             const view = createTemporaryObject(viewComponent, window,
                                                { model: fixture.makeViewModel(2), width: 1000, height: 675 })
-            tryVerify(() => !view.model.isFirstLoad)
+            tryVerify(() => !view.model.isFirstLoad && !findChild(view, "loadingOverlay").visible)
             fixture.block(data.text, data.text)
             const table = findChild(view, "blockedTable")
-            tryVerify(() => table.itemAtCell(2, 0) !== null && table.itemAtCell(2, 0).display === data.text)
+            tryVerify(() => table.itemAtIndex(0) !== null && table.itemAtIndex(0).address === data.text)
             waitForRendering(view)
 
             // The country (none for this code: "Unknown Country") and the address.
-            check(table.itemAtCell(1, 0).children[0], "Unknown Country", "country cell")
-            check(table.itemAtCell(2, 0).children[0], data.text, "address cell")
+            const row = table.itemAtIndex(0)
+            check(findChild(findChild(row, "cell1"), "cellText"), "Unknown Country", "country cell")
+            check(findChild(findChild(row, "cell2"), "cellText"), data.text, "address cell")
             const chart = findChild(view, "countryChart")
             for (let i = 0; i < chart.groups.length; ++i) {
                 const flag = findChild(chart, "flag" + i)
                 verify(flag.lineCount === 1 && flag.contentWidth < 40, "flag " + i + ": " + flag.text)
+                // The code under the bar, cut to its share of the width.
+                if (chart.groups[i].code === data.text)
+                    check(findChild(chart, "code" + i), data.text, "the code under its bar")
             }
-            // The chart draws its code labels itself: a code too long for its bar is cut there.
-            if (data.tag === "long")
-                tryVerify(() => chart.axisX(chart.series(0)).labelsTruncated, 1000, "the long code's label is cut")
 
-            mouseClick(findChild(table.itemAtCell(3, 0), "infoButton"))
+            mouseClick(findChild(row, "infoButton"))
             const popover = findChild(view, "detailsPopover")
             tryVerify(() => popover.opened && !popover.contentItem.details.isLoading)
             waitForRendering(view)

@@ -31,8 +31,9 @@ Item {
             return codes.map(code => "\u2068" + code + "\u2069")
         }
 
+        // The first refresh has ended and the dashboard is made.
         function loaded(view) {
-            tryVerify(() => !view.model.isFirstLoad)
+            tryVerify(() => !view.model.isFirstLoad && !findChild(view, "loadingOverlay").visible)
             waitForRendering(view)
         }
 
@@ -94,7 +95,7 @@ Item {
             verify(!findChild(view, "recentCard").visible)
             const header = findChild(view, "tableHeader")
             verify(header.visible)
-            compare(findChild(view, "blockedTable").rows, 0)
+            compare(findChild(view, "blockedTable").count, 0)
             verify(header.height > 0)
             const table = findChild(view, "blockedTable")
             const cells = []
@@ -110,7 +111,7 @@ Item {
             compare(cells.map(cell => cell.modelData), ["Date", "Country", "IP Address", ""])
             for (let column = 0; column < 4; ++column) {
                 verify(cells[column].visible && cells[column].width > 0)
-                compare(cells[column].width, table.columnWidthProvider(column))
+                compare(cells[column].width, table.parent.columnWidth(column))
             }
         }
 
@@ -149,7 +150,7 @@ Item {
             verify(findChild(view, "recentCard").visible)
             verify(findChild(view, "countryCard").visible)
             // Three countries, three blocks each: ordered by name.
-            compare(findChild(view, "countryChart").categories, isolated(["DE", "NL", "US"]))
+            compare(findChild(view, "countryChart").codes, isolated(["DE", "NL", "US"]))
         }
 
         function test_flagsFollowTheirBarsAsBlocksArrive() {
@@ -158,7 +159,7 @@ Item {
             const chart = findChild(view, "countryChart")
             fixture.block("FR", "192.0.2.1")
             fixture.block("FR", "192.0.2.2")
-            tryCompare(chart, "categories", isolated(["DE", "NL", "US", "FR"]))
+            tryCompare(chart, "codes", isolated(["DE", "NL", "US", "FR"]))
             for (let i = 0; i < 4; ++i) {
                 const flag = findChild(chart, "flag" + i)
                 verify(flag)
@@ -169,11 +170,64 @@ Item {
             }
         }
 
+        // Both count axes step by 1, 2 or 5 times a power of ten, and end on a step, however the
+        // counts grow (a step of a quarter of the top read 0/26/52/78/104, then 0/27/54/81).
+        function test_countAxesKeepRoundSteps() {
+            const view = makeView(90, 1000)
+            loaded(view)
+            const round = [1, 2, 5, 10, 20, 50, 100]
+            for (let block = 0; block < 4; ++block) {
+                for (const name of ["countryChart", "timeChart"]) {
+                    const chart = findChild(view, name)
+                    const axis = chart.axisY(chart.series(0))
+                    verify(round.indexOf(axis.tickInterval) >= 0, name + " steps by " + axis.tickInterval)
+                    compare(axis.max % axis.tickInterval, 0, name + " ends at " + axis.max)
+                }
+                fixture.block("NL", "192.0.2." + block)
+                wait(0)
+            }
+        }
+
+        // At the window's smallest size with seventeen countries: every code whole and clear of the
+        // others, plots high enough for their axes' numbers, and the body scrolls to the table.
+        function test_smallestSizeKeepsLabelsReadable() {
+            const model = fixture.makeSeventeenCountries("2026-06-10T14:30:00")
+            const view = createTemporaryObject(viewComponent, window, { model: model, width: 450, height: 600 })
+            loaded(view)
+            const countries = findChild(view, "countryChart")
+            compare(countries.groups.length, 17)
+            const boxes = []
+            for (let i = 0; i < 17; ++i) {
+                const code = findChild(countries, "code" + i)
+                verify(code, "code " + i)
+                verify(!code.truncated && code.lineCount === 1, "code " + i + " whole: " + code.text)
+                const box = code.mapToItem(countries, 0, 0, code.contentWidth, code.contentHeight)
+                for (const other of boxes)
+                    verify(box.x >= other.x + other.width || other.x >= box.x + box.width
+                           || box.y >= other.y + other.height || other.y >= box.y + box.height,
+                           "code " + i + " clear of the others")
+                boxes.push(box)
+            }
+            const metrics = Qt.createQmlObject("import QtQuick; FontMetrics {}", countries)
+            for (const name of ["countryChart", "timeChart"]) {
+                const chart = findChild(view, name)
+                verify(chart.plotArea.height >= 90, name + " plot " + chart.plotArea.height + " high")
+                const axis = chart.axisY(chart.series(0))
+                const spacing = chart.plotArea.height * axis.tickInterval / axis.max
+                verify(spacing >= 1.5 * metrics.height, name + ": " + spacing + " px between the axis's numbers")
+            }
+            metrics.destroy()
+            const scroller = findChild(view, "dashboardScroller")
+            verify(scroller.interactive)
+            const table = findChild(view, "tableCard")
+            scroller.contentY = scroller.contentHeight - scroller.height
+            verify(table.mapToItem(scroller, 0, 0).y + table.height <= scroller.height + 1, "the table scrolled into view")
+        }
+
         function openRow(view, row) {
             const table = findChild(view, "blockedTable")
-            tryVerify(() => table.itemAtCell(3, row) !== null)
-            const cell = table.itemAtCell(3, row)
-            const button = findChild(cell, "infoButton")
+            tryVerify(() => table.itemAtIndex(row) !== null)
+            const button = findChild(table.itemAtIndex(row), "infoButton")
             mouseClick(button)
             return findChild(view, "detailsPopover")
         }
@@ -210,8 +264,8 @@ Item {
             const table = findChild(view, "blockedTable")
             let row = 0
             if (data.lowest) {
-                while (table.itemAtCell(3, row + 1) !== null
-                       && table.itemAtCell(3, row + 1).mapToItem(table, 0, 0).y + 26 <= table.height)
+                while (table.itemAtIndex(row + 1) !== null
+                       && table.itemAtIndex(row + 1).mapToItem(table, 0, 0).y + 26 <= table.height)
                     ++row
                 verify(row > 5)
             }
@@ -219,7 +273,7 @@ Item {
             tryVerify(() => popover.opened)
             tryVerify(() => !popover.contentItem.details.isLoading)
             waitForRendering(view)
-            const button = findChild(table.itemAtCell(3, row), "infoButton")
+            const button = findChild(table.itemAtIndex(row), "infoButton")
             const buttonTop = button.mapToItem(window, 0, 0).y
             const top = popover.contentItem.mapToItem(window, 0, 0).y
             const bottom = top + popover.height
