@@ -2,8 +2,9 @@
 // plugin path): the layout audit, the contrast audit and the name audit (a name a screen reader can
 // say for every control) of each settled window, Qt Quick or widgets (the dialogs, the menus;
 // grabbed as drawn), their findings on the standard error, and on the local socket named by
-// ORBEL_TOUR_PROBE_SOCKET the frame counter's report ("frames") and where the open menu's rows are
-// ("menu-row <name>"). The app itself carries none of them.
+// ORBEL_TOUR_PROBE_SOCKET the frame counter's report ("frames"), where the open menu's rows are
+// ("menu-row <name>") and an answer at once ("ping", to time the main thread's stalls). The app
+// itself carries none of them.
 
 #include "ContrastAudit.h"
 #include "FrameCounter.h"
@@ -59,6 +60,9 @@ public:
         if (!socket.isEmpty()) {
             new ProbeServer(socket,
                             {{"frames", [counter](const QByteArray&) { return counter->report(); }},
+                             // Answered on the main thread: how long it takes is how long the
+                             // main thread was busy with something else.
+                             {"ping", [](const QByteArray&) { return QByteArrayLiteral("pong\n"); }},
                              {"menu-row", [](const QByteArray& name) { return MenuRows::locate(QString::fromUtf8(name)); }}},
                             counter);
         }
