@@ -81,6 +81,14 @@ void SimulatedOrbel::stop() {
     process_.reset();
 }
 
+bool SimulatedOrbel::restart() {
+    Options options;
+    options.host = host_;
+    options.port = port_;
+    options.certificateFolder = certificateFolder_;
+    return start(options);
+}
+
 bool SimulatedOrbel::isRunning() const {
     return process_ && process_->state() == QProcess::Running;
 }

@@ -41,6 +41,9 @@ public:
     bool start() { return start(Options()); }
     // Ends the peer (its port is free again); start() may follow, for example with the same port.
     void stop();
+    // Ends the peer and starts it again on the same address with the same certificate, as an
+    // Orbel restarts: its sign-in sessions are gone, and with this process its state too.
+    bool restart();
     bool isRunning() const;
     QString errorString() const { return error_; }
 
@@ -74,6 +77,8 @@ public:
     void setState(const QJsonObject& keys) { control("POST", QStringLiteral("/control/state"), keys); }
     // {token_id, email, code} of the last sign-in code "sent by e-mail".
     QJsonObject lastCode() { return control("GET", QStringLiteral("/control/code")).toObject(); }
+    // Forgets every sign-in session, as a restarted Orbel does; its users stay.
+    void forgetSessions() { control("POST", QStringLiteral("/control/sessions/forget")); }
 
 private:
     std::unique_ptr<QProcess> process_;

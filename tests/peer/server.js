@@ -26,6 +26,9 @@
 //   GET  /control/code           {token_id, email, code} of the last sign-in code sent by e-mail
 //   POST /control/hostile-names  adds hostile SSIDs to the scan and a user with a 300-character
 //                                machine name (state.js, addHostileNames)
+//   POST /control/sessions/forget  forgets every sign-in session, as a restarted Orbel does (its
+//                                users stay); {forgotten: count}. A restart of this process forgets
+//                                them too, and the state with them.
 // An event channel in ./eventchannel.js, when present, is attached with
 // attach(httpsServer, state, control), where control.addRoute(method, path, handler) adds a
 // control route; handler(json, request) returns the JSON answer (or a promise of it).
@@ -274,6 +277,11 @@ async function main() {
     const state = initialState();
     const api = new OrbelApi(state);
     const control = new Control(state);
+    control.addRoute('POST', '/control/sessions/forget', () => {
+        const forgotten = api.sessions.size;
+        api.sessions.clear();
+        return {forgotten};
+    });
 
     const answer = (request, response) => {
         serveApi(api, control, request, response).catch((error) => {
