@@ -8,6 +8,7 @@
 #include "ISocketManager.h"
 #include "NetworkingError.h"
 #include "OrbelTrust.h"
+#include "SignInRefusal.h"
 #include "SocketIoClient.h"
 #include "SystemNetworkingManager.h"
 #include "USBManager.h"
@@ -43,16 +44,6 @@ bool isCertificateMismatch(const std::exception_ptr& error) {
         std::rethrow_exception(error);
     } catch (const CertificateMismatchError&) {
         return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-bool isUnauthorized(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const NetworkingError& networking) {
-        return networking.kind() == NetworkingError::Kind::unauthorized;
     } catch (...) {
         return false;
     }
@@ -312,7 +303,7 @@ QCoro::Task<> DeviceManager::restoreSession(quint64 generation) {
     const QPointer<DeviceManager> self(this);
     std::optional<User> user;
     try {
-        user = co_await fetchCurrentUser();
+        user = co_await lookUpSessionUser();
     } catch (const std::exception&) {
         // No session to restore; the stored credentials may open one.
     }
@@ -325,80 +316,32 @@ QCoro::Task<> DeviceManager::restoreSession(quint64 generation) {
         co_return;
     }
 
-    // Credentials kept before the serial number was known sit under "Unknown Device"; they are
-    // used when the Orbel has none of its own and moved under its serial number once they work.
-    std::optional<Credential> credential = co_await storedCredential(credentialIdentifier());
+    std::function<bool()> current = [this, generation] { return isCurrent(generation); };
+    KeptSignIn signIn = co_await signInWithKeptCredential(std::move(current));
     if (!self || !isCurrent(generation)) {
         co_return;
     }
-    bool keptForUnknownDevice = false;
-    if (!credential) {
-        credential = co_await storedCredential(unknownDeviceIdentifier);
-        if (!self || !isCurrent(generation)) {
-            co_return;
-        }
-        keptForUnknownDevice = credential.has_value();
-    }
-    if (!credential) {
-        setDeviceState(DeviceState::connectedNotAuthenticated);
-        co_return;
-    }
-
-    const std::shared_ptr<IAPIClient> api = apiClient_;
-    bool signedIn = false;
-    try {
-        co_await api->createSession(credential->user, credential->password);
-        signedIn = true;
-    } catch (const std::exception& error) {
+    switch (signIn.outcome) {
+    case KeptSignIn::Outcome::signedIn:
+        currentComputer_ = std::move(signIn.user);
+        setDeviceState(DeviceState::connectedAuthenticated);
+        break;
+    case KeptSignIn::Outcome::notSignedIn:
         Log::warning(QStringLiteral("Signing in with the stored credentials failed: ") +
-                     displayMessage(error));
-    }
-    if (!self || !isCurrent(generation)) {
-        co_return;
-    }
-    if (!signedIn) {
+                     displayMessage(signIn.failure));
         setDeviceState(DeviceState::connectedNotAuthenticated);
-        co_return;
-    }
-    // Kept under the current identifier (the serial number); what was kept under "Unknown Device"
-    // goes only once the serial number's item holds it.
-    bool kept = true;
-    try {
-        co_await keepCredential(credentialIdentifier(), credential->user, credential->password);
-    } catch (const std::exception& error) {
-        kept = false;
-        Log::warning(QStringLiteral("Keeping the stored credentials again failed: ") + displayMessage(error));
-    }
-    if (!self || !isCurrent(generation)) {
-        co_return;
-    }
-    if (keptForUnknownDevice && kept) {
-        co_await forgetCredential(unknownDeviceIdentifier);
-        if (!self || !isCurrent(generation)) {
-            co_return;
-        }
-    }
-
-    // Signed in means the Orbel answers for the session: a failed check is not a session.
-    std::optional<User> signedInUser;
-    std::exception_ptr sessionFailure;
-    try {
-        signedInUser = co_await api->getSession();
-    } catch (...) {
-        sessionFailure = std::current_exception();
-    }
-    if (!self || !isCurrent(generation)) {
-        co_return;
-    }
-    if (!signedInUser) {
+        break;
+    case KeptSignIn::Outcome::notConfirmed:
         Log::error(QStringLiteral("The Orbel did not confirm the session after signing in: ") +
-                   displayMessage(sessionFailure));
-        setDeviceState(isUnauthorized(sessionFailure) ? DeviceState(DeviceState::connectedNotAuthenticated)
-                                                      : DeviceState::makeError(sessionFailure));
-        co_return;
+                   displayMessage(signIn.failure));
+        setDeviceState(isUnauthorized(signIn.failure) ? DeviceState(DeviceState::connectedNotAuthenticated)
+                                                      : DeviceState::makeError(signIn.failure));
+        break;
+    case KeptSignIn::Outcome::noCredential:
+    case KeptSignIn::Outcome::abandoned:
+        setDeviceState(DeviceState::connectedNotAuthenticated);
+        break;
     }
-    currentComputer_ = std::move(signedInUser);
-    setDeviceState(DeviceState::connectedAuthenticated);
 }
 
 QCoro::Task<OrbelConfiguration> DeviceManager::fetchConfiguration() {

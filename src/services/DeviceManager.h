@@ -13,6 +13,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -91,6 +92,8 @@ public:
 signals:
     // An account creation ended (done, failed or cancelled); the next one may start.
     void accountCreationEnded();
+    // A renewal of the session ended (signed in again, refused or failed).
+    void sessionRenewalEnded();
 
 public:
     // Reactions to the event channel.
@@ -141,11 +144,58 @@ private:
     QCoro::Task<bool> forgetCredential(QString identifier);
     QCoro::Task<> checkStillReachable();
     QCoro::Task<> changeGateway(QString ip, bool manual, std::chrono::milliseconds delay);
-    // The request's result; none when it failed with `unauthorized`, after signing out. Every
-    // other failure is rethrown unchanged: a passing network fault must not cost the credentials.
-    template <typename T> QCoro::Task<std::optional<T>> resultOrSignOut(QCoro::Task<T> request);
-    QCoro::Task<bool> succeedsOrSignsOut(QCoro::Task<void> request);
-    QCoro::Task<> applySignOutRule(std::exception_ptr error);
+
+    // --- the session ---
+    // Opens a session with the device user (createSession); a new session from then on.
+    QCoro::Task<> openSession(QString id, QString password);
+    // How signing in with the credential kept for the Orbel ended.
+    struct KeptSignIn {
+        enum class Outcome {
+            signedIn,     // the Orbel confirmed the session: `user`
+            noCredential, // nothing is kept to sign in with
+            notSignedIn,  // the Orbel did not open a session: `failure`
+            notConfirmed, // it opened one, but the session check failed: `failure`
+            abandoned,    // no longer wanted (or the manager went) part-way
+        };
+        Outcome outcome;
+        std::optional<User> user;
+        std::exception_ptr failure;
+    };
+    // Signs in with the credential kept under the current identifier (else the one kept under
+    // "Unknown Device", moved under the identifier once it works), keeps it again and asks the
+    // Orbel to confirm the session. Stops, abandoned, once `stillWanted` is false after a step.
+    QCoro::Task<KeptSignIn> signInWithKeptCredential(std::function<bool()> stillWanted);
+    // The user of the current session as the Orbel answers (no renewal): a NetworkingError but
+    // `unknown` is thrown, every other failure is no user.
+    QCoro::Task<std::optional<User>> lookUpSessionUser();
+
+    // --- a refused session ---
+    // Whether a request refused with `unauthorized` is sent again once the session is renewed:
+    // only one that is safe to repeat (a GET).
+    enum class Repeat { never, once };
+    // What a refusal of the kept credential itself leads to: the sign-out of the sign-out rule,
+    // or (for the sign-out's own lookup and the log upload) the request's refusal reported.
+    enum class WhenCredentialRefused { signOut, report };
+    // Sends the request and answers a refused session (`unauthorized`): the session is renewed
+    // with the kept credential, once for every request refused together, and the request sent
+    // again when `repeat` allows it (else its refusal is reported). None when the Orbel refused
+    // the kept credential too and the user was signed out. Every other failure, and that of a
+    // renewal that failed by a passing fault (the credential stays), is thrown.
+    template <typename T>
+    QCoro::Task<std::optional<T>>
+    resultOrSignOut(std::function<QCoro::Task<T>()> send, Repeat repeat,
+                    WhenCredentialRefused rule = WhenCredentialRefused::signOut);
+    QCoro::Task<bool> succeedsOrSignsOut(std::function<QCoro::Task<void>()> send);
+    // After `failure` of a request sent with session `sentWith`: true to send it again, false
+    // when the user was signed out; otherwise throws (`failure`, or the renewal's fault).
+    QCoro::Task<bool> answerFailure(std::exception_ptr failure, quint64 sentWith, Repeat repeat,
+                                    WhenCredentialRefused rule);
+    struct SessionRenewal;
+    // The renewal of session `sentWith`: joins the one running or done for it, or starts one;
+    // returns it once it has ended.
+    QCoro::Task<std::shared_ptr<SessionRenewal>> renewalOf(quint64 sentWith);
+    QCoro::Task<> runSessionRenewal(std::shared_ptr<SessionRenewal> renewal);
+
     void settleAfterReset(const ResetTimeout& reply);
     bool isCurrent(quint64 generation) const { return generation == initializationGeneration_; }
 
@@ -184,4 +234,10 @@ private:
     // One account creation runs at a time: a cancelled one still ends the step it waits for, and
     // the device user that step may bring is the next one's.
     bool accountCreationRunning_ = false;
+
+    // Raised by every session the manager opens: a request refused with an older session was sent
+    // before it, and needs no renewal of its own.
+    quint64 sessionGeneration_ = 0;
+    // The last renewal of a refused session, running or ended.
+    std::shared_ptr<SessionRenewal> sessionRenewal_;
 };

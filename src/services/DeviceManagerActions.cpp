@@ -1,4 +1,5 @@
-// The device manager's actions on the Orbel itself: reset, erase, reboot and log upload.
+// The device manager's actions on the Orbel itself: reset, erase, reboot and log upload. None is
+// sent again after a refused session is renewed: the caller is told that it was refused.
 #include "DeviceManager.h"
 #include "IAPIClient.h"
 
@@ -6,7 +7,9 @@
 
 QCoro::Task<> DeviceManager::factoryReset(QString token) {
     const QPointer<DeviceManager> self(this);
-    const std::optional<ResetTimeout> reply = co_await resultOrSignOut(apiClient_->manualReset(token));
+    const std::shared_ptr<IAPIClient> api = apiClient_;
+    std::function<QCoro::Task<ResetTimeout>()> reset = [api, token] { return api->manualReset(token); };
+    const std::optional<ResetTimeout> reply = co_await resultOrSignOut(std::move(reset), Repeat::never);
     if (self && reply) {
         settleAfterReset(*reply);
     }
@@ -14,7 +17,9 @@ QCoro::Task<> DeviceManager::factoryReset(QString token) {
 
 QCoro::Task<> DeviceManager::eraseDevice() {
     const QPointer<DeviceManager> self(this);
-    const std::optional<ResetTimeout> reply = co_await resultOrSignOut(apiClient_->automaticReset());
+    const std::shared_ptr<IAPIClient> api = apiClient_;
+    std::function<QCoro::Task<ResetTimeout>()> erase = [api] { return api->automaticReset(); };
+    const std::optional<ResetTimeout> reply = co_await resultOrSignOut(std::move(erase), Repeat::never);
     if (self && reply) {
         settleAfterReset(*reply);
     }
@@ -27,13 +32,19 @@ void DeviceManager::settleAfterReset(const ResetTimeout& reply) {
 
 QCoro::Task<> DeviceManager::rebootDevice() {
     const QPointer<DeviceManager> self(this);
-    const bool succeeded = co_await succeedsOrSignsOut(apiClient_->performReboot());
+    const std::shared_ptr<IAPIClient> api = apiClient_;
+    std::function<QCoro::Task<void>()> reboot = [api] { return api->performReboot(); };
+    const bool succeeded = co_await succeedsOrSignsOut(std::move(reboot));
     if (self && succeeded) {
         setDeviceState(DeviceState::rebooting);
     }
 }
 
 QCoro::Task<std::optional<QString>> DeviceManager::uploadDeviceLogs() {
+    // Outside the sign-out rule: a refused session is renewed, but a refusal is only reported.
     const std::shared_ptr<IAPIClient> api = apiClient_;
-    co_return co_await api->requestLogUpload();
+    std::function<QCoro::Task<std::optional<QString>>()> upload = [api] { return api->requestLogUpload(); };
+    const std::optional<std::optional<QString>> reference =
+        co_await resultOrSignOut(std::move(upload), Repeat::never, WhenCredentialRefused::report);
+    co_return reference.value_or(std::nullopt);
 }

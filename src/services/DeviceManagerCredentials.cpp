@@ -1,13 +1,16 @@
-// The device manager's kept credentials: reading one to sign in with, keeping and forgetting
-// them. Forgetting marks the credential as withdrawn in the settings (its Orbel's identifier, no
-// secret) until the keyring confirms that it is gone, so a credential the keyring failed to remove
-// never signs in again; keeping a credential anew under that identifier clears the mark.
+// The device manager's kept credentials: signing in with one, keeping and forgetting them. Forgetting marks
+// the credential as withdrawn in the settings (its Orbel's identifier, no secret) until the keyring confirms
+// that it is gone, so a credential the keyring failed to remove never signs in again; keeping a credential
+// anew under that identifier clears the mark.
 #include "DebugManager.h"
 #include "DeviceManager.h"
+#include "IAPIClient.h"
 #include "IKeychainManager.h"
 #include "KeychainError.h"
 #include "RecordDescription.h"
 #include "UserSettingsManager.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -35,9 +38,10 @@ void markWithdrawn(const QString& identifier, bool withdrawn) {
 
 QCoro::Task<std::optional<Credential>> DeviceManager::storedCredential(QString identifier) {
     if (isWithdrawn(identifier)) {
-        Log::warning(QStringLiteral("Not signing in with the credential kept for %1: it was withdrawn, but the "
-                                    "keyring had not removed it. Removing it again")
-                         .arg(quotedForLog(identifier)));
+        Log::warning(
+            QStringLiteral("Not signing in with the credential kept for %1: it was withdrawn, but the "
+                           "keyring had not removed it. Removing it again")
+                .arg(quotedForLog(identifier)));
         co_await forgetCredential(identifier);
         co_return std::nullopt;
     }
@@ -71,4 +75,87 @@ QCoro::Task<bool> DeviceManager::forgetCredential(QString identifier) {
     }
     markWithdrawn(identifier, false);
     co_return true;
+}
+
+QCoro::Task<> DeviceManager::openSession(QString id, QString password) {
+    const QPointer<DeviceManager> self(this);
+    const std::shared_ptr<IAPIClient> api = apiClient_;
+    co_await api->createSession(std::move(id), std::move(password));
+    if (self) {
+        ++sessionGeneration_;
+    }
+}
+
+QCoro::Task<DeviceManager::KeptSignIn>
+DeviceManager::signInWithKeptCredential(std::function<bool()> stillWanted) {
+    using Outcome = KeptSignIn::Outcome;
+    const QPointer<DeviceManager> self(this);
+    const auto wanted = [&self, &stillWanted] { return self && stillWanted(); };
+    const QString identifier = credentialIdentifier();
+
+    // Credentials kept before the serial number was known sit under "Unknown Device"; they are
+    // used when the Orbel has none of its own and moved under its serial number once they work.
+    std::optional<Credential> credential = co_await storedCredential(identifier);
+    if (!wanted()) {
+        co_return KeptSignIn{Outcome::abandoned, {}, {}};
+    }
+    bool keptForUnknownDevice = false;
+    if (!credential && identifier != unknownDeviceIdentifier) {
+        credential = co_await storedCredential(unknownDeviceIdentifier);
+        if (!wanted()) {
+            co_return KeptSignIn{Outcome::abandoned, {}, {}};
+        }
+        keptForUnknownDevice = credential.has_value();
+    }
+    if (!credential) {
+        co_return KeptSignIn{Outcome::noCredential, {}, {}};
+    }
+
+    std::exception_ptr notOpened;
+    try {
+        co_await openSession(credential->user, credential->password);
+    } catch (...) {
+        notOpened = std::current_exception();
+    }
+    if (!wanted()) {
+        co_return KeptSignIn{Outcome::abandoned, {}, {}};
+    }
+    if (notOpened) {
+        co_return KeptSignIn{Outcome::notSignedIn, {}, notOpened};
+    }
+    // Kept under the current identifier (the serial number); what was kept under "Unknown Device"
+    // goes only once the serial number's item holds it.
+    bool kept = true;
+    try {
+        co_await keepCredential(identifier, credential->user, credential->password);
+    } catch (const std::exception& error) {
+        kept = false;
+        Log::warning(QStringLiteral("Keeping the stored credentials again failed: ") + displayMessage(error));
+    }
+    if (!wanted()) {
+        co_return KeptSignIn{Outcome::abandoned, {}, {}};
+    }
+    if (keptForUnknownDevice && kept) {
+        co_await forgetCredential(unknownDeviceIdentifier);
+        if (!wanted()) {
+            co_return KeptSignIn{Outcome::abandoned, {}, {}};
+        }
+    }
+
+    // Signed in means the Orbel answers for the session: a failed check is not a session.
+    const std::shared_ptr<IAPIClient> api = apiClient_;
+    std::optional<User> user;
+    std::exception_ptr unconfirmed;
+    try {
+        user = co_await api->getSession();
+    } catch (...) {
+        unconfirmed = std::current_exception();
+    }
+    if (!wanted()) {
+        co_return KeptSignIn{Outcome::abandoned, {}, {}};
+    }
+    if (!user) {
+        co_return KeptSignIn{Outcome::notConfirmed, {}, unconfirmed};
+    }
+    co_return KeptSignIn{Outcome::signedIn, std::move(user), {}};
 }

@@ -8,41 +8,21 @@
 #include "KeychainError.h"
 #include "NetworkingError.h"
 #include "SignInError.h"
-
-#include "GenericAPIError.h"
-#include "YorvAPIError.h"
+#include "SignInRefusal.h"
 
 #include <QPointer>
 
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 
-namespace {
-
-// The sign-in's answer that this device user cannot sign in, now or on any retry: the refusal
-// (401); an answer the error table gives for the request itself, which it does not mark critical
-// (400 bad request, 404 user not found, 422); and any other 4xx but a time-out (408) or too many
-// requests (429). A critical answer (500, 502, 503), a transport fault or the keyring passes.
-bool makesTheUserUnusable(const std::exception_ptr& error) {
-    const auto isLastingClientError = [](int status) {
-        return status >= 400 && status < 500 && status != 408 && status != 429;
-    };
-    try {
-        std::rethrow_exception(error);
-    } catch (const NetworkingError& networking) {
-        return networking.kind() == NetworkingError::Kind::unauthorized;
-    } catch (const YorvAPIError& api) {
-        return !api.critical && isLastingClientError(api.httpCode);
-    } catch (const GenericAPIError& api) {
-        return isLastingClientError(api.httpCode);
-    } catch (...) {
-        return false;
-    }
+QCoro::Task<std::optional<User>> DeviceManager::fetchCurrentUser() {
+    // A refused session is renewed and asked again; once the user is signed out there is none.
+    std::function<QCoro::Task<std::optional<User>>()> lookUp = [this] { return lookUpSessionUser(); };
+    const std::optional<std::optional<User>> user = co_await resultOrSignOut(std::move(lookUp), Repeat::once);
+    co_return user.value_or(std::nullopt);
 }
 
-} // namespace
-
-QCoro::Task<std::optional<User>> DeviceManager::fetchCurrentUser() {
+QCoro::Task<std::optional<User>> DeviceManager::lookUpSessionUser() {
     const std::shared_ptr<IAPIClient> api = apiClient_;
     try {
         co_return co_await api->getSession();
@@ -228,8 +208,7 @@ QCoro::Task<> DeviceManager::signIn(QString id, QString password) {
 QCoro::Task<QString> DeviceManager::signInForAccount(QString id, QString password,
                                                      std::optional<quint64> signIn) {
     const QPointer<DeviceManager> self(this);
-    const std::shared_ptr<IAPIClient> api = apiClient_;
-    co_await api->createSession(id, password);
+    co_await openSession(id, password);
     if (!self) {
         co_return QString();
     }
@@ -260,9 +239,13 @@ QCoro::Task<> DeviceManager::signOut() {
     const std::shared_ptr<IAPIClient> api = apiClient_;
     Log::info(QStringLiteral("Signing Out Of Device..."));
 
+    // An expired session is renewed first, so that the device user is found and deleted; a
+    // credential the Orbel refuses leaves no user.
     std::optional<User> user;
+    std::function<QCoro::Task<std::optional<User>>()> lookUp = [this] { return lookUpSessionUser(); };
     try {
-        user = co_await fetchCurrentUser();
+        user = (co_await resultOrSignOut(std::move(lookUp), Repeat::once, WhenCredentialRefused::report))
+                   .value_or(std::nullopt);
     } catch (const std::exception&) {
         // Counts as no user.
     }
@@ -300,7 +283,9 @@ QCoro::Task<> DeviceManager::signOut() {
 
 QCoro::Task<QList<User>> DeviceManager::refreshComputers() {
     const QPointer<DeviceManager> self(this);
-    std::optional<QList<User>> users = co_await resultOrSignOut(apiClient_->getAllUsers());
+    const std::shared_ptr<IAPIClient> api = apiClient_;
+    std::function<QCoro::Task<QList<User>>()> list = [api] { return api->getAllUsers(); };
+    std::optional<QList<User>> users = co_await resultOrSignOut(std::move(list), Repeat::once);
     if (!users) {
         co_return QList<User>();
     }
@@ -311,59 +296,7 @@ QCoro::Task<QList<User>> DeviceManager::refreshComputers() {
 }
 
 QCoro::Task<> DeviceManager::deleteComputer(QString id) {
-    co_await succeedsOrSignsOut(apiClient_->deleteSpecificUser(id));
+    const std::shared_ptr<IAPIClient> api = apiClient_;
+    std::function<QCoro::Task<void>()> deletion = [api, id] { return api->deleteSpecificUser(id); };
+    co_await succeedsOrSignsOut(std::move(deletion));
 }
-
-// --- the sign-out rule ---
-
-template <typename T> QCoro::Task<std::optional<T>> DeviceManager::resultOrSignOut(QCoro::Task<T> request) {
-    const QPointer<DeviceManager> self(this);
-    std::exception_ptr failure;
-    try {
-        co_return co_await std::move(request);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self) {
-        std::rethrow_exception(failure);
-    }
-    co_await applySignOutRule(failure);
-    co_return std::nullopt;
-}
-
-QCoro::Task<bool> DeviceManager::succeedsOrSignsOut(QCoro::Task<void> request) {
-    const QPointer<DeviceManager> self(this);
-    std::exception_ptr failure;
-    try {
-        co_await std::move(request);
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self) {
-        std::rethrow_exception(failure);
-    }
-    co_await applySignOutRule(failure);
-    co_return false;
-}
-
-QCoro::Task<> DeviceManager::applySignOutRule(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const NetworkingError& networking) {
-        // Only the Orbel's refusal of the session ends it; a time-out or an unreachable Orbel is a
-        // passing fault that the caller reports, and the credentials stay.
-        if (networking.kind() != NetworkingError::Kind::unauthorized) {
-            throw;
-        }
-    }
-    Log::warning(QStringLiteral("The Orbel refused the session: signing out"));
-    try {
-        co_await signOut();
-    } catch (const std::exception& failure) {
-        Log::warning(QStringLiteral("Signing out after a refused session: ") + displayMessage(failure));
-    }
-}
-
-template QCoro::Task<std::optional<QList<User>>> DeviceManager::resultOrSignOut(QCoro::Task<QList<User>>);
-template QCoro::Task<std::optional<ResetTimeout>> DeviceManager::resultOrSignOut(QCoro::Task<ResetTimeout>);

@@ -69,14 +69,13 @@ private slots:
         }
     }
 
-    // A refused session signs out and reports success; any other failure reaches the caller, and
-    // neither changes the state to rebooting.
+    // A failure other than a refused session (401, tst_devicemanager_renewal) reaches the caller,
+    // keeps the credentials and does not change the state to rebooting.
     void failedActions_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("error");
         for (const QString& action : {u"factoryReset"_qs, u"eraseDevice"_qs, u"rebootDevice"_qs}) {
-            for (const QString& error :
-                 {u"unauthorized"_qs, u"timedOut"_qs, u"unreachable"_qs, u"errorStatus"_qs}) {
+            for (const QString& error : {u"timedOut"_qs, u"unreachable"_qs, u"errorStatus"_qs}) {
                 QTest::addRow("%s %s", qPrintable(action), qPrintable(error)) << action << error;
             }
         }
@@ -87,11 +86,7 @@ private slots:
         DeviceManagerFixture f;
         bool sessionOpen = false;
         signInAtStart(f, sessionOpen);
-        auto fail = [error, &sessionOpen] {
-            if (error == "unauthorized") {
-                sessionOpen = false;
-                throw NetworkingError::unauthorized();
-            }
+        auto fail = [error] {
             if (error == "timedOut") {
                 throw NetworkingError::timedOut();
             }
@@ -107,13 +102,10 @@ private slots:
         f.api->reboot = fail;
 
         const auto outcome = awaitTask(run(*f.manager, action));
-        const bool signsOut = error == "unauthorized";
-        QCOMPARE(outcome.succeeded(), signsOut);
-        QCOMPARE(f.keychain->items.isEmpty(), signsOut);
-        QVERIFY(!f.states().contains("rebooting"));
-        QVERIFY(!f.states().contains("rebootRequired"));
-        QCOMPARE(f.manager->deviceState(), signsOut ? DeviceState(DeviceState::connectedNotAuthenticated)
-                                                    : DeviceState(DeviceState::connectedAuthenticated));
+        QVERIFY(!outcome.succeeded());
+        QVERIFY(!f.keychain->items.isEmpty());
+        QVERIFY(f.states().isEmpty());
+        QCOMPARE(f.manager->deviceState(), DeviceState(DeviceState::connectedAuthenticated));
     }
 
     void uploadDeviceLogs_data() {

@@ -1,6 +1,7 @@
 // The device manager's session operations: the current user, the e-mailed sign-in code, account
-// creation, signing in and out with the stored credentials, the device users, and the sign-out rule
-// (only a refused session signs out; a passing network fault reaches the caller).
+// creation, signing in and out with the stored credentials, the device users, and the failures
+// that do not sign out (a passing network fault reaches the caller; a refused session, renewed or
+// signing out: tst_devicemanager_renewal).
 #include "AwaitTask.h"
 #include "TestEnvironment.h"
 #include "tst_devicemanager_fixture.h"
@@ -75,8 +76,9 @@ QString logText() {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// The failures that are not a refused session.
 QStringList failureNames() {
-    return {"unauthorized", "timedOut", "unreachable", "cancelledTransfer", "unknown", "errorStatus"};
+    return {"timedOut", "unreachable", "cancelledTransfer", "unknown", "errorStatus"};
 }
 
 } // namespace
@@ -123,7 +125,6 @@ private slots:
     void fetchCurrentUser_data() {
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("throws");
-        QTest::newRow("unauthorized") << "unauthorized" << true;
         QTest::newRow("timedOut") << "timedOut" << true;
         QTest::newRow("unreachable") << "unreachable" << true;
         QTest::newRow("unknown") << "unknown" << false;
@@ -535,7 +536,7 @@ private slots:
         QTest::addColumn<bool>("succeeds");
         QTest::newRow("user deleted") << true << false << true;
         QTest::newRow("deletion fails") << true << true << true;
-        QTest::newRow("no user") << false << false << false;
+        QTest::newRow("no user: no session, the credential refused") << false << false << false;
     }
     void signOut() {
         QFETCH(bool, userFound);
@@ -545,6 +546,11 @@ private slots:
         bool sessionOpen = false;
         signInAtStart(f, &sessionOpen);
         sessionOpen = userFound;
+        if (!userFound) {
+            f.api->createSessionHandler = [](const QString&, const QString&) {
+                throw NetworkingError::unauthorized();
+            };
+        }
         if (deletionFails) {
             f.api->deleteUser = [](const QString&) { throw NetworkingError::timedOut(); };
         }
@@ -589,8 +595,8 @@ private slots:
         QCOMPARE(f.manager->computers(), users);
     }
 
-    // Only a refused session (401) signs the user out, after which the operation reports success;
-    // every other failure reaches the caller and keeps the credentials and the device user.
+    // A failure other than a refused session (401) reaches the caller and keeps the credentials,
+    // the device user and the list.
     void signOutRuleOfTheUserOperations_data() {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("error");
@@ -609,34 +615,18 @@ private slots:
         const QList<User> before{deviceUser("kept")};
         f.api->users = [before] { return before; };
         QVERIFY(awaitTask(f.manager->refreshComputers()).succeeded());
-        // A refused session is one the Orbel no longer has.
-        f.api->users = [error, &sessionOpen]() -> QList<User> {
-            sessionOpen = sessionOpen && error != "unauthorized";
-            std::rethrow_exception(failure(error));
-        };
-        f.api->deleteUser = [error, &sessionOpen](const QString&) {
-            sessionOpen = sessionOpen && error != "unauthorized";
-            std::rethrow_exception(failure(error));
-        };
+        f.api->users = [error]() -> QList<User> { std::rethrow_exception(failure(error)); };
+        f.api->deleteUser = [error](const QString&) { std::rethrow_exception(failure(error)); };
 
-        const bool signsOut = error == "unauthorized";
-        std::exception_ptr thrown;
-        if (operation == "refreshComputers") {
-            const auto outcome = awaitTask(f.manager->refreshComputers());
-            thrown = outcome.error;
-            if (signsOut) {
-                QVERIFY(outcome.value->isEmpty());
-            }
-        } else {
-            thrown = awaitTask(f.manager->deleteComputer(QStringLiteral("other"))).error;
-        }
-        QCOMPARE(bool(thrown), !signsOut);
-        QCOMPARE(f.keychain->items.isEmpty(), signsOut);
-        QCOMPARE(f.manager->deviceState(), signsOut ? DeviceState(DeviceState::connectedNotAuthenticated)
-                                                    : DeviceState(DeviceState::connectedAuthenticated));
-        if (!signsOut) {
-            QCOMPARE(f.manager->computers(), before);
-        }
+        const std::exception_ptr thrown =
+            operation == "refreshComputers"
+                ? awaitTask(f.manager->refreshComputers()).error
+                : awaitTask(f.manager->deleteComputer(QStringLiteral("other"))).error;
+        QVERIFY(thrown);
+        QVERIFY(!f.keychain->items.isEmpty());
+        QCOMPARE(f.manager->deviceState(), DeviceState(DeviceState::connectedAuthenticated));
+        QCOMPARE(f.manager->computers(), before);
+        QCOMPARE(f.api->count("createSession"), 1); // the sign-in at the start only
     }
 };
 

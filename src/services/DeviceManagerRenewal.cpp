@@ -1,0 +1,176 @@
+// The device manager's answer to a refused session. A request that the Orbel refuses with 401
+// was sent with a session the Orbel no longer keeps (it restarted, or the session expired): the
+// manager signs in again with the kept credential, once for every request refused together, and
+// carries on. Only when the Orbel refuses the kept credential itself (or none is kept) is the user
+// signed out: the credential forgotten and the state settled again. A renewal that fails by a
+// passing fault (a time-out, an unreachable Orbel, an error status) keeps the credential, and the
+// requests that waited for it report that fault.
+#include "DebugManager.h"
+#include "DeviceManager.h"
+#include "NetworkingError.h"
+#include "SignInRefusal.h"
+
+#include <QPointer>
+
+#include <qcoro/qcorosignal.h>
+
+struct DeviceManager::SessionRenewal {
+    enum class Outcome { running, renewed, refused, failed };
+    quint64 session = 0; // the refused session's generation
+    Outcome outcome = Outcome::running;
+    std::exception_ptr fault;    // failed: why
+    bool signOutStarted = false; // refused: the sign-out that follows has begun
+};
+
+template <typename T>
+QCoro::Task<std::optional<T>> DeviceManager::resultOrSignOut(std::function<QCoro::Task<T>()> send,
+                                                             Repeat repeat, WhenCredentialRefused rule) {
+    const QPointer<DeviceManager> self(this);
+    const quint64 session = sessionGeneration_;
+    std::exception_ptr failure;
+    try {
+        co_return co_await send();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        std::rethrow_exception(failure);
+    }
+    if (!co_await answerFailure(failure, session, repeat, rule)) {
+        co_return std::nullopt;
+    }
+    if (!self) {
+        throw NetworkingError::cancelled();
+    }
+    // Sent once more: a second failure, a refusal too, reaches the caller.
+    co_return co_await send();
+}
+
+QCoro::Task<bool> DeviceManager::succeedsOrSignsOut(std::function<QCoro::Task<void>()> send) {
+    const QPointer<DeviceManager> self(this);
+    const quint64 session = sessionGeneration_;
+    std::exception_ptr failure;
+    try {
+        co_await send();
+        co_return true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        std::rethrow_exception(failure);
+    }
+    co_await answerFailure(failure, session, Repeat::never, WhenCredentialRefused::signOut);
+    co_return false;
+}
+
+QCoro::Task<bool> DeviceManager::answerFailure(std::exception_ptr failure, quint64 sentWith, Repeat repeat,
+                                               WhenCredentialRefused rule) {
+    // A time-out or an unreachable Orbel is a passing fault that the caller reports; the session
+    // and the credential stay.
+    if (!isUnauthorized(failure)) {
+        std::rethrow_exception(failure);
+    }
+    const QPointer<DeviceManager> self(this);
+    const std::shared_ptr<SessionRenewal> renewal = co_await renewalOf(sentWith);
+    if (!self) {
+        std::rethrow_exception(failure);
+    }
+    switch (renewal->outcome) {
+    case SessionRenewal::Outcome::renewed:
+        if (repeat == Repeat::once) {
+            co_return true;
+        }
+        std::rethrow_exception(failure); // not done: the caller may ask again
+    case SessionRenewal::Outcome::failed:
+        std::rethrow_exception(renewal->fault);
+    case SessionRenewal::Outcome::refused:
+    case SessionRenewal::Outcome::running:
+        break;
+    }
+    if (rule == WhenCredentialRefused::report) {
+        std::rethrow_exception(failure);
+    }
+    // The first request to learn of the refusal signs out; the others return as signed out.
+    if (!renewal->signOutStarted) {
+        renewal->signOutStarted = true;
+        try {
+            co_await signOut();
+        } catch (const std::exception& error) {
+            Log::warning(QStringLiteral("Signing out after a refused credential: ") +
+                         QString::fromUtf8(error.what()));
+        }
+    }
+    co_return false;
+}
+
+QCoro::Task<std::shared_ptr<DeviceManager::SessionRenewal>> DeviceManager::renewalOf(quint64 sentWith) {
+    const QPointer<DeviceManager> self(this);
+    std::shared_ptr<SessionRenewal> renewal = sessionRenewal_;
+    const bool running = renewal && renewal->outcome == SessionRenewal::Outcome::running;
+    // An ended renewal of this session answers for it, unless it failed: then it is tried again.
+    const bool ended =
+        renewal && renewal->session == sentWith && renewal->outcome != SessionRenewal::Outcome::failed;
+    if (!running && !ended) {
+        renewal = std::make_shared<SessionRenewal>();
+        renewal->session = sentWith;
+        if (sessionGeneration_ != sentWith) {
+            // A session opened since the request was sent: nothing to renew.
+            renewal->outcome = SessionRenewal::Outcome::renewed;
+            co_return renewal;
+        }
+        sessionRenewal_ = renewal;
+        runSessionRenewal(renewal);
+    }
+    while (renewal->outcome == SessionRenewal::Outcome::running) {
+        co_await qCoro(this, &DeviceManager::sessionRenewalEnded);
+        if (!self) {
+            break;
+        }
+    }
+    co_return renewal;
+}
+
+QCoro::Task<> DeviceManager::runSessionRenewal(std::shared_ptr<SessionRenewal> renewal) {
+    const QPointer<DeviceManager> self(this);
+    Log::warning(QStringLiteral("The Orbel refused the session: signing in again with the kept credential"));
+    // For the Orbel it began with: one found meanwhile is initialised with its own credential.
+    const QString identifier = credentialIdentifier();
+    std::function<bool()> sameOrbel = [this, identifier] { return credentialIdentifier() == identifier; };
+    const KeptSignIn signIn = co_await signInWithKeptCredential(std::move(sameOrbel));
+    if (!self) {
+        co_return;
+    }
+    using Outcome = KeptSignIn::Outcome;
+    const bool refused = signIn.outcome == Outcome::noCredential ||
+                         (signIn.outcome == Outcome::notSignedIn && makesTheUserUnusable(signIn.failure));
+    if (signIn.outcome == Outcome::signedIn) {
+        Log::info(QStringLiteral("Signed in again with the kept credential"));
+        currentComputer_ = signIn.user;
+        renewal->outcome = SessionRenewal::Outcome::renewed;
+    } else if (refused) {
+        Log::warning(signIn.outcome == Outcome::noCredential
+                         ? QStringLiteral("No credential is kept to sign in again with: signing out")
+                         : QStringLiteral("The Orbel refused the kept credential (%1): signing out")
+                               .arg(displayMessage(signIn.failure)));
+        renewal->outcome = SessionRenewal::Outcome::refused;
+    } else {
+        renewal->fault = signIn.outcome == Outcome::abandoned
+                             ? std::make_exception_ptr(NetworkingError::cancelled())
+                             : signIn.failure;
+        Log::error(QStringLiteral("Signing in again failed; the kept credential stays: ") +
+                   displayMessage(renewal->fault));
+        renewal->outcome = SessionRenewal::Outcome::failed;
+    }
+    emit sessionRenewalEnded();
+}
+
+template QCoro::Task<std::optional<QList<User>>>
+    DeviceManager::resultOrSignOut(std::function<QCoro::Task<QList<User>>()>, Repeat, WhenCredentialRefused);
+template QCoro::Task<std::optional<ResetTimeout>>
+    DeviceManager::resultOrSignOut(std::function<QCoro::Task<ResetTimeout>()>, Repeat, WhenCredentialRefused);
+template QCoro::Task<std::optional<std::optional<User>>>
+    DeviceManager::resultOrSignOut(std::function<QCoro::Task<std::optional<User>>()>, Repeat,
+                                   WhenCredentialRefused);
+template QCoro::Task<std::optional<std::optional<QString>>>
+    DeviceManager::resultOrSignOut(std::function<QCoro::Task<std::optional<QString>>()>, Repeat,
+                                   WhenCredentialRefused);
