@@ -5,6 +5,9 @@
 #
 #   private_orbel_start <folder> <host> <name>   sets HOME and the XDG folders under <folder>, and
 #                          host, port, control_port and fingerprint; <name> prefixes its messages
+#   private_orbel_restart  ends the simulated Orbel and starts it again on the same address, ports
+#                          and certificate, as an Orbel restarts: it has forgotten its sessions
+#                          (and the state a test gave it)
 #   private_orbel_stop     stops the mock and its bus and closes the simulated Orbel's input
 #   private_orbel_control <method> <path> [json]  a request to the simulated Orbel's control channel
 
@@ -18,21 +21,7 @@ private_orbel_start() {
   mkdir -p "$XDG_CONFIG_HOME/Yorv" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
 
-  # The simulated Orbel; it ends when its standard input (held open on descriptor 3) closes.
-  mkfifo "$private_orbel_dir/peer-input"
-  node tests/peer/server.js --host "$host" --port 0 --control-port 0 --cert-dir "$private_orbel_dir/peer-certificate" \
-    <"$private_orbel_dir/peer-input" >"$private_orbel_dir/peer-output" 2>"$private_orbel_dir/peer-errors" &
-  exec 3>"$private_orbel_dir/peer-input"
-  for _ in $(seq 100); do
-    [[ -s $private_orbel_dir/peer-output ]] && break
-    sleep 0.1
-  done
-  read -r ready port control_port fingerprint <"$private_orbel_dir/peer-output" || true
-  if [[ ${ready:-} != ready ]]; then
-    echo "$name: the simulated Orbel did not start:" >&2
-    cat "$private_orbel_dir/peer-errors" >&2
-    return 1
-  fi
+  private_orbel_run_peer "$name" 0 0 || return 1
   echo "$name: simulated Orbel (serial ORB-0001) at https://$host:$port"
 
   # A private system bus with a NetworkManager mock: the Orbel's own USB service, active, whose
@@ -72,6 +61,36 @@ orbelDefaultAddress=$host:$port
 geolocationServiceURL=http://$host:$control_port
 orbelCertificateFingerprints=$fingerprint
 INI
+}
+
+# Starts the simulated Orbel on the ports given (0: a free one); it ends when its standard input
+# (held open on descriptor 3) closes. Sets port, control_port and fingerprint from its ready line.
+private_orbel_run_peer() {
+  local name=$1
+  rm -f "$private_orbel_dir/peer-input"
+  mkfifo "$private_orbel_dir/peer-input"
+  node tests/peer/server.js --host "$host" --port "$2" --control-port "$3" --cert-dir "$private_orbel_dir/peer-certificate" \
+    <"$private_orbel_dir/peer-input" >"$private_orbel_dir/peer-output" 2>"$private_orbel_dir/peer-errors" &
+  private_orbel_peer_pid=$!
+  exec 3>"$private_orbel_dir/peer-input"
+  for _ in $(seq 100); do
+    [[ -s $private_orbel_dir/peer-output ]] && break
+    sleep 0.1
+  done
+  read -r ready port control_port fingerprint <"$private_orbel_dir/peer-output" || true
+  if [[ ${ready:-} != ready ]]; then
+    echo "$name: the simulated Orbel did not start:" >&2
+    cat "$private_orbel_dir/peer-errors" >&2
+    return 1
+  fi
+}
+
+# Programs started since hold its input open too: it is ended by its id.
+private_orbel_restart() {
+  kill "$private_orbel_peer_pid" 2>/dev/null || true
+  wait "$private_orbel_peer_pid" || true
+  exec 3>&-
+  private_orbel_run_peer "${1:-restart}" "$port" "$control_port"
 }
 
 private_orbel_stop() {

@@ -1,0 +1,205 @@
+# Sourced by scripts/tour and by the tests that drive the real app as a user would (tests/e2e/): a
+# virtual X server with a window manager (openbox: stacking and focus as on a desktop) and a tray
+# (trayer), the build's YorvClient on it with the tour's probe, on a private session bus with the
+# accessibility bus and a keyring that keeps the simulated Orbel's device user, and a user's steps:
+# the tray menu's rows (found by the probe inside the app, as Qt leaves popups off the bus), the
+# windows' controls (found on the accessibility bus), the app's output.
+#
+# The caller sets work (a private folder), pictures (where pictures go) and tour_name (the prefix of
+# its messages), and starts the private home and the simulated Orbel (scripts/lib/private-orbel.bash)
+# first: the desktop's programs write there too.
+#   tour_desktop_start       the X server (TOUR_DISPLAY, else a free display it picks), openbox, trayer
+#   tour_app_start <app> <plugin folder>   the app signed in by itself (app_pid; app_session, the
+#                            job that ends with its status; its output in $work/app-output), pinned to
+#                            two cores: TOUR_APP_CORES, else the first two the caller may use
+#   tour_desktop_stop        ends the app, the desktop's programs and the X server
+#   fail <text>              notes a failed step (in the list failures) and goes on
+app_pid=
+x_pid=
+step=0
+failures=()
+fail() {
+  echo "$tour_name: FAIL: $*"
+  failures+=("$*")
+}
+
+tour_desktop_start() {
+  # The server picks a free display itself and says which (-displayfd): a number chosen before it
+  # starts could be taken meanwhile by another run, whose server the tour would then drive.
+  if [[ -n ${TOUR_DISPLAY:-} ]]; then
+    Xvfb "$TOUR_DISPLAY" -screen 0 1600x1000x24 -dpi 96 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    x_pid=$!
+    display=$TOUR_DISPLAY
+  else
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -dpi 96 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    x_pid=$!
+    for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+    [[ -s $work/display ]] || { echo "$tour_name: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+    display=:$(head -n 1 "$work/display")
+  fi
+  export DISPLAY=$display
+  for _ in $(seq 50); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+  # Openbox as installed, with its own bindings (Alt+click moves a window).
+  openbox >"$work/openbox.log" 2>&1 &
+  echo $! >"$work/helpers-pid"
+  trayer --edge top --align right --widthtype request --height 32 --SetDockType true >/dev/null 2>&1 &
+  echo $! >>"$work/helpers-pid"
+  sleep 1
+}
+
+# The layout audit reports any window whose texts overlap each other or a control, or reach beyond it.
+# The tour's probe (the layout and contrast audits and the frame counter) is a plugin only the tour loads; the
+# accessibility bus shows the app's windows and controls to the tour.
+tour_app_start() {
+  probe_socket=$work/probe
+  export LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb QT_LOGGING_TO_CONSOLE=1 QT_PLUGIN_PATH=$2 \
+    QT_QPA_GENERIC_PLUGINS=tourprobe ORBEL_TOUR_PROBE_SOCKET=$probe_socket QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  # The app runs on two cores: TOUR_APP_CORES, else the first two this script may use.
+  app_cores=${TOUR_APP_CORES:-$(/usr/bin/python3 -c 'import os; print(",".join(map(str, sorted(os.sched_getaffinity(0))[:2])))')}
+  export TOUR_APP_PID=$work/app-pid TOUR_APP_CORES=$app_cores TOUR_SESSION_BUS=$work/session-bus
+  dbus-run-session -- bash -c '
+    printf "%s" "$DBUS_SESSION_BUS_ADDRESS" >"$TOUR_SESSION_BUS"
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    printf "%s" "keyring-of-the-tour" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+    printf "%s" "secret-1" | secret-tool store --label="Yorv Authorizer: ORB-0001" \
+      xdg:schema org.yorv.Client.GenericPassword service "Yorv Authorizer: ORB-0001" account user-1
+    echo $$ >"$TOUR_APP_PID"
+    exec taskset -c "$TOUR_APP_CORES" "$@"' tour "$1" >"$work/app-output" 2>&1 &
+  app_session=$! # ends with the app's status
+  for _ in $(seq 100); do
+    [[ -s $work/app-pid ]] && app_pid=$(cat "$work/app-pid") && break
+    sleep 0.1
+  done
+  [[ -n $app_pid ]] || { cat "$work/app-output"; echo "$tour_name: the app did not start" >&2; exit 1; }
+}
+
+tour_desktop_stop() {
+  if [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null; then
+    for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  fi
+  [[ -f $work/helpers-pid ]] && kill $(cat "$work/helpers-pid") 2>/dev/null || true
+  [[ -n $x_pid ]] && kill "$x_pid" 2>/dev/null || true
+}
+
+picture() {
+  step=$((step + 1))
+  local file
+  file=$(printf '%s/%02d-%s.png' "$pictures" "$step" "$1")
+  import -window root "$file"
+  echo "$tour_name: picture $(basename "$file")"
+}
+# Waits up to 20 s for a window of the app whose title matches; prints its id.
+app_ended() { [[ -n $app_pid ]] && ! kill -0 "$app_pid" 2>/dev/null; }
+wait_window() {
+  local id
+  for _ in $(seq 200); do
+    app_ended && return 1
+    id=$(xdotool search --all --pid "$app_pid" --onlyvisible --name "$1" 2>/dev/null | tail -n 1 || true)
+    [[ -n $id ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+wait_gone() {
+  for _ in $(seq 200); do
+    xdotool search --all --pid "$app_pid" --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+wait_log() {
+  for _ in $(seq 300); do
+    app_ended && return 1
+    grep -q "$1" "$work/app-output" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Opens the tray menu and picks the command `n` places up from its last one (Quit is 1).
+# The tray icon is trayer's only one, at the top right of the screen (1600 wide).
+# (None is an answer too: xdotool then exits 1, as it does when a window goes while it looks.)
+app_windows() { { xdotool search --all --pid "$app_pid" --onlyvisible "" 2>/dev/null || true; } | sort | tr '\n' ' '; }
+click_tray() {
+  local before
+  before=$(app_windows)
+  xdotool mousemove 1584 16 sleep 0.2 click 1
+  # The menu is a new window of the app; keys go to it once it has taken the keyboard. An app
+  # busy loading a window opens it late.
+  local seen=0
+  for _ in $(seq 150); do
+    # A window not there before (one closing just then does not count).
+    comm -13 <(tr ' ' '\n' <<<"$before" | sort) <(app_windows | tr ' ' '\n' | sort) | grep -q . && { seen=1; break; }
+    sleep 0.1
+  done
+  ((seen)) || echo "$tour_name: note: no menu window seen"
+  sleep 0.3
+}
+# Opens the tray's menu and clicks its row whose first line is named `$1` (a regular expression);
+# fails the step `$2` (and closes the menu) when no such row is shown or something else is drawn
+# where it is. Qt leaves popups out of the app's accessible children on the bus, so the probe reads
+# the menu's accessible rows in the app.
+menu_pick() {
+  click_tray
+  if menu_point "$1" "$2"; then xdotool click 1; fi
+}
+# Points at the open menu's row named `$1` (a regular expression), which highlights it (and opens
+# its submenu); fails the step `$2`, closes the menu and returns 1 when there is no such row.
+menu_point() {
+  local at
+  at=$(probe menu-row "$1")
+  if [[ $at =~ ^([0-9]+)\ ([0-9]+)$ ]]; then
+    xdotool mousemove "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" sleep 0.3
+    return 0
+  fi
+  fail "$2: no click on the menu's row \"$1\": $at"
+  xdotool key Escape key Escape
+  return 1
+}
+# The probe's answer to the request line `$*` (see tests/tour/probe/TourProbePlugin.cpp).
+probe() {
+  /usr/bin/python3 -c '
+import socket, sys
+s = socket.socket(socket.AF_UNIX)
+s.connect(sys.argv[1])
+s.sendall(sys.argv[2].encode() + b"\n")
+data = b""
+while chunk := s.recv(65536):
+    data += chunk
+sys.stdout.write(data.decode())' "$probe_socket" "$*"
+}
+close_window() {
+  local id
+  id=$(wait_window "$1") || { fail "no window \"$1\" to close"; return; }
+  # As a user closes it: the window manager's close (Alt+F4 in openbox) asks the app politely.
+  xdotool windowactivate --sync "$id" key alt+F4
+  wait_gone "$1" || fail "the window \"$1\" did not close"
+}
+# The accessibility bus: `atspi <command> <window title> ...` (scripts/lib/tour-atspi.py) on the app.
+atspi() {
+  local command=$1
+  shift
+  DBUS_SESSION_BUS_ADDRESS=$(cat "$work/session-bus") /usr/bin/python3 scripts/lib/tour-atspi.py "$command" "$app_pid" "$@"
+}
+# Clicks the control named `$2` in the window titled `$1` (more arguments go to the helper); fails
+# the step `$3` when it is not found or something else is drawn where it is.
+click_named() {
+  atspi click "$1" "$2" "${@:4}" || { fail "$3: no click on \"$2\" in \"$1\""; return 1; }
+}
+# Fails the step `$3` unless the control `$2` of the window `$1` has come to have the state `$4`.
+expect_state() {
+  for _ in $(seq 30); do
+    atspi state "$1" "$2" "$4" && return 0
+    sleep 0.2
+  done
+  fail "$3: \"$2\" in \"$1\" is not $4"
+}
+# Waits up to 20 s for the app's log to have grown by a line matching; `from` is a line count.
+wait_log_after() {
+  for _ in $(seq 200); do
+    app_ended && return 1
+    tail -n +"$(($1 + 1))" "$work/app-output" | grep -q "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+log_lines() { wc -l <"$work/app-output"; }

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# The real app, signed in, with Settings open on the Computers tab while the simulated Orbel
+# restarts (it forgets its sessions, as an Orbel does): the window stays and the user stays signed
+# in. The refused session is renewed with the credential kept in the keyring, once, by the Computers
+# tab's reload (a device request); then, with the sessions forgotten again, by the session check that
+# the event channel's "not forwarding" leads to. Each time the Orbel sees exactly one sign-in
+# (POST /session), the app's state never leaves connectedAuthenticated, no setup window appears and
+# the credential stays in the keyring. The desktop and the steps are the tour's
+# (scripts/lib/tour-desktop.bash); pictures of each step go to <build folder>/screenshots/orbel-restart/.
+#
+#   tests/e2e/settings-across-orbel-restart.sh <build folder>
+# Exits 77 (a skip for CTest) where Xvfb, openbox, trayer, xdotool or the accessibility bus is missing.
+set -Eeuo pipefail
+cd "$(dirname "$0")/../.."
+
+build=$(realpath "$1")
+app=$build/src/app/YorvClient
+probe_plugins=$build/tests/tour/plugins
+[[ -x $app && -f $probe_plugins/generic/libtourprobe.so ]] || { echo "no YorvClient or tour probe in $build" >&2; exit 1; }
+for tool in Xvfb openbox trayer xdotool xprop import secret-tool /usr/libexec/at-spi-bus-launcher; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing; skipping" >&2; exit 77; }
+done
+/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+  { echo "python3-gi's Atspi is missing; skipping" >&2; exit 77; }
+warnings_pattern=$(head -n 1 tests/ui/support/qml-warnings.regex)
+
+tour_name=orbel-restart
+pictures=$build/screenshots/orbel-restart
+rm -rf "$pictures" && mkdir -p "$pictures"
+work=$(mktemp -d)
+source scripts/lib/private-orbel.bash
+source scripts/lib/tour-desktop.bash
+cleanup() {
+  trap '' INT TERM
+  tour_desktop_stop
+  private_orbel_stop
+  [[ -f $work/app-output ]] && cp "$work/app-output" "$pictures/app-output.log"
+  # The document portal that the app's session bus started leaves its folder in the runtime
+  # folder as it ends, a moment after the app.
+  for _ in $(seq 50); do rm -rf "$work" 2>/dev/null && break; sleep 0.1; done
+}
+trap cleanup EXIT
+trap 'echo "$tour_name: FAIL: stopped at line $LINENO: $BASH_COMMAND"' ERR
+trap 'exit 130' INT TERM
+
+# Stops at a step the next ones need.
+stop_at() {
+  fail "$1"
+  echo "$tour_name: stopped; the app's output is in $pictures/app-output.log"
+  exit 1
+}
+# The sign-ins (POST /session) the simulated Orbel has seen since its requests were last cleared.
+orbel_sign_ins() {
+  private_orbel_control GET /control/requests | /usr/bin/python3 -c '
+import json, sys
+print(sum(1 for r in json.load(sys.stdin) if r["method"] == "POST" and r["path"] == "/api/v1/session/"))'
+}
+# How many of the app's lines since line `$1` match `$2`.
+lines_since() { tail -n +"$(($1 + 1))" "$work/app-output" | grep -c "$2" || true; }
+# Still signed in since line `$1`, with Settings open and the credential in the keyring, after
+# exactly one sign-in: the step `$2` fails otherwise.
+expect_signed_in() {
+  local signs_out
+  signs_out=$(lines_since "$1" "Signing Out Of Device\|Device state: connectedNotAuthenticated")
+  ((signs_out == 0)) || fail "$2: the app signed out"
+  [[ $(orbel_sign_ins) == 1 ]] || fail "$2: $(orbel_sign_ins) sign-ins, not one"
+  wait_window "^Settings$" >/dev/null || fail "$2: the settings window closed"
+  if xdotool search --all --pid "$app_pid" --onlyvisible --name "^Yorv Setup$" >/dev/null 2>&1; then
+    fail "$2: the setup window appeared"
+  fi
+  DBUS_SESSION_BUS_ADDRESS=$(cat "$work/session-bus") secret-tool lookup service "Yorv Authorizer: ORB-0001" \
+    account user-1 >/dev/null || fail "$2: the keyring no longer keeps the credential"
+}
+
+private_orbel_start "$work" 127.0.0.5 "$tour_name"
+tour_desktop_start
+tour_app_start "$app" "$probe_plugins"
+wait_log "Device state: connectedAuthenticated" || stop_at "the app did not sign in by itself"
+wait_log "Websocket Connected" || stop_at "no event channel"
+
+# Settings on the Computers tab, its list loaded.
+opening=$(log_lines)
+menu_pick "Settings\.\.\." "the settings window"
+wait_window "^Settings$" >/dev/null || stop_at "no settings window"
+click_named Settings Computers "the Computers tab" && expect_state Settings Computers "the Computers tab" checked
+wait_log_after "$opening" "/api/v1/users/: 200" || fail "the Computers tab did not load its list"
+sleep 1
+picture settings-computers
+
+# The Orbel restarts; once the event channel is back, the Computers tab is shown again, which
+# reloads its list with the session the Orbel forgot.
+restarting=$(log_lines)
+private_orbel_restart "$tour_name" || stop_at "the simulated Orbel did not start again"
+wait_log_after "$restarting" "Websocket Connected" || fail "the event channel did not come back"
+click_named Settings Orbel "the Orbel tab" && expect_state Settings Orbel "the Orbel tab" checked
+click_named Settings Computers "the Computers tab, again" || true
+wait_log_after "$restarting" "Signed in again with the kept credential" || fail "the session was not renewed"
+wait_log_after "$restarting" "/api/v1/users/: 200" || fail "the Computers tab did not load its list after the restart"
+sleep 1
+picture settings-computers-after-restart
+expect_signed_in "$restarting" "the Orbel restarted"
+((${#failures[@]} == 0)) || stop_at "signed out by the restart"
+
+# The Orbel forgets its sessions again, and reports on the event channel that it does not forward:
+# the app checks its session, which is renewed.
+private_orbel_control POST /control/sessions/forget >/dev/null
+private_orbel_control DELETE /control/requests >/dev/null
+checking=$(log_lines)
+connection=$(private_orbel_control GET /control/state | /usr/bin/python3 -c '
+import json, sys
+connection = json.load(sys.stdin)["connection"]
+connection["forwarding"] = False
+print(json.dumps({"event": "current_connection", "items": [connection]}))')
+private_orbel_control POST /control/socket/emit "$connection" >/dev/null
+wait_log_after "$checking" "Not forwarding, confirming authentication" || fail "the app did not check its session"
+wait_log_after "$checking" "Signed in again with the kept credential" || fail "the session was not renewed after the check"
+sleep 1
+picture settings-after-session-check
+expect_signed_in "$checking" "the session check"
+
+if grep -E -n "$warnings_pattern" "$work/app-output" >"$work/warnings"; then
+  fail "Qt or QML warnings in the app's output:"
+  cat "$work/warnings"
+fi
+if ((${#failures[@]})); then
+  echo "$tour_name: ${#failures[@]} failure(s); pictures in $pictures"
+  exit 1
+fi
+echo "$tour_name: passed; pictures in $pictures"
