@@ -226,7 +226,10 @@ QCoro::Task<QString> DeviceManager::signInForAccount(QString id, QString passwor
     }
     // Cancelled while the keyring worked: the session goes, and what the keyring kept with it.
     if (self && signIn && !isSignInCurrent(*signIn)) {
-        co_await withdrawSignIn(notKept ? std::nullopt : std::optional<QString>(identifier));
+        // Formed outside the co_await expression: g++ 12 destroys temporaries of a conditional
+        // expression there twice (the identifier's text was released once too often).
+        const std::optional<QString> keptUnder = notKept ? std::nullopt : std::optional<QString>(identifier);
+        co_await withdrawSignIn(keptUnder);
     }
     if (notKept) {
         std::rethrow_exception(notKept);

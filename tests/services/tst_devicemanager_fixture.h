@@ -226,14 +226,25 @@ public:
     bool attachedAtStart = false;
 };
 
+// The text in memory of its own, as in a decoded answer of the Orbel: a text released once too
+// often (a copy destroyed twice) then shows under the sanitizers; a literal's never is released.
+inline QString allocatedText(const QString& text) {
+    return QString::fromUtf8(text.toUtf8());
+}
+
 inline OrbelInfo orbelInfoWithSerial(const QString& serial) {
     return OrbelInfo{OrbelMacAddresses{QStringLiteral("aa:bb"), std::nullopt, QStringLiteral("cc:dd")},
                      OrbelSoftwareVersion(QStringLiteral("1.4.2"), OrbelType::endpoint), OrbelType::endpoint,
-                     QStringLiteral("hw-2"), serial};
+                     QStringLiteral("hw-2"), allocatedText(serial)};
 }
 
 inline User deviceUser(const QString& id) {
-    return User{QStringLiteral("laptop"), QStringLiteral("Laptop"), id, QStringLiteral("Debian 12"), {}, {}};
+    return User{allocatedText(QStringLiteral("laptop")),
+                allocatedText(QStringLiteral("Laptop")),
+                allocatedText(id),
+                allocatedText(QStringLiteral("Debian 12")),
+                {},
+                {}};
 }
 
 // A device manager over the fakes with every wait shortened, recording each update it publishes.
