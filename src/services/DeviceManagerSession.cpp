@@ -244,14 +244,14 @@ QCoro::Task<> DeviceManager::signOut() {
 
     // An expired session is renewed first, so that the device user is found and deleted; a
     // credential the Orbel refuses leaves no user.
-    std::optional<User> user;
+    std::optional<std::optional<User>> found;
     std::function<QCoro::Task<std::optional<User>>()> lookUp = [this] { return lookUpSessionUser(); };
     try {
-        user = (co_await resultOrSignOut(std::move(lookUp), Repeat::once, WhenCredentialRefused::report))
-                   .value_or(std::nullopt);
+        found = co_await resultOrSignOut(std::move(lookUp), Repeat::once, WhenCredentialRefused::report);
     } catch (const std::exception&) {
         // Counts as no user.
     }
+    const std::optional<User> user = found.value_or(std::nullopt);
     if (!self) {
         co_return;
     }
