@@ -229,6 +229,7 @@ uint DBusMenuExporter::GetLayout(int parentId, int recursionDepth, const QString
         return revision_;
     }
     layout = layoutOf(parentId, menu, recursionDepth, propertyNames);
+    revisionRead_ = revision_;
     return revision_;
 }
 
@@ -379,6 +380,10 @@ void DBusMenuExporter::checkAnswers() {
     });
 }
 
+bool DBusMenuExporter::hostUpToDate() const {
+    return revisionRead_ == revision_ && waiting_.isEmpty() && settled();
+}
+
 bool DBusMenuExporter::settled() const {
     return MenuOpeningHold::count(menu_) == 0 && !flushTimer_.isActive() && changedEntries_.isEmpty() &&
            changedLayouts_.isEmpty();
@@ -396,8 +401,8 @@ void DBusMenuExporter::answerAll() {
             for (int id : *each.group) {
                 (known(id) ? updates : errors) << id;
             }
-            each.connection.send(each.call.createReply(
-                QVariantList{QVariant::fromValue(changed ? updates : QList<int>()), QVariant::fromValue(errors)}));
+            each.connection.send(each.call.createReply(QVariantList{
+                QVariant::fromValue(changed ? updates : QList<int>()), QVariant::fromValue(errors)}));
         } else {
             each.connection.send(each.call.createReply(QVariant(changed)));
             if (changed) {

@@ -73,6 +73,10 @@ public:
     // became known or changed: MenuGlyphEngine::setHostMenuBackground).
     void redrawImages();
 
+    // Whether the host has the menu as it is now: it read the layout since its last change, no
+    // change waits to be sent and no opening waits for its answer.
+    bool hostUpToDate() const;
+
 public slots:
     Q_SCRIPTABLE uint GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
                                 DBusMenuLayoutItem& layout);
@@ -101,7 +105,7 @@ private:
     struct Waiting {
         QDBusMessage call;
         QDBusConnection connection;
-        quint64 changesBefore = 0; // the change signals sent before it came
+        quint64 changesBefore = 0;       // the change signals sent before it came
         std::optional<QList<int>> group; // AboutToShowGroup's ids
     };
 
@@ -150,6 +154,7 @@ private:
     PointerGrabWait menuGrab_;
     int nextId_ = 1;
     uint revision_ = 1;
+    uint revisionRead_ = 0; // the layout's revision a host last read
     quint64 changesSent_ = 0;
     QList<Waiting> waiting_;
     Announced announced_ = Announced::nothing;

@@ -55,6 +55,8 @@ public:
     StatusDots dots() const { return dots_; }
     // How many times the tray's icon was replaced.
     int iconChanges() const { return iconChanges_; }
+    // Whether the panel behind the XEmbed icon is yet to be measured (the glyph's colour may change).
+    bool measuringPanel() const { return panelMeasure_.isActive(); }
 
 signals:
     // trayShown() may have changed: a host came or went, or the XEmbed icon was made.

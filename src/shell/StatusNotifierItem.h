@@ -25,8 +25,8 @@ class QMenu;
 // The item registers with the StatusNotifierWatcher whenever one appears on the session bus (at
 // start or later: a panel restarted, an extension turned on), and follows whether a host is there
 // to show it. A registration the watcher refused is tried again when a host comes, so that a host
-// is counted only for an item it shows. Nothing is polled and no call blocks: each answer and each of the watcher's signals
-// updates hostAvailable().
+// is counted only for an item it shows. Nothing is polled and no call blocks: each answer and each of the
+// watcher's signals updates hostAvailable().
 class StatusNotifierItem : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
@@ -64,6 +64,8 @@ public:
     std::optional<bool> hostAvailable() const { return host_; }
 
     void setIcon(const QIcon& icon);
+    // Whether a host has read the icon since it last changed.
+    bool iconRead() const { return icon_.isNull() || !images_.isEmpty(); }
     // Draws the menu's images for the host again (DBusMenuExporter::redrawImages).
     void redrawMenuImages();
 
@@ -114,5 +116,5 @@ private:
     std::optional<bool> host_;
     bool onBus_ = false;
     bool registered_ = false; // with the watcher there now
-    int generation_ = 0; // the watcher's appearance the answers belong to
+    int generation_ = 0;      // the watcher's appearance the answers belong to
 };

@@ -1,8 +1,11 @@
 #pragma once
 
 // What the tests against real tray hosts share: running a tool while the event loop turns, the
-// StatusNotifierWatcher's view of this process's item, and pictures of the screen.
+// StatusNotifierWatcher's view of this process's item, whether the host has read the exported
+// menu, and pictures of the screen.
 
+#include "DBusMenuExporter.h"
+#include "StatusNotifierItem.h"
 #include "SymbolContrast.h"
 
 #include <QCoreApplication>
@@ -50,6 +53,36 @@ inline bool itemListed() {
     return false;
 }
 
+// Whether the host has read this process's exported menu as it is now (DBusMenuExporter::hostUpToDate).
+inline bool hostHasTheMenu() {
+    const auto* exporter = qobject_cast<DBusMenuExporter*>(
+        QDBusConnection::sessionBus().objectRegisteredAt(DBusMenuExporter::objectPath));
+    return exporter && exporter->hostUpToDate();
+}
+
+// Waits (at most `milliseconds`) until the host has read this process's exported menu as it is now and
+// taken in the answers: a host reads the layout, then the entries' properties, and fills its menu as
+// the answers come. Once the layout is read, the watcher is asked a question twice, the event loop
+// turning between (the host's further readings are answered meanwhile); xfce4-panel's and GNOME
+// Shell's watcher is the host's own process, which answers after what came before: the answers it
+// was sent. Without this, a click can come before the host has the rows, and shows nothing.
+inline bool waitForTheHostsMenu(int milliseconds = 20000) {
+    int answered = 0;
+    return QTest::qWaitFor(
+        [&answered] {
+            answered = hostHasTheMenu() && hostRegistered() ? answered + 1 : 0;
+            return answered >= 2;
+        },
+        milliseconds);
+}
+
+// Whether the host has read this process's item's icon as it is now.
+inline bool hostHasTheIcon() {
+    const auto* item = qobject_cast<StatusNotifierItem*>(
+        QDBusConnection::sessionBus().objectRegisteredAt(StatusNotifierItem::objectPath));
+    return item && item->iconRead();
+}
+
 // Keeps a picture of the screen beside $ORBEL_TRAY_HOST_PICTURE's (when set).
 inline void picture(const QString& name, const QStringList& crop = {}) {
     const QString first = qEnvironmentVariable("ORBEL_TRAY_HOST_PICTURE");
@@ -58,8 +91,8 @@ inline void picture(const QString& name, const QStringList& crop = {}) {
     }
     const QString path = QFileInfo(first).dir().filePath(name);
     QDir().mkpath(QFileInfo(path).path());
-    run(QStringLiteral("import"), QStringList{QStringLiteral("-window"), QStringLiteral("root")} + crop +
-                                      QStringList{path});
+    run(QStringLiteral("import"),
+        QStringList{QStringLiteral("-window"), QStringLiteral("root")} + crop + QStringList{path});
 }
 
 // The commonest colour of the image, of the pixels `counted` accepts (all of them by default).
@@ -75,8 +108,9 @@ inline QColor commonest(const QImage& image, const std::function<bool(const QCol
     if (counts.empty()) {
         return {};
     }
-    return QColor::fromRgb(
-        std::max_element(counts.begin(), counts.end(), [](auto a, auto b) { return a.second < b.second; })->first);
+    return QColor::fromRgb(std::max_element(counts.begin(), counts.end(), [](auto a, auto b) {
+                               return a.second < b.second;
+                           })->first);
 }
 
 // A symbol in a picture of a host's menu: the lines it spans and the contrast of its strongest

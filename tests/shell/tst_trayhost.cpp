@@ -31,9 +31,10 @@
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 
-#include <functional>
-#include <optional>
 #include <QtTest>
+#include <functional>
+#include <memory>
+#include <optional>
 
 using namespace ShellFixtures;
 using namespace TrayHostTools;
@@ -49,12 +50,61 @@ struct HostRow {
     QRect box; // where it is on the screen (GTK's menus)
 };
 
-// Clicks at the point with the button and reads the menu that opens.
+// The tool that clicks the screen and reads the menu a host shows (trayhost/host-menu.py), for the
+// whole run: it listens to the host's programs from before they start. What it says of a click
+// (one that showed nothing, made again; a step that did not come) goes to the test's output.
+class HostMenus {
+public:
+    HostMenus() {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral("/usr/bin/python3"), {qEnvironmentVariable("ORBEL_TRAY_HOST_MENU")});
+    }
+    ~HostMenus() {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(10000)) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    HostMenus(const HostMenus&) = delete;
+    HostMenus& operator=(const HostMenus&) = delete;
+
+    // Whether it listens, within 20 s.
+    bool ready() {
+        return answer([](const QByteArray& out) { return out == "ready\n"; }, 20) == "ready\n";
+    }
+
+    // Clicks at the point with the button; the menu's rows as JSON lines, once they are laid out
+    // (none when no menu opened). The tool gives up on a step after 20 s.
+    QString click(int x, int y, int button) {
+        process_.write(QStringLiteral("%1 %2 %3\n").arg(x).arg(y).arg(button).toUtf8());
+        return QString::fromUtf8(
+            answer([](const QByteArray& out) { return out == "\n" || out.endsWith("\n\n"); }, 150));
+    }
+
+private:
+    QByteArray answer(const std::function<bool(const QByteArray&)>& complete, int seconds) {
+        QByteArray out;
+        // The event loop keeps turning meanwhile: the host calls this process while it opens the menu.
+        (void)QTest::qWaitFor(
+            [&] {
+                out += process_.readAllStandardOutput();
+                return complete(out) || process_.state() == QProcess::NotRunning;
+            },
+            seconds * 1000);
+        return out;
+    }
+
+    QProcess process_;
+};
+
+std::unique_ptr<HostMenus> hostMenus;
+
+// Clicks at the point with the button and reads the menu that opens, once its rows are laid out; none
+// when no menu opened (a click that showed nothing is made once more).
 QList<HostRow> clickForMenu(int x, int y, int button) {
     QList<HostRow> rows;
-    const QString out = run(QStringLiteral("/usr/bin/python3"),
-                            {qEnvironmentVariable("ORBEL_TRAY_HOST_MENU"), QString::number(x),
-                             QString::number(y), QString::number(button)});
+    const QString out = hostMenus->click(x, y, button);
     for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) {
         const QJsonObject row = QJsonDocument::fromJson(line.toUtf8()).object();
         const QJsonArray box = row.value(QStringLiteral("box")).toArray();
@@ -76,17 +126,9 @@ QPoint iconPoint() {
     return onGnomeShell() ? QPoint(1530, 14) : QPoint(15, 15);
 }
 
-// Opens the host's menu with a click on the icon; whether a menu showed, where it can be read
-// (GNOME Shell's menu rows name no text in its accessibility tree: the click alone there).
-bool openMenu() {
-    if (onGnomeShell()) {
-        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(iconPoint().x()),
-                                        QString::number(iconPoint().y()), QStringLiteral("click"),
-                                        QStringLiteral("1")});
-        QTest::qWait(1000);
-        return true;
-    }
-    return !clickForMenu(iconPoint().x(), iconPoint().y(), 1).isEmpty();
+// Opens the host's menu with a left click on the icon and reads it.
+QList<HostRow> openMenu() {
+    return clickForMenu(iconPoint().x(), iconPoint().y(), 1);
 }
 
 // Whether the host lists an item of this process.
@@ -95,6 +137,7 @@ bool itemShown() {
     return onGnomeShell() || itemListed();
 }
 
+// Starts xfce4-panel (a test's cleanup() quits it, whatever the test's outcome).
 void startPanel() {
     if (onGnomeShell()) {
         QVERIFY(hostRegistered());
@@ -105,12 +148,19 @@ void startPanel() {
 }
 
 void quitPanel() {
-    if (onGnomeShell()) {
+    if (onGnomeShell() || !QDBusConnection::sessionBus().interface()->isServiceRegistered(watcherService)) {
         return;
     }
     run(QStringLiteral("xfce4-panel"), {QStringLiteral("--quit")});
     QTRY_VERIFY_WITH_TIMEOUT(!QDBusConnection::sessionBus().interface()->isServiceRegistered(watcherService),
                              20000);
+}
+
+// Whether the host shows the controller's item and has its menu as it is now, within 20 s.
+bool hostReady(MenuController& controller) {
+    return QTest::qWaitFor([&controller] { return controller.statusBar().exportsMenu() && itemShown(); },
+                           20000) &&
+           waitForTheHostsMenu();
 }
 
 // The names of a menu's rows, one level, as a host shows them: what the host's accessibility tree
@@ -165,17 +215,53 @@ QRect iconArea(bool wholeStrip = false) {
     return {std::max(0, iconPoint().x() - 20), 0, 40, height};
 }
 
-IconFigures measureIcon(const QRect& area = iconArea()) {
+// The area's pixels on the screen now (RGB, 8 bits each), through a file in the home folder.
+QByteArray grabArea(const QRect& area) {
+    const QString strip = QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral("icon.rgb"));
+    run(QStringLiteral("import"),
+        {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+         QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
+         QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:") + strip});
+    QFile file(strip);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The area once the tray shows the icon as it is now: the tray has it (`given`), and the area differs
+// from `before` (when given) and held still over two pictures in a row. Empty when that did not come
+// within 20 s. (The panel alone, before the icon comes, the same way.)
+QByteArray shownIcon(const QRect& area, const std::function<bool()>& given, const QByteArray& before = {}) {
+    QCoreApplication::processEvents(); // the icon's change, posted
+    QByteArray last;
+    QByteArray now;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            if (given()) {
+                last = std::exchange(now, grabArea(area));
+                return !now.isEmpty() && now == last && now != before;
+            }
+            return false;
+        },
+        20000);
+    return shown ? now : QByteArray();
+}
+
+IconFigures measureIcon(const QRect& area = iconArea(), const QByteArray& pixels = {}) {
     const QString strip = QDir(qEnvironmentVariable("HOME")).filePath(QStringLiteral("icon.rgb"));
     const int width = area.width();
     const int height = area.height();
-    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-                                   QStringLiteral("%1x%2+%3+0").arg(width).arg(height).arg(area.x()),
-                                   QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:") + strip});
+    if (pixels.isEmpty()) {
+        grabArea(area);
+    } else {
+        QFile file(strip);
+        if (!file.open(QIODevice::WriteOnly) || file.write(pixels) != pixels.size()) {
+            return {};
+        }
+    }
     QProcess measure;
     measure.start(QStringLiteral("/usr/bin/python3"),
-                  {QFileInfo(qEnvironmentVariable("ORBEL_TRAY_HOST_MENU")).dir().filePath(
-                       QStringLiteral("panel-contrast.py")),
+                  {QFileInfo(qEnvironmentVariable("ORBEL_TRAY_HOST_MENU"))
+                       .dir()
+                       .filePath(QStringLiteral("panel-contrast.py")),
                    strip, QString::number(width), QString::number(height)});
     measure.waitForFinished(20000);
     const QString out = QString::fromUtf8(measure.readAllStandardOutput());
@@ -303,8 +389,7 @@ struct SignedInTray {
         : controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment()) {
         menu.network.available << network(QStringLiteral("Alpha"), 90) << network(QStringLiteral("Beta"), 40);
         signInOverEthernet(menu);
-        QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemShown(), 10000);
-        QTest::qWait(1000); // the host's own first reading of the item and the layout
+        QVERIFY2(hostReady(controller), "the host did not read the item's menu");
     }
 };
 
@@ -333,8 +418,9 @@ private:
     static void darkMode(bool on) {
         run(QStringLiteral("xfconf-query"),
             {QStringLiteral("-c"), QStringLiteral("xfce4-panel"), QStringLiteral("-p"),
-             QStringLiteral("/panels/dark-mode"), QStringLiteral("-n"), QStringLiteral("-t"), QStringLiteral("bool"),
-             QStringLiteral("-s"), on ? QStringLiteral("true") : QStringLiteral("false")});
+             QStringLiteral("/panels/dark-mode"), QStringLiteral("-n"), QStringLiteral("-t"),
+             QStringLiteral("bool"), QStringLiteral("-s"),
+             on ? QStringLiteral("true") : QStringLiteral("false")});
     }
 
     QPalette original_;
@@ -359,10 +445,11 @@ class SchemeChanges : public QObject {
 
 public:
     SchemeChanges() {
-        QDBusConnection::sessionBus().connect(
-            QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
-            QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"), this,
-            SLOT(settingChanged(QDBusMessage)));
+        QDBusConnection::sessionBus().connect(QStringLiteral("org.freedesktop.portal.Desktop"),
+                                              QStringLiteral("/org/freedesktop/portal/desktop"),
+                                              QStringLiteral("org.freedesktop.portal.Settings"),
+                                              QStringLiteral("SettingChanged"), this,
+                                              SLOT(settingChanged(QDBusMessage)));
     }
     int count = 0;
 
@@ -381,6 +468,22 @@ class TestTrayHost : public QObject {
     Q_OBJECT
 
 private slots:
+    // The menus' reader listens before any host's program starts.
+    void initTestCase() {
+        hostMenus = std::make_unique<HostMenus>();
+        QVERIFY2(hostMenus->ready(), "trayhost/host-menu.py did not start");
+    }
+    void cleanupTestCase() { hostMenus.reset(); }
+
+    // Whatever a test's outcome, the panel it started quits (its app and the trays and window
+    // managers it started go with its end), and a menu it left open closes.
+    void cleanup() {
+        if (onGnomeShell() && QTest::currentTestFailed()) {
+            run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        }
+        quitPanel();
+    }
+
     // A host that comes after the app gets the icon, and the menu's window goes; when the host
     // goes, the window comes back.
     void aHostThatComesLater() {
@@ -403,7 +506,7 @@ private slots:
         // The panel's tray takes XEmbed icons too: the item replaces the XEmbed icon (one icon).
         QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && !controller.statusBar().trayIcon(),
                                  10000);
-        QTest::qWait(500);
+        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheIcon(), 20000);
         picture(QStringLiteral("icon-later.png"), {QStringLiteral("-crop"), QStringLiteral("120x30+0+0")});
 
         quitPanel();
@@ -444,7 +547,7 @@ private slots:
         QVERIFY(session.connect(
             QString(), QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"),
             QStringLiteral("ItemsPropertiesUpdated"), &changes, SLOT(propertiesUpdated(QDBusMessage))));
-        QTest::qWait(1000); // the host's own first reading of the item and the layout
+        QVERIFY2(hostReady(controller), "the host did not read the item's menu");
         picture(QStringLiteral("icon.png"), {QStringLiteral("-crop"), QStringLiteral("120x30+0+0")});
         changes.count = 0;
 
@@ -488,7 +591,6 @@ private slots:
 
         picture(QStringLiteral("menu.png"));
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-        quitPanel();
     }
 
     // Rows the app reuses in another place (signing out and in again rebuilds the sections, a new
@@ -512,9 +614,10 @@ private slots:
         int steps = 0;
         const auto step = [&](const std::function<void()>& change) {
             change();
-            QTest::qWait(1000); // the host reads the changed menu
-            const QList<HostRow> rows = clickForMenu(iconPoint().x(), iconPoint().y(), 1);
-            QTest::qWait(500); // the opening's own update
+            QVERIFY2(hostReady(controller), "the host did not read the changed menu");
+            const QList<HostRow> rows = openMenu();
+            // The opening's own update, answered.
+            QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), 20000);
             picture(QStringLiteral("menu-order-%1.png").arg(++steps));
             if (steps == 1) {
                 // The Ethernet row's badge, the network's bars, the submenu's arrow, the version's mark.
@@ -540,10 +643,10 @@ private slots:
         }
         step([&menu] {
             menu.device.moveTo(DeviceState::connectedAuthenticated);
-            menu.network.available = {network(QStringLiteral("Beta"), 95), network(QStringLiteral("Alpha"), 30)};
+            menu.network.available = {network(QStringLiteral("Beta"), 95),
+                                      network(QStringLiteral("Alpha"), 30)};
             menu.network.publish(NetworkUpdate::networkList(menu.network.available));
         });
-        quitPanel();
     }
 
     // The panel draws its menus as the panel, dark in its dark mode, light otherwise, whatever the
@@ -607,7 +710,6 @@ private slots:
         qInfo().noquote() << "the panel's menu:" << figures.join(QStringLiteral("; "));
         QCOMPARE(symbols, 2);
         QVERIFY2(read, qPrintable(figures.join(u'\n')));
-        quitPanel();
     }
 
     // The panel never tells its menu's closing: signed out, an opening brings the setup window back
@@ -631,17 +733,16 @@ private slots:
         ShowingWindowManager windows;
         MenuController controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment());
         menu.device.moveTo(DeviceState::connectedNotAuthenticated);
-        QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemShown(), 10000);
-        QTest::qWait(1000); // the host's own first reading of the item and the layout
+        QVERIFY2(hostReady(controller), "the host did not read the item's menu");
         windows.calls.clear();
 
         // A row of the open menu, where the window would come.
         const QPoint row(100, 100);
         const QColor before = screenAt(row);
-        run(QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QString::number(iconPoint().x()), QString::number(iconPoint().y()),
-             QStringLiteral("click"), QStringLiteral("1")});
-        QTest::qWait(1500);
+        const QList<HostRow> rows = openMenu();
+        QVERIFY2(std::any_of(rows.begin(), rows.end(),
+                             [&row](const HostRow& each) { return each.box.contains(row); }),
+                 "no row of an open menu where the window would come");
         picture(QStringLiteral("setup-window-with-the-menu-open.png"));
         const QColor open = screenAt(row);
         const QStringList whileOpen = windows.calls;
@@ -650,7 +751,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(screenAt(row), QColor(ShowingWindowManager::colour), 10000);
         picture(QStringLiteral("setup-window-after-the-menu.png"));
         windows.window.close();
-        quitPanel();
         QVERIFY2(open != before && open != QColor(ShowingWindowManager::colour),
                  qPrintable(QStringLiteral("the menu's row shows %1").arg(open.name())));
         QVERIFY2(whileOpen.isEmpty(), qPrintable(whileOpen.join(u' ')));
@@ -686,23 +786,32 @@ private slots:
         if (!onGnomeShell()) {
             look.emplace(darkPanel, darkPalette, !trayer);
         }
+        const QRect area = iconArea(trayer);
+        const QByteArray bare = grabArea(area); // the screen before the panel
         QProcess trayerProcess;
         if (trayer) {
             if (QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty()) {
                 QSKIP("trayer is missing");
             }
-            QStringList options{QStringLiteral("--edge"),  QStringLiteral("top"),   QStringLiteral("--widthtype"),
-                                QStringLiteral("percent"), QStringLiteral("--width"), QStringLiteral("100"),
-                                QStringLiteral("--height"), QStringLiteral("30")};
+            QStringList options{QStringLiteral("--edge"),      QStringLiteral("top"),
+                                QStringLiteral("--widthtype"), QStringLiteral("percent"),
+                                QStringLiteral("--width"),     QStringLiteral("100"),
+                                QStringLiteral("--height"),    QStringLiteral("30")};
             if (darkPanel) {
-                options << QStringLiteral("--transparent") << QStringLiteral("true") << QStringLiteral("--alpha")
-                        << QStringLiteral("0") << QStringLiteral("--tint") << QStringLiteral("0x2a2e32");
+                options << QStringLiteral("--transparent") << QStringLiteral("true")
+                        << QStringLiteral("--alpha") << QStringLiteral("0") << QStringLiteral("--tint")
+                        << QStringLiteral("0x2a2e32");
             }
             trayerProcess.start(QStringLiteral("trayer"), options);
             QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
         } else {
             startPanel();
         }
+        // The panel drawn, without the icon (GNOME Shell's bar may still show the last test's).
+        QByteArray before = onGnomeShell() ? QByteArray()
+                                           : shownIcon(
+                                                 area, [] { return true; }, bare);
+        QVERIFY2(onGnomeShell() || !before.isEmpty(), "the panel did not show");
         MenuState menu;
         FakeWindowManager windows;
         MenuController controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment());
@@ -712,16 +821,24 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemShown(), 10000);
         }
         // The pointer away from the icon: the bar draws a hovered icon on a lighter button.
-        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("800"), QStringLiteral("500")});
-        const auto check = [&](const QString& state, bool dot) {
-            QTest::qWait(1000); // the bar draws the new icon
-            const QRect area = iconArea(trayer);
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("800"), QStringLiteral("500")});
+        // Each state changes the icon (the scheme's switch may leave it as it was).
+        const auto check = [&](const QString& state, bool dot, bool changes = true) {
+            // A StatusNotifierItem host read it; the app measured trayer's panel behind its icon.
+            const QByteArray shown = shownIcon(
+                area, [&] { return trayer ? !controller.statusBar().measuringPanel() : hostHasTheIcon(); },
+                changes ? before : QByteArray());
+            QVERIFY2(!shown.isEmpty(),
+                     qPrintable(QStringLiteral("%1: the tray did not show the icon").arg(state)));
+            before = shown;
             picture(QStringLiteral("icon-%1-%2.png")
-                        .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','), state),
+                        .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','),
+                             state),
                     {QStringLiteral("-crop"),
                      QStringLiteral("%1x%2+%3+0").arg(area.width()).arg(area.height()).arg(area.x())});
             qInfo().noquote() << QTest::currentDataTag() << state;
-            const IconFigures icon = measureIcon(area);
+            const IconFigures icon = measureIcon(area, shown);
             QVERIFY2(
                 icon.glyph >= 3.0 && icon.body >= 3.0,
                 qPrintable(
@@ -760,19 +877,14 @@ private slots:
                 // In the desktop's settings, not in the test's private ones.
                 run(QStringLiteral("env"),
                     {QStringLiteral("XDG_CONFIG_HOME=") + qEnvironmentVariable("ORBEL_GNOME_CONFIG_HOME"),
-                     QStringLiteral("gsettings"), QStringLiteral("set"), QStringLiteral("org.gnome.desktop.interface"),
-                     QStringLiteral("color-scheme"), dark ? QStringLiteral("prefer-dark") : QStringLiteral("default")});
+                     QStringLiteral("gsettings"), QStringLiteral("set"),
+                     QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme"),
+                     dark ? QStringLiteral("prefer-dark") : QStringLiteral("default")});
                 return QTest::qWaitFor([&] { return changes.count > before; }, 10000);
             };
             QVERIFY2(setScheme(!wasDark), "the desktop portal announced no change of the colour scheme");
-            check(QStringLiteral("switched"), true);
+            check(QStringLiteral("switched"), true, false);
             QVERIFY(setScheme(wasDark));
-        }
-        if (trayer) {
-            trayerProcess.kill();
-            trayerProcess.waitForFinished();
-        } else {
-            quitPanel();
         }
     }
 
@@ -785,12 +897,11 @@ private slots:
         FakeWindowManager windows;
         MenuController controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment());
         signInOverEthernet(menu);
-        QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemShown(), 10000);
-        QTest::qWait(1000); // the host's own first reading of the item and the layout
+        QVERIFY2(hostReady(controller), "the host did not read the item's menu");
 
         const auto fetches = [&menu] { return menu.network.calls.count(QStringLiteral("fetchConnection")); };
         for (int time = 1; time <= 3; ++time) {
-            QVERIFY2(openMenu(), "no menu opened");
+            QVERIFY2(!openMenu().isEmpty(), "no menu opened");
             if (time == 1) {
                 picture(QStringLiteral("menu-signed-in.png")); // the icon's dots and the rows' symbols
             }
@@ -800,14 +911,13 @@ private slots:
 
         // Signed out; the user closed the setup window the sign-out showed.
         menu.device.moveTo(DeviceState::connectedNotAuthenticated);
-        QTRY_VERIFY_WITH_TIMEOUT(controller.model().size() > 0 &&
-                                     controller.model().first().title.contains(QStringLiteral("Complete Sign-In")),
+        QTRY_VERIFY_WITH_TIMEOUT(controller.model().size() > 0 && controller.model().first().title.contains(
+                                                                      QStringLiteral("Complete Sign-In")),
                                  10000);
-        QTest::qWait(500); // the host reads the new menu
+        QVERIFY2(hostReady(controller), "the host did not read the signed-out menu");
         windows.calls.clear();
-        const QList<HostRow> rows =
-            onGnomeShell() ? QList<HostRow>{} : clickForMenu(iconPoint().x(), iconPoint().y(), 1);
-        QVERIFY2(onGnomeShell() ? openMenu() : !rows.isEmpty(), "no menu opened");
+        const QList<HostRow> rows = openMenu();
+        QVERIFY2(!rows.isEmpty(), "no menu opened");
         // The window comes at the menu's closing (the host's "closed", or right after the opening's
         // answer where a host never tells it).
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
@@ -818,7 +928,6 @@ private slots:
         });
         QVERIFY(instructionActs || onGnomeShell());
         QCOMPARE(fetches(), 3);
-        quitPanel();
     }
 };
 

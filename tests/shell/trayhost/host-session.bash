@@ -15,6 +15,18 @@ wait_for_tray_host() {
   return 1
 }
 
+# Waits (up to about 30 s) until two pictures of the screen in a row are alike: what was drawing
+# (an animation, a desktop's first paint) has settled.
+screen_still() {
+  import -window root -depth 8 "rgb:$HOME/screen-last.rgb" 2>/dev/null
+  for _ in $(seq 60); do
+    import -window root -depth 8 "rgb:$HOME/screen-now.rgb" 2>/dev/null
+    cmp -s "$HOME/screen-now.rgb" "$HOME/screen-last.rgb" && return 0
+    mv "$HOME/screen-now.rgb" "$HOME/screen-last.rgb"
+  done
+  return 1
+}
+
 # Makes the private home ($home, with config, runtime, cache and data folders), removed on exit
 # together with the virtual X server.
 make_private_home() {

@@ -12,7 +12,8 @@ source "$here/host-session.bash"
 extension=ubuntu-appindicators@ubuntu.com
 
 # The shell starts in its overview, once its start-up animation has run (seconds on a loaded
-# machine): waits (up to 30 s) for the overview to come and closes it; carries on without it.
+# machine): waits (up to 30 s) for the overview to come and closes it, then for the screen to hold
+# still (the closing's animation); carries on without it.
 overview_active() {
   gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
     --method org.freedesktop.DBus.Properties.Get org.gnome.Shell OverviewActive 2>/dev/null |
@@ -29,7 +30,7 @@ leave_the_overview() {
       --method org.freedesktop.DBus.Properties.Set org.gnome.Shell OverviewActive '<false>' >/dev/null 2>&1 || true
     sleep 0.1
   done
-  sleep 1 # the overview's closing animation
+  screen_still || true
 }
 
 if [[ ${1:-} == --inside ]]; then
