@@ -24,6 +24,11 @@ DBusMenuExporter::DBusMenuExporter(QMenu& menu, std::chrono::milliseconds openin
     openingWait_.setInterval(openingWait);
     connect(&openingWait_, &QTimer::timeout, this, &DBusMenuExporter::answerAll);
     connect(&menuGrab_, &PointerGrabWait::done, this, [this] { emit menu_.aboutToHide(); });
+    connect(&menu_, &QMenu::aboutToHide, this, [this] {
+        if (std::exchange(menuOpen_, false)) {
+            schedule(); // the changes held while it was open
+        }
+    });
     watch(&menu_);
 }
 
@@ -319,12 +324,24 @@ void DBusMenuExporter::opening(Announced by) {
     // A host that tells one opening twice (AboutToShow and "opened", in either order) tells it
     // with the other call the second time; the same call twice is two openings.
     const bool secondOfPair = announced_ != Announced::nothing && announced_ != by;
-    announced_ = secondOfPair ? Announced::nothing : by;
-    menuGrab_.finish(); // the previous opening's closing comes first
-    if (!secondOfPair) {
-        // What Qt's own menu announces before it shows: the rows are brought up to date.
-        emit menu_.aboutToShow();
+    if (by == Announced::byOpened) {
+        // AboutToShow, then "opened": a QMenu's host, which keeps its open menu in place.
+        hostKeepsMenuInPlace_ = secondOfPair;
     }
+    announced_ = secondOfPair ? Announced::nothing : by;
+    if (secondOfPair) {
+        if (by == Announced::byOpened) {
+            menuGrab_.cancel(); // a host that tells "opened" tells the closing too
+        }
+        return;
+    }
+    menuGrab_.finish(); // the previous opening's closing comes first
+    openingUnanswered_ = true;
+    if (std::exchange(menuOpen_, false)) {
+        schedule(); // what waited for a closing the host never told goes before the answer
+    }
+    // What Qt's own menu announces before it shows: the rows are brought up to date.
+    emit menu_.aboutToShow();
 }
 
 bool DBusMenuExporter::AboutToShow(int id) {
@@ -385,8 +402,9 @@ bool DBusMenuExporter::hostUpToDate() const {
 }
 
 bool DBusMenuExporter::settled() const {
-    return MenuOpeningHold::count(menu_) == 0 && !flushTimer_.isActive() && changedEntries_.isEmpty() &&
-           changedLayouts_.isEmpty();
+    return MenuOpeningHold::count(menu_) == 0 &&
+           (holdsChanges() ||
+            (!flushTimer_.isActive() && changedEntries_.isEmpty() && changedLayouts_.isEmpty()));
 }
 
 void DBusMenuExporter::answerAll() {
@@ -412,6 +430,9 @@ void DBusMenuExporter::answerAll() {
                 emit LayoutUpdated(revision_, each.call.arguments().value(0).toInt());
             }
         }
+    }
+    if (!waiting.isEmpty() && std::exchange(openingUnanswered_, false)) {
+        menuOpen_ = true;
     }
     // A host that never sends "opened" sends no "closed" either: its menu counts as closed once its
     // grab of the pointer ends, so that what waits for the closing (a window to bring back) is
@@ -468,6 +489,10 @@ void DBusMenuExporter::schedule() {
 }
 
 void DBusMenuExporter::flush() {
+    if (holdsChanges()) {
+        checkAnswers(); // a submenu's opening is answered all the same
+        return;
+    }
     QList<DBusMenuItemProperties> updated;
     QList<DBusMenuItemKeys> removed;
     for (int id : std::as_const(changedEntries_)) {

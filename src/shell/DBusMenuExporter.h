@@ -35,6 +35,12 @@ class QMenu;
 // sent, no MenuOpeningHold left on the menu), at most openingWait, and says whether rows changed
 // meanwhile; a host that never sends "opened" never sends "closed" either, so for it the menu's
 // closing is announced once the opening is answered. A click triggers the action.
+//
+// While the host's menu is open, changes reach it as they come where the host keeps the menu on
+// the screen as it grows (GNOME Shell, xfce4-panel). A host whose menu is a QMenu (Plasma's: it
+// tells an opening with AboutToShow, then "opened") keeps an open menu where it placed it: rows
+// that came while it was open ran it off the screen (13 rows to 21 ended 153 px below it). There
+// the changes wait for the menu's closing or the next opening, where the host places the menu anew.
 class DBusMenuExporter : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
@@ -73,9 +79,12 @@ public:
     // became known or changed: MenuGlyphEngine::setHostMenuBackground).
     void redrawImages();
 
-    // Whether the host has the menu as it is now: it read the layout since its last change, no
-    // change waits to be sent and no opening waits for its answer.
+    // Whether the host has the menu as it is meant to show now: it read the layout since its last
+    // change, no change waits to be sent (but those held while its menu is open) and no opening
+    // waits for its answer.
     bool hostUpToDate() const;
+    // Whether changes wait for the closing of the host's open menu (see above).
+    bool holdsChanges() const { return menuOpen_ && hostKeepsMenuInPlace_; }
 
 public slots:
     Q_SCRIPTABLE uint GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
@@ -159,5 +168,8 @@ private:
     QList<Waiting> waiting_;
     Announced announced_ = Announced::nothing;
     bool hostSendsOpened_ = false;
+    bool openingUnanswered_ = false; // a root opening announced and not answered yet
+    bool menuOpen_ = false;          // from an opening's answer to the menu's closing
+    bool hostKeepsMenuInPlace_ = false;
     bool checkPosted_ = false;
 };

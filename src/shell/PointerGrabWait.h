@@ -24,6 +24,8 @@ public:
     void start();
     // Ends a pending wait now, as done.
     void finish();
+    // Ends a pending wait now, not done.
+    void cancel() { timer_.stop(); }
     bool waiting() const { return timer_.isActive(); }
 
     // Whether another program holds the pointer now (false without an X server).

@@ -13,6 +13,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -81,6 +82,28 @@ inline bool hostHasTheIcon() {
     const auto* item = qobject_cast<StatusNotifierItem*>(
         QDBusConnection::sessionBus().objectRegisteredAt(StatusNotifierItem::objectPath));
     return item && item->iconRead();
+}
+
+// Takes a picture with `take` every quarter of a second (an animation's frames differ within that)
+// until two in a row are alike and `wanted` takes the picture, for at most 20 s; the last picture.
+template <typename Picture>
+Picture stillPicture(const std::function<Picture()>& take,
+                     const std::function<bool(const Picture&)>& wanted = {}) {
+    Picture last;
+    Picture now = take();
+    QElapsedTimer taken;
+    taken.start();
+    (void)QTest::qWaitFor(
+        [&] {
+            if (taken.elapsed() < 250) {
+                return false;
+            }
+            last = std::exchange(now, take());
+            taken.restart();
+            return now == last && (!wanted || wanted(now));
+        },
+        20000);
+    return now;
 }
 
 // Keeps a picture of the screen beside $ORBEL_TRAY_HOST_PICTURE's (when set).

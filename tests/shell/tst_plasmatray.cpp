@@ -35,6 +35,13 @@ QImage panelStrip() {
         .convertToFormat(QImage::Format_RGB32);
 }
 
+// The panel's strip once it shows the icon as it is now: the host has read it, and the strip differs
+// from `before` (when given) and holds still; what it shows after 20 s otherwise.
+QImage shownStrip(const QImage& before = {}) {
+    return stillPicture<QImage>(
+        panelStrip, [&before](const QImage& strip) { return hostHasTheIcon() && strip != before; });
+}
+
 // The box around the pixels that differ.
 QRect changed(const QImage& a, const QImage& b) {
     QRect box;
@@ -51,19 +58,24 @@ QRect changed(const QImage& a, const QImage& b) {
 // plasmashell's shown windows: id → geometry.
 std::map<QString, QRect> plasmaWindows() {
     std::map<QString, QRect> windows;
-    const QString ids = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                         QStringLiteral("--class"), QStringLiteral("plasmashell")});
+    const QString ids =
+        run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--class"), QStringLiteral("plasmashell")});
     for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts)) {
         QRect rect;
-        const QString shell = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
-                                                              QStringLiteral("--shell"), id});
+        const QString shell = run(QStringLiteral("xdotool"),
+                                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
         for (const QString& line : shell.split(u'\n', Qt::SkipEmptyParts)) {
             const int value = line.section(u'=', 1).toInt();
             const QString key = line.section(u'=', 0, 0);
-            if (key == QLatin1String("X")) rect.moveLeft(value);
-            if (key == QLatin1String("Y")) rect.moveTop(value);
-            if (key == QLatin1String("WIDTH")) rect.setWidth(value);
-            if (key == QLatin1String("HEIGHT")) rect.setHeight(value);
+            if (key == QLatin1String("X"))
+                rect.moveLeft(value);
+            if (key == QLatin1String("Y"))
+                rect.moveTop(value);
+            if (key == QLatin1String("WIDTH"))
+                rect.setWidth(value);
+            if (key == QLatin1String("HEIGHT"))
+                rect.setHeight(value);
         }
         windows[id] = rect;
     }
@@ -159,7 +171,8 @@ QList<QPair<int, int>> textLines(const QImage& menu) {
 class TestPlasmaTray : public QObject {
     Q_OBJECT
 
-    QRect icon_; // in the strip
+    QRect icon_;                       // in the strip
+    std::map<QString, QRect> desktop_; // plasmashell's windows with no menu open: the desktop, the panel
     std::unique_ptr<App> app_;
     int grownHeight_ = 0;
 
@@ -187,26 +200,40 @@ class TestPlasmaTray : public QObject {
         return menu->box;
     }
 
-    // The menu a click on the icon opens: where it showed and its pixels (kept as a picture of the
-    // screen when named), once it has settled; closed again. None when not one menu opened.
+    // A menu of the host's as it shows: where it is and its pixels.
     struct OpenedMenu {
         QRect box;
         QImage pixels;
+        bool operator==(const OpenedMenu&) const = default;
     };
+    // The open menu's window once it has settled: where it is and its pixels hold still; none when
+    // it is gone.
+    static std::optional<OpenedMenu> settledMenu(const QString& id) {
+        return stillPicture<std::optional<OpenedMenu>>([&id]() -> std::optional<OpenedMenu> {
+            const std::map<QString, QRect> windows = plasmaWindows();
+            const auto found = windows.find(id);
+            if (found == windows.end()) {
+                return std::nullopt;
+            }
+            const QRect box = found->second;
+            return OpenedMenu{box, QGuiApplication::primaryScreen()
+                                       ->grabWindow(0, box.x(), box.y(), box.width(), box.height())
+                                       .toImage()};
+        });
+    }
+
+    // The menu a click on the icon opens, once it has settled (kept as a picture of the screen when
+    // named); closed again. None when not one menu opened.
     std::optional<OpenedMenu> openAndCloseMenu(const QString& pictureName = {}) {
         const std::map<QString, QRect> opened = clickIcon();
         if (opened.size() != 1) {
             qWarning("%d menus opened", int(opened.size()));
             return {};
         }
-        QTest::qWait(500);
-        const QRect box = plasmaWindows()[opened.begin()->first];
+        const std::optional<OpenedMenu> menu = settledMenu(opened.begin()->first);
         if (!pictureName.isEmpty()) {
             picture(pictureName);
         }
-        OpenedMenu menu{
-            box,
-            QGuiApplication::primaryScreen()->grabWindow(0, box.x(), box.y(), box.width(), box.height()).toImage()};
         closeMenu();
         return menu;
     }
@@ -226,7 +253,8 @@ class TestPlasmaTray : public QObject {
     // on the menu.
     void rowSymbolsRead(const QImage& pixels) {
         const QList<QPair<int, int>> lines = textLines(pixels);
-        const QList<MenuSymbol> symbols = menuSymbols(pixels, QRect(4, 4, 26, pixels.height() - 8), commonest(pixels));
+        const QList<MenuSymbol> symbols =
+            menuSymbols(pixels, QRect(4, 4, 26, pixels.height() - 8), commonest(pixels));
         const QList<const QAction*> rows = shownRows();
         QCOMPARE(lines.size(), rows.size());
         int measured = 0;
@@ -248,38 +276,43 @@ class TestPlasmaTray : public QObject {
     }
 
     QPoint iconCentre() const {
-        return icon_.center() + QPoint(0, QGuiApplication::primaryScreen()->geometry().height() - panelHeight);
+        return icon_.center() +
+               QPoint(0, QGuiApplication::primaryScreen()->geometry().height() - panelHeight);
     }
 
-    // Clicks the icon and returns the windows plasmashell opened for it (none after ten seconds).
+    // Clicks the icon and returns the windows plasmashell opened for it, once the first has settled
+    // (whatever else the click opens has come by then); none after ten seconds. A menu still
+    // closing is waited for first: it would take the click.
     std::map<QString, QRect> clickIcon(const char* button = "1") {
-        const std::map<QString, QRect> before = plasmaWindows();
-        const QPoint at = iconCentre();
-        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
-                                        QString::number(at.y()), QStringLiteral("click"), QLatin1String(button)});
-        std::map<QString, QRect> opened;
-        (void)QTest::qWaitFor(
-            [&] {
-                for (const auto& [id, rect] : plasmaWindows()) {
-                    if (!before.contains(id)) {
-                        opened[id] = rect;
-                    }
-                }
-                return !opened.empty();
-            },
-            10000);
-        QTest::qWait(500); // whatever else the click opens
-        for (const auto& [id, rect] : plasmaWindows()) {
-            if (!before.contains(id)) {
-                opened[id] = rect;
-            }
+        if (!QTest::qWaitFor([this] { return plasmaWindows() == desktop_; }, 20000)) {
+            qWarning("a window of plasmashell's is still open");
         }
-        return opened;
+        const QPoint at = iconCentre();
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+             QStringLiteral("click"), QLatin1String(button)});
+        const auto opened = [this] {
+            std::map<QString, QRect> windows;
+            for (const auto& [id, rect] : plasmaWindows()) {
+                if (!desktop_.contains(id)) {
+                    windows[id] = rect;
+                }
+            }
+            return windows;
+        };
+        if (!QTest::qWaitFor([&] { return !opened().empty(); }, 10000)) {
+            return {};
+        }
+        settledMenu(opened().begin()->first);
+        return opened();
     }
 
+    // Closes the open menu and waits until it has gone.
     void closeMenu() {
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-        QTest::qWait(300);
+        if (!QTest::qWaitFor([this] { return plasmaWindows() == desktop_; }, 20000)) {
+            qWarning("the menu did not close");
+        }
     }
 
 private slots:
@@ -287,22 +320,25 @@ private slots:
     // tray's other icons too).
     void initTestCase() {
         QVERIFY(hostRegistered());
+        desktop_ = plasmaWindows();
         const QImage empty = panelStrip();
         app_ = std::make_unique<App>();
         QTRY_VERIFY_WITH_TIMEOUT(app_->controller.statusBar().exportsMenu() && itemListed(), 10000);
-        QTest::qWait(2000); // the tray lays its icons out
-        const QImage joined = panelStrip();
+        const QImage joined = shownStrip(empty); // the tray lays its icons out
         app_->menu.device.moveTo(DeviceState::disconnected);
-        QTest::qWait(1500);
-        const QImage disconnected = panelStrip();
+        const QImage disconnected = shownStrip(joined);
         app_->menu.device.moveTo(DeviceState::connectedAuthenticated);
         app_->menu.network.moveTo(NetworkState::connected(app_->menu.network.connection));
-        QTest::qWait(1500);
+        shownStrip(disconnected);
         const QRect tray = changed(empty, joined);
         icon_ = changed(joined, disconnected) & tray;
-        QVERIFY2(!icon_.isEmpty() && icon_.width() < 64,
-                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(icon_.x()).arg(icon_.y()).arg(icon_.width()).arg(icon_.height())));
-        picture(QStringLiteral("plasma-panel.png"), {QStringLiteral("-crop"), QStringLiteral("400x60+1200+940")});
+        QVERIFY2(!icon_.isEmpty() && icon_.width() < 64, qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                        .arg(icon_.x())
+                                                                        .arg(icon_.y())
+                                                                        .arg(icon_.width())
+                                                                        .arg(icon_.height())));
+        picture(QStringLiteral("plasma-panel.png"),
+                {QStringLiteral("-crop"), QStringLiteral("400x60+1200+940")});
     }
 
     // The glyph and the state dot in each of its colours, from the screen: the dot reads by its
@@ -317,15 +353,16 @@ private slots:
     void theGlyphAndTheDotRead() {
         QFETCH(HaverelState, state);
         App& app = *app_;
+        QImage strip = panelStrip();
         if (app.menu.network.connection.haverelState != state) {
             app.menu.network.connection.haverelState = state;
             app.menu.network.moveTo(NetworkState::connected(app.menu.network.connection));
-            QTest::qWait(1500); // the host reads the new icon
+            strip = shownStrip(strip);
         }
-        const IconOnPanel icon(panelStrip(), icon_);
+        const IconOnPanel icon(strip, icon_);
         qInfo("panel %d,%d,%d: glyph %.2f:1, dot fill %d,%d,%d %.2f:1, dot edge %.2f:1", icon.panel.red(),
-              icon.panel.green(), icon.panel.blue(), icon.glyph, icon.fill.red(), icon.fill.green(), icon.fill.blue(),
-              icon.fillRatio(), icon.edge);
+              icon.panel.green(), icon.panel.blue(), icon.glyph, icon.fill.red(), icon.fill.green(),
+              icon.fill.blue(), icon.fillRatio(), icon.edge);
         picture(QStringLiteral("plasma-dot-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())),
                 {QStringLiteral("-crop"), QStringLiteral("%1x%2+%3+%4")
                                               .arg(icon_.width() + 16)
@@ -340,9 +377,10 @@ private slots:
     void cleanup() {
         App& app = *app_;
         if (app.menu.network.connection.haverelState != HaverelState::connected) {
+            const QImage before = panelStrip();
             app.menu.network.connection.haverelState = HaverelState::connected;
             app.menu.network.moveTo(NetworkState::connected(app.menu.network.connection));
-            QTest::qWait(1500);
+            shownStrip(before);
         }
     }
 
@@ -401,21 +439,72 @@ private slots:
                                                        .arg(menu.height())));
     }
 
+    // Networks that a scan brings while the menu is open (eight of them): the whole menu stays on
+    // the screen, and the networks reach it (in the open menu or at the next opening, as tall as it
+    // then is).
+    void aMenuThatGrowsWhileOpenStaysOnTheScreen() {
+        App& app = *app_;
+        const auto clear = qScopeGuard([&app] {
+            app.menu.network.available.clear();
+            app.menu.network.publish(NetworkUpdate::networkList({}));
+        });
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const std::map<QString, QRect> opened = clickIcon();
+        QCOMPARE(int(opened.size()), 1);
+        const QString id = opened.begin()->first;
+        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), 20000); // the opening answered
+        const std::optional<OpenedMenu> before = settledMenu(id);
+        QVERIFY(before);
+        for (int i = 0; i < 8; ++i) {
+            app.menu.network.available << network(QStringLiteral("Network %1").arg(i), 70);
+        }
+        app.menu.network.publish(NetworkUpdate::networkList(app.menu.network.available));
+        QTRY_VERIFY_WITH_TIMEOUT(shownRows().size() >= 8, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), 20000); // what the host is to show while open
+        const std::optional<OpenedMenu> grown = settledMenu(id);
+        picture(QStringLiteral("plasma-menu-grown-while-open.png"));
+        closeMenu();
+        QVERIFY2(grown, "the menu closed");
+        const QList<QPair<int, int>> openRows = textLines(grown->pixels);
+        const std::optional<OpenedMenu> next =
+            openAndCloseMenu(QStringLiteral("plasma-menu-after-growth.png"));
+        QVERIFY2(next, "not one menu opened");
+        const QList<QPair<int, int>> nextRows = textLines(next->pixels);
+        const auto where = [](const QRect& box) {
+            return QStringLiteral("%1x%2+%3+%4").arg(box.width()).arg(box.height()).arg(box.x()).arg(box.y());
+        };
+        qInfo().noquote() << QStringLiteral(
+                                 "opened %1 with %2 rows; while open, eight networks came: %3 with %4 rows; "
+                                 "the next opening: %5 with %6 rows (the menu has %7)")
+                                 .arg(where(before->box))
+                                 .arg(textLines(before->pixels).size())
+                                 .arg(where(grown->box))
+                                 .arg(openRows.size())
+                                 .arg(where(next->box))
+                                 .arg(nextRows.size())
+                                 .arg(shownRows().size());
+        QVERIFY2(screen.contains(grown->box), qPrintable(where(grown->box)));
+        QVERIFY2(screen.contains(next->box), qPrintable(where(next->box)));
+        QVERIFY(openRows.size() == shownRows().size() || nextRows.size() == shownRows().size());
+    }
+
     // Signed out, with the setup window closed, an opening shows the signed-out rows and brings
     // the setup window back once the menu closes.
     void anOpeningSignedOutBringsTheSetupWindow() {
         App& app = *app_;
         app.menu.device.moveTo(DeviceState::connectedNotAuthenticated);
-        QTRY_VERIFY_WITH_TIMEOUT(!app.controller.model().isEmpty() &&
-                                     app.controller.model().first().title.contains(QStringLiteral("Complete Sign-In")),
-                                 10000);
-        QTest::qWait(500); // the host reads the new menu
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !app.controller.model().isEmpty() &&
+                app.controller.model().first().title.contains(QStringLiteral("Complete Sign-In")),
+            10000);
+        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), 20000); // the host reads the new menu
         app.windows.calls.clear();
         const std::map<QString, QRect> opened = clickIcon();
         QCOMPARE(int(opened.size()), 1);
         picture(QStringLiteral("plasma-menu-signed-out.png"));
         // The host shows the signed-out menu (a few rows), not the last one it read.
-        QVERIFY2(opened.begin()->second.height() < grownHeight_ / 2, qPrintable(QString::number(opened.begin()->second.height())));
+        QVERIFY2(opened.begin()->second.height() < grownHeight_ / 2,
+                 qPrintable(QString::number(opened.begin()->second.height())));
         closeMenu(); // Plasma tells the closing: the window comes then, not over the open menu
         QTRY_VERIFY_WITH_TIMEOUT(app.windows.calls.contains(QStringLiteral("showOnboardingWindow")), 10000);
     }
@@ -427,19 +516,17 @@ private slots:
         // Light to dark by the theme, dark to light by the colour scheme, Twilight's dark theme back
         // to Breeze's (which follows the light scheme).
         const QString theme = QStringLiteral("plasma-apply-desktoptheme");
-        const QStringList change = scheme == QLatin1String("BreezeLight")
-                                       ? QStringList{theme, QStringLiteral("breeze-dark")}
-                                   : scheme == QLatin1String("BreezeDark")
-                                       ? QStringList{QStringLiteral("plasma-apply-colorscheme"),
-                                                     QStringLiteral("BreezeLight")}
-                                       : QStringList{theme, QStringLiteral("default")};
+        const QStringList change =
+            scheme == QLatin1String("BreezeLight") ? QStringList{theme, QStringLiteral("breeze-dark")}
+            : scheme == QLatin1String("BreezeDark")
+                ? QStringList{QStringLiteral("plasma-apply-colorscheme"), QStringLiteral("BreezeLight")}
+                : QStringList{theme, QStringLiteral("default")};
         const QColor before = IconOnPanel(panelStrip(), icon_).panel;
         run(change.first(), change.mid(1));
         QTRY_VERIFY_WITH_TIMEOUT(TrayGlyphColour::shadeOf(IconOnPanel(panelStrip(), icon_).panel) !=
                                      TrayGlyphColour::shadeOf(before),
                                  15000);
-        QTest::qWait(1500); // the host reads the new icon
-        const IconOnPanel icon(panelStrip(), icon_);
+        const IconOnPanel icon(shownStrip(), icon_); // the host reads the new icon
         qInfo("after %s: panel %d,%d,%d: glyph %.2f:1", qPrintable(change.join(u' ')), icon.panel.red(),
               icon.panel.green(), icon.panel.blue(), icon.glyph);
         picture(QStringLiteral("plasma-panel-switched.png"),
@@ -449,7 +536,7 @@ private slots:
         // started with: the rows' symbols read on the menu all the same.
         app_->menu.device.moveTo(DeviceState::connectedAuthenticated);
         app_->menu.network.moveTo(NetworkState::connected(app_->menu.network.connection));
-        QTest::qWait(1000); // the host reads the signed-in menu
+        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), 20000); // the host reads the signed-in menu
         openGrownMenu(QStringLiteral("plasma-menu-switched.png"));
     }
 

@@ -77,12 +77,17 @@ public:
     // Clicks at the point with the button; the menu's rows as JSON lines, once they are laid out
     // (none when no menu opened). The tool gives up on a step after 20 s.
     QString click(int x, int y, int button) {
-        process_.write(QStringLiteral("%1 %2 %3\n").arg(x).arg(y).arg(button).toUtf8());
+        return ask(QStringLiteral("%1 %2 %3").arg(x).arg(y).arg(button));
+    }
+    // The open menu's rows again once they hold still, its window first where it has one of its own.
+    QString read() { return ask(QStringLiteral("read")); }
+
+private:
+    QString ask(const QString& line) {
+        process_.write(line.toUtf8() + '\n');
         return QString::fromUtf8(
             answer([](const QByteArray& out) { return out == "\n" || out.endsWith("\n\n"); }, 150));
     }
-
-private:
     QByteArray answer(const std::function<bool(const QByteArray&)>& complete, int seconds) {
         QByteArray out;
         // The event loop keeps turning meanwhile: the host calls this process while it opens the menu.
@@ -100,11 +105,8 @@ private:
 
 std::unique_ptr<HostMenus> hostMenus;
 
-// Clicks at the point with the button and reads the menu that opens, once its rows are laid out; none
-// when no menu opened (a click that showed nothing is made once more).
-QList<HostRow> clickForMenu(int x, int y, int button) {
+QList<HostRow> hostRowsOf(const QString& out) {
     QList<HostRow> rows;
-    const QString out = hostMenus->click(x, y, button);
     for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) {
         const QJsonObject row = QJsonDocument::fromJson(line.toUtf8()).object();
         const QJsonArray box = row.value(QStringLiteral("box")).toArray();
@@ -114,6 +116,12 @@ QList<HostRow> clickForMenu(int x, int y, int button) {
                         QRect(box.at(0).toInt(), box.at(1).toInt(), box.at(2).toInt(), box.at(3).toInt())};
     }
     return rows;
+}
+
+// Clicks at the point with the button and reads the menu that opens, once its rows are laid out; none
+// when no menu opened (a click that showed nothing is made once more).
+QList<HostRow> clickForMenu(int x, int y, int button) {
+    return hostRowsOf(hostMenus->click(x, y, button));
 }
 
 bool onGnomeShell() {
@@ -227,22 +235,13 @@ QByteArray grabArea(const QRect& area) {
 }
 
 // The area once the tray shows the icon as it is now: the tray has it (`given`), and the area differs
-// from `before` (when given) and held still over two pictures in a row. Empty when that did not come
-// within 20 s. (The panel alone, before the icon comes, the same way.)
+// from `before` (when given) and holds still. Empty when that did not come within 20 s. (The panel
+// alone, before the icon comes, the same way.)
 QByteArray shownIcon(const QRect& area, const std::function<bool()>& given, const QByteArray& before = {}) {
     QCoreApplication::processEvents(); // the icon's change, posted
-    QByteArray last;
-    QByteArray now;
-    const bool shown = QTest::qWaitFor(
-        [&] {
-            if (given()) {
-                last = std::exchange(now, grabArea(area));
-                return !now.isEmpty() && now == last && now != before;
-            }
-            return false;
-        },
-        20000);
-    return shown ? now : QByteArray();
+    const auto wanted = [&](const QByteArray& now) { return given() && !now.isEmpty() && now != before; };
+    const QByteArray shown = stillPicture<QByteArray>([&area] { return grabArea(area); }, wanted);
+    return wanted(shown) ? shown : QByteArray();
 }
 
 IconFigures measureIcon(const QRect& area = iconArea(), const QByteArray& pixels = {}) {
@@ -885,6 +884,64 @@ private slots:
             QVERIFY2(setScheme(!wasDark), "the desktop portal announced no change of the colour scheme");
             check(QStringLiteral("switched"), true, false);
             QVERIFY(setScheme(wasDark));
+        }
+    }
+
+    // Networks that a scan brings while the menu is open (eight of them, beside the two at the
+    // opening): the host keeps the menu on the screen, and the networks reach it, in the open menu
+    // or at the next opening.
+    void aMenuThatGrowsWhileOpenStaysOnTheScreen() {
+        startPanel();
+        SignedInTray tray;
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QList<HostRow> opened = openMenu();
+        QVERIFY2(!opened.isEmpty(), "no menu opened");
+        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), 20000); // the opening answered
+        for (int i = 0; i < 8; ++i) {
+            tray.menu.network.available << network(QStringLiteral("Network %1").arg(i), 70);
+        }
+        tray.menu.network.publish(NetworkUpdate::networkList(tray.menu.network.available));
+        const auto built = [&tray] { return menuRows(tray.controller.statusBar().menu()); };
+        QTRY_VERIFY_WITH_TIMEOUT(built().contains(QStringLiteral("Network 7")), 10000);
+        QVERIFY2(waitForTheHostsMenu(), "the host did not take the grown menu in");
+        const QList<HostRow> grown = hostRowsOf(hostMenus->read());
+        picture(QStringLiteral("menu-grown-while-open.png"));
+        QRect menuBox;
+        QStringList outside;
+        for (const HostRow& row : grown) {
+            menuBox |= row.depth <= 0 ? row.box : QRect();
+            if (row.depth <= 0 && !row.box.isEmpty() && !screen.contains(row.box)) {
+                outside << QStringLiteral("%1 at %2,%3 %4x%5")
+                               .arg(row.name)
+                               .arg(row.box.x())
+                               .arg(row.box.y())
+                               .arg(row.box.width())
+                               .arg(row.box.height());
+            }
+        }
+        const QStringList whileOpen = hostRows(grown);
+        const auto window =
+            std::find_if(grown.begin(), grown.end(), [](const HostRow& row) { return row.depth < 0; });
+        qInfo().noquote() << "the menu" << hostRows(opened).size() << "rows at the opening,"
+                          << whileOpen.size() << "once grown, within" << menuBox << "on a screen of"
+                          << screen.size()
+                          << (window == grown.end() ? QString()
+                                                    : QStringLiteral("(its window %1x%2 at %3,%4)")
+                                                          .arg(window->box.width())
+                                                          .arg(window->box.height())
+                                                          .arg(window->box.x())
+                                                          .arg(window->box.y()));
+        QVERIFY2(!grown.isEmpty(), "the open menu could not be read");
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u'\n')));
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        if (!whileOpen.contains(QStringLiteral("Network 7"))) {
+            QVERIFY2(waitForTheHostsMenu(), "the host did not take the grown menu in after its closing");
+            QVERIFY2(hostRows(openMenu()).contains(QStringLiteral("Network 7")),
+                     "the networks did not reach the menu at the next opening");
+            run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
         }
     }
 

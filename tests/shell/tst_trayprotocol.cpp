@@ -17,6 +17,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -253,6 +254,58 @@ private slots:
                           menuInterface, QStringLiteral("LayoutUpdated"), &layouts, SLOT(arrived()));
     }
 
+    // Rows that come while the host's menu is open: a host that keeps its open menu where it placed
+    // it (Plasma's QMenu, which tells an opening with the call, then "opened") gets them once it
+    // closes, or at the next opening, whose answer says the rows changed; a host that keeps its
+    // menu on the screen as it grows gets them at once.
+    void rowsThatComeWhileTheMenuIsOpen_data() {
+        QTest::addColumn<QStringList>("opening");
+        QTest::addColumn<QString>("ending"); // "closed", or the next opening
+        QTest::addColumn<bool>("held");
+        const QStringList plasma{QStringLiteral("AboutToShow"), QStringLiteral("opened")};
+        QTest::newRow("Plasma, closed") << plasma << QStringLiteral("closed") << true;
+        QTest::newRow("Plasma, opened again") << plasma << QStringLiteral("AboutToShow") << true;
+        QTest::newRow("GNOME Shell") << QStringList{QStringLiteral("opened"), QStringLiteral("AboutToShow")}
+                                     << QStringLiteral("closed") << false;
+        QTest::newRow("xfce4-panel") << QStringList{QStringLiteral("AboutToShowGroup")}
+                                     << QStringLiteral("AboutToShowGroup") << false;
+    }
+    void rowsThatComeWhileTheMenuIsOpen() {
+        QFETCH(QStringList, opening);
+        QFETCH(QString, ending);
+        QFETCH(bool, held);
+        ExportedMenu exported;
+        exported.layout(); // the host has read the menu
+        Arrivals layouts;
+        QVERIFY(host().connect(QDBusConnection::sessionBus().baseService(), DBusMenuExporter::objectPath,
+                               menuInterface, QStringLiteral("LayoutUpdated"), &layouts, SLOT(arrived())));
+        const auto stopCounting = qScopeGuard([&layouts] {
+            host().disconnect(QDBusConnection::sessionBus().baseService(), DBusMenuExporter::objectPath,
+                              menuInterface, QStringLiteral("LayoutUpdated"), &layouts, SLOT(arrived()));
+        });
+        for (const QString& step : opening) {
+            QCOMPARE(send(step).type(), QDBusMessage::ReplyMessage);
+        }
+        QCOMPARE(layouts.count, 0);
+
+        exported.menu.addAction(QStringLiteral("Late"));
+        QCoreApplication::processEvents(); // the change is gathered and sent, or held
+        // A call from the host: a change sent before comes to it before the answer.
+        menuCall(QStringLiteral("GetProperty"), {0, QStringLiteral("children-display")});
+        QCOMPARE(layouts.count, held ? 0 : 1);
+        QCOMPARE(exported.exporter->holdsChanges(), held);
+        QVERIFY(exported.exporter->hostUpToDate() == held); // what the host is to show while open
+
+        const QDBusMessage reply = send(ending);
+        QTRY_COMPARE(layouts.count, 1 + (held && ending == QLatin1String("AboutToShow") ? 1 : 0));
+        if (held && ending == QLatin1String("AboutToShow")) {
+            QCOMPARE(reply.arguments().value(0).toBool(), true);
+        }
+        // Open again, or closed.
+        QCOMPARE(exported.exporter->holdsChanges(), held && ending != QLatin1String("closed"));
+        QCOMPARE(exported.layout().children.size(), 4);
+    }
+
     // Work that never ends holds the answer no longer than the opening wait.
     void theWaitIsBounded() {
         ExportedMenu exported(20ms);
@@ -301,11 +354,13 @@ private slots:
         QTest::newRow("rows added") << rows("A B C") << rows("A X B Y C Z") << true;
         QTest::newRow("rows removed") << rows("A B C D") << rows("A D") << true;
         QTest::newRow("a row replaced") << rows("A B C D") << rows("A X C D") << true;
-        QTest::newRow("a row removed, one added after the next") << rows("A B C D") << rows("A C X D") << false;
+        QTest::newRow("a row removed, one added after the next")
+            << rows("A B C D") << rows("A C X D") << false;
         QTest::newRow("the last row to the top") << rows("A B C More") << rows("More A B C") << false;
         QTest::newRow("networks reordered") << rows("Alpha Beta Gamma") << rows("Gamma Alpha Beta") << false;
-        QTest::newRow("signed out, then in") << rows("Status Sign-In Settings Quit")
-                                              << rows("Status Networks Alpha Beta Sign-Out Settings Quit") << true;
+        QTest::newRow("signed out, then in")
+            << rows("Status Sign-In Settings Quit")
+            << rows("Status Networks Alpha Beta Sign-Out Settings Quit") << true;
         QTest::newRow("everything new") << rows("A B") << rows("X Y Z") << true;
     }
     void rowsInTheMenusOrderOnAHostThatDrawsNoMoves() {
@@ -326,7 +381,8 @@ private slots:
             exporter.GetLayout(0, -1, {}, root);
             const QList<int> next = childIds(root);
             for (qsizetype at = 0; at < next.size(); ++at) {
-                labels.insert(next[at], root.children[at].properties.value(QStringLiteral("label")).toString());
+                labels.insert(next[at],
+                              root.children[at].properties.value(QStringLiteral("label")).toString());
                 if (!drawn.contains(next[at])) {
                     drawn.insert(qMin(at, drawn.size()), next[at]);
                 }

@@ -3,7 +3,9 @@
 and prints the rows of the menu that a program shows for it, as its accessibility tree tells
 them: one JSON object per line and row, {"depth", "name", "enabled", "box"} (separators have the
 name "separator"; a submenu's rows follow it one deeper; "box", where the row is on the screen: x,
-y, width, height, GTK's menus only), then an empty line. Prints "ready" first, once it listens.
+y, width, height), then an empty line. For a line "read", prints the open menu's rows again once
+they hold still (a GTK menu's window first, as a row named "window" of depth -1). Prints "ready"
+first, once it listens.
 
 Each step waits for what it needs, never for a fixed time:
 - GTK's hosts (xfce4-panel): before the click, the program that shows the point (the panel's
@@ -208,6 +210,8 @@ class GtkMenus:
 
     def __init__(self):
         self.found = []
+        self.menu = None  # the menu the last click opened, and its window
+        self.window = None
         self.listener = Atspi.EventListener.new(self.on_event)
         self.listener.register("object:state-changed:showing")
         self.screen = Screen()
@@ -219,6 +223,7 @@ class GtkMenus:
             self.found.append(source)
 
     def click(self, x, y, button):
+        self.menu = self.window = None
         program = self.screen.program_at(int(x), int(y))
         if program is None:
             say(f"no program's window at {x},{y}")
@@ -242,7 +247,7 @@ class GtkMenus:
                 say("the second click showed no menu either")
                 return []
             say(f"the click at {x},{y} showed no menu within {CLICK_SECONDS} s: clicking once more")
-        area = next(iter(windows.values()))
+        self.window, area = next(iter(windows.items()))
         if not wait_for(lambda: self.found):
             say(f"the menu's window {area} came, but no menu announced its showing within {STEP_SECONDS} s")
             return []
@@ -262,7 +267,18 @@ class GtkMenus:
         out = wait_for(laid_out)
         if not out:
             say(f"the menu's rows were not laid out in its window {area} within {STEP_SECONDS} s")
+        self.menu = menu
         return out or []
+
+    def read(self):
+        """The open menu's window (as a row named "window", depth -1) and rows, once two readings agree."""
+        def now():
+            area = self.screen.menus().get(self.window)
+            out = []
+            if self.menu is not None and area is not None:
+                rows(self.menu, 0, out)
+            return [{"depth": -1, "name": "window", "box": list(area)}] + out if out else []
+        return settled_reading(now)
 
 
 def shown_shell_rows(node, out):
@@ -274,8 +290,10 @@ def shown_shell_rows(node, out):
     if node.get_role() == Atspi.Role.MENU_ITEM and states.contains(Atspi.StateType.SHOWING):
         labels = [child.get_name() for child in (node.get_child_at_index(i) for i in range(count)) if child]
         name = next((label for label in labels if label), "")
+        box = node.get_extents(Atspi.CoordType.SCREEN)
         if name:
-            out.append({"depth": 0, "name": name, "enabled": states.contains(Atspi.StateType.SENSITIVE)})
+            out.append({"depth": 0, "name": name, "enabled": states.contains(Atspi.StateType.SENSITIVE),
+                        "box": [box.x, box.y, box.width, box.height]})
         else:
             out.append({"depth": 0, "name": "separator"})
         return
@@ -285,47 +303,61 @@ def shown_shell_rows(node, out):
             shown_shell_rows(child, out)
 
 
-def gnome_shell_menu(x, y, button):
-    def shown():
-        desktop = Atspi.get_desktop(0)
-        out = []
-        for index in range(desktop.get_child_count()):
-            program = desktop.get_child_at_index(index)
-            if program is not None and program.get_name() == "gnome-shell":
-                shown_shell_rows(program, out)
-        return out
-
+def settled_reading(read, seconds=STEP_SECONDS):
+    """What read() gives once two readings in a row agree (a menu opening or growing has settled);
+    empty when none does within the time."""
     last = []
 
-    def settled():
-        # The rows as the menu shows them once open: two readings in a row agree.
+    def agreed():
         nonlocal last
-        now = shown()
-        agreed = now and now == last
+        now = read()
+        same = now and now == last
         last = now
-        return now if agreed else None
+        return now if same else None
 
-    # A menu still closing would take the click.
-    if not wait_for(lambda: not shown(), every=0.1):
-        say(f"a menu is still open after {STEP_SECONDS} s")
-    click(x, y, button)
-    out = wait_for(settled, CLICK_SECONDS, every=0.1)
-    if not out:
-        say(f"the click at {x},{y} showed no menu within {CLICK_SECONDS} s: clicking once more")
+    return wait_for(agreed, seconds, every=0.1) or []
+
+
+def shell_rows():
+    """The rows GNOME Shell shows now."""
+    desktop = Atspi.get_desktop(0)
+    out = []
+    for index in range(desktop.get_child_count()):
+        program = desktop.get_child_at_index(index)
+        if program is not None and program.get_name() == "gnome-shell":
+            shown_shell_rows(program, out)
+    return out
+
+
+class ShellMenus:
+    """Reads the menus GNOME Shell shows."""
+
+    def click(self, x, y, button):
+        # A menu still closing would take the click.
+        if not wait_for(lambda: not shell_rows(), every=0.1):
+            say(f"a menu is still open after {STEP_SECONDS} s")
         click(x, y, button)
-        out = wait_for(settled, CLICK_SECONDS, every=0.1)
+        out = settled_reading(shell_rows, CLICK_SECONDS)
         if not out:
-            say("the second click showed no menu either")
-    return out or []
+            say(f"the click at {x},{y} showed no menu within {CLICK_SECONDS} s: clicking once more")
+            click(x, y, button)
+            out = settled_reading(shell_rows, CLICK_SECONDS)
+            if not out:
+                say("the second click showed no menu either")
+        return out
+
+    def read(self):
+        return settled_reading(shell_rows)
 
 
 def main():
-    read = gnome_shell_menu if os.environ.get("ORBEL_TRAY_HOST") == "gnome-shell" else GtkMenus().click
+    menus = ShellMenus() if os.environ.get("ORBEL_TRAY_HOST") == "gnome-shell" else GtkMenus()
     sys.stdout.write("ready\n")
     sys.stdout.flush()
     for line in sys.stdin:
-        x, y, button = line.split()
-        sys.stdout.write("".join(json.dumps(row) + "\n" for row in read(x, y, button)) + "\n")
+        words = line.split()
+        out = menus.read() if words == ["read"] else menus.click(*words)
+        sys.stdout.write("".join(json.dumps(row) + "\n" for row in out) + "\n")
         sys.stdout.flush()
     return 0
 

@@ -19,7 +19,13 @@ if [[ ${1:-} == --inside ]]; then
   done
   plasmashell >"$HOME/plasmashell.log" 2>&1 5>&- 6>&- &
   wait_for_tray_host 600 || true
-  sleep "${ORBEL_PLASMA_SETTLE:-15}" # the panel's layout and first paint
+  # The panel drawn along the screen's bottom (its icons and clock: many colours, where the screen
+  # starts black), then the desktop's first paint settled.
+  for _ in $(seq 300); do
+    (($(import -window root -crop 1600x44+0+956 -format %k info: 2>/dev/null || echo 0) > 10)) && break
+    sleep 0.1
+  done
+  screen_still || true
   run_test_and_stop_hosts "$@"
 fi
 
