@@ -10,34 +10,49 @@
 
 namespace {
 const QColor accentBlue(0x1f, 0x6f, 0xd1);
-QColor hostMenuBackground;
+QList<QColor> hostMenuBackgrounds;
+int backgroundsSet = 0; // how many times they were set: a drawing is of one setting
 bool drawingForHost = false;
 
+bool drawingOnHostsBackgrounds() {
+    return drawingForHost && !hostMenuBackgrounds.isEmpty();
+}
+
+// The colour moved to reach the ratio on each of the host's backgrounds.
+QColor onHostsBackgrounds(QColor colour, double minimum) {
+    for (const QColor& background : std::as_const(hostMenuBackgrounds)) {
+        colour = Contrast::ensured(colour, background, minimum);
+    }
+    return colour;
+}
+
 // The palette the symbols are drawn from: the app's, or while drawing for a host's menu that has
-// a background of its own, the app's with each colour moved to read on that background.
+// backgrounds of its own, the app's with each colour moved to read on them.
 QPalette drawingPalette() {
     QPalette palette = ControlPalette::instance().palette();
-    if (!drawingForHost || !hostMenuBackground.isValid()) {
+    if (!drawingOnHostsBackgrounds()) {
         return palette;
     }
     for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base}) {
-        palette.setColor(QPalette::Active, role, hostMenuBackground);
-        palette.setColor(QPalette::Disabled, role, hostMenuBackground);
+        palette.setColor(QPalette::Active, role, hostMenuBackgrounds.first());
+        palette.setColor(QPalette::Disabled, role, hostMenuBackgrounds.first());
     }
+    // As far from the backgrounds as a colour goes (white or black): with its faint parts drawn over
+    // themselves, a weak network's unlit bars read too, and apart from its lit ones.
     palette.setColor(QPalette::Active, QPalette::WindowText,
-                     Contrast::ensured(palette.color(QPalette::Active, QPalette::WindowText), hostMenuBackground,
-                                       Contrast::kText));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText,
-                     Contrast::ensured(palette.color(QPalette::Disabled, QPalette::WindowText), hostMenuBackground,
-                                       Contrast::kSymbol));
+                     onHostsBackgrounds(palette.color(QPalette::Active, QPalette::WindowText), 21.0));
+    palette.setColor(
+        QPalette::Disabled, QPalette::WindowText,
+        onHostsBackgrounds(palette.color(QPalette::Disabled, QPalette::WindowText), Contrast::kSymbol));
     palette.setColor(QPalette::Active, QPalette::HighlightedText,
                      palette.color(QPalette::Active, QPalette::WindowText));
     return palette;
 }
 } // namespace
 
-void MenuGlyphEngine::setHostMenuBackground(const QColor& background) {
-    hostMenuBackground = background;
+void MenuGlyphEngine::setHostMenuBackgrounds(const QList<QColor>& backgrounds) {
+    hostMenuBackgrounds = backgrounds;
+    ++backgroundsSet;
 }
 
 QPixmap MenuGlyphEngine::forHostMenu(const QIcon& icon, const QSize& size) {
@@ -46,6 +61,11 @@ QPixmap MenuGlyphEngine::forHostMenu(const QIcon& icon, const QSize& size) {
     drawingForHost = true;
     QPixmap drawn = hasSquare ? QIcon(new MenuGlyphEngine(square)).pixmap(size) : icon.pixmap(size);
     drawingForHost = false;
+    // Drawn over itself: its faint parts (a weak network's unlit bars, the anti-aliased rims of thin
+    // strokes) read at about twice their opacity, as the host draws the image as it is.
+    const QPixmap once = drawn;
+    QPainter painter(&drawn);
+    painter.drawPixmap(0, 0, once);
     return drawn;
 }
 
@@ -73,20 +93,26 @@ QImage MenuGlyphEngine::draw(const QString& name, const QSize& size, const QColo
         return ShellIcons::image(name, size, text);
     }
     // The joined network's images are the saved network's in the app's blue.
+    const QString known = QStringLiteral("WifiKnown") + name.mid(joined.size());
+    if (drawingOnHostsBackgrounds()) {
+        return ShellIcons::image(known, size, onHostsBackgrounds(accentBlue, hostSymbolContrast));
+    }
     QColor accent = Contrast::ensured(accentBlue, palette.color(QPalette::Window), Contrast::kSymbol);
     accent = Contrast::ensured(accent, palette.color(QPalette::Base), Contrast::kSymbol);
-    return ShellIcons::image(QStringLiteral("WifiKnown") + name.mid(joined.size()), size, accent);
+    return ShellIcons::image(known, size, accent);
 }
 
 QPixmap MenuGlyphEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) {
     const QColor tint = colour(mode);
-    if (drawn_.size() != size || tint != drawnColour_ || drawingForHost != drawnForHost_) {
+    if (drawn_.size() != size || tint != drawnColour_ || drawingForHost != drawnForHost_ ||
+        backgroundsSet != drawnBackgrounds_) {
         QPalette palette = drawingPalette();
         palette.setCurrentColorGroup(mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active);
         drawn_ =
             mode == QIcon::Selected ? ShellIcons::image(name_, size, tint) : draw(name_, size, tint, palette);
         drawnColour_ = tint;
         drawnForHost_ = drawingForHost;
+        drawnBackgrounds_ = backgroundsSet;
     }
     return QPixmap::fromImage(drawn_);
 }

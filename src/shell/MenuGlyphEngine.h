@@ -10,7 +10,8 @@
 // text colour under the pointer. The joined network's bars and lock are in the app's blue instead,
 // moved just far enough from the menu's background to be read. The colours are read from the app's
 // palette (ControlPalette) each time the symbol is drawn, so a desktop turning dark redraws it
-// light.
+// light. For a tray host's menu whose backgrounds are known, the colours reach hostSymbolContrast
+// on each.
 class MenuGlyphEngine : public QIconEngine {
 public:
     explicit MenuGlyphEngine(QString name);
@@ -22,12 +23,18 @@ public:
     QString key() const override { return QStringLiteral("orbel-menu-glyph"); }
     QString iconName() override { return name_; }
 
+    // What a symbol's colour reaches on each of a tray host's backgrounds: the host draws the image
+    // as it is, and a thin symbol's body (the median of its inked pixels, its anti-aliased rims
+    // among them) reads at 0.6 to 0.8 of its colour's ratio (a colour just at 3:1 at 2.4:1).
+    static constexpr double hostSymbolContrast = 6.0;
+
     // The colour a symbol is drawn in for that mode.
     static QColor colour(QIcon::Mode mode);
 
-    // The background a tray host is known to draw its own menus on, whatever the desktop's palette
-    // (GNOME Shell's are dark in either scheme); invalid where the host follows the palette.
-    static void setHostMenuBackground(const QColor& background);
+    // The backgrounds a tray host is known to draw its own menus' rows on, whatever the desktop's
+    // palette, the menu's own first (GNOME Shell's are dark in either scheme, an expanded section
+    // lighter); none where the host follows the palette.
+    static void setHostMenuBackgrounds(const QList<QColor>& backgrounds);
     // The icon's symbol for a tray host's menu: moved to read on the host's background, where one
     // is known; else as the app's own menu shows it. A symbol wider than tall (a Wi-Fi row's bars
     // and lock) is drawn in its square form where it has one (hosts fit row images into a square:
@@ -43,4 +50,5 @@ private:
     QImage drawn_;
     QColor drawnColour_;
     bool drawnForHost_ = false;
+    int drawnBackgrounds_ = 0;
 };

@@ -43,7 +43,7 @@ StatusBar::StatusBar(std::chrono::milliseconds frameInterval, QObject* parent)
     panelMeasure_.setSingleShot(true);
     panelMeasure_.setInterval(panelMeasureDelay);
     connect(&panelMeasure_, &QTimer::timeout, this, &StatusBar::measurePanel);
-    MenuGlyphEngine::setHostMenuBackground(glyphColours_.hostMenuBackground());
+    MenuGlyphEngine::setHostMenuBackgrounds(glyphColours_.hostMenuBackgrounds());
     setIcon(QStringLiteral("DeviceNotConnected"));
     item_ = std::make_unique<StatusNotifierItem>(*menu_);
     item_->setIcon(icon_);
@@ -109,7 +109,8 @@ void StatusBar::measurePanel() {
         return;
     }
     const QRect local = icon.translated(-screen->geometry().topLeft());
-    const QImage behind = screen->grabWindow(0, local.x(), local.y(), local.width(), local.height()).toImage();
+    const QImage behind =
+        screen->grabWindow(0, local.x(), local.y(), local.width(), local.height()).toImage();
     glyphColours_.setMeasuredPanel(TrayGlyphColour::commonestColour(behind));
 }
 
@@ -131,7 +132,8 @@ void StatusBar::popUpAt(const QRect& icon) {
         screen = QGuiApplication::primaryScreen();
     }
     // Within the work area: never over a panel, the tray's own among them.
-    const QPoint position = menuPosition(icon, menu_->sizeHint(), screen ? screen->availableGeometry() : QRect());
+    const QPoint position =
+        menuPosition(icon, menu_->sizeHint(), screen ? screen->availableGeometry() : QRect());
     if (menu_->isVisible()) {
         menu_->move(position);
     } else {
@@ -199,7 +201,7 @@ void StatusBar::setDots(const StatusDots& dots) {
 void StatusBar::redrawMenuImages() {
     // The host's menus may turn dark or light with its panel (xfce4-panel's dark mode), and the
     // images follow the palette.
-    MenuGlyphEngine::setHostMenuBackground(glyphColours_.hostMenuBackground());
+    MenuGlyphEngine::setHostMenuBackgrounds(glyphColours_.hostMenuBackgrounds());
     if (item_) {
         item_->redrawMenuImages();
     }

@@ -11,8 +11,8 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QEvent>
-#include <QHash>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMetaMethod>
 
 #include <xcb/xcb.h>
@@ -115,17 +115,18 @@ QColor TrayGlyphColour::forXEmbedTray() const {
     return choose(announced_, measured, scheme_, QGuiApplication::palette());
 }
 
-QColor TrayGlyphColour::hostMenuBackground() const {
+QList<QColor> TrayGlyphColour::hostMenuBackgrounds() const {
     if (desktops_.contains(QStringLiteral("GNOME"))) {
-        return QColor(0x30, 0x30, 0x30); // dark in either scheme
+        // Dark in either scheme; "Other Networks" opens as a section of the menu, on a lighter grey.
+        return {QColor(0x30, 0x30, 0x30), QColor(0x42, 0x42, 0x42)};
     }
     if (desktops_.contains(QStringLiteral("XFCE"))) {
         // xfce4-panel draws its menus as its panel: dark in its dark mode or a dark GTK theme.
         switch (panel()) {
         case Panel::dark:
-            return QColor(0x2f, 0x2f, 0x2f);
+            return {QColor(0x2f, 0x2f, 0x2f)};
         case Panel::light:
-            return QColor(0xff, 0xff, 0xff);
+            return {QColor(0xff, 0xff, 0xff)};
         case Panel::unknown:
             break;
         }
@@ -133,7 +134,8 @@ QColor TrayGlyphColour::hostMenuBackground() const {
     }
     // Plasma draws them in its colour scheme's colours, which it follows at once when they change
     // (the app's own palette keeps those it started with).
-    return plasmaPanel_ ? plasmaPanel_->menuColour() : QColor();
+    const QColor plasmaMenu = plasmaPanel_ ? plasmaPanel_->menuColour() : QColor();
+    return plasmaMenu.isValid() ? QList<QColor>{plasmaMenu} : QList<QColor>{};
 }
 
 void TrayGlyphColour::setMeasuredPanel(const QColor& panel) {
@@ -170,7 +172,8 @@ TrayGlyphColour::Panel TrayGlyphColour::panel() const {
 }
 
 TrayGlyphColour::Panel TrayGlyphColour::knownPanel(const QStringList& desktops, const QColor& plasmaPanel,
-                                                   std::optional<bool> xfceDarkMode, const QString& gtkTheme) {
+                                                   std::optional<bool> xfceDarkMode,
+                                                   const QString& gtkTheme) {
     if (desktops.contains(QStringLiteral("GNOME"))) {
         return Panel::dark; // the top bar is dark in either scheme
     }
@@ -202,7 +205,7 @@ QColor TrayGlyphColour::choose(const std::optional<QColor>& announced, Panel pan
 
 TrayGlyphColour::Panel TrayGlyphColour::shadeOf(const QColor& background) {
     return Contrast::ratio(lightGlyph, background) > Contrast::ratio(darkGlyph, background) ? Panel::dark
-                                                                                             : Panel::light;
+                                                                                            : Panel::light;
 }
 
 std::optional<QColor> TrayGlyphColour::announcedForeground(const QList<quint32>& property) {
@@ -271,8 +274,8 @@ void TrayGlyphColour::readXfcePanel() {
 }
 
 void TrayGlyphColour::readXfconf(QDBusConnection& bus, const QString& channel, const QString& property) {
-    QDBusMessage read =
-        QDBusMessage::createMethodCall(xfconfService, xfconfPath, xfconfInterface, QStringLiteral("GetProperty"));
+    QDBusMessage read = QDBusMessage::createMethodCall(xfconfService, xfconfPath, xfconfInterface,
+                                                       QStringLiteral("GetProperty"));
     read << channel << property;
     // Unset (an error) is the default: a panel that is not dark, a theme not named dark.
     readVariant(bus, read, [this, channel, property](const std::optional<QVariant>& value) {

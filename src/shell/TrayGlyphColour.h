@@ -19,8 +19,8 @@ class QDBusMessage;
 // (GNOME's top bar, Plasma's panel as its theme and colour scheme draw it, xfce4-panel's dark mode);
 // else from the desktop's light or dark preference (the settings portal's color-scheme, else the
 // lightness of the app's palette). Followed as they change: the portal's setting, xfce4-panel's
-// dark mode, Plasma's settings, the app's palette and the X screen's tray manager. The state dots keep their own
-// colours (TrayIconEngine rings them in the glyph's).
+// dark mode, Plasma's settings, the app's palette and the X screen's tray manager. The state dots keep their
+// own colours (TrayIconEngine rings them in the glyph's).
 class TrayGlyphColour : public QObject {
     Q_OBJECT
 
@@ -41,9 +41,10 @@ public:
     static QColor commonestColour(const QImage& image);
     // Dark for a background on which the light glyph reads better, else light.
     static Panel shadeOf(const QColor& background);
-    // The background the desktop's tray host draws the exported menu on whatever the palette
-    // (GNOME Shell's menus are dark in either scheme); invalid where it follows the palette.
-    QColor hostMenuBackground() const;
+    // The backgrounds the desktop's tray host draws the exported menu's rows on whatever the
+    // palette, the menu's own first (GNOME Shell's menus are dark in either scheme, an expanded
+    // submenu's section lighter); none where it follows the palette.
+    QList<QColor> hostMenuBackgrounds() const;
     // For a tray that announces none (a StatusNotifierItem host): the desktop's preference.
     QColor forDesktop() const;
 

@@ -137,11 +137,12 @@ inline QColor commonest(const QImage& image, const std::function<bool(const QCol
 }
 
 // A symbol in a picture of a host's menu: the lines it spans and the contrast of its strongest
-// pixel against the menu's colour.
+// pixel and of its body (inkFigures) against the menu's colour.
 struct MenuSymbol {
     int top = 0;
     int bottom = 0;
     double contrast = 1.0;
+    double body = 1.0;
 };
 
 // The bands of lines of `area` in the picture that `ink` accepts a pixel of, top to bottom, as
@@ -176,9 +177,9 @@ inline QList<MenuSymbol> menuSymbols(const QImage& menu, const QRect& column, co
     QList<MenuSymbol> symbols;
     const auto drawn = [&background](const QColor& pixel) { return pixel.rgb() != background.rgb(); };
     for (const auto& [top, bottom] : inkBands(image, column, drawn, 2)) {
-        symbols << MenuSymbol{
-            top, bottom,
-            symbolContrast(image.copy(column.left(), top, column.width(), bottom - top + 1), background)};
+        const QImage band = image.copy(column.left(), top, column.width(), bottom - top + 1);
+        symbols << MenuSymbol{top, bottom, symbolContrast(band, background),
+                              inkFigures(band, background).median};
     }
     return symbols;
 }

@@ -136,9 +136,10 @@ private slots:
     // colour, light or dark: the mark is a hole, not a fixed white.
     void aSymbolsMarkShowsInAnyTint() {
         for (const QColor tint : {QColor(Qt::white), QColor(Qt::black)}) {
-            const QImage image = ShellIcons::image(QStringLiteral("exclamationmark.circle.fill"), QSize(48, 48), tint);
+            const QImage image =
+                ShellIcons::image(QStringLiteral("exclamationmark.circle.fill"), QSize(48, 48), tint);
             QVERIFY(!image.isNull());
-            QCOMPARE(image.pixelColor(12, 24).alpha(), 255);                       // the disc
+            QCOMPARE(image.pixelColor(12, 24).alpha(), 255);                          // the disc
             QVERIFY2(image.pixelColor(24, 18).alpha() < 64, qPrintable(tint.name())); // the mark
         }
     }
@@ -153,8 +154,10 @@ private slots:
             const QColor disc = icon.pixelColor(3, side / 2); // inside the disc, clear of the mark
             QCOMPARE(disc.alpha(), 255);
             const double contrast = Contrast::ratio(Qt::white, disc);
-            QVERIFY2(contrast >= Contrast::kSymbol,
-                     qPrintable(QStringLiteral("%1: white on %2 %3").arg(tintName(tint), disc.name()).arg(contrast)));
+            QVERIFY2(
+                contrast >= Contrast::kSymbol,
+                qPrintable(
+                    QStringLiteral("%1: white on %2 %3").arg(tintName(tint), disc.name()).arg(contrast)));
         }
     }
 
@@ -487,18 +490,23 @@ private slots:
         QApplication::setPalette(original);
     }
 
-    // A tray host that draws its menus dark whatever the palette (GNOME Shell) gets symbols that
-    // read there, the joined network's blue too; without one the exported symbols are the menu's.
-    // A Wi-Fi row's bars fill the exported square (a host fits the image into a square: the row's
-    // wide image left the bars half as tall), with the lock in their corner.
+    // A tray host that draws its menus in colours of its own whatever the palette (GNOME Shell: the
+    // menu on #303030, an expanded section on #424242; xfce4-panel's dark and light menus; Breeze's
+    // and Breeze Dark's) gets symbols that read on each, the joined network's blue by its body too
+    // (the median of its inked pixels; its colour just at 3:1 read 2.4:1); without one the
+    // exported symbols are the menu's. A Wi-Fi row's bars fill the exported square (a host
+    // fits the image into a square: the row's wide image left the bars half as tall), with the
+    // lock in their corner.
     void exportedSymbolsReadOnTheHostsMenu() {
         ControlPalette::install();
         const QPalette original = QApplication::palette();
         QApplication::setPalette(GalleryPalettes::light());
-        const QColor hostMenu(0x30, 0x30, 0x30);
         const QColor lightMenu = ControlPalette::instance().palette().color(QPalette::Window);
-        for (const QColor& background : {hostMenu, QColor()}) {
-            MenuGlyphEngine::setHostMenuBackground(background);
+        for (const QList<QColor>& backgrounds :
+             {QList<QColor>{QColor(0x30, 0x30, 0x30), QColor(0x42, 0x42, 0x42)},
+              QList<QColor>{QColor(0x2f, 0x2f, 0x2f)}, QList<QColor>{Qt::white},
+              QList<QColor>{QColor(239, 240, 241)}, QList<QColor>{QColor(42, 46, 50)}, QList<QColor>{}}) {
+            MenuGlyphEngine::setHostMenuBackgrounds(backgrounds);
             Rendered r;
             r.renderer.render(everySymbol());
             DBusMenuExporter exporter(r.menu);
@@ -513,8 +521,11 @@ private slots:
                 }
                 ++icons;
                 const QImage image = QImage::fromData(data, "PNG");
-                if (child.properties.value(QStringLiteral("label")).toString().contains(QStringLiteral("Home"))) {
-                    // Over half the square's height (the wide image gave a third), and in its right quarter (the lock).
+                if (child.properties.value(QStringLiteral("label"))
+                        .toString()
+                        .contains(QStringLiteral("Home"))) {
+                    // Over half the square's height (the wide image gave a third), and in its right quarter
+                    // (the lock).
                     const QImage drawn = image.convertToFormat(QImage::Format_ARGB32);
                     int top = drawn.height(), bottom = -1, right = -1;
                     for (int y = 0; y < drawn.height(); ++y) {
@@ -530,13 +541,18 @@ private slots:
                     QVERIFY(right >= drawn.width() * 3 / 4);
                     joinedSeen = true;
                 }
-                const QColor behind = background.isValid() ? background : lightMenu;
-                const double contrast = symbolContrast(image, behind);
-                QVERIFY2(contrast >= Contrast::kSymbol,
-                         qPrintable(QStringLiteral("%1: %2 on %3")
-                                        .arg(child.properties.value(QStringLiteral("label")).toString())
-                                        .arg(contrast)
-                                        .arg(behind.name())));
+                const bool joined = child.properties.value(QStringLiteral("label"))
+                                        .toString()
+                                        .contains(QStringLiteral("Home"));
+                for (const QColor& behind : backgrounds.isEmpty() ? QList<QColor>{lightMenu} : backgrounds) {
+                    const double contrast = joined && !backgrounds.isEmpty() ? symbolBody(image, behind)
+                                                                             : symbolContrast(image, behind);
+                    QVERIFY2(contrast >= Contrast::kSymbol,
+                             qPrintable(QStringLiteral("%1: %2 on %3")
+                                            .arg(child.properties.value(QStringLiteral("label")).toString())
+                                            .arg(contrast)
+                                            .arg(behind.name())));
+                }
             }
             QVERIFY(icons >= 4);
             QVERIFY(joinedSeen);
@@ -545,7 +561,7 @@ private slots:
                 QVERIFY2(symbolContrast(image, lightMenu) >= Contrast::kSymbol, qPrintable(text));
             }
         }
-        MenuGlyphEngine::setHostMenuBackground({});
+        MenuGlyphEngine::setHostMenuBackgrounds({});
         QApplication::setPalette(original);
     }
 };

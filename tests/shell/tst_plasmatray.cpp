@@ -250,7 +250,7 @@ class TestPlasmaTray : public QObject {
     }
 
     // The rows' symbols, at their start: each row that acts (the networks) shows its own, readable
-    // on the menu.
+    // on the menu by its body (the median of its inked pixels).
     void rowSymbolsRead(const QImage& pixels) {
         const QList<QPair<int, int>> lines = textLines(pixels);
         const QList<MenuSymbol> symbols =
@@ -265,11 +265,13 @@ class TestPlasmaTray : public QObject {
             const auto symbol = std::find_if(symbols.begin(), symbols.end(), [&](const MenuSymbol& each) {
                 return each.top <= lines[i].second && each.bottom >= lines[i].first;
             });
-            QVERIFY2(symbol != symbols.end() && symbol->contrast >= 3.0,
-                     qPrintable(QStringLiteral("row %1's symbol: %2:1")
+            QVERIFY2(symbol != symbols.end() && symbol->body >= Contrast::kSymbol,
+                     qPrintable(QStringLiteral("row %1's symbol: %2:1, body %3:1")
                                     .arg(rows[i]->text())
-                                    .arg(symbol == symbols.end() ? 0.0 : symbol->contrast)));
-            qInfo().noquote() << "row" << rows[i]->text() << "symbol" << symbol->contrast;
+                                    .arg(symbol == symbols.end() ? 0.0 : symbol->contrast)
+                                    .arg(symbol == symbols.end() ? 0.0 : symbol->body)));
+            qInfo().noquote() << "row" << rows[i]->text() << "symbol" << symbol->contrast << "body"
+                              << symbol->body;
             ++measured;
         }
         QVERIFY(measured >= 8);

@@ -41,7 +41,8 @@ public:
         if (key == colorScheme) {
             scheme_ = value;
         }
-        QDBusMessage signal = QDBusMessage::createSignal(portalPath, settings, QStringLiteral("SettingChanged"));
+        QDBusMessage signal =
+            QDBusMessage::createSignal(portalPath, settings, QStringLiteral("SettingChanged"));
         signal << group << key << QVariant::fromValue(QDBusVariant(value));
         bus_.send(signal);
     }
@@ -120,7 +121,7 @@ private slots:
 
         TrayGlyphColour colour;
         QCOMPARE(colour.forDesktop(), TrayGlyphColour::darkGlyph);
-        QCOMPARE(colour.hostMenuBackground(), QColor(239, 240, 241));
+        QCOMPARE(colour.hostMenuBackgrounds(), QList<QColor>{QColor(239, 240, 241)});
         QSignalSpy changed(&colour, &TrayGlyphColour::changed);
 
         // The colour scheme turns dark: Breeze's panel (no plasmarc) follows it, and so do the
@@ -128,17 +129,17 @@ private slots:
         write(config + QStringLiteral("/kdeglobals"),
               "[Colors:Window]\nBackgroundAlternate=0,0,0\nBackgroundNormal[$e]=42,46,50\n", true);
         QTRY_COMPARE(colour.forDesktop(), TrayGlyphColour::lightGlyph);
-        QCOMPARE(colour.hostMenuBackground(), QColor(42, 46, 50));
+        QCOMPARE(colour.hostMenuBackgrounds(), QList<QColor>{QColor(42, 46, 50)});
         // A theme with colours of its own decides the panel (plasmarc made), not the menus.
         write(config + QStringLiteral("/plasmarc"), "[Theme]\nname=light-panel\n", true);
         QTRY_COMPARE(colour.forDesktop(), TrayGlyphColour::darkGlyph);
-        QCOMPARE(colour.hostMenuBackground(), QColor(42, 46, 50));
+        QCOMPARE(colour.hostMenuBackgrounds(), QList<QColor>{QColor(42, 46, 50)});
         // A theme without (Breeze), or a name that is a path, leaves it to the scheme (edited in place).
-        for (const QByteArray& name : {QByteArray("default"), QByteArray("light-panel"),
-                                       QByteArray("../desktoptheme/light-panel")}) {
+        for (const QByteArray& name :
+             {QByteArray("default"), QByteArray("light-panel"), QByteArray("../desktoptheme/light-panel")}) {
             write(config + QStringLiteral("/plasmarc"), "[Theme]\nname=" + name + "\n", false);
-            QTRY_COMPARE(colour.forDesktop(), name == "light-panel" ? TrayGlyphColour::darkGlyph
-                                                                      : TrayGlyphColour::lightGlyph);
+            QTRY_COMPARE(colour.forDesktop(),
+                         name == "light-panel" ? TrayGlyphColour::darkGlyph : TrayGlyphColour::lightGlyph);
         }
         QCOMPARE(changed.count(), 5);
         // Other files in the folder, or a scheme written again unchanged, change nothing.

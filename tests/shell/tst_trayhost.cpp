@@ -298,7 +298,7 @@ int firstDrawnColumn(const QImage& screen, const QRect& box) {
 // where the row's content starts, the column where the rows without an image start their text)
 // and its text (after it), each by its strongest pixel against the row's commonest colour.
 struct RowFigures {
-    double symbol = 0;
+    InkFigures symbol; // its strongest pixel and its body
     double text = 0;
 };
 
@@ -307,7 +307,7 @@ RowFigures measureRow(const QImage& screen, const QRect& box, int contentColumn,
     const QColor background = commonest(row);
     const int content = contentColumn - box.left() - 3;
     const int text = hasSymbol ? content + 17 : content;
-    return {hasSymbol ? symbolContrast(row.copy(content, 0, 16, row.height()), background) : 0.0,
+    return {hasSymbol ? inkFigures(row.copy(content, 0, 16, row.height()), background) : InkFigures{},
             symbolContrast(row.copy(text, 0, row.width() - text, row.height()), background)};
 }
 
@@ -377,16 +377,21 @@ QColor screenAt(const QPoint& point) {
     return match.hasMatch() ? QColor(QLatin1Char('#') + match.captured(1)) : QColor();
 }
 
-// The app's menu signed in over Ethernet with two networks about, once the host shows the item
-// and has read the menu (a failed wait fails the test).
+// The app's menu signed in over Ethernet with two networks about (and joined to a third, "Home",
+// when asked), once the host shows the item and has read the menu (a failed wait fails the test).
 struct SignedInTray {
     MenuState menu;
     FakeWindowManager windows;
     MenuController controller;
 
-    SignedInTray()
+    explicit SignedInTray(bool joined = false)
         : controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment()) {
         menu.network.available << network(QStringLiteral("Alpha"), 90) << network(QStringLiteral("Beta"), 40);
+        if (joined) {
+            const WifiNetwork home = network(QStringLiteral("Home"), 90, true, 7, true);
+            menu.network.connection.wifi = WirelessConnection{home, {}};
+            menu.network.available.prepend(home);
+        }
         signInOverEthernet(menu);
         QVERIFY2(hostReady(controller), "the host did not read the item's menu");
     }
@@ -648,14 +653,83 @@ private slots:
         });
     }
 
+    // GNOME Shell draws its menu on #303030 and an expanded submenu's section on a lighter grey:
+    // every row's symbol reads there at 3:1 by its body (the median of its inked pixels, measured
+    // from the screen): the joined network's blue read 3.02:1 at its strongest pixel and 2.40:1 so,
+    // and a weak network's in the section 2.76:1.
+    void rowSymbolsReadInTheBarsMenuAndItsSection() {
+        if (!onGnomeShell()) {
+            QSKIP("GNOME Shell's menu (xfce4-panel's: rowsReadInThePanelsMenu)");
+        }
+        MenuState menu;
+        FakeWindowManager windows;
+        MenuController controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment());
+        const WifiNetwork home = network(QStringLiteral("Home"), 90, true, 7, true);
+        menu.device.config = configuration();
+        menu.network.connection = wifiConnection(home);
+        menu.network.available << home << network(QStringLiteral("Alpha"), 80)
+                               << network(QStringLiteral("Cafe"), 30);
+        menu.device.moveTo(DeviceState::connectedAuthenticated);
+        menu.network.moveTo(NetworkState::connected(menu.network.connection));
+        QVERIFY2(hostReady(controller), "the host did not read the item's menu");
+        QVERIFY2(!openMenu().isEmpty(), "no menu opened");
+        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), 20000); // the opening answered
+        const auto rowNamed = [](const QList<HostRow>& rows, const QString& name) {
+            return std::find_if(rows.begin(), rows.end(),
+                                [&name](const HostRow& row) { return shownName(row.name) == name; });
+        };
+        const QList<HostRow> top = hostRowsOf(hostMenus->read());
+        const auto others = rowNamed(top, QStringLiteral("Other Networks"));
+        QVERIFY2(others != top.end(), "no row for the other networks");
+        // Expanded in place; the pointer away again (a row under it is highlighted).
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(others->box.center().x()),
+             QString::number(others->box.center().y()), QStringLiteral("click"), QStringLiteral("1"),
+             QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("500")});
+        QList<HostRow> rows;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            rowNamed(rows = hostRowsOf(hostMenus->read()), QStringLiteral("Cafe")) != rows.end(), 20000);
+        const QImage screen = stillPicture<QImage>(screenPicture).convertToFormat(QImage::Format_RGB32);
+        picture(QStringLiteral("menu-section-expanded.png"));
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+
+        // Each row's symbol sits at its end, on the row's own background.
+        QStringList figures;
+        QStringList faint;
+        for (const HostRow& row : std::as_const(rows)) {
+            if (row.box.isEmpty() || row.name == QStringLiteral("separator")) {
+                continue;
+            }
+            const QColor background = commonest(screen.copy(row.box));
+            const InkFigures symbol = inkFigures(
+                screen.copy(QRect(row.box.right() - 40, row.box.top(), 32, row.box.height())), background);
+            if (symbol.strongest < 1.5) {
+                continue; // no symbol
+            }
+            const QString figure = QStringLiteral("%1 on %2: %3:1, body %4:1")
+                                       .arg(shownName(row.name), background.name())
+                                       .arg(symbol.strongest, 0, 'f', 2)
+                                       .arg(symbol.median, 0, 'f', 2);
+            figures << figure;
+            if (symbol.median < Contrast::kSymbol) {
+                faint << figure;
+            }
+        }
+        qInfo().noquote() << "the menu's symbols:" << figures.join(QStringLiteral("; "));
+        QVERIFY2(figures.size() >= 5, qPrintable(figures.join(u'\n'))); // the joined, Alpha, Cafe, …
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(u'\n')));
+    }
+
     // The panel draws its menus as the panel, dark in its dark mode, light otherwise, whatever the
-    // desktop's palette: the symbols of the rows that act read there (3:1), as the host's text does.
+    // desktop's palette: the symbols of the rows that act read there (3:1 by their body), the joined
+    // network's blue among them, as the host's text does.
     void rowsReadInThePanelsMenu_data() {
         QTest::addColumn<bool>("darkPanel");
         QTest::addColumn<bool>("darkPalette");
         QTest::newRow("dark panel, light palette") << true << false;
         QTest::newRow("dark panel, dark palette") << true << true;
         QTest::newRow("light panel, dark palette") << false << true;
+        QTest::newRow("light panel, light palette") << false << false;
     }
 
     void rowsReadInThePanelsMenu() {
@@ -666,7 +740,7 @@ private slots:
         QFETCH(bool, darkPalette);
         const XfcePanelLook look(darkPanel, darkPalette);
         startPanel();
-        SignedInTray tray;
+        SignedInTray tray(true);
         if (QTest::currentTestFailed()) {
             return;
         }
@@ -678,8 +752,8 @@ private slots:
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
         QList<HostRow> shown;
         const auto hasSymbol = [](const HostRow& row) {
-            return shownName(row.name) == QStringLiteral("Ethernet") ||
-                   shownName(row.name) == QStringLiteral("Alpha");
+            return QStringList{QStringLiteral("Ethernet"), QStringLiteral("Home"), QStringLiteral("Alpha")}
+                .contains(shownName(row.name));
         };
         int contentColumn = screen.width();
         for (const HostRow& row : rows) {
@@ -698,16 +772,17 @@ private slots:
             figures << QStringLiteral("%1 (%2): text %3:1%4")
                            .arg(name, row.enabled ? QStringLiteral("on") : QStringLiteral("off"))
                            .arg(measured.text, 0, 'f', 2)
-                           .arg(hasSymbol(row)
-                                    ? QStringLiteral(", symbol %1:1").arg(measured.symbol, 0, 'f', 2)
-                                    : QString());
+                           .arg(hasSymbol(row) ? QStringLiteral(", symbol %1:1, body %2:1")
+                                                     .arg(measured.symbol.strongest, 0, 'f', 2)
+                                                     .arg(measured.symbol.median, 0, 'f', 2)
+                                               : QString());
             symbols += hasSymbol(row) ? 1 : 0;
             // The host fades an inert row's image with its text (GTK: to half); only the rows that
-            // act are held to it.
-            read = read && (!hasSymbol(row) || !row.enabled || measured.symbol >= Contrast::kSymbol);
+            // act are held to it, by their body (the median of their inked pixels).
+            read = read && (!hasSymbol(row) || !row.enabled || measured.symbol.median >= Contrast::kSymbol);
         }
         qInfo().noquote() << "the panel's menu:" << figures.join(QStringLiteral("; "));
-        QCOMPARE(symbols, 2);
+        QCOMPARE(symbols, 3);
         QVERIFY2(read, qPrintable(figures.join(u'\n')));
     }
 
