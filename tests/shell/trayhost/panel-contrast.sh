@@ -26,6 +26,24 @@ palette() {
 strip() {
   import -window root -crop 1024x30+0+0 -depth 8 "rgb:$1"
 }
+# Waits (up to 30 s) until the strip differs from $1's and two pictures of it in a row are alike.
+strip_changed() {
+  rm -f "$HOME/settled.rgb"
+  for _ in $(seq 60); do
+    strip "$HOME/settling.rgb"
+    ! cmp -s "$HOME/settling.rgb" "$1" && cmp -s "$HOME/settling.rgb" "$HOME/settled.rgb" && return 0
+    mv "$HOME/settling.rgb" "$HOME/settled.rgb"
+    sleep 0.25
+  done
+}
+# Waits (up to 20 s) until the session has no StatusNotifierWatcher (the panel has quit).
+watcher_gone() {
+  for _ in $(seq 200); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+      string:org.kde.StatusNotifierWatcher 2>/dev/null | grep -q 'boolean false' && return 0
+    sleep 0.1
+  done
+}
 # Measures the icon once it has come and held still for a second (its start takes seconds on a
 # loaded machine); after 60 s, measures what the panel shows.
 measure() {
@@ -48,12 +66,13 @@ measure() {
 for mode in light dark; do
   for palette in light dark; do
     palette "$palette" XFCE
-    start_panel
+    strip "$HOME/bare.rgb"
     xfconf-query -c xfce4-panel -p /panels/dark-mode -n -t bool -s "$([[ $mode == dark ]] && echo true || echo false)"
-    sleep 1
+    start_panel
+    strip_changed "$HOME/bare.rgb" # the panel drawn in its mode
     measure "xfce4-panel, $mode panel, $palette palette"
     xfce4-panel --quit >/dev/null 2>&1 || true
-    sleep 1
+    watcher_gone
   done
 done
 
@@ -62,9 +81,10 @@ for tint in plain 0x2a2e32; do
     palette "$palette" ""
     options=()
     [[ $tint != plain ]] && options=(--transparent true --alpha 0 --tint "$tint")
+    strip "$HOME/bare.rgb"
     trayer --edge top --widthtype percent --width 100 --height 30 "${options[@]}" >/dev/null 2>&1 &
     trayer=$!
-    sleep 1
+    strip_changed "$HOME/bare.rgb" # the tray drawn
     measure "trayer, $tint, $palette palette"
     kill "$trayer" 2>/dev/null || true
     wait "$trayer" 2>/dev/null || true
