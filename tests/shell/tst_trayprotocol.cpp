@@ -17,7 +17,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -125,6 +124,23 @@ public slots:
     void arrived() { ++count; }
 };
 
+// How many LayoutUpdated signals of the menu reach the host while this lives.
+struct LayoutUpdates {
+    Arrivals arrivals;
+    bool listening =
+        host().connect(QDBusConnection::sessionBus().baseService(), DBusMenuExporter::objectPath,
+                       menuInterface, QStringLiteral("LayoutUpdated"), &arrivals, SLOT(arrived()));
+
+    LayoutUpdates() = default;
+    ~LayoutUpdates() {
+        host().disconnect(QDBusConnection::sessionBus().baseService(), DBusMenuExporter::objectPath,
+                          menuInterface, QStringLiteral("LayoutUpdated"), &arrivals, SLOT(arrived()));
+    }
+    LayoutUpdates(const LayoutUpdates&) = delete;
+    LayoutUpdates& operator=(const LayoutUpdates&) = delete;
+    int count() const { return arrivals.count; }
+};
+
 } // namespace
 
 class TestTrayProtocol : public QObject {
@@ -216,9 +232,8 @@ private slots:
         QFETCH(QString, call);
         ExportedMenu exported;
         exported.layout(); // the host has read the menu
-        Arrivals layouts;
-        QVERIFY(host().connect(QDBusConnection::sessionBus().baseService(), DBusMenuExporter::objectPath,
-                               menuInterface, QStringLiteral("LayoutUpdated"), &layouts, SLOT(arrived())));
+        const LayoutUpdates layouts;
+        QVERIFY(layouts.listening);
         bool addRow = true;
         QObject::connect(&exported.menu, &QMenu::aboutToShow, &exported.menu, [&exported, &addRow] {
             if (!std::exchange(addRow, false)) {
@@ -234,9 +249,9 @@ private slots:
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
         // Before the answer (the host's bus keeps the order); after a true AboutToShow, one more
         // for the host that passes over the next one, having read the menu again on the answer.
-        QVERIFY(layouts.count >= 1);
+        QVERIFY(layouts.count() >= 1);
         const int updates = call == QLatin1String("AboutToShow") ? 2 : 1;
-        QTRY_COMPARE(layouts.count, updates);
+        QTRY_COMPARE(layouts.count(), updates);
         if (call == QLatin1String("AboutToShow")) {
             QCOMPARE(reply.arguments().value(0).toBool(), true);
         } else {
@@ -249,9 +264,7 @@ private slots:
         QVERIFY(call == QLatin1String("AboutToShow") ? !reply.arguments().value(0).toBool()
                                                      : idsIn(reply.arguments().value(0)).isEmpty());
         QTest::qWait(50);
-        QCOMPARE(layouts.count, updates);
-        host().disconnect(QDBusConnection::sessionBus().baseService(), DBusMenuExporter::objectPath,
-                          menuInterface, QStringLiteral("LayoutUpdated"), &layouts, SLOT(arrived()));
+        QCOMPARE(layouts.count(), updates);
     }
 
     // Rows that come while the host's menu is open: a host that keeps its open menu where it placed
@@ -276,28 +289,23 @@ private slots:
         QFETCH(bool, held);
         ExportedMenu exported;
         exported.layout(); // the host has read the menu
-        Arrivals layouts;
-        QVERIFY(host().connect(QDBusConnection::sessionBus().baseService(), DBusMenuExporter::objectPath,
-                               menuInterface, QStringLiteral("LayoutUpdated"), &layouts, SLOT(arrived())));
-        const auto stopCounting = qScopeGuard([&layouts] {
-            host().disconnect(QDBusConnection::sessionBus().baseService(), DBusMenuExporter::objectPath,
-                              menuInterface, QStringLiteral("LayoutUpdated"), &layouts, SLOT(arrived()));
-        });
+        const LayoutUpdates layouts;
+        QVERIFY(layouts.listening);
         for (const QString& step : opening) {
             QCOMPARE(send(step).type(), QDBusMessage::ReplyMessage);
         }
-        QCOMPARE(layouts.count, 0);
+        QCOMPARE(layouts.count(), 0);
 
         exported.menu.addAction(QStringLiteral("Late"));
         QCoreApplication::processEvents(); // the change is gathered and sent, or held
         // A call from the host: a change sent before comes to it before the answer.
         menuCall(QStringLiteral("GetProperty"), {0, QStringLiteral("children-display")});
-        QCOMPARE(layouts.count, held ? 0 : 1);
+        QCOMPARE(layouts.count(), held ? 0 : 1);
         QCOMPARE(exported.exporter->holdsChanges(), held);
         QVERIFY(exported.exporter->hostUpToDate() == held); // what the host is to show while open
 
         const QDBusMessage reply = send(ending);
-        QTRY_COMPARE(layouts.count, 1 + (held && ending == QLatin1String("AboutToShow") ? 1 : 0));
+        QTRY_COMPARE(layouts.count(), 1 + (held && ending == QLatin1String("AboutToShow") ? 1 : 0));
         if (held && ending == QLatin1String("AboutToShow")) {
             QCOMPARE(reply.arguments().value(0).toBool(), true);
         }
