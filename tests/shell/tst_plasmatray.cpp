@@ -376,7 +376,11 @@ private slots:
         QVERIFY(std::max(icon.fillRatio(), icon.edge) >= Contrast::kSymbol);
     }
 
+    // Whatever a test's outcome: a menu it left open closes, and the Haverel is connected again.
     void cleanup() {
+        if (plasmaWindows() != desktop_) {
+            closeMenu();
+        }
         App& app = *app_;
         if (app.menu.network.connection.haverelState != HaverelState::connected) {
             const QImage before = panelStrip();
