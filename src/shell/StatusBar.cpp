@@ -12,8 +12,12 @@
 #include <QTimer>
 
 namespace {
-// How long after the XEmbed icon is shown the panel behind it is measured (it is in its tray by then).
+// How long after the XEmbed icon is shown the panel behind it is measured (it is in its tray by then
+// on an idle machine), and how often that is tried while it is not yet: for a minute (a loaded
+// machine's tray took over the five tries of 3.5 s, and the glyph kept the desktop's colour, 1.4:1 on
+// trayer's light panel).
 constexpr std::chrono::milliseconds panelMeasureDelay(700);
+constexpr int panelMeasureTries = 86;
 
 // The menu's plain lines show their icons (Wi-Fi strength, the error symbol) at the rows' icon size.
 class MenuIconStyle : public QProxyStyle {
@@ -102,8 +106,8 @@ void StatusBar::measurePanel() {
     const QRect icon = trayIcon_->geometry();
     QScreen* screen = icon.isEmpty() ? nullptr : QGuiApplication::screenAt(icon.center());
     if (!screen) {
-        // Not in its tray yet: a few more tries, then the desktop's preference stays.
-        if (++panelMeasures_ < 5) {
+        // Not in its tray yet: more tries, then the desktop's preference stays.
+        if (++panelMeasures_ < panelMeasureTries) {
             panelMeasure_.start();
         }
         return;

@@ -26,11 +26,16 @@ namespace TrayHostTools {
 
 inline const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 
+// How long the tests wait at most for a host's step (a panel's start, a reading, a picture that
+// holds still): generous, for a loaded machine under the sanitizers; each wait ends as soon as its
+// condition holds.
+inline constexpr int hostStep = 60000;
+
 inline QString run(const QString& program, const QStringList& arguments) {
     // The event loop keeps turning meanwhile: the host calls this process while it opens the menu.
     QProcess process;
     process.start(program, arguments);
-    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, 20000) ||
+    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, hostStep) ||
         process.exitCode() != 0) {
         qWarning() << program << arguments << process.readAllStandardError();
     }
@@ -67,7 +72,7 @@ inline bool hostHasTheMenu() {
 // turning between (the host's further readings are answered meanwhile); xfce4-panel's and GNOME
 // Shell's watcher is the host's own process, which answers after what came before: the answers it
 // was sent. Without this, a click can come before the host has the rows, and shows nothing.
-inline bool waitForTheHostsMenu(int milliseconds = 20000) {
+inline bool waitForTheHostsMenu(int milliseconds = hostStep) {
     int answered = 0;
     return QTest::qWaitFor(
         [&answered] {
@@ -85,7 +90,7 @@ inline bool hostHasTheIcon() {
 }
 
 // Takes a picture with `take` every quarter of a second (an animation's frames differ within that)
-// until two in a row are alike and `wanted` takes the picture, for at most 20 s; the last picture.
+// until two in a row are alike and `wanted` takes the picture, for at most hostStep; the last picture.
 template <typename Picture>
 Picture stillPicture(const std::function<Picture()>& take,
                      const std::function<bool(const Picture&)>& wanted = {}) {
@@ -102,7 +107,7 @@ Picture stillPicture(const std::function<Picture()>& take,
             taken.restart();
             return now == last && (!wanted || wanted(now));
         },
-        20000);
+        hostStep);
     return now;
 }
 

@@ -36,7 +36,7 @@ QImage panelStrip() {
 }
 
 // The panel's strip once it shows the icon as it is now: the host has read it, and the strip differs
-// from `before` (when given) and holds still; what it shows after 20 s otherwise.
+// from `before` (when given) and holds still; what it shows after hostStep otherwise.
 QImage shownStrip(const QImage& before = {}) {
     return stillPicture<QImage>(
         panelStrip, [&before](const QImage& strip) { return hostHasTheIcon() && strip != before; });
@@ -283,10 +283,10 @@ class TestPlasmaTray : public QObject {
     }
 
     // Clicks the icon and returns the windows plasmashell opened for it, once the first has settled
-    // (whatever else the click opens has come by then); none after ten seconds. A menu still
+    // (whatever else the click opens has come by then); none after hostStep. A menu still
     // closing is waited for first: it would take the click.
     std::map<QString, QRect> clickIcon(const char* button = "1") {
-        if (!QTest::qWaitFor([this] { return plasmaWindows() == desktop_; }, 20000)) {
+        if (!QTest::qWaitFor([this] { return plasmaWindows() == desktop_; }, hostStep)) {
             qWarning("a window of plasmashell's is still open");
         }
         const QPoint at = iconCentre();
@@ -302,7 +302,7 @@ class TestPlasmaTray : public QObject {
             }
             return windows;
         };
-        if (!QTest::qWaitFor([&] { return !opened().empty(); }, 10000)) {
+        if (!QTest::qWaitFor([&] { return !opened().empty(); }, hostStep)) {
             return {};
         }
         settledMenu(opened().begin()->first);
@@ -312,7 +312,7 @@ class TestPlasmaTray : public QObject {
     // Closes the open menu and waits until it has gone.
     void closeMenu() {
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-        if (!QTest::qWaitFor([this] { return plasmaWindows() == desktop_; }, 20000)) {
+        if (!QTest::qWaitFor([this] { return plasmaWindows() == desktop_; }, hostStep)) {
             qWarning("the menu did not close");
         }
     }
@@ -325,7 +325,7 @@ private slots:
         desktop_ = plasmaWindows();
         const QImage empty = panelStrip();
         app_ = std::make_unique<App>();
-        QTRY_VERIFY_WITH_TIMEOUT(app_->controller.statusBar().exportsMenu() && itemListed(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(app_->controller.statusBar().exportsMenu() && itemListed(), hostStep);
         const QImage joined = shownStrip(empty); // the tray lays its icons out
         app_->menu.device.moveTo(DeviceState::disconnected);
         const QImage disconnected = shownStrip(joined);
@@ -425,7 +425,7 @@ private slots:
         const int before = app_->fetches();
         for (int time = 1; time <= 3; ++time) {
             QVERIFY2(!clickIcon().empty(), "no menu opened");
-            QTRY_COMPARE_WITH_TIMEOUT(app_->fetches(), before + time, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(app_->fetches(), before + time, hostStep);
             closeMenu();
         }
         QTest::qWait(500);
@@ -458,15 +458,15 @@ private slots:
         const std::map<QString, QRect> opened = clickIcon();
         QCOMPARE(int(opened.size()), 1);
         const QString id = opened.begin()->first;
-        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), 20000); // the opening answered
+        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), hostStep); // the opening answered
         const std::optional<OpenedMenu> before = settledMenu(id);
         QVERIFY(before);
         for (int i = 0; i < 8; ++i) {
             app.menu.network.available << network(QStringLiteral("Network %1").arg(i), 70);
         }
         app.menu.network.publish(NetworkUpdate::networkList(app.menu.network.available));
-        QTRY_VERIFY_WITH_TIMEOUT(shownRows().size() >= 8, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), 20000); // what the host is to show while open
+        QTRY_VERIFY_WITH_TIMEOUT(shownRows().size() >= 8, hostStep);
+        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), hostStep); // what the host is to show while open
         const std::optional<OpenedMenu> grown = settledMenu(id);
         picture(QStringLiteral("plasma-menu-grown-while-open.png"));
         closeMenu();
@@ -502,8 +502,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             !app.controller.model().isEmpty() &&
                 app.controller.model().first().title.contains(QStringLiteral("Complete Sign-In")),
-            10000);
-        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), 20000); // the host reads the new menu
+            hostStep);
+        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), hostStep); // the host reads the new menu
         app.windows.calls.clear();
         const std::map<QString, QRect> opened = clickIcon();
         QCOMPARE(int(opened.size()), 1);
@@ -512,7 +512,8 @@ private slots:
         QVERIFY2(opened.begin()->second.height() < grownHeight_ / 2,
                  qPrintable(QString::number(opened.begin()->second.height())));
         closeMenu(); // Plasma tells the closing: the window comes then, not over the open menu
-        QTRY_VERIFY_WITH_TIMEOUT(app.windows.calls.contains(QStringLiteral("showOnboardingWindow")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.windows.calls.contains(QStringLiteral("showOnboardingWindow")),
+                                 hostStep);
     }
 
     // Plasma's panel changes with its theme or its colour scheme while the app runs: the glyph
@@ -531,7 +532,7 @@ private slots:
         run(change.first(), change.mid(1));
         QTRY_VERIFY_WITH_TIMEOUT(TrayGlyphColour::shadeOf(IconOnPanel(panelStrip(), icon_).panel) !=
                                      TrayGlyphColour::shadeOf(before),
-                                 15000);
+                                 hostStep);
         const IconOnPanel icon(shownStrip(), icon_); // the host reads the new icon
         qInfo("after %s: panel %d,%d,%d: glyph %.2f:1", qPrintable(change.join(u' ')), icon.panel.red(),
               icon.panel.green(), icon.panel.blue(), icon.glyph);
@@ -542,7 +543,7 @@ private slots:
         // started with: the rows' symbols read on the menu all the same.
         app_->menu.device.moveTo(DeviceState::connectedAuthenticated);
         app_->menu.network.moveTo(NetworkState::connected(app_->menu.network.connection));
-        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), 20000); // the host reads the signed-in menu
+        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), hostStep); // the host reads the signed-in menu
         openGrownMenu(QStringLiteral("plasma-menu-switched.png"));
     }
 

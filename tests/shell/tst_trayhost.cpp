@@ -75,7 +75,7 @@ public:
     }
 
     // Clicks at the point with the button; the menu's rows as JSON lines, once they are laid out
-    // (none when no menu opened). The tool gives up on a step after 20 s.
+    // (none when no menu opened). The tool gives up on a step after 30 s.
     QString click(int x, int y, int button) {
         return ask(QStringLiteral("%1 %2 %3").arg(x).arg(y).arg(button));
     }
@@ -86,7 +86,7 @@ private:
     QString ask(const QString& line) {
         process_.write(line.toUtf8() + '\n');
         return QString::fromUtf8(
-            answer([](const QByteArray& out) { return out == "\n" || out.endsWith("\n\n"); }, 150));
+            answer([](const QByteArray& out) { return out == "\n" || out.endsWith("\n\n"); }, 300));
     }
     QByteArray answer(const std::function<bool(const QByteArray&)>& complete, int seconds) {
         QByteArray out;
@@ -145,29 +145,37 @@ bool itemShown() {
     return onGnomeShell() || itemListed();
 }
 
-// Starts xfce4-panel (a test's cleanup() quits it, whatever the test's outcome).
+// Whether xfce4-panel runs: its own name on the bus (its tray's watcher may go before it).
+bool panelRuns() {
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.xfce.Panel"));
+}
+
+// Starts xfce4-panel (a test's cleanup() quits it, whatever the test's outcome), once one quitting
+// has gone (a new one would hand over to it, and end with it), and waits for its tray.
 void startPanel() {
     if (onGnomeShell()) {
         QVERIFY(hostRegistered());
         return;
     }
+    QTRY_VERIFY_WITH_TIMEOUT(!panelRuns(), hostStep);
     QVERIFY(QProcess::startDetached(QStringLiteral("xfce4-panel"), {QStringLiteral("--disable-wm-check")}));
-    QTRY_VERIFY_WITH_TIMEOUT(hostRegistered(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(hostRegistered(), hostStep);
 }
 
 void quitPanel() {
-    if (onGnomeShell() || !QDBusConnection::sessionBus().interface()->isServiceRegistered(watcherService)) {
+    if (onGnomeShell() || !panelRuns()) {
         return;
     }
     run(QStringLiteral("xfce4-panel"), {QStringLiteral("--quit")});
-    QTRY_VERIFY_WITH_TIMEOUT(!QDBusConnection::sessionBus().interface()->isServiceRegistered(watcherService),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !panelRuns() && !QDBusConnection::sessionBus().interface()->isServiceRegistered(watcherService),
+        hostStep);
 }
 
-// Whether the host shows the controller's item and has its menu as it is now, within 20 s.
+// Whether the host shows the controller's item and has its menu as it is now, within hostStep.
 bool hostReady(MenuController& controller) {
     return QTest::qWaitFor([&controller] { return controller.statusBar().exportsMenu() && itemShown(); },
-                           20000) &&
+                           hostStep) &&
            waitForTheHostsMenu();
 }
 
@@ -235,8 +243,8 @@ QByteArray grabArea(const QRect& area) {
 }
 
 // The area once the tray shows the icon as it is now: the tray has it (`given`), and the area differs
-// from `before` (when given) and holds still. Empty when that did not come within 20 s. (The panel
-// alone, before the icon comes, the same way.)
+// from `before` (when given) and holds still. Empty when that did not come within hostStep. (The
+// panel alone, before the icon comes, the same way.)
 QByteArray shownIcon(const QRect& area, const std::function<bool()>& given, const QByteArray& before = {}) {
     QCoreApplication::processEvents(); // the icon's change, posted
     const auto wanted = [&](const QByteArray& now) { return given() && !now.isEmpty() && now != before; };
@@ -502,19 +510,19 @@ private slots:
             controller, TrayHostWatcher::following(controller.statusBar()),
             [&notifications](const QString& title, const QString&) { notifications << title; },
             std::chrono::milliseconds(50));
-        QTRY_VERIFY_WITH_TIMEOUT(fallback.windowShown(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(fallback.windowShown(), hostStep);
 
         startPanel();
-        QTRY_VERIFY_WITH_TIMEOUT(itemShown(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!fallback.windowShown(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(itemShown(), hostStep);
+        QTRY_VERIFY_WITH_TIMEOUT(!fallback.windowShown(), hostStep);
         // The panel's tray takes XEmbed icons too: the item replaces the XEmbed icon (one icon).
         QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && !controller.statusBar().trayIcon(),
-                                 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheIcon(), 20000);
+                                 hostStep);
+        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheIcon(), hostStep);
         picture(QStringLiteral("icon-later.png"), {QStringLiteral("-crop"), QStringLiteral("120x30+0+0")});
 
         quitPanel();
-        QTRY_VERIFY_WITH_TIMEOUT(fallback.windowShown(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(fallback.windowShown(), hostStep);
         QCOMPARE(notifications.size(), 1);
     }
 
@@ -528,7 +536,7 @@ private slots:
         MenuState menu;
         FakeWindowManager windows;
         MenuController controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment());
-        QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu(), hostStep);
 
         const QStringList names{QStringLiteral("a_b & c"), QStringLiteral("Lab_5G"), QStringLiteral("R&D"),
                                 QStringLiteral("<b>lab</b>"), QStringLiteral("a&&b__c")};
@@ -541,7 +549,7 @@ private slots:
         }
         menu.device.moveTo(DeviceState::connectedAuthenticated);
         menu.network.moveTo(NetworkState::connected(menu.network.connection));
-        QTRY_VERIFY_WITH_TIMEOUT(itemShown(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(itemShown(), hostStep);
 
         MenuChanges changes;
         QDBusConnection session = QDBusConnection::sessionBus();
@@ -587,7 +595,7 @@ private slots:
 
         // The opening asked for the connection once; its answer, which changed nothing, changed
         // nothing in the export.
-        QTRY_COMPARE_WITH_TIMEOUT(menu.network.calls.count(QStringLiteral("fetchConnection")), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(menu.network.calls.count(QStringLiteral("fetchConnection")), 1, hostStep);
         menu.network.moveTo(NetworkState::connected(menu.network.connection));
         menu.network.publish(NetworkUpdate::networkList(menu.network.available));
         QTest::qWait(500);
@@ -621,7 +629,7 @@ private slots:
             QVERIFY2(hostReady(controller), "the host did not read the changed menu");
             const QList<HostRow> rows = openMenu();
             // The opening's own update, answered.
-            QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), hostStep);
             picture(QStringLiteral("menu-order-%1.png").arg(++steps));
             if (steps == 1) {
                 // The Ethernet row's badge, the network's bars, the submenu's arrow, the version's mark.
@@ -673,7 +681,7 @@ private slots:
         menu.network.moveTo(NetworkState::connected(menu.network.connection));
         QVERIFY2(hostReady(controller), "the host did not read the item's menu");
         QVERIFY2(!openMenu().isEmpty(), "no menu opened");
-        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), 20000); // the opening answered
+        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), hostStep); // the opening answered
         const auto rowNamed = [](const QList<HostRow>& rows, const QString& name) {
             return std::find_if(rows.begin(), rows.end(),
                                 [&name](const HostRow& row) { return shownName(row.name) == name; });
@@ -688,7 +696,7 @@ private slots:
              QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("500")});
         QList<HostRow> rows;
         QTRY_VERIFY_WITH_TIMEOUT(
-            rowNamed(rows = hostRowsOf(hostMenus->read()), QStringLiteral("Cafe")) != rows.end(), 20000);
+            rowNamed(rows = hostRowsOf(hostMenus->read()), QStringLiteral("Cafe")) != rows.end(), hostStep);
         const QImage screen = stillPicture<QImage>(screenPicture).convertToFormat(QImage::Format_RGB32);
         picture(QStringLiteral("menu-section-expanded.png"));
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
@@ -821,8 +829,8 @@ private slots:
         const QColor open = screenAt(row);
         const QStringList whileOpen = windows.calls;
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-        QTRY_VERIFY_WITH_TIMEOUT(windows.calls.contains(QStringLiteral("showOnboardingWindow")), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(screenAt(row), QColor(ShowingWindowManager::colour), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(windows.calls.contains(QStringLiteral("showOnboardingWindow")), hostStep);
+        QTRY_COMPARE_WITH_TIMEOUT(screenAt(row), QColor(ShowingWindowManager::colour), hostStep);
         picture(QStringLiteral("setup-window-after-the-menu.png"));
         windows.window.close();
         QVERIFY2(open != before && open != QColor(ShowingWindowManager::colour),
@@ -877,7 +885,7 @@ private slots:
                         << QStringLiteral("0x2a2e32");
             }
             trayerProcess.start(QStringLiteral("trayer"), options);
-            QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), hostStep);
         } else {
             startPanel();
         }
@@ -890,9 +898,9 @@ private slots:
         FakeWindowManager windows;
         MenuController controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment());
         if (trayer) {
-            QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().trayShown(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().trayShown(), hostStep);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemShown(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(controller.statusBar().exportsMenu() && itemShown(), hostStep);
         }
         // The pointer away from the icon: the bar draws a hovered icon on a lighter button.
         run(QStringLiteral("xdotool"),
@@ -954,7 +962,7 @@ private slots:
                      QStringLiteral("gsettings"), QStringLiteral("set"),
                      QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme"),
                      dark ? QStringLiteral("prefer-dark") : QStringLiteral("default")});
-                return QTest::qWaitFor([&] { return changes.count > before; }, 10000);
+                return QTest::qWaitFor([&] { return changes.count > before; }, hostStep);
             };
             QVERIFY2(setScheme(!wasDark), "the desktop portal announced no change of the colour scheme");
             check(QStringLiteral("switched"), true, false);
@@ -974,13 +982,13 @@ private slots:
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const QList<HostRow> opened = openMenu();
         QVERIFY2(!opened.isEmpty(), "no menu opened");
-        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), 20000); // the opening answered
+        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), hostStep); // the opening answered
         for (int i = 0; i < 8; ++i) {
             tray.menu.network.available << network(QStringLiteral("Network %1").arg(i), 70);
         }
         tray.menu.network.publish(NetworkUpdate::networkList(tray.menu.network.available));
         const auto built = [&tray] { return menuRows(tray.controller.statusBar().menu()); };
-        QTRY_VERIFY_WITH_TIMEOUT(built().contains(QStringLiteral("Network 7")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(built().contains(QStringLiteral("Network 7")), hostStep);
         QVERIFY2(waitForTheHostsMenu(), "the host did not take the grown menu in");
         const QList<HostRow> grown = hostRowsOf(hostMenus->read());
         picture(QStringLiteral("menu-grown-while-open.png"));
@@ -1037,7 +1045,7 @@ private slots:
             if (time == 1) {
                 picture(QStringLiteral("menu-signed-in.png")); // the icon's dots and the rows' symbols
             }
-            QTRY_COMPARE_WITH_TIMEOUT(fetches(), time, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(fetches(), time, hostStep);
             run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
         }
 
@@ -1045,7 +1053,7 @@ private slots:
         menu.device.moveTo(DeviceState::connectedNotAuthenticated);
         QTRY_VERIFY_WITH_TIMEOUT(controller.model().size() > 0 && controller.model().first().title.contains(
                                                                       QStringLiteral("Complete Sign-In")),
-                                 10000);
+                                 hostStep);
         QVERIFY2(hostReady(controller), "the host did not read the signed-out menu");
         windows.calls.clear();
         const QList<HostRow> rows = openMenu();
@@ -1053,7 +1061,7 @@ private slots:
         // The window comes at the menu's closing (the host's "closed", or right after the opening's
         // answer where a host never tells it).
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-        QTRY_VERIFY_WITH_TIMEOUT(windows.calls.contains(QStringLiteral("showOnboardingWindow")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(windows.calls.contains(QStringLiteral("showOnboardingWindow")), hostStep);
         // The instruction is a row that acts (the host draws it as such, not faint).
         const bool instructionActs = std::any_of(rows.begin(), rows.end(), [](const HostRow& row) {
             return row.enabled && row.name == QStringLiteral("Complete Sign-In to Use Your Orbel");

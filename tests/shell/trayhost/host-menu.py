@@ -40,8 +40,8 @@ MENU_ROLES = {Atspi.Role.MENU, Atspi.Role.POPUP_MENU}
 # How long each step may take at most: generous, for a loaded machine under the sanitizers; each
 # ends as soon as its condition holds. A menu shows within half a second of a click on two busy
 # cores; a click that showed none after CLICK_SECONDS is made again.
-STEP_SECONDS = 20
-CLICK_SECONDS = 10
+STEP_SECONDS = 30
+CLICK_SECONDS = 15
 
 
 def say(message):

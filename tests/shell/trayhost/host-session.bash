@@ -57,10 +57,12 @@ start_virtual_display() {
 }
 
 # Runs the runner itself again (with --inside and the test's command) in a private session bus:
-# the test's output goes to the caller's, and what the bus starts writes to $home/bus.log.
+# the test's output goes to the caller's, and what the bus starts writes to $home/bus.log. With
+# $bus_config set, the bus is of that configuration (tests/system/private-session-bus.conf: it
+# starts none of the machine's services, a desktop's portal among them).
 run_in_private_bus() {
   exec 5>&1 6>&2
-  dbus-run-session -- "$0" --inside "$@" >"$home/bus.log" 2>&1
+  dbus-run-session ${bus_config:+--config-file="$bus_config"} -- "$0" --inside "$@" >"$home/bus.log" 2>&1
 }
 
 # Inside the bus: runs the test, then stops what the runner started beside it.

@@ -34,4 +34,7 @@ start_virtual_display 1024x768x24
 export DISPLAY=":$display" HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
   XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" XFCONFD="$xfconfd" ATSPI_BUS="$atspi_bus" \
   QT_QPA_PLATFORM=xcb ORBEL_TRAY_HOST_MENU="$here/host-menu.py"
+# Everything the panel needs is started here: a desktop's portal that the machine has (GNOME's,
+# installed for its own tests) is not started, as on a machine without it.
+bus_config="$here/../../system/private-session-bus.conf"
 run_in_private_bus "$@"
