@@ -92,6 +92,7 @@ void StatusBar::showXEmbedIcon() {
     connect(trayIcon_.get(), &QSystemTrayIcon::activated, this, &StatusBar::onActivated);
     trayIcon_->show();
     panelMeasures_ = 0;
+    measuredIcon_ = {};
     // Only a tray shows the icon on a panel: without one there is nothing to measure, and no
     // reason to wake up for it.
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
@@ -115,7 +116,17 @@ void StatusBar::measurePanel() {
     const QRect local = icon.translated(-screen->geometry().topLeft());
     const QImage behind =
         screen->grabWindow(0, local.x(), local.y(), local.width(), local.height()).toImage();
-    glyphColours_.setMeasuredPanel(TrayGlyphColour::commonestColour(behind));
+    const QColor panel = TrayGlyphColour::commonestColour(behind);
+    glyphColours_.setMeasuredPanel(panel);
+    // A tray may place the icon, or draw its panel, after the icon has a place: the measure holds
+    // once two in a row agree (a loaded machine's trayer was measured before it drew, and its light
+    // panel got a light glyph, 1.4:1).
+    const bool settled = icon == measuredIcon_ && panel == measuredPanel_;
+    measuredIcon_ = icon;
+    measuredPanel_ = panel;
+    if (!settled && ++panelMeasures_ < panelMeasureTries) {
+        panelMeasure_.start();
+    }
 }
 
 void StatusBar::onActivated(QSystemTrayIcon::ActivationReason reason) {

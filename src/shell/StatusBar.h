@@ -90,4 +90,7 @@ private:
     int iconChanges_ = 0;
     int panelMeasures_ = 0;
     QTimer panelMeasure_; // one measure at a time, gone with the status bar
+    // The last measure: where the icon was, and the panel's colour there.
+    QRect measuredIcon_;
+    QColor measuredPanel_;
 };

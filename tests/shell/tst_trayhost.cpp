@@ -150,18 +150,6 @@ bool panelRuns() {
     return QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.xfce.Panel"));
 }
 
-// Starts xfce4-panel (a test's cleanup() quits it, whatever the test's outcome), once one quitting
-// has gone (a new one would hand over to it, and end with it), and waits for its tray.
-void startPanel() {
-    if (onGnomeShell()) {
-        QVERIFY(hostRegistered());
-        return;
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(!panelRuns(), hostStep);
-    QVERIFY(QProcess::startDetached(QStringLiteral("xfce4-panel"), {QStringLiteral("--disable-wm-check")}));
-    QTRY_VERIFY_WITH_TIMEOUT(hostRegistered(), hostStep);
-}
-
 void quitPanel() {
     if (onGnomeShell() || !panelRuns()) {
         return;
@@ -171,6 +159,35 @@ void quitPanel() {
         !panelRuns() && !QDBusConnection::sessionBus().interface()->isServiceRegistered(watcherService),
         hostStep);
 }
+
+// Starts xfce4-panel (a test's cleanup() quits it, whatever the test's outcome), once one quitting
+// has gone (a new one would hand over to it, and end with it); whether its tray came. A test stops
+// where it did not: START_PANEL(). The tray is a plugin process of the panel's, which now and then
+// on a loaded machine stalls before it takes the tray's name (its last call answered, then nothing
+// for minutes): a panel whose tray has not come after panelTrayWait is quit and started once more,
+// and the output says so.
+bool startPanel() {
+    if (onGnomeShell()) {
+        return hostRegistered();
+    }
+    constexpr int panelTrayWait = 20000; // the tray comes within a second or two on two busy cores
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        if (!QTest::qWaitFor([] { return !panelRuns(); }, hostStep) ||
+            !QProcess::startDetached(QStringLiteral("xfce4-panel"), {QStringLiteral("--disable-wm-check")})) {
+            return false;
+        }
+        if (QTest::qWaitFor(hostRegistered, attempt == 1 ? panelTrayWait : hostStep)) {
+            return true;
+        }
+        if (attempt == 1) {
+            qInfo("xfce4-panel's tray did not come within %d s: the panel is started once more",
+                  panelTrayWait / 1000);
+            quitPanel();
+        }
+    }
+    return false;
+}
+#define START_PANEL() QVERIFY2(startPanel(), "the panel's tray did not come")
 
 // Whether the host shows the controller's item and has its menu as it is now, within hostStep.
 bool hostReady(MenuController& controller) {
@@ -512,7 +529,7 @@ private slots:
             std::chrono::milliseconds(50));
         QTRY_VERIFY_WITH_TIMEOUT(fallback.windowShown(), hostStep);
 
-        startPanel();
+        START_PANEL();
         QTRY_VERIFY_WITH_TIMEOUT(itemShown(), hostStep);
         QTRY_VERIFY_WITH_TIMEOUT(!fallback.windowShown(), hostStep);
         // The panel's tray takes XEmbed icons too: the item replaces the XEmbed icon (one icon).
@@ -532,7 +549,7 @@ private slots:
         if (onGnomeShell()) {
             QSKIP("GTK's accessible names (xfce4-panel's menus) only");
         }
-        startPanel();
+        START_PANEL();
         MenuState menu;
         FakeWindowManager windows;
         MenuController controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment());
@@ -612,7 +629,7 @@ private slots:
         if (!onGnomeShell()) {
             QSKIP("GNOME Shell's tray only (xfce4-panel's: tray_panel_contrast)");
         }
-        startPanel();
+        START_PANEL();
         SignedInTray tray;
         if (QTest::currentTestFailed()) {
             return;
@@ -747,7 +764,7 @@ private slots:
         QFETCH(bool, darkPanel);
         QFETCH(bool, darkPalette);
         const XfcePanelLook look(darkPanel, darkPalette);
-        startPanel();
+        START_PANEL();
         SignedInTray tray(true);
         if (QTest::currentTestFailed()) {
             return;
@@ -810,7 +827,7 @@ private slots:
             openbox.terminate();
             openbox.waitForFinished(5000);
         });
-        startPanel();
+        START_PANEL();
         MenuState menu;
         ShowingWindowManager windows;
         MenuController controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment());
@@ -887,7 +904,7 @@ private slots:
             trayerProcess.start(QStringLiteral("trayer"), options);
             QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), hostStep);
         } else {
-            startPanel();
+            START_PANEL();
         }
         // The panel drawn, without the icon (GNOME Shell's bar may still show the last test's).
         QByteArray before = onGnomeShell() ? QByteArray()
@@ -974,7 +991,7 @@ private slots:
     // opening): the host keeps the menu on the screen, and the networks reach it, in the open menu
     // or at the next opening.
     void aMenuThatGrowsWhileOpenStaysOnTheScreen() {
-        startPanel();
+        START_PANEL();
         SignedInTray tray;
         if (QTest::currentTestFailed()) {
             return;
@@ -1032,7 +1049,7 @@ private slots:
     // for the connection once; signed out, with the setup window closed, an opening brings the
     // setup window back, and the sign-in instruction is a row that acts.
     void everyOpeningBringsTheMenuUpToDate() {
-        startPanel();
+        START_PANEL();
         MenuState menu;
         FakeWindowManager windows;
         MenuController controller(menu.device, menu.network, nullptr, windows, exportedMenuEnvironment());

@@ -25,6 +25,7 @@ import ctypes
 import ctypes.util
 import json
 import os
+import select
 import subprocess
 import sys
 import time
@@ -350,11 +351,32 @@ class ShellMenus:
         return settled_reading(shell_rows)
 
 
+def requests():
+    """Standard input's lines. The main loop keeps turning while none comes: a program that calls
+    this one on the accessibility bus (a host's plug starting while the test waits for it) is
+    answered at once, not when the next request comes."""
+    context = GLib.MainContext.default()
+    stdin = sys.stdin.fileno()
+    pending = b""
+    while True:
+        while context.pending():
+            context.iteration(False)
+        if not select.select([stdin], [], [], 0.05)[0]:
+            continue
+        chunk = os.read(stdin, 4096)
+        if not chunk:
+            return
+        pending += chunk
+        while b"\n" in pending:
+            line, pending = pending.split(b"\n", 1)
+            yield line.decode()
+
+
 def main():
     menus = ShellMenus() if os.environ.get("ORBEL_TRAY_HOST") == "gnome-shell" else GtkMenus()
     sys.stdout.write("ready\n")
     sys.stdout.flush()
-    for line in sys.stdin:
+    for line in requests():
         words = line.split()
         out = menus.read() if words == ["read"] else menus.click(*words)
         sys.stdout.write("".join(json.dumps(row) + "\n" for row in out) + "\n")
