@@ -160,22 +160,33 @@ void quitPanel() {
         hostStep);
 }
 
+// The panel runs in the test's own session, as a desktop's panel runs in its session: one started
+// in a session of its own (a detached process) had its plugin process left without the processor for
+// minutes on two busy cores.
+QProcess& panelProcess() {
+    static auto* process = [] {
+        auto* panel = new QProcess(QCoreApplication::instance());
+        panel->setProcessChannelMode(QProcess::ForwardedChannels);
+        return panel;
+    }();
+    return *process;
+}
+
 // Starts xfce4-panel (a test's cleanup() quits it, whatever the test's outcome), once one quitting
 // has gone (a new one would hand over to it, and end with it); whether its tray came. A test stops
-// where it did not: START_PANEL(). The tray is a plugin process of the panel's, which now and then
-// on a loaded machine stalls before it takes the tray's name (its last call answered, then nothing
-// for minutes): a panel whose tray has not come after panelTrayWait is quit and started once more,
-// and the output says so.
+// where it did not: START_PANEL(). A panel whose tray has not come after panelTrayWait (its plugin
+// process has not taken the tray's name) is quit and started once more, and the output says so.
 bool startPanel() {
     if (onGnomeShell()) {
         return hostRegistered();
     }
     constexpr int panelTrayWait = 20000; // the tray comes within a second or two on two busy cores
     for (int attempt = 1; attempt <= 2; ++attempt) {
-        if (!QTest::qWaitFor([] { return !panelRuns(); }, hostStep) ||
-            !QProcess::startDetached(QStringLiteral("xfce4-panel"), {QStringLiteral("--disable-wm-check")})) {
+        if (!QTest::qWaitFor([] { return !panelRuns() && panelProcess().state() == QProcess::NotRunning; },
+                             hostStep)) {
             return false;
         }
+        panelProcess().start(QStringLiteral("xfce4-panel"), {QStringLiteral("--disable-wm-check")});
         if (QTest::qWaitFor(hostRegistered, attempt == 1 ? panelTrayWait : hostStep)) {
             return true;
         }
