@@ -324,10 +324,6 @@ void DBusMenuExporter::opening(Announced by) {
     // A host that tells one opening twice (AboutToShow and "opened", in either order) tells it
     // with the other call the second time; the same call twice is two openings.
     const bool secondOfPair = announced_ != Announced::nothing && announced_ != by;
-    if (by == Announced::byOpened) {
-        // AboutToShow, then "opened": a QMenu's host, which keeps its open menu in place.
-        hostKeepsMenuInPlace_ = secondOfPair;
-    }
     announced_ = secondOfPair ? Announced::nothing : by;
     if (secondOfPair) {
         if (by == Announced::byOpened) {

@@ -36,11 +36,13 @@ class QMenu;
 // meanwhile; a host that never sends "opened" never sends "closed" either, so for it the menu's
 // closing is announced once the opening is answered. A click triggers the action.
 //
-// While the host's menu is open, changes reach it as they come where the host keeps the menu on
-// the screen as it grows (GNOME Shell, xfce4-panel). A host whose menu is a QMenu (Plasma's: it
-// tells an opening with AboutToShow, then "opened") keeps an open menu where it placed it: rows
-// that came while it was open ran it off the screen (13 rows to 21 ended 153 px below it). There
-// the changes wait for the menu's closing or the next opening, where the host places the menu anew.
+// While the host's menu is open, a host that tells its opening and closing ("opened", "closed":
+// GNOME Shell, Plasma) gets the changes at the menu's closing or the next opening, where it lays
+// the menu out anew: Plasma keeps an open menu where it placed it, and rows that came while it was
+// open ran it off the screen (13 rows to 21 ended 153 px below it); GNOME Shell took eight rows
+// into its open menu but lost the version row and showed two rows of the top again at its bottom.
+// A host that tells no closing (xfce4-panel) gets them as they come: its menu's window keeps its
+// height and scrolls.
 class DBusMenuExporter : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
@@ -84,7 +86,7 @@ public:
     // waits for its answer.
     bool hostUpToDate() const;
     // Whether changes wait for the closing of the host's open menu (see above).
-    bool holdsChanges() const { return menuOpen_ && hostKeepsMenuInPlace_; }
+    bool holdsChanges() const { return menuOpen_ && hostSendsOpened_; }
 
 public slots:
     Q_SCRIPTABLE uint GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
@@ -170,6 +172,5 @@ private:
     bool hostSendsOpened_ = false;
     bool openingUnanswered_ = false; // a root opening announced and not answered yet
     bool menuOpen_ = false;          // from an opening's answer to the menu's closing
-    bool hostKeepsMenuInPlace_ = false;
     bool checkPosted_ = false;
 };

@@ -29,12 +29,21 @@ QList<int> drawnWithoutMoves(const QList<int>& shown, const QList<int>& next, co
 } // namespace
 
 QList<int> HostMenuOrder::entriesToRenew(const QList<int>& shown, const QList<int>& next) {
-    if (drawnWithoutMoves(shown, next, {}) == next) {
-        return {};
+    // Entries the host holds that come after a new one.
+    QList<int> renewed;
+    bool afterNew = false;
+    for (int id : next) {
+        if (!shown.contains(id)) {
+            afterNew = true;
+        } else if (afterNew) {
+            renewed << id;
+        }
+    }
+    if (drawnWithoutMoves(shown, next, {renewed.begin(), renewed.end()}) == next) {
+        return renewed;
     }
     // An entry the host would move: every entry the host still holds ahead of it has to go first.
     // Sent as new, it is added where it belongs; the host's old copy is removed at the end.
-    QList<int> renewed;
     QList<int> unused = shown;
     for (int id : next) {
         if (!unused.contains(id)) {
@@ -42,7 +51,7 @@ QList<int> HostMenuOrder::entriesToRenew(const QList<int>& shown, const QList<in
         }
         if (unused.first() == id) {
             unused.removeFirst();
-        } else {
+        } else if (!renewed.contains(id)) {
             renewed << id;
         }
     }

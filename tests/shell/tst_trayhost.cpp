@@ -1047,12 +1047,19 @@ private slots:
                                                           .arg(window->box.y()));
         QVERIFY2(!grown.isEmpty(), "the open menu could not be read");
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u'\n')));
+        // Row for row, the open menu is the menu as it was at its opening (a host that takes the
+        // rows at its closing) or as it is now.
+        const auto rowsMessage = [&built](const QStringList& shown) {
+            return QStringLiteral("host: %1\nmenu: %2")
+                .arg(shown.join(QStringLiteral(" | ")), built().join(QStringLiteral(" | ")));
+        };
+        QVERIFY2(whileOpen == hostRows(opened) || whileOpen == built(), qPrintable(rowsMessage(whileOpen)));
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-        if (!whileOpen.contains(QStringLiteral("Network 7"))) {
+        if (whileOpen != built()) {
             QVERIFY2(waitForTheHostsMenu(), "the host did not take the grown menu in after its closing");
-            QVERIFY2(hostRows(openMenu()).contains(QStringLiteral("Network 7")),
-                     "the networks did not reach the menu at the next opening");
+            const QStringList next = hostRows(openMenu());
             run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+            QVERIFY2(next == built(), qPrintable(rowsMessage(next)));
         }
     }
 

@@ -267,10 +267,10 @@ private slots:
         QCOMPARE(layouts.count(), updates);
     }
 
-    // Rows that come while the host's menu is open: a host that keeps its open menu where it placed
-    // it (Plasma's QMenu, which tells an opening with the call, then "opened") gets them once it
-    // closes, or at the next opening, whose answer says the rows changed; a host that keeps its
-    // menu on the screen as it grows gets them at once.
+    // Rows that come while the host's menu is open: a host that tells its opening and closing
+    // (Plasma: the call, then "opened"; GNOME Shell: "opened", then the call) gets them once it
+    // closes, or at the next opening, whose answer says the rows changed; a host that tells no
+    // closing gets them at once.
     void rowsThatComeWhileTheMenuIsOpen_data() {
         QTest::addColumn<QStringList>("opening");
         QTest::addColumn<QString>("ending"); // "closed", or the next opening
@@ -279,7 +279,7 @@ private slots:
         QTest::newRow("Plasma, closed") << plasma << QStringLiteral("closed") << true;
         QTest::newRow("Plasma, opened again") << plasma << QStringLiteral("AboutToShow") << true;
         QTest::newRow("GNOME Shell") << QStringList{QStringLiteral("opened"), QStringLiteral("AboutToShow")}
-                                     << QStringLiteral("closed") << false;
+                                     << QStringLiteral("closed") << true;
         QTest::newRow("xfce4-panel") << QStringList{QStringLiteral("AboutToShowGroup")}
                                      << QStringLiteral("AboutToShowGroup") << false;
     }
@@ -352,23 +352,24 @@ private slots:
 
     // Rows the app reuses in another place, rows that come and go: a host that moves rows only in
     // its list and never on screen (GNOME Shell's tray) still shows the menu's order, because a
-    // row it would move comes as a new entry; rows reach it under their old ids where its additions
-    // and removals alone give the order.
+    // row it would move, and a row after one inserted, comes as a new entry; rows reach it under
+    // their old ids where additions at the end and removals alone give the order.
     void rowsInTheMenusOrderOnAHostThatDrawsNoMoves_data() {
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<bool>("keepsIds"); // every row that stays keeps its id
         const auto rows = [](const char* list) { return QString::fromLatin1(list).split(QLatin1Char(' ')); };
-        QTest::newRow("rows added") << rows("A B C") << rows("A X B Y C Z") << true;
+        QTest::newRow("rows added") << rows("A B C") << rows("A X B Y C Z") << false;
+        QTest::newRow("rows added at the end") << rows("A B C") << rows("A B C X Y") << true;
         QTest::newRow("rows removed") << rows("A B C D") << rows("A D") << true;
-        QTest::newRow("a row replaced") << rows("A B C D") << rows("A X C D") << true;
+        QTest::newRow("a row replaced") << rows("A B C D") << rows("A X C D") << false;
         QTest::newRow("a row removed, one added after the next")
             << rows("A B C D") << rows("A C X D") << false;
         QTest::newRow("the last row to the top") << rows("A B C More") << rows("More A B C") << false;
         QTest::newRow("networks reordered") << rows("Alpha Beta Gamma") << rows("Gamma Alpha Beta") << false;
         QTest::newRow("signed out, then in")
             << rows("Status Sign-In Settings Quit")
-            << rows("Status Networks Alpha Beta Sign-Out Settings Quit") << true;
+            << rows("Status Networks Alpha Beta Sign-Out Settings Quit") << false;
         QTest::newRow("everything new") << rows("A B") << rows("X Y Z") << true;
     }
     void rowsInTheMenusOrderOnAHostThatDrawsNoMoves() {
