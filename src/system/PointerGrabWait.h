@@ -7,8 +7,7 @@
 
 // Waits until no other program holds the pointer: a tray host's menu grabs it while it is open, so
 // the end of the grab is the menu's closing where the host never tells it (xfce4-panel). Each check
-// asks the X server for the pointer and gives it back at once (a program asking for it within that
-// round trip is refused, as while any grab). Done at once without an X server;
+// asks the X server whether another program holds the pointer (X11Screen). Done at once without an X server;
 // checks only while waiting, and counts as done after a bound (a grab never given back, such as a
 // screen locker's).
 class PointerGrabWait : public QObject {
@@ -27,9 +26,6 @@ public:
     // Ends a pending wait now, not done.
     void cancel() { timer_.stop(); }
     bool waiting() const { return timer_.isActive(); }
-
-    // Whether another program holds the pointer now (false without an X server).
-    static bool pointerHeldElsewhere();
 
 signals:
     void done();

@@ -7,6 +7,7 @@
 #include "DBusMenuExporter.h"
 #include "StatusNotifierItem.h"
 #include "SymbolContrast.h"
+#include "TrayGlyphColour.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -20,7 +21,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <map>
 
 namespace TrayHostTools {
 
@@ -123,22 +123,10 @@ inline void picture(const QString& name, const QStringList& crop = {}) {
         QStringList{QStringLiteral("-window"), QStringLiteral("root")} + crop + QStringList{path});
 }
 
-// The commonest colour of the image, of the pixels `counted` accepts (all of them by default).
+// The commonest colour of the image, of the pixels `counted` accepts (all of them by default): the
+// measure the app takes of the panel behind its XEmbed icon.
 inline QColor commonest(const QImage& image, const std::function<bool(const QColor&)>& counted = {}) {
-    std::map<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (!counted || counted(image.pixelColor(x, y))) {
-                ++counts[image.pixel(x, y)];
-            }
-        }
-    }
-    if (counts.empty()) {
-        return {};
-    }
-    return QColor::fromRgb(std::max_element(counts.begin(), counts.end(), [](auto a, auto b) {
-                               return a.second < b.second;
-                           })->first);
+    return TrayGlyphColour::commonestColour(image, counted);
 }
 
 // A symbol in a picture of a host's menu: the lines it spans and the contrast of its strongest

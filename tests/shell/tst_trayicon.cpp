@@ -297,6 +297,37 @@ private slots:
         glyph.end();
         QCOMPARE(TrayGlyphColour::commonestColour(behind), QColor(0x2a, 0x2e, 0x32));
         QVERIFY(!TrayGlyphColour::commonestColour(QImage()).isValid());
+        // Of the pixels counted only: the panel left out, the glyph's black.
+        const auto coloured = [](const QColor& pixel) { return pixel != QColor(0x2a, 0x2e, 0x32); };
+        QCOMPARE(TrayGlyphColour::commonestColour(behind, coloured), QColor(Qt::black));
+        QVERIFY(!TrayGlyphColour::commonestColour(behind, [](const QColor&) { return false; }).isValid());
+    }
+
+    // The backgrounds a host draws its menu on whatever the palette: GNOME Shell's two greys,
+    // xfce4-panel's as its panel, Plasma's menu colour; none where unknown.
+    void hostMenuBackgrounds_data() {
+        using Panel = TrayGlyphColour::Panel;
+        QTest::addColumn<QString>("desktops");
+        QTest::addColumn<Panel>("panel");
+        QTest::addColumn<QColor>("plasmaMenu");
+        QTest::addColumn<QList<QColor>>("backgrounds");
+        const QColor breezeDark(42, 46, 50);
+        const QList<QColor> gnome{QColor(0x30, 0x30, 0x30), QColor(0x42, 0x42, 0x42)};
+        QTest::newRow("GNOME") << "ubuntu:GNOME" << Panel::light << breezeDark << gnome;
+        QTest::newRow("Xfce, dark") << "XFCE" << Panel::dark << QColor() << QList{QColor(0x2f, 0x2f, 0x2f)};
+        QTest::newRow("Xfce, light") << "XFCE" << Panel::light << QColor() << QList{QColor(Qt::white)};
+        QTest::newRow("Xfce, unknown") << "KDE:XFCE" << Panel::unknown << breezeDark << QList<QColor>{};
+        QTest::newRow("Plasma") << "KDE" << Panel::dark << breezeDark << QList{breezeDark};
+        QTest::newRow("Plasma, no colours") << "KDE" << Panel::unknown << QColor() << QList<QColor>{};
+    }
+
+    void hostMenuBackgrounds() {
+        QFETCH(QString, desktops);
+        QFETCH(TrayGlyphColour::Panel, panel);
+        QFETCH(QColor, plasmaMenu);
+        QFETCH(QList<QColor>, backgrounds);
+        const QStringList names = desktops.split(u':', Qt::SkipEmptyParts);
+        QCOMPARE(TrayGlyphColour::hostMenuBackgrounds(names, panel, plasmaMenu), backgrounds);
     }
 
     void panelsDesktopsAreKnownToDraw_data() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DesktopAppearance.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -9,24 +11,20 @@
 #include <functional>
 #include <optional>
 
-class PlasmaPanelColour;
-class QDBusConnection;
-class QDBusMessage;
-
 // The colour the tray glyph is drawn in, one that reads on the panel: the foreground colour the
 // XEmbed tray announces (the system-tray specification's _NET_SYSTEM_TRAY_COLORS) where it gives
 // one; else light on the panel a desktop is known to draw dark whatever the windows' scheme
 // (GNOME's top bar, Plasma's panel as its theme and colour scheme draw it, xfce4-panel's dark mode);
 // else from the desktop's light or dark preference (the settings portal's color-scheme, else the
-// lightness of the app's palette). Followed as they change: the portal's setting, xfce4-panel's
-// dark mode, Plasma's settings, the app's palette and the X screen's tray manager. The state dots keep their
-// own colours (TrayIconEngine rings them in the glyph's).
+// lightness of the app's palette). What the desktop says is read, and tracked as it changes, by
+// DesktopAppearance (the system layer); the app's palette is watched here. The choice itself is
+// the static functions below, which take what they decide on as arguments. The state dots keep
+// their own colours (TrayIconEngine rings them in the glyph's).
 class TrayGlyphColour : public QObject {
     Q_OBJECT
 
 public:
-    // The settings portal's org.freedesktop.appearance color-scheme: 0, 1, 2.
-    enum class Scheme { noPreference = 0, preferDark = 1, preferLight = 2 };
+    using Scheme = DesktopAppearance::ColourScheme;
     // What the desktop is known to draw its panel in.
     enum class Panel { unknown, dark, light };
 
@@ -38,7 +36,10 @@ public:
     // The XEmbed tray's panel as measured from the screen behind the icon (the commonest colour of
     // what is drawn where the icon is, which shows the panel around the glyph); invalid: unknown.
     void setMeasuredPanel(const QColor& panel);
-    static QColor commonestColour(const QImage& image);
+    // The colour of the most pixels of the image (of those `counted` accepts, all by default; the
+    // first to reach that count on a tie); invalid for an image without one.
+    static QColor commonestColour(const QImage& image,
+                                  const std::function<bool(const QColor&)>& counted = {});
     // Dark for a background on which the light glyph reads better, else light.
     static Panel shadeOf(const QColor& background);
     // The backgrounds the desktop's tray host draws the exported menu's rows on whatever the
@@ -53,11 +54,15 @@ public:
     static QColor choose(const std::optional<QColor>& announced, Panel panel, Scheme scheme,
                          const QPalette& palette);
     // The panel of a desktop (XDG_CURRENT_DESKTOP's names), from the colour Plasma's settings give
-    // its panel (PlasmaPanelColour; invalid when unknown), and xfce4-panel's dark mode (none while
-    // unread) with the desktop's GTK theme (xsettings' /Net/ThemeName), which the panel follows
+    // its panel (invalid when unknown), and xfce4-panel's dark mode (none while unread) with the
+    // desktop's GTK theme (xsettings' /Net/ThemeName), which the panel takes its colours from
     // otherwise, where they apply.
     static Panel knownPanel(const QStringList& desktops, const QColor& plasmaPanel,
                             std::optional<bool> xfceDarkMode, const QString& gtkTheme = {});
+    // The host's menu backgrounds (hostMenuBackgrounds()) of a desktop, from its panel and the
+    // colour Plasma draws its menus in (invalid when unknown).
+    static QList<QColor> hostMenuBackgrounds(const QStringList& desktops, Panel panel,
+                                             const QColor& plasmaMenu);
     // The foreground colour of a _NET_SYSTEM_TRAY_COLORS value (twelve 16-bit channels: normal,
     // error, warning, success); none when it is not one.
     static std::optional<QColor> announcedForeground(const QList<quint32>& property);
@@ -72,32 +77,15 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private slots:
-    // The portal's SettingChanged(group, key, value).
-    void onPortalSettingChanged(const QDBusMessage& message);
-    void readTrayColours();
-    // xfconf's PropertyChanged(channel, property, value).
-    void onXfconfPropertyChanged(const QDBusMessage& message);
-
 private:
-    void readPortal();
-    void readXfcePanel();
-    void setScheme(const QVariant& value);
-    void readXfconf(QDBusConnection& bus, const QString& channel, const QString& property);
-    // Connects the bus signal to the slot; a failure is logged, naming what is then not followed.
-    void follow(QDBusConnection& bus, const QString& service, const QString& path, const QString& interface,
-                const QString& signal, const char* slot, const QString& what);
-    // Calls a method that answers one variant; done gets its value, none on an error.
-    void readVariant(QDBusConnection& bus, const QDBusMessage& call,
-                     std::function<void(const std::optional<QVariant>&)> done);
-    void setXfconf(const QString& channel, const QString& property, const QVariant& value);
+    void onXfceSettingRead();
+    void onTrayColoursRead();
     Panel panel() const;
 
-    QStringList desktops_;
-    PlasmaPanelColour* plasmaPanel_ = nullptr; // on Plasma only
+    DesktopAppearance desktop_;
+    // xfce4-panel's settings as last taken from desktop_: a change counts once the panel it gives changes.
     std::optional<bool> xfceDarkMode_;
     QString gtkTheme_;
-    Scheme scheme_ = Scheme::noPreference;
     std::optional<QColor> announced_;
     QColor measuredPanel_;
 };

@@ -1,15 +1,14 @@
 #include "TrayHostWatcher.h"
 
 #include "StatusBar.h"
-
-#include <QGuiApplication>
-#include <QMetaMethod>
+#include "X11Screen.h"
 
 TrayHostWatcher::TrayHostWatcher(std::function<bool()> probe, QObject* parent)
     : QObject(parent)
     , probe_(std::move(probe)) {
     available_ = probe_();
-    watchXEmbedTray();
+    // Each new or vanished tray manager of the X screen asks the probe again.
+    X11Screen::watchTrayManagers(this, "recheck()");
 }
 
 std::unique_ptr<TrayHostWatcher> TrayHostWatcher::following(StatusBar& statusBar) {
@@ -24,21 +23,4 @@ void TrayHostWatcher::recheck() {
         available_ = now;
         emit availabilityChanged(now);
     }
-}
-
-void TrayHostWatcher::watchXEmbedTray() {
-    // The X platform announces each new or vanished tray manager of a screen. The platform object
-    // is a QObject (its first and only base); only the X platform has the signal.
-    auto* platform = reinterpret_cast<QObject*>(QGuiApplication::platformNativeInterface());
-    if (!platform) {
-        return;
-    }
-    const int index = platform->metaObject()->indexOfSignal("systemTrayWindowChanged(QScreen*)");
-    if (index < 0) {
-        return;
-    }
-    const QMetaMethod changed = platform->metaObject()->method(index);
-    const QMetaMethod recheckSlot = metaObject()->method(metaObject()->indexOfSlot("recheck()"));
-    // Queued: Qt's own tray icon hears the same news and embeds itself first.
-    connect(platform, changed, this, recheckSlot, Qt::QueuedConnection);
 }

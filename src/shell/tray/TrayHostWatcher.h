@@ -30,8 +30,6 @@ signals:
     void availabilityChanged(bool available);
 
 private:
-    void watchXEmbedTray();
-
     std::function<bool()> probe_;
     bool available_ = false;
 };

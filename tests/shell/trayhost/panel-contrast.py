@@ -31,6 +31,8 @@ def ratio(a, b):
 data = open(sys.argv[1], 'rb').read()
 width, height = int(sys.argv[2]), int(sys.argv[3])
 pixels = [tuple(data[i:i + 3]) for i in range(0, width * height * 3, 3)]
+# The panel's colour as the app measures it behind its XEmbed icon (TrayGlyphColour::commonestColour,
+# whose C++ this script cannot call): the colour of the most pixels.
 panel = collections.Counter(pixels).most_common(1)[0][0]
 coloured = {i for i, p in enumerate(pixels) if max(p) - min(p) > 60}
 near_dot = set()
