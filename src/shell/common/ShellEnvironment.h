@@ -1,5 +1,10 @@
 #pragma once
 
+// The shell's common room (src/shell/common/), below every other room: what the whole shell leans
+// on. The app's quit once the user confirmed it (ApplicationQuit), what the shell asks of the
+// desktop, injectable for tests (ShellEnvironment, this file), the shell's intervals (ShellTimings),
+// its texts (ShellStrings, with the tables in strings/) and its images by name (ShellIcons).
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,9 @@
 #pragma once
 
+// The life room (src/shell/life/), the top of the shell (the library orbel_shell, which the
+// executable links): the app from start-up to the end (AppDelegate, this file), wiring the rooms
+// below it (tray, windows, menu, common) to the services.
+
 #include "ListenerList.h"
 #include "ShellEnvironment.h"
 #include "ShellTimings.h"

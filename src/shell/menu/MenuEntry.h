@@ -1,5 +1,12 @@
 #pragma once
 
+// The menu room (src/shell/menu/), above common: the status menu. Its rows as plain data (MenuEntry,
+// this file) built from the device's and the network's state (MenuModelBuilder, BrandingInfo for
+// the header row, WifiClickRule for what a network's row does), then drawn into one QMenu
+// (MenuRenderer, with MenuRowWidget's rows, ProgressSpinner and MenuGlyphEngine's one-colour
+// symbols, which also draws them for a tray host's menu) or into a window of its own (MenuWindow);
+// MenuText keeps each outside text to one isolated, elided line.
+
 #include "WifiNetwork.h"
 
 #include <QList>

@@ -12,10 +12,9 @@ namespace {
 const QColor accentBlue(0x1f, 0x6f, 0xd1);
 QList<QColor> hostMenuBackgrounds;
 int backgroundsSet = 0; // how many times they were set: a drawing is of one setting
-bool drawingForHost = false;
 
-bool drawingOnHostsBackgrounds() {
-    return drawingForHost && !hostMenuBackgrounds.isEmpty();
+bool onKnownBackgrounds(MenuGlyphEngine::Target target) {
+    return target == MenuGlyphEngine::Target::hostMenu && !hostMenuBackgrounds.isEmpty();
 }
 
 // The colour moved to reach the ratio on each of the host's backgrounds.
@@ -26,11 +25,11 @@ QColor onHostsBackgrounds(QColor colour, double minimum) {
     return colour;
 }
 
-// The palette the symbols are drawn from: the app's, or while drawing for a host's menu that has
-// backgrounds of its own, the app's with each colour moved to read on them.
-QPalette drawingPalette() {
+// The palette the symbols are drawn from: the app's, or for a host's menu that has backgrounds of
+// its own, the app's with each colour moved to read on them.
+QPalette drawingPalette(MenuGlyphEngine::Target target) {
     QPalette palette = ControlPalette::instance().palette();
-    if (!drawingOnHostsBackgrounds()) {
+    if (!onKnownBackgrounds(target)) {
         return palette;
     }
     for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base}) {
@@ -56,11 +55,14 @@ void MenuGlyphEngine::setHostMenuBackgrounds(const QList<QColor>& backgrounds) {
 }
 
 QPixmap MenuGlyphEngine::forHostMenu(const QIcon& icon, const QSize& size) {
-    const QString square = icon.name() + IconLibrary::squareSuffix();
-    const bool hasSquare = !icon.name().isEmpty() && IconLibrary::shared().contains(square);
-    drawingForHost = true;
-    QPixmap drawn = hasSquare ? QIcon(new MenuGlyphEngine(square)).pixmap(size) : icon.pixmap(size);
-    drawingForHost = false;
+    // Only this engine's icons have a name among the menu's (a tinted row's icon is a picture, drawn
+    // as it is): drawn again by an engine of the same symbol for the host's menu.
+    const QString name = icon.name();
+    const QString square = name + IconLibrary::squareSuffix();
+    const bool hasSquare = !name.isEmpty() && IconLibrary::shared().contains(square);
+    QPixmap drawn =
+        name.isEmpty() ? icon.pixmap(size)
+                       : QIcon(new MenuGlyphEngine(hasSquare ? square : name, Target::hostMenu)).pixmap(size);
     // Drawn over itself: its faint parts (a weak network's unlit bars, the anti-aliased rims of thin
     // strokes) read at about twice their opacity, as the host draws the image as it is.
     const QPixmap once = drawn;
@@ -69,11 +71,12 @@ QPixmap MenuGlyphEngine::forHostMenu(const QIcon& icon, const QSize& size) {
     return drawn;
 }
 
-MenuGlyphEngine::MenuGlyphEngine(QString name)
-    : name_(std::move(name)) {}
+MenuGlyphEngine::MenuGlyphEngine(QString name, Target target)
+    : name_(std::move(name))
+    , target_(target) {}
 
-QColor MenuGlyphEngine::colour(QIcon::Mode mode) {
-    const QPalette palette = drawingPalette();
+QColor MenuGlyphEngine::colour(QIcon::Mode mode, Target target) {
+    const QPalette palette = drawingPalette(target);
     switch (mode) {
     case QIcon::Disabled:
         return palette.color(QPalette::Disabled, QPalette::WindowText);
@@ -87,14 +90,14 @@ QColor MenuGlyphEngine::colour(QIcon::Mode mode) {
 }
 
 QImage MenuGlyphEngine::draw(const QString& name, const QSize& size, const QColor& text,
-                             const QPalette& palette) {
+                             const QPalette& palette, Target target) {
     static const QString joined = QStringLiteral("WifiConnected");
     if (!name.startsWith(joined) || palette.currentColorGroup() == QPalette::Disabled) {
         return ShellIcons::image(name, size, text);
     }
     // The joined network's images are the saved network's in the app's blue.
     const QString known = QStringLiteral("WifiKnown") + name.mid(joined.size());
-    if (drawingOnHostsBackgrounds()) {
+    if (onKnownBackgrounds(target)) {
         return ShellIcons::image(known, size, onHostsBackgrounds(accentBlue, hostSymbolContrast));
     }
     QColor accent = Contrast::ensured(accentBlue, palette.color(QPalette::Window), Contrast::kSymbol);
@@ -103,15 +106,13 @@ QImage MenuGlyphEngine::draw(const QString& name, const QSize& size, const QColo
 }
 
 QPixmap MenuGlyphEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) {
-    const QColor tint = colour(mode);
-    if (drawn_.size() != size || tint != drawnColour_ || drawingForHost != drawnForHost_ ||
-        backgroundsSet != drawnBackgrounds_) {
-        QPalette palette = drawingPalette();
+    const QColor tint = colour(mode, target_);
+    if (drawn_.size() != size || tint != drawnColour_ || backgroundsSet != drawnBackgrounds_) {
+        QPalette palette = drawingPalette(target_);
         palette.setCurrentColorGroup(mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active);
-        drawn_ =
-            mode == QIcon::Selected ? ShellIcons::image(name_, size, tint) : draw(name_, size, tint, palette);
+        drawn_ = mode == QIcon::Selected ? ShellIcons::image(name_, size, tint)
+                                         : draw(name_, size, tint, palette, target_);
         drawnColour_ = tint;
-        drawnForHost_ = drawingForHost;
         drawnBackgrounds_ = backgroundsSet;
     }
     return QPixmap::fromImage(drawn_);
@@ -130,5 +131,5 @@ QList<QSize> MenuGlyphEngine::availableSizes(QIcon::Mode, QIcon::State) {
 }
 
 QIconEngine* MenuGlyphEngine::clone() const {
-    return new MenuGlyphEngine(name_);
+    return new MenuGlyphEngine(name_, target_);
 }

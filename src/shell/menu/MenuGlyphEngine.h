@@ -14,7 +14,11 @@
 // on each.
 class MenuGlyphEngine : public QIconEngine {
 public:
-    explicit MenuGlyphEngine(QString name);
+    // Where the symbol is shown: in the app's own menu (on the app's palette), or in the menu a tray
+    // host draws from the exported one (on the host's backgrounds, where they are known).
+    enum class Target { appMenu, hostMenu };
+
+    explicit MenuGlyphEngine(QString name, Target target = Target::appMenu);
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
@@ -28,8 +32,8 @@ public:
     // among them) reads at 0.6 to 0.8 of its colour's ratio (a colour just at 3:1 at 2.4:1).
     static constexpr double hostSymbolContrast = 6.0;
 
-    // The colour a symbol is drawn in for that mode.
-    static QColor colour(QIcon::Mode mode);
+    // The colour a symbol is drawn in for that mode and target.
+    static QColor colour(QIcon::Mode mode, Target target = Target::appMenu);
 
     // The backgrounds a tray host is known to draw its own menus' rows on, whatever the desktop's
     // palette, the menu's own first (GNOME Shell's are dark in either scheme, an expanded section
@@ -42,13 +46,14 @@ public:
     static QPixmap forHostMenu(const QIcon& icon, const QSize& size);
     // The symbol drawn in the text colour given, on the background given (what the joined
     // network's blue must be read against).
-    static QImage draw(const QString& name, const QSize& size, const QColor& text, const QPalette& palette);
+    static QImage draw(const QString& name, const QSize& size, const QColor& text, const QPalette& palette,
+                       Target target = Target::appMenu);
 
 private:
     QString name_;
+    Target target_;
     // The last drawing, reused while its size and colour stay.
     QImage drawn_;
     QColor drawnColour_;
-    bool drawnForHost_ = false;
     int drawnBackgrounds_ = 0;
 };

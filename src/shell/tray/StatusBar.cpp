@@ -40,24 +40,24 @@ StatusBar::StatusBar(std::chrono::milliseconds frameInterval, QObject* parent)
     style->setParent(menu_.get());
     menu_->setStyle(style);
     menu_->installEventFilter(this);
-    connect(&glyphColours_, &TrayGlyphColour::changed, this, [this] {
+    connect(&glyphColourChoice_, &TrayGlyphColour::changed, this, [this] {
         redrawMenuImages();
         apply();
     });
-    panelMeasure_.setSingleShot(true);
-    panelMeasure_.setInterval(panelMeasureDelay);
-    connect(&panelMeasure_, &QTimer::timeout, this, &StatusBar::measurePanel);
-    MenuGlyphEngine::setHostMenuBackgrounds(glyphColours_.hostMenuBackgrounds());
+    panelMeasureTimer_.setSingleShot(true);
+    panelMeasureTimer_.setInterval(panelMeasureDelay);
+    connect(&panelMeasureTimer_, &QTimer::timeout, this, &StatusBar::measurePanel);
+    MenuGlyphEngine::setHostMenuBackgrounds(glyphColourChoice_.hostMenuBackgrounds());
     setIcon(QStringLiteral("DeviceNotConnected"));
     item_ = std::make_unique<StatusNotifierItem>(*menu_);
     item_->setIcon(icon_);
-    connect(item_.get(), &StatusNotifierItem::hostAvailableChanged, this, &StatusBar::follow);
+    connect(item_.get(), &StatusNotifierItem::hostAvailableChanged, this, &StatusBar::switchTray);
     connect(item_.get(), &StatusNotifierItem::menuRequested, this, [this](const QPoint& position) {
         popUpAt(QRect(position.isNull() ? QCursor::pos() : position, QSize(1, 1)));
     });
     if (!item_->onBus()) {
         // No session bus, so no StatusNotifierItem host: an XEmbed tray or none.
-        follow(false);
+        switchTray(false);
     }
 }
 
@@ -69,13 +69,13 @@ bool StatusBar::trayShown() const {
     return exportsMenu() || (trayIcon_ && QSystemTrayIcon::isSystemTrayAvailable());
 }
 
-void StatusBar::follow(bool hostAvailable) {
+void StatusBar::switchTray(bool hostAvailable) {
     if (hostAvailable) {
         if (trayIcon_) {
             trayIcon_->hide();
             trayIcon_->setContextMenu(nullptr);
             trayIcon_.reset();
-            panelMeasure_.stop();
+            panelMeasureTimer_.stop();
         }
     } else if (!trayIcon_) {
         showXEmbedIcon();
@@ -91,12 +91,12 @@ void StatusBar::showXEmbedIcon() {
     trayIcon_->setIcon(icon_);
     connect(trayIcon_.get(), &QSystemTrayIcon::activated, this, &StatusBar::onActivated);
     trayIcon_->show();
-    panelMeasures_ = 0;
+    panelMeasuresTried_ = 0;
     measuredIcon_ = {};
     // Only a tray shows the icon on a panel: without one there is nothing to measure, and no
     // reason to wake up for it.
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        panelMeasure_.start();
+        panelMeasureTimer_.start();
     }
 }
 
@@ -108,8 +108,8 @@ void StatusBar::measurePanel() {
     QScreen* screen = icon.isEmpty() ? nullptr : QGuiApplication::screenAt(icon.center());
     if (!screen) {
         // Not in its tray yet: more tries, then the desktop's preference stays.
-        if (++panelMeasures_ < panelMeasureTries) {
-            panelMeasure_.start();
+        if (++panelMeasuresTried_ < panelMeasureTries) {
+            panelMeasureTimer_.start();
         }
         return;
     }
@@ -117,15 +117,15 @@ void StatusBar::measurePanel() {
     const QImage behind =
         screen->grabWindow(0, local.x(), local.y(), local.width(), local.height()).toImage();
     const QColor panel = TrayGlyphColour::commonestColour(behind);
-    glyphColours_.setMeasuredPanel(panel);
+    glyphColourChoice_.setMeasuredPanel(panel);
     // A tray may place the icon, or draw its panel, after the icon has a place: the measure holds
     // once two in a row agree (a loaded machine's trayer was measured before it drew, and its light
     // panel got a light glyph, 1.4:1).
     const bool settled = icon == measuredIcon_ && panel == measuredPanel_;
     measuredIcon_ = icon;
     measuredPanel_ = panel;
-    if (!settled && ++panelMeasures_ < panelMeasureTries) {
-        panelMeasure_.start();
+    if (!settled && ++panelMeasuresTried_ < panelMeasureTries) {
+        panelMeasureTimer_.start();
     }
 }
 
@@ -216,7 +216,7 @@ void StatusBar::setDots(const StatusDots& dots) {
 void StatusBar::redrawMenuImages() {
     // The host's menus may turn dark or light with its panel (xfce4-panel's dark mode), and the
     // images follow the palette.
-    MenuGlyphEngine::setHostMenuBackgrounds(glyphColours_.hostMenuBackgrounds());
+    MenuGlyphEngine::setHostMenuBackgrounds(glyphColourChoice_.hostMenuBackgrounds());
     if (item_) {
         item_->redrawMenuImages();
     }
@@ -225,7 +225,8 @@ void StatusBar::redrawMenuImages() {
 void StatusBar::apply() {
     // An XEmbed tray may announce its colours; a StatusNotifierItem host announces none, so there
     // the desktop's light or dark preference decides.
-    const QColor colour = exportsMenu() ? glyphColours_.forDesktop() : glyphColours_.forXEmbedTray();
+    const QColor colour =
+        exportsMenu() ? glyphColourChoice_.forDesktop() : glyphColourChoice_.forXEmbedTray();
     if (shown_ && imageName_ == shownName_ && dots_ == shownDots_ && colour == shownColour_) {
         return;
     }

@@ -1,5 +1,14 @@
 #pragma once
 
+// The tray room (src/shell/tray/), above windows: the tray item and what drives it. The icon and its
+// menu (StatusBar, this file), drawn with its state dots (TrayIconEngine, StatusDots,
+// AnimatedIconPlayer) in a colour that reads on the panel (TrayGlyphColour's choice over what the
+// system layer's DesktopAppearance reads); the StatusNotifierItem and the menu's DBusMenu export to
+// a host (StatusNotifierItem, DBusMenuExporter, DBusTrayTypes, HostMenuOrder, MenuOpeningHold); the
+// XEmbed icon where no host is there (StatusBar); the menu's controller, which keeps icon and menu in
+// step with the managers and carries out the rows' actions through the windows (MenuController);
+// and the menu's own window where no tray shows the icon (TrayFallback, with TrayHostWatcher).
+
 #include "AnimatedIconPlayer.h"
 #include "StatusDots.h"
 #include "TrayGlyphColour.h"
@@ -56,7 +65,7 @@ public:
     // How many times the tray's icon was replaced.
     int iconChanges() const { return iconChanges_; }
     // Whether the panel behind the XEmbed icon is yet to be measured (the glyph's colour may change).
-    bool measuringPanel() const { return panelMeasure_.isActive(); }
+    bool measuringPanel() const { return panelMeasureTimer_.isActive(); }
 
 signals:
     // trayShown() may have changed: a host came or went, or the XEmbed icon was made.
@@ -69,14 +78,15 @@ private:
     void apply();
     void onActivated(QSystemTrayIcon::ActivationReason reason);
     void popUpAt(const QRect& icon);
-    void follow(bool hostAvailable);
+    // The StatusNotifierItem while a host shows it, else the XEmbed icon.
+    void switchTray(bool hostAvailable);
     void redrawMenuImages();
     void showXEmbedIcon();
     // Measures the panel behind the XEmbed icon once it is in its tray (see TrayGlyphColour).
     void measurePanel();
 
     std::unique_ptr<QMenu> menu_;
-    TrayGlyphColour glyphColours_;
+    TrayGlyphColour glyphColourChoice_;
     std::unique_ptr<StatusNotifierItem> item_;
     std::unique_ptr<QSystemTrayIcon> trayIcon_;
     QIcon icon_;
@@ -88,8 +98,8 @@ private:
     QColor shownColour_;
     bool shown_ = false;
     int iconChanges_ = 0;
-    int panelMeasures_ = 0;
-    QTimer panelMeasure_; // one measure at a time, gone with the status bar
+    int panelMeasuresTried_ = 0;
+    QTimer panelMeasureTimer_; // one measure at a time, gone with the status bar
     // The last measure: where the icon was, and the panel's colour there.
     QRect measuredIcon_;
     QColor measuredPanel_;

@@ -26,13 +26,14 @@ TrayFallback::TrayFallback(MenuController& menuController, std::unique_ptr<TrayH
             showWindow();
         }
     });
-    connect(watcher_.get(), &TrayHostWatcher::availabilityChanged, this, &TrayFallback::follow);
+    connect(watcher_.get(), &TrayHostWatcher::availabilityChanged, this,
+            &TrayFallback::onTrayAvailabilityChanged);
     connect(&menuController_, &MenuController::modelChanged, this, [this] {
         if (window_) {
             window_->setModel(menuController_.model());
         }
     });
-    follow(watcher_->available());
+    onTrayAvailabilityChanged(watcher_->available());
 }
 
 TrayFallback::~TrayFallback() {
@@ -82,7 +83,7 @@ bool TrayFallback::bringForward() {
     return true;
 }
 
-void TrayFallback::follow(bool trayAvailable) {
+void TrayFallback::onTrayAvailabilityChanged(bool trayAvailable) {
     if (trayAvailable) {
         grace_->stop();
         if (windowShown()) {

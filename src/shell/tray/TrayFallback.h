@@ -42,7 +42,7 @@ public:
     static QString notificationBody();
 
 private:
-    void follow(bool trayAvailable);
+    void onTrayAvailabilityChanged(bool trayAvailable);
     void showWindow();
     void makeWindow();
 

@@ -1,5 +1,12 @@
 #pragma once
 
+// The windows room (src/shell/windows/), above menu (it shows outside text as the menu does): the
+// app's windows and alerts. The window manager (IWindowManager, WindowManager, this file, with
+// WindowKind and ReleasedMemory, which gives a closed window's memory back), the prompts the menu
+// asks for (ShellPrompts), the Wi-Fi password and hidden-network dialogs (JoinDialog, their
+// controllers ConnectWifiViewController and ConnectHiddenNetworkViewController, SecureTextField,
+// WindowShake) and the outside text of dialogs and alerts (DialogText).
+
 #include "IWindowManager.h"
 #include "WindowKind.h"
 
