@@ -46,7 +46,7 @@ QList<QColor> TrayGlyphColour::hostMenuBackgrounds(const QStringList& desktops, 
         }
         return {};
     }
-    // Plasma draws them in its colour scheme's colours, which it follows at once when they change
+    // Plasma draws them in its colour scheme's colours, which it takes up at once when they change
     // (the app's own palette keeps those it started with).
     return plasmaMenu.isValid() ? QList<QColor>{plasmaMenu} : QList<QColor>{};
 }
@@ -97,7 +97,7 @@ TrayGlyphColour::Panel TrayGlyphColour::knownPanel(const QStringList& desktops, 
     // Before Plasma's colours: an Xfce session that reads KDE's colours too (both named) runs
     // xfce4-panel.
     if (desktops.contains(QStringLiteral("XFCE")) && xfceDarkMode) {
-        // Else the panel follows the GTK theme: its dark variants are named so.
+        // Else the panel takes its colours from the GTK theme: its dark variants are named so.
         return *xfceDarkMode || gtkTheme.contains(QLatin1String("dark"), Qt::CaseInsensitive) ? Panel::dark
                                                                                               : Panel::light;
     }

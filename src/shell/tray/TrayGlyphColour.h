@@ -44,7 +44,7 @@ public:
     static Panel shadeOf(const QColor& background);
     // The backgrounds the desktop's tray host draws the exported menu's rows on whatever the
     // palette, the menu's own first (GNOME Shell's menus are dark in either scheme, an expanded
-    // submenu's section lighter); none where it follows the palette.
+    // submenu's section lighter); none where it draws them in the palette's colours.
     QList<QColor> hostMenuBackgrounds() const;
     // For a tray that announces none (a StatusNotifierItem host): the desktop's preference.
     QColor forDesktop() const;
