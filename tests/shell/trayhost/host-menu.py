@@ -164,19 +164,23 @@ class Screen:
 
 
 def rows(menu, depth, out):
-    for index in range(menu.get_child_count()):
-        child = menu.get_child_at_index(index)
-        if child is None or child.get_role() not in ITEM_ROLES:
-            continue
-        if child.get_role() == Atspi.Role.SEPARATOR:
-            out.append({"depth": depth, "name": "separator"})
-            continue
-        enabled = child.get_state_set().contains(Atspi.StateType.SENSITIVE)
-        box = child.get_extents(Atspi.CoordType.SCREEN)
-        out.append({"depth": depth, "name": child.get_name() or "", "enabled": enabled,
-                    "box": [box.x, box.y, box.width, box.height]})
-        if child.get_role() == Atspi.Role.MENU:
-            rows(child, depth + 1, out)
+    """Appends the menu's rows; a menu gone while it is read (closing) gives the rows read so far."""
+    try:
+        children = [menu.get_child_at_index(index) for index in range(menu.get_child_count())]
+        for child in children:
+            if child is None or child.get_role() not in ITEM_ROLES:
+                continue
+            if child.get_role() == Atspi.Role.SEPARATOR:
+                out.append({"depth": depth, "name": "separator"})
+                continue
+            enabled = child.get_state_set().contains(Atspi.StateType.SENSITIVE)
+            box = child.get_extents(Atspi.CoordType.SCREEN)
+            out.append({"depth": depth, "name": child.get_name() or "", "enabled": enabled,
+                        "box": [box.x, box.y, box.width, box.height]})
+            if child.get_role() == Atspi.Role.MENU:
+                rows(child, depth + 1, out)
+    except GLib.Error:
+        return
 
 
 def inside(box, area):
@@ -283,23 +287,26 @@ class GtkMenus:
 
 
 def shown_shell_rows(node, out):
+    """Appends the showing menu items under node. The tree changes while it is read (a menu opening,
+    growing or closing): a node gone meanwhile is passed over, and the reading that lacks it does not
+    agree with the next one (settled_reading)."""
     try:
         count = node.get_child_count()
+        states = node.get_state_set()
+        if node.get_role() == Atspi.Role.MENU_ITEM and states.contains(Atspi.StateType.SHOWING):
+            labels = [child.get_name() for child in (node.get_child_at_index(i) for i in range(count)) if child]
+            name = next((label for label in labels if label), "")
+            box = node.get_extents(Atspi.CoordType.SCREEN)
+            if name:
+                out.append({"depth": 0, "name": name, "enabled": states.contains(Atspi.StateType.SENSITIVE),
+                            "box": [box.x, box.y, box.width, box.height]})
+            else:
+                out.append({"depth": 0, "name": "separator"})
+            return
+        children = [node.get_child_at_index(index) for index in range(count)]
     except GLib.Error:
         return
-    states = node.get_state_set()
-    if node.get_role() == Atspi.Role.MENU_ITEM and states.contains(Atspi.StateType.SHOWING):
-        labels = [child.get_name() for child in (node.get_child_at_index(i) for i in range(count)) if child]
-        name = next((label for label in labels if label), "")
-        box = node.get_extents(Atspi.CoordType.SCREEN)
-        if name:
-            out.append({"depth": 0, "name": name, "enabled": states.contains(Atspi.StateType.SENSITIVE),
-                        "box": [box.x, box.y, box.width, box.height]})
-        else:
-            out.append({"depth": 0, "name": "separator"})
-        return
-    for index in range(count):
-        child = node.get_child_at_index(index)
+    for child in children:
         if child is not None:
             shown_shell_rows(child, out)
 
