@@ -1,6 +1,8 @@
 #include "NameAudit.h"
 
 #include <QAccessible>
+#include <QHash>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QWidget>
 
@@ -25,6 +27,11 @@ bool isControl(QAccessible::Role role) {
     }
 }
 
+// Where names must differ: a window, or a dialog inside it (a sheet, an alert).
+bool isScope(QAccessible::Role role) {
+    return role == QAccessible::Dialog || role == QAccessible::AlertMessage || role == QAccessible::Window;
+}
+
 QString roleName(QAccessible::Role role) {
     switch (role) {
     case QAccessible::Button:
@@ -43,42 +50,106 @@ QString roleName(QAccessible::Role role) {
         return QStringLiteral("link");
     case QAccessible::MenuItem:
         return QStringLiteral("menu item");
+    case QAccessible::Dialog:
+    case QAccessible::AlertMessage:
+        return QStringLiteral("dialog");
     default:
         return QStringLiteral("control (role %1)").arg(int(role));
     }
 }
 
-void collect(QAccessibleInterface* node, QStringList& found, int depth) {
-    if (!node || !node->isValid() || depth > 100) {
-        return;
-    }
-    const QAccessible::State state = node->state();
-    if (state.invisible || state.offscreen) {
-        return;
-    }
-    if (isControl(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty()) {
-        const QObject* object = node->object();
-        const QRect place = node->rect();
-        found << QStringLiteral("%1 %2 \"%3\" at %4,%5 (%6x%7) has no accessible name")
-                     .arg(roleName(node->role()),
-                          object ? QString::fromLatin1(object->metaObject()->className())
-                                 : QStringLiteral("?"),
-                          object ? object->objectName() : QString())
-                     .arg(place.x())
-                     .arg(place.y())
-                     .arg(place.width())
-                     .arg(place.height());
-    }
-    for (int i = 0; i < node->childCount(); ++i) {
-        collect(node->child(i), found, depth + 1);
-    }
+// "button QPushButton "objectName" at x,y (w x h)"
+QString describe(QAccessibleInterface* node) {
+    const QObject* object = node->object();
+    const QRect place = node->rect();
+    return QStringLiteral("%1 %2 \"%3\" at %4,%5 (%6x%7)")
+        .arg(roleName(node->role()),
+             object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("?"),
+             object ? object->objectName() : QString())
+        .arg(place.x())
+        .arg(place.y())
+        .arg(place.width())
+        .arg(place.height());
 }
 
-QStringList findingsOf(QObject* root) {
+// Whether the control itself is disabled (or inside a disabled one); nullopt when the node stands
+// for no item or widget.
+std::optional<bool> disabled(const QObject* object) {
+    if (const auto* item = qobject_cast<const QQuickItem*>(object)) {
+        return !item->isEnabled();
+    }
+    if (const auto* widget = qobject_cast<const QWidget*>(object)) {
+        return !widget->isEnabled();
+    }
+    return std::nullopt;
+}
+
+struct Audit {
     QStringList found;
-    collect(QAccessible::queryAccessibleInterface(root), found, 0);
-    found.removeDuplicates();
-    return found;
+    // The shown controls of each scope by name.
+    QHash<QAccessibleInterface*, QHash<QString, QList<QAccessibleInterface*>>> named;
+
+    void collect(QAccessibleInterface* node, QAccessibleInterface* scope, int depth) {
+        if (!node || !node->isValid() || depth > 100) {
+            return;
+        }
+        const QAccessible::State state = node->state();
+        if (state.invisible || state.offscreen) {
+            return;
+        }
+        const QAccessible::Role role = node->role();
+        const QString name = node->text(QAccessible::Name).trimmed();
+        if (isScope(role)) {
+            scope = node;
+            if (name.isEmpty() && depth > 0) {
+                found << describe(node) + QStringLiteral(" has no accessible name");
+            }
+        }
+        if (isControl(role)) {
+            if (name.isEmpty()) {
+                found << describe(node) + QStringLiteral(" has no accessible name");
+            } else {
+                named[scope][name] << node;
+            }
+            if (role == QAccessible::ComboBox && name == node->text(QAccessible::Value).trimmed()) {
+                found << describe(node) + QStringLiteral(" is named by its value \"%1\", not by its label").arg(name);
+            }
+            const std::optional<bool> isDisabled = disabled(node->object());
+            if (isDisabled && *isDisabled != bool(state.disabled)) {
+                found << describe(node) + (*isDisabled ? QStringLiteral(" is disabled but says enabled")
+                                                       : QStringLiteral(" is enabled but says disabled"));
+            }
+        }
+        for (int i = 0; i < node->childCount(); ++i) {
+            collect(node->child(i), scope, depth + 1);
+        }
+    }
+
+    void judgeNames() {
+        for (const auto& names : std::as_const(named)) {
+            for (auto it = names.cbegin(); it != names.cend(); ++it) {
+                if (it.value().size() < 2) {
+                    continue;
+                }
+                QStringList controls;
+                for (QAccessibleInterface* node : it.value()) {
+                    controls << describe(node);
+                }
+                found << QStringLiteral("%1 controls share the name \"%2\": %3")
+                             .arg(it.value().size())
+                             .arg(it.key(), controls.join(QStringLiteral("; ")));
+            }
+        }
+    }
+};
+
+QStringList findingsOf(QObject* root) {
+    Audit audit;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(root);
+    audit.collect(window, window, 0);
+    audit.judgeNames();
+    audit.found.removeDuplicates();
+    return audit.found;
 }
 } // namespace
 

@@ -5,10 +5,14 @@
 class QQuickWindow;
 class QWidget;
 
-// The tour's check that a screen reader can say every control of a window: each shown button,
-// check box, switch, field, combo box, tab, link or menu item whose accessible name is empty, read
-// through the accessibility interfaces the app gives the bus (a field takes its name from its
-// label). One line per nameless control, naming its role, type, object name and place.
+// The tour's check that a screen reader can say every control of a window, and say it truly, read
+// through the accessibility interfaces the app gives the bus: each shown button, check box, switch,
+// field, combo box, tab, link or menu item whose accessible name is empty (a field takes its name
+// from its label), and each shown dialog (a sheet, an alert) without one; a combo box named by its
+// value instead of its label; two shown controls of one window or dialog with one name (a screen
+// reader could not tell them apart: a button that repeats per row is named with its row); and a
+// control whose accessible state says enabled while it is disabled, or the other way round. One
+// line per finding, naming the role, type, object name and place of each control concerned.
 namespace NameAudit {
 QStringList findings(QQuickWindow& window);
 QStringList findings(QWidget& window);
