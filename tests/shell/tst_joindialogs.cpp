@@ -14,6 +14,8 @@
 #include "WindowManager.h"
 #include "WindowShake.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -536,6 +538,21 @@ private slots:
         QVERIFY(dialog->passwordField()->isEnabled());
         QVERIFY(dialog->showPasswordCheckbox()->isEnabled());
         QVERIFY(!dialog->connectButton()->isEnabled());
+    }
+
+    // A screen reader names the security picker by its label and reads the chosen type as its
+    // value (Qt names a combo box by its chosen item), and the fields by their labels.
+    void hiddenDialogNamesItsFieldsByTheirLabels() {
+        auto dialog = hiddenDialog();
+        QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(dialog->securityTypePicker());
+        QCOMPARE(picker->role(), QAccessible::ComboBox);
+        QCOMPARE(picker->text(QAccessible::Name), QStringLiteral("Security:"));
+        QCOMPARE(picker->text(QAccessible::Value), QStringLiteral("WPA2/WPA3"));
+        dialog->securityTypePicker()->setCurrentIndex(2);
+        QCOMPARE(picker->text(QAccessible::Value), QStringLiteral("None"));
+        QCOMPARE(picker->child(0)->object(), dialog->securityTypePicker()->view());
+        QCOMPARE(QAccessible::queryAccessibleInterface(dialog->networkNameField())->text(QAccessible::Name),
+                 QStringLiteral("Network name:"));
     }
 
     // The name first; Tab goes name, security, password as drawn (not to Cancel before the

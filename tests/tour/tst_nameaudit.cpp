@@ -62,16 +62,19 @@ private slots:
 
         const QStringList found = NameAudit::findings(window);
         QCOMPARE(found.size(), 4);
-        for (const char* nameless : {"button QPushButton \"symbolOnly\" at ", "text field QLineEdit \"bare\" at "}) {
+        for (const char* nameless :
+             {"button QPushButton \"symbolOnly\" at ", "text field QLineEdit \"bare\" at "}) {
             const QStringList lines = about(found, QString::fromLatin1(nameless));
             QCOMPARE(lines.size(), 1);
             QVERIFY2(lines[0].endsWith(QStringLiteral(" has no accessible name")), qPrintable(lines[0]));
         }
         const QStringList byValue = about(found, QStringLiteral("combo box QComboBox \"security\" at "));
         QCOMPARE(byValue.size(), 1);
-        QVERIFY2(byValue[0].endsWith(QStringLiteral(" is named by its value \"WPA2/WPA3\", not by its label")),
-                 qPrintable(byValue[0]));
-        const QStringList connect = about(found, QStringLiteral("2 controls share the name \"Connect\": button QPushButton"));
+        QVERIFY2(
+            byValue[0].endsWith(QStringLiteral(" is named by its value \"WPA2/WPA3\", not by its label")),
+            qPrintable(byValue[0]));
+        const QStringList connect =
+            about(found, QStringLiteral("2 controls share the name \"Connect\": button QPushButton"));
         QCOMPARE(connect.size(), 1);
         QVERIFY2(connect[0].contains(QStringLiteral("\"connectAgain\"")), qPrintable(connect[0]));
     }

@@ -3,6 +3,7 @@
 #include "GraphemeCount.h"
 #include "INetworkManager.h"
 #include "IWindowManager.h"
+#include "LabelledComboBox.h"
 #include "NetworkSecurityType.h"
 #include "SecureTextField.h"
 #include "WindowKind.h"
@@ -27,7 +28,7 @@ ConnectHiddenNetworkViewController::ConnectHiddenNetworkViewController(IWindowMa
     : JoinDialog(timings, parent)
     , windowManager_(windowManager)
     , networkNameField_(new QLineEdit)
-    , securityTypePicker_(new QComboBox) {
+    , securityTypePicker_(new LabelledComboBox) {
     setObjectName(QStringLiteral("connectHiddenNetworkDialog"));
     setWindowTitle(WindowLook::of(WindowKind::connectHiddenNetwork).title);
     networkNameField_->setObjectName(QStringLiteral("networkNameField"));

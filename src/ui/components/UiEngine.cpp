@@ -2,6 +2,7 @@
 
 #include "ControlPalette.h"
 #include "IconImageProvider.h"
+#include "QuickAccessibility.h"
 #include "WidgetStyle.h"
 
 #include <QApplication>
@@ -49,6 +50,7 @@ void UiEngine::useFusionStyle() {
 void UiEngine::configure(QQmlEngine& engine) {
     useFusionStyle();
     ControlPalette::install();
+    QuickAccessibility::install();
     // The module's files are compiled into resources under this path.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QStringLiteral("icons"), new IconImageProvider);

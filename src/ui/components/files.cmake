@@ -4,6 +4,7 @@ list(APPEND ORBEL_UI_SOURCES
   components/ConnectedNetworkNotifier.h components/ConnectedNetworkNotifier.cpp
   components/ControlPalette.h components/ControlPalette.cpp
   components/OutsideTextQml.h components/OutsideTextQml.cpp
+  components/QuickAccessibility.h components/QuickAccessibility.cpp
   components/SizeClass.h
   components/Status.h
   components/StringTable.h components/StringTable.cpp
@@ -20,6 +21,7 @@ list(APPEND ORBEL_UI_QML
   components/Divided.qml
   components/LoadingOverlay.qml
   components/ModalOverlay.qml
+  components/PopupName.qml
   components/NetworkScanningView.qml
   components/StatusOverlay.qml
   components/WebView.qml

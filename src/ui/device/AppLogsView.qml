@@ -9,6 +9,8 @@ Item {
 
     property string stringsFileName: "AppLogs"
     property AppLogsViewModel model: AppLogsViewModel {}
+    // The page's title, also its sheet's name.
+    readonly property string title: page.text("appLogsTitle")
 
     signal saved()
 
@@ -41,7 +43,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             font: Qt.font({ family: YorvStyle.body.family, pixelSize: 26, bold: true })
-            text: page.text("appLogsTitle")
+            text: page.title
         }
         YorvText {
             Layout.fillWidth: true

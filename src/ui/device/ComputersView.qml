@@ -99,6 +99,8 @@ Item {
         closePolicy: Popup.CloseOnEscape
         title: page.text("deleteConfirmationAlertTitle")
 
+        PopupName { popup: confirmation; name: confirmation.title }
+
         Connections {
             target: page.model
             function onShowDeleteConfirmationChanged() {

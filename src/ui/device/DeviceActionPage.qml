@@ -25,6 +25,8 @@ Item {
           "second": "trash", "mainColor": "gray", "secondColor": YorvStyle.red, "centred": true }
     ][action]
     readonly property alias runner: runner
+    // The page's title, also its sheet's name.
+    readonly property string title: page.text(page.details.key + "Title")
 
     function text(key) {
         return StringTable.text(stringsFileName, key);
@@ -95,7 +97,7 @@ Item {
                 horizontalAlignment: page.details.centred ? Text.AlignHCenter : Text.AlignLeft
                 wrapMode: Text.Wrap
                 font: Qt.font({ family: YorvStyle.body.family, pixelSize: 26, bold: true })
-                text: page.text(page.details.key + "Title")
+                text: page.title
             }
             YorvText {
                 objectName: "body"

@@ -8,6 +8,8 @@ import Yorv
 Dialog {
     id: alert
 
+    PopupName { popup: alert; name: alert.title }
+
     property bool shown: false
     property string message
     property string buttonText: CommonStrings.ok

@@ -6,7 +6,8 @@ import Yorv
 // page (a QML file of this folder, with its initial properties) is made when the sheet opens and
 // dropped when it closes, so every opening starts from the page's initial state. A page's saved()
 // signal closes the sheet, as do the overlay's link and Escape (the sheet takes the keyboard focus
-// when it opens, and hands it to the page's first field).
+// when it opens, and hands it to the page's first field). A screen reader names the sheet by its
+// page's title (the page's `title`).
 Popup {
     id: sheet
 
@@ -35,6 +36,8 @@ Popup {
         loader.focus = true; // the page, whatever took the focus in the last opening
     }
     onClosed: loader.source = ""
+
+    PopupName { popup: sheet; name: sheet.page ? sheet.page.title ?? "" : "" }
 
     ModalOverlay {
         id: overlay

@@ -14,6 +14,8 @@ Item {
     // The upload went through: the page says so, and its button offers another upload as a
     // standard button (the sheet's link reads "Done").
     readonly property bool finished: status === "successful" || status === "requestSent"
+    // The page's title, also its sheet's name.
+    readonly property string title: page.text(page.status + "Title")
     readonly property var symbols: ({
             "notStarted": "arrow.up.doc",
             "requestSent": "clock",
@@ -64,7 +66,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             font: Qt.font({ family: YorvStyle.body.family, pixelSize: 26, bold: true })
-            text: page.text(page.status + "Title")
+            text: page.title
         }
         YorvText {
             objectName: "body"

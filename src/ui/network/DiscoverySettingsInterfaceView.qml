@@ -91,6 +91,11 @@ ColumnLayout {
 
         property bool enabling: false
 
+        PopupName {
+            popup: confirmation
+            name: StringTable.text("Localizable", confirmation.enabling ? "Make Active" : "Make Inactive")
+        }
+
         function ask(enabling) {
             confirmation.enabling = enabling;
             open();

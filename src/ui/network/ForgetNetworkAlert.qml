@@ -7,6 +7,8 @@ import Yorv
 Dialog {
     id: alert
 
+    PopupName { popup: alert; name: alert.title }
+
     property var network
     property string ssid
 

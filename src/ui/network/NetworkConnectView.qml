@@ -84,7 +84,7 @@ Item {
 
             objectName: "passwordField"
             Layout.fillWidth: true
-            Accessible.name: "Password" // its label
+            accessibleName: "Password" // its label
             placeholderText: StringTable.text("Localizable", "Minimum 8 characters")
             echoMode: view.showPassword ? TextInput.Normal : TextInput.Password
             text: view.model.password
@@ -187,6 +187,8 @@ Item {
 
         objectName: "autofillAlert"
         title: StringTable.text("Localizable", "Autofill Password")
+
+        PopupName { popup: autofillAlert; name: autofillAlert.title }
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true

@@ -29,11 +29,12 @@ ColumnLayout {
             Accessible.name: savedNetworksTip.text // drawn as a symbol only
             onClicked: sheet.open()
 
+            // Named after the sheet it opens: the text button below is "All Saved Networks...".
             YorvToolTip {
                 id: savedNetworksTip
 
                 visible: savedNetworksToolButton.hovered
-                text: StringTable.text("Localizable", "All Saved Networks...")
+                text: StringTable.text("Localizable", "Known Networks")
             }
         }
     }
@@ -69,6 +70,8 @@ ColumnLayout {
         padding: YorvStyle.padding
         width: 350 + 2 * padding
         height: 350 + 2 * padding
+
+        PopupName { popup: sheet; name: StringTable.text("Localizable", "Known Networks") }
 
         background: Rectangle {
             color: YorvStyle.palette.window

@@ -75,6 +75,9 @@ ColumnLayout {
         focus: true // handed to the password field
         visible: controller.connectModalOpen
 
+        // As the Wi-Fi password window is titled.
+        PopupName { popup: sheet; name: CommonStrings.connect }
+
         background: Rectangle {
             color: YorvStyle.palette.window
             radius: YorvStyle.cardRadius

@@ -11,6 +11,8 @@ import Yorv
 Dialog {
     id: alert
 
+    PopupName { popup: alert; name: StringTable.text(alert.stringsFileName, "captivePortalAlertTitle") }
+
     required property OnboardingViewModel model
     readonly property string stringsFileName: "Onboarding"
     // Where the page starts in the alert's parent.

@@ -20,6 +20,8 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onClosed: popover.details.close()
 
+    PopupName { popup: popover; name: qsTr("Details of %1").arg(popover.details.ipAddress) }
+
     contentItem: Loader {
         readonly property BlockedIPDetails details: popover.details
         active: popover.visible

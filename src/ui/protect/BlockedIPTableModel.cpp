@@ -2,6 +2,8 @@
 
 #include "LocalizedStrings.h"
 
+#include <QFontMetricsF>
+
 BlockedIPTableModel::BlockedIPTableModel(QObject* parent)
     : QAbstractTableModel(parent) {}
 
@@ -10,10 +12,12 @@ void BlockedIPTableModel::setBlockedIPs(const QList<BlockedIP>& blockedIPs) {
 }
 
 void BlockedIPTableModel::setBlockedIPs(const QList<BlockedIP>& blockedIPs, const BlockedIPsChange& change) {
+    ++revision_;
     if (change.replaced) {
         beginResetModel();
         blockedIPs_ = blockedIPs;
         endResetModel();
+        emit rowsChanged();
         return;
     }
     if (change.removed > 0) {
@@ -28,6 +32,7 @@ void BlockedIPTableModel::setBlockedIPs(const QList<BlockedIP>& blockedIPs, cons
         endInsertRows();
     }
     blockedIPs_ = blockedIPs; // the same entries, shared with the caller's list
+    emit rowsChanged();
 }
 
 int BlockedIPTableModel::rowCount(const QModelIndex& parent) const {
@@ -99,4 +104,30 @@ QString BlockedIPTableModel::columnTitle(int column) const {
     default:
         return {};
     }
+}
+
+QList<qreal> BlockedIPTableModel::widestTexts(const QFont& font) const {
+    if (font != measuredFont_) {
+        measuredFont_ = font;
+        textWidths_.clear();
+    }
+    // A list held long (blocks of many days) would keep the texts of rows long gone.
+    if (textWidths_.size() > 4 * blockedIPs_.size() + 64) {
+        textWidths_.clear();
+    }
+    QList<qreal> widest(ipAddressColumn + 1, 0);
+    for (int row = 0; row < blockedIPs_.size(); ++row) {
+        for (int column = dateColumn; column <= ipAddressColumn; ++column) {
+            widest[column] = qMax(widest[column], textWidth(data(index(row, column)).toString()));
+        }
+    }
+    return widest;
+}
+
+qreal BlockedIPTableModel::textWidth(const QString& text) const {
+    auto known = textWidths_.constFind(text);
+    if (known == textWidths_.cend()) {
+        known = textWidths_.insert(text, QFontMetricsF(measuredFont_).horizontalAdvance(text));
+    }
+    return *known;
 }

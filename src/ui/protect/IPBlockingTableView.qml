@@ -7,6 +7,10 @@ import Yorv
 // address's details in a popover. The one popover belongs to the table (rows come and go as it
 // scrolls), and stays where it opened while new rows arrive at the top: below the row's button, or
 // above the row when there is no room below, and always inside the window.
+// The columns size from their texts: each takes its widest text (or its title), and room to spare is
+// shared in proportion; where the three do not fit, a column narrower than an even share of the
+// room keeps its width and the others share the rest evenly, eliding a longer text (whole in its
+// tooltip, and to a screen reader).
 Item {
     id: root
 
@@ -15,14 +19,50 @@ Item {
     readonly property alias popover: popover
     readonly property alias details: details
 
-    function columnWidth(column) {
-        const free = Math.max(0, table.width - 20 - 24)
-        switch (column) {
-        case 0: return Math.max(120, free * 0.34)
-        case 1: return Math.max(60, free * 0.33)
-        case 2: return Math.max(20, free * 0.33)
-        default: return 20 + 24
+    readonly property var titles: [StringTable.text("Protection", "dateLabel"), StringTable.text("Protection", "countryLabel"),
+                                   StringTable.text("Protection", "ipAddressLabel")]
+    // A text cell's margin (8 before the text; the next column's margin follows it) and the details
+    // button's column.
+    readonly property real cellMargins: 8
+    readonly property real buttonColumnWidth: 20 + 24
+    readonly property var widestTexts: {
+        root.model.tableModel.revision // measured again as rows come and go
+        return root.model.tableModel.widestTexts(YorvStyle.body)
+    }
+    // The width each text column asks for: its widest text or title, with the cell's margins.
+    readonly property var naturalWidths: [0, 1, 2].map(column => Math.ceil(Math.max(root.widestTexts[column],
+                                                                               titleMetrics.advanceWidth(root.titles[column])))
+                                                            + root.cellMargins)
+    readonly property var columnWidths: {
+        const free = Math.max(0, table.width - root.buttonColumnWidth)
+        const natural = root.naturalWidths
+        const total = natural[0] + natural[1] + natural[2]
+        if (total <= free)
+            return natural.map(width => width + (free - total) * width / total)
+        const widths = natural.slice()
+        let open = [0, 1, 2]
+        let left = free
+        for (let fits = true; fits && open.length > 0;) {
+            const share = left / open.length
+            const narrow = open.find(column => natural[column] <= share)
+            fits = narrow !== undefined
+            if (fits) {
+                left -= natural[narrow]
+                open = open.filter(column => column !== narrow)
+            }
         }
+        for (const column of open)
+            widths[column] = left / open.length
+        return widths
+    }
+
+    function columnWidth(column) {
+        return column < 3 ? root.columnWidths[column] : root.buttonColumnWidth
+    }
+
+    FontMetrics {
+        id: titleMetrics
+        font: YorvStyle.bodyBold
     }
 
     // The opening button's top and bottom in the window's coordinates, kept while the popover is open.
@@ -63,8 +103,7 @@ Item {
 
         Row {
             Repeater {
-                model: [StringTable.text("Protection", "dateLabel"), StringTable.text("Protection", "countryLabel"),
-                        StringTable.text("Protection", "ipAddressLabel"), ""]
+                model: root.titles.concat([""])
 
                 Rectangle {
                     id: headerCell
@@ -140,16 +179,28 @@ Item {
                         height: tableRow.height
 
                         YorvText {
+                            id: cellText
                             objectName: "cellText"
                             anchors.fill: parent
-                            anchors.leftMargin: 8
-                            anchors.rightMargin: 4
+                            anchors.leftMargin: root.cellMargins
                             verticalAlignment: Text.AlignVCenter
                             text: OutsideText.line(cell.modelData)
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font: YorvStyle.body
                             color: YorvStyle.primaryText
+                            Accessible.name: cellText.text // whole, also where it is elided
+                        }
+                        HoverHandler {
+                            id: cellHover
+                            enabled: cellText.truncated
+                        }
+                        Loader {
+                            active: cellText.truncated && cellHover.hovered
+                            sourceComponent: YorvToolTip {
+                                visible: true
+                                text: cellText.text
+                            }
                         }
                     }
                 }
@@ -184,7 +235,7 @@ Item {
                             border.width: infoButton.visualFocus ? 1 : 0
                             border.color: infoButton.icon.color
                         }
-                        Accessible.name: qsTr("Details")
+                        Accessible.name: qsTr("Details of %1").arg(tableRow.address)
                         display: AbstractButton.IconOnly
                         onClicked: root.openDetails(tableRow.index, this)
                     }

@@ -112,7 +112,8 @@ struct Audit {
                 named[scope][name] << node;
             }
             if (role == QAccessible::ComboBox && name == node->text(QAccessible::Value).trimmed()) {
-                found << describe(node) + QStringLiteral(" is named by its value \"%1\", not by its label").arg(name);
+                found << describe(node) +
+                             QStringLiteral(" is named by its value \"%1\", not by its label").arg(name);
             }
             const std::optional<bool> isDisabled = disabled(node->object());
             if (isDisabled && *isDisabled != bool(state.disabled)) {

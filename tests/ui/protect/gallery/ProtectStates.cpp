@@ -6,9 +6,11 @@
 
 #include "FakeNetworkManager.h"
 #include "ProtectSamples.h"
+#include "BlockedIPTableModel.h"
 #include "ProtectViewModel.h"
 #include "UserSettingsManager.h"
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QQuickItem>
@@ -95,8 +97,34 @@ const GalleryRegistration narrow({
         },
     .settleMs = 1200,
 });
+// Once the dashboard shows its table, the body scrolled to its end (the table of blocked
+// addresses) and the table to the rows of the United Kingdom, the longest name of the sample.
+void scrollToTable(QObject& root) {
+    const QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        auto* scroller = root.findChild<QQuickItem*>(QStringLiteral("dashboardScroller"));
+        auto* table = root.findChild<QQuickItem*>(QStringLiteral("blockedTable"));
+        auto* rows = table ? table->property("model").value<QAbstractItemModel*>() : nullptr;
+        if (!scroller || !scroller->property("interactive").toBool() || !rows || rows->rowCount() == 0) {
+            continue;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100); // the cards laid out
+        scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+        const QString longest = QStringLiteral("United Kingdom");
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            if (rows->index(row, BlockedIPTableModel::countryColumn).data().toString().contains(longest)) {
+                QMetaObject::invokeMethod(table, "positionViewAtIndex", Q_ARG(int, row),
+                                          Q_ARG(int, 0 /* ListView.Beginning */));
+                break;
+            }
+        }
+        return;
+    }
+}
+
 // Seventeen countries at the default size, and at the window's smallest size, where the body
-// scrolls.
+// scrolls (also scrolled to the table, whose columns fit their texts).
 const GalleryRegistration seventeenCountries({
     .folder = "protect",
     .state = "SeventeenCountries",
@@ -118,6 +146,19 @@ const GalleryRegistration smallest({
             return dashboard(owner, ProtectSamples::seventeenCountries(now), now, std::nullopt, false, 450,
                              600);
         },
+    .settleMs = 1200,
+});
+const GalleryRegistration smallestTable({
+    .folder = "protect",
+    .state = "SmallestTable",
+    .qmlFile = "Dashboard.qml",
+    .prepare =
+        [](QObject& owner) {
+            const QDateTime now = todayAt("15:37");
+            return dashboard(owner, ProtectSamples::seventeenCountries(now), now, std::nullopt, false, 450,
+                             600);
+        },
+    .ready = scrollToTable,
     .settleMs = 1200,
 });
 const GalleryRegistration acrossMidnight({

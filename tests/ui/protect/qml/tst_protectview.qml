@@ -12,6 +12,10 @@ Item {
         id: viewComponent
         ProtectView {}
     }
+    Component {
+        id: tableComponent
+        IPBlockingTableView {}
+    }
 
 
     TestCase {
@@ -222,6 +226,76 @@ Item {
             const table = findChild(view, "tableCard")
             scroller.contentY = scroller.contentHeight - scroller.height
             verify(table.mapToItem(scroller, 0, 0).y + table.height <= scroller.height + 1, "the table scrolled into view")
+        }
+
+        // The cells of the table's rows made so far, by column.
+        function tableCells(view) {
+            const table = findChild(view, "blockedTable")
+            const cells = [[], [], []]
+            for (let row = 0; row < table.count; ++row) {
+                const item = table.itemAtIndex(row)
+                for (let column = 0; item && column < 3; ++column)
+                    cells[column].push(findChild(findChild(item, "cell" + column), "cellText"))
+            }
+            return cells
+        }
+
+        // At the window's smallest size the columns take their texts' widths: every date (of today,
+        // written short), country and address reads whole (the country names too, where fixed
+        // shares cut "United King…").
+        function test_smallestSizeTableShowsWholeTexts() {
+            const model = fixture.makeSeventeenCountries(Qt.formatDate(new Date(), "yyyy-MM-dd") + "T15:37:00")
+            const view = createTemporaryObject(viewComponent, window, { model: model, width: 450, height: 600 })
+            loaded(view)
+            const tableView = findChild(view, "blockedTable").parent
+            for (let column = 0; column < 3; ++column)
+                verify(tableView.columnWidth(column) >= tableView.naturalWidths[column],
+                       "column " + column + " " + tableView.columnWidth(column) + " wide, asks " + tableView.naturalWidths[column])
+            const cells = tableCells(view)
+            verify(cells[1].length > 5)
+            for (const column of cells)
+                for (const cell of column)
+                    verify(!cell.truncated, cell.text + " whole")
+            // The longest name of the sample, scrolled to.
+            const table = findChild(view, "blockedTable")
+            let row = 0
+            while (row < table.count && !table.model.data(table.model.index(row, 1)).includes("United Kingdom"))
+                ++row
+            verify(row < table.count)
+            table.positionViewAtIndex(row, ListView.Beginning)
+            tryVerify(() => table.itemAtIndex(row) !== null)
+            const kingdom = findChild(findChild(table.itemAtIndex(row), "cell1"), "cellText")
+            verify(kingdom.text.includes("United Kingdom") && !kingdom.truncated, kingdom.text + " whole")
+            const widths = [0, 1, 2, 3].map(column => tableView.columnWidth(column))
+            fuzzyCompare(widths.reduce((sum, width) => sum + width, 0), table.width, 0.5)
+        }
+
+        // Too narrow for the three: a column narrower than an even share keeps its width; the
+        // country takes the rest and elides, its whole name in its accessible name.
+        function test_narrowTableElidesPastTheFairShare() {
+            const model = fixture.makeViewModel(0, false, "2026-06-10T14:30:00")
+            fixture.block("CF", "192.0.2.1") // the Central African Republic
+            const table = createTemporaryObject(tableComponent, window, { model: model, width: 330, height: 200 })
+            model.refresh()
+            tryVerify(() => table.table.count === 1)
+            const natural = table.naturalWidths
+            const free = 330 - table.buttonColumnWidth
+            verify(natural[0] + natural[1] + natural[2] > free, "too narrow for the three")
+            const share = free / 3
+            for (const column of [0, 2]) {
+                if (natural[column] <= share)
+                    compare(table.columnWidth(column), natural[column])
+                else
+                    verify(table.columnWidth(column) >= share - 0.5)
+            }
+            tryVerify(() => table.table.itemAtIndex(0) !== null)
+            const country = findChild(findChild(table.table.itemAtIndex(0), "cell1"), "cellText")
+            verify(country.truncated, "the long name elides")
+            verify(table.columnWidth(1) >= share - 0.5, "the country keeps at least an even share")
+            verify(country.text.includes("Central African Republic"))
+            compare(country.Accessible.name, country.text)
+            const details = findChild(table.table.itemAtIndex(0), "infoButton")
+            compare(details.Accessible.name, "Details of 192.0.2.1")
         }
 
         function openRow(view, row) {

@@ -1,0 +1,12 @@
+#pragma once
+
+// What a screen reader reads of the Qt Quick controls, mended where Qt 6.4 tells it untruly:
+// - a disabled control (a disabled button, a control inside a disabled container) was said to be
+//   enabled: its state says disabled now;
+// - a password field had no name, whatever the caller named it (Qt hides the name with the
+//   field's text): it has its label's name, the kit field's `accessibleName`, which is no secret;
+// - a password field gave its typed text as its value: it gives what is drawn (its bullets).
+// install() is called once per process before the first Qt Quick window (UiEngine does).
+namespace QuickAccessibility {
+void install();
+} // namespace QuickAccessibility
