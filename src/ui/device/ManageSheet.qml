@@ -37,7 +37,8 @@ Popup {
     }
     onClosed: loader.source = ""
 
-    PopupName { popup: sheet; name: sheet.page ? sheet.page.title ?? "" : "" }
+    // Every page has a title; qmllint sees the loader's item as a plain object.
+    PopupName { popup: sheet; name: sheet.page ? sheet.page.title ?? "" : "" } // qmllint disable type
 
     ModalOverlay {
         id: overlay

@@ -30,9 +30,13 @@ Item {
         return root.model.tableModel.widestTexts(YorvStyle.body)
     }
     // The width each text column asks for: its widest text or title, with the cell's margins.
-    readonly property var naturalWidths: [0, 1, 2].map(column => Math.ceil(Math.max(root.widestTexts[column],
-                                                                               titleMetrics.advanceWidth(root.titles[column])))
-                                                            + root.cellMargins)
+    readonly property var naturalWidths: {
+        const widths = []
+        for (let column = 0; column < 3; ++column)
+            widths.push(Math.ceil(Math.max(root.widestTexts[column], titleMetrics.advanceWidth(root.titles[column])))
+                        + root.cellMargins)
+        return widths
+    }
     readonly property var columnWidths: {
         const free = Math.max(0, table.width - root.buttonColumnWidth)
         const natural = root.naturalWidths
