@@ -136,28 +136,22 @@ const GalleryRegistration seventeenCountries({
         },
     .settleMs = 1200,
 });
+QVariantMap seventeenCountriesAtSmallest(QObject& owner) {
+    const QDateTime now = todayAt("15:37");
+    return dashboard(owner, ProtectSamples::seventeenCountries(now), now, std::nullopt, false, 450, 600);
+}
 const GalleryRegistration smallest({
     .folder = "protect",
     .state = "Smallest",
     .qmlFile = "Dashboard.qml",
-    .prepare =
-        [](QObject& owner) {
-            const QDateTime now = todayAt("15:37");
-            return dashboard(owner, ProtectSamples::seventeenCountries(now), now, std::nullopt, false, 450,
-                             600);
-        },
+    .prepare = seventeenCountriesAtSmallest,
     .settleMs = 1200,
 });
 const GalleryRegistration smallestTable({
     .folder = "protect",
     .state = "SmallestTable",
     .qmlFile = "Dashboard.qml",
-    .prepare =
-        [](QObject& owner) {
-            const QDateTime now = todayAt("15:37");
-            return dashboard(owner, ProtectSamples::seventeenCountries(now), now, std::nullopt, false, 450,
-                             600);
-        },
+    .prepare = seventeenCountriesAtSmallest,
     .ready = scrollToTable,
     .settleMs = 1200,
 });
