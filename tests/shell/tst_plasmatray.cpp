@@ -238,10 +238,49 @@ class TestPlasmaTray : public QObject {
         return menu;
     }
 
-    // The menu's rows as the app built them: its visible actions but the separators.
-    QList<const QAction*> shownRows() const {
-        QList<const QAction*> rows;
+    // The app's "Other Networks" submenu.
+    const QMenu* otherNetworks() const {
         for (const QAction* action : app_->controller.statusBar().menu().actions()) {
+            if (action->menu()) {
+                return action->menu();
+            }
+        }
+        return nullptr;
+    }
+
+    // The submenu opened by a click on its row in the open menu (`menu`, of those `opened`), once
+    // it has settled; none when none opened. The click is on the row's line of text, found as
+    // everyRowKeepsToItsOwnLine finds them.
+    std::optional<OpenedMenu> openSubmenu(const OpenedMenu& menu, const std::map<QString, QRect>& opened) {
+        const QList<const QAction*> rows = shownRows();
+        const QList<QPair<int, int>> lines = textLines(menu.pixels);
+        const qsizetype row = rows.indexOf(otherNetworks() ? otherNetworks()->menuAction() : nullptr);
+        if (row < 0 || lines.size() != rows.size()) {
+            qWarning("the submenu's row is not among %d lines", int(lines.size()));
+            return {};
+        }
+        const QPoint at = menu.box.topLeft() + QPoint(menu.box.width() / 2, (lines[row].first + lines[row].second) / 2);
+        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                        QStringLiteral("click"), QStringLiteral("1")});
+        const auto submenu = [&] {
+            for (const auto& [id, rect] : plasmaWindows()) {
+                if (!desktop_.contains(id) && !opened.contains(id)) {
+                    return id;
+                }
+            }
+            return QString();
+        };
+        if (!QTest::qWaitFor([&] { return !submenu().isEmpty(); }, hostStep)) {
+            return {};
+        }
+        return settledMenu(submenu());
+    }
+
+    // The rows of a menu of the app's as it built them (its own by default): its visible actions
+    // but the separators.
+    QList<const QAction*> shownRows(const QMenu* menu = nullptr) const {
+        QList<const QAction*> rows;
+        for (const QAction* action : (menu ? menu : &app_->controller.statusBar().menu())->actions()) {
             if (action->isVisible() && !action->isSeparator()) {
                 rows << action;
             }
@@ -309,11 +348,14 @@ class TestPlasmaTray : public QObject {
         return opened();
     }
 
-    // Closes the open menu and waits until it has gone.
+    // Closes the open menu (and an open submenu first) and waits until it has gone.
     void closeMenu() {
-        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-        if (!QTest::qWaitFor([this] { return plasmaWindows() == desktop_; }, hostStep)) {
-            qWarning("the menu did not close");
+        for (std::size_t open = plasmaWindows().size(); open > desktop_.size(); --open) {
+            run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+            if (!QTest::qWaitFor([this, open] { return plasmaWindows().size() < open; }, hostStep)) {
+                qWarning("the menu did not close");
+                return;
+            }
         }
     }
 
@@ -492,6 +534,57 @@ private slots:
         QVERIFY2(screen.contains(grown->box), qPrintable(where(grown->box)));
         QVERIFY2(screen.contains(next->box), qPrintable(where(next->box)));
         QVERIFY(openRows.size() == shownRows().size() || nextRows.size() == shownRows().size());
+    }
+
+    // "Other Networks" opened from the icon at the screen's bottom right, while each opening's scan
+    // changes the networks of both levels (the submenu's entry comes under a new id, its rows are
+    // others): Plasma places the submenu by the rows it has, and shows the current ones, inside
+    // the screen, at the first opening and the next.
+    void otherNetworksOpensOnTheScreenWithItsRows() {
+        App& app = *app_;
+        int opening = 0;
+        const auto scan = [&app, &opening] {
+            app.menu.network.available.clear();
+            for (int i = 0; i < 2 + opening; ++i) {
+                app.menu.network.available << network(QStringLiteral("Cafe %1.%2").arg(opening).arg(i), 70);
+            }
+            for (int i = 0; i < 1 + 2 * opening; ++i) {
+                app.menu.network.available << network(QStringLiteral("Distant %1.%2").arg(opening).arg(i), 10);
+            }
+            app.menu.network.publish(NetworkUpdate::networkList(app.menu.network.available));
+        };
+        const auto clear = qScopeGuard([&app] {
+            app.menu.network.whenConnectionFetched = nullptr;
+            app.menu.network.available.clear();
+            app.menu.network.publish(NetworkUpdate::networkList({}));
+        });
+        scan();
+        QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), hostStep);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        for (opening = 1; opening <= 2; ++opening) {
+            app.menu.network.whenConnectionFetched = scan;
+            const std::map<QString, QRect> opened = clickIcon();
+            QCOMPARE(int(opened.size()), 1);
+            QTRY_VERIFY_WITH_TIMEOUT(hostHasTheMenu(), hostStep); // the opening's rows, the submenu's too
+            const std::optional<OpenedMenu> menu = settledMenu(opened.begin()->first);
+            QVERIFY2(menu, "the menu closed");
+            const std::optional<OpenedMenu> submenu = openSubmenu(*menu, opened);
+            picture(QStringLiteral("plasma-other-networks-%1.png").arg(opening));
+            closeMenu();
+            QVERIFY2(submenu, "no submenu opened");
+            const qsizetype rows = shownRows(otherNetworks()).size();
+            const qsizetype shown = textLines(submenu->pixels).size();
+            qInfo().noquote() << QStringLiteral("opening %1: \"Other Networks\" at %2x%3+%4+%5 with %6 rows (%7 in the app)")
+                                     .arg(opening)
+                                     .arg(submenu->box.width())
+                                     .arg(submenu->box.height())
+                                     .arg(submenu->box.x())
+                                     .arg(submenu->box.y())
+                                     .arg(shown)
+                                     .arg(rows);
+            QVERIFY(screen.contains(submenu->box));
+            QCOMPARE(shown, rows);
+        }
     }
 
     // Signed out, with the setup window closed, an opening shows the signed-out rows and brings

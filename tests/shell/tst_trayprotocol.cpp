@@ -17,6 +17,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -87,9 +88,16 @@ struct ExportedMenu {
     int shown = 0;
     int hidden = 0;
 
-    explicit ExportedMenu(std::chrono::milliseconds openingWait = 2s) {
+    // otherNetworks: the rows of a submenu after the three rows, "Other Networks" (none without).
+    explicit ExportedMenu(std::chrono::milliseconds openingWait = 2s, const QStringList& otherNetworks = {}) {
         for (const char* text : {"First", "Second", "Third"}) {
             menu.addAction(QString::fromLatin1(text));
+        }
+        if (!otherNetworks.isEmpty()) {
+            QMenu* submenu = menu.addMenu(QStringLiteral("Other Networks"));
+            for (const QString& row : otherNetworks) {
+                submenu->addAction(row);
+            }
         }
         exporter = std::make_unique<DBusMenuExporter>(menu, openingWait, 10ms);
         QObject::connect(&menu, &QMenu::aboutToShow, [this] { ++shown; });
@@ -113,15 +121,15 @@ QList<int> childIds(const DBusMenuLayoutItem& item) {
     return result;
 }
 
-// Counts a signal's arrivals.
+// The parents of the LayoutUpdated signals that arrived.
 class Arrivals : public QObject {
     Q_OBJECT
 
 public:
-    int count = 0;
+    QList<int> parents;
 
 public slots:
-    void arrived() { ++count; }
+    void arrived(uint, int parent) { parents << parent; }
 };
 
 // How many LayoutUpdated signals of the menu reach the host while this lives.
@@ -129,17 +137,38 @@ struct LayoutUpdates {
     Arrivals arrivals;
     bool listening =
         host().connect(QDBusConnection::sessionBus().baseService(), DBusMenuExporter::objectPath,
-                       menuInterface, QStringLiteral("LayoutUpdated"), &arrivals, SLOT(arrived()));
+                       menuInterface, QStringLiteral("LayoutUpdated"), &arrivals, SLOT(arrived(uint,int)));
 
     LayoutUpdates() = default;
     ~LayoutUpdates() {
         host().disconnect(QDBusConnection::sessionBus().baseService(), DBusMenuExporter::objectPath,
-                          menuInterface, QStringLiteral("LayoutUpdated"), &arrivals, SLOT(arrived()));
+                          menuInterface, QStringLiteral("LayoutUpdated"), &arrivals, SLOT(arrived(uint,int)));
     }
     LayoutUpdates(const LayoutUpdates&) = delete;
     LayoutUpdates& operator=(const LayoutUpdates&) = delete;
-    int count() const { return arrivals.count; }
+    int count() const { return int(arrivals.parents.size()); }
+    const QList<int>& parents() const { return arrivals.parents; }
 };
+
+// The layout under `parent` as a host reads it over the bus, `depth` levels deep.
+DBusMenuLayoutItem hostReads(int parent, int depth) {
+    const QDBusMessage reply = menuCall(QStringLiteral("GetLayout"), {parent, depth, QStringList()});
+    return qdbus_cast<DBusMenuLayoutItem>(reply.arguments().value(1));
+}
+
+QStringList labels(const DBusMenuLayoutItem& item) {
+    QStringList result;
+    for (const DBusMenuLayoutItem& child : item.children) {
+        result << child.properties.value(QStringLiteral("label")).toString();
+    }
+    return result;
+}
+
+// The menu's exporter on the session bus (the item's own).
+DBusMenuExporter* exporterOnTheBus() {
+    return qobject_cast<DBusMenuExporter*>(
+        QDBusConnection::sessionBus().objectRegisteredAt(DBusMenuExporter::objectPath));
+}
 
 } // namespace
 
@@ -449,6 +478,70 @@ private slots:
         QVERIFY(after.children.first().children.first().id != before.children.last().children.first().id);
     }
 
+    // A host that reads the menu one level at a time (Plasma) is told of each submenu whose rows it
+    // lacks as soon as it has read a layout with the submenu in it, and has the rows before it
+    // opens the submenu: a new one, one that got a new id when the level above changed, and one
+    // whose rows changed with the level above (one LayoutUpdated for both, at the root).
+    void aHostThatReadsOneLevelAtATimeGetsEverySubmenusRows() {
+        ExportedMenu exported(2s, {QStringLiteral("Faint")});
+        QMenu* others = exported.menu.actions().last()->menu();
+        const LayoutUpdates layouts;
+        QVERIFY(layouts.listening);
+        const auto submenuOf = [](const DBusMenuLayoutItem& root) { return root.children.last().id; };
+
+        int submenu = submenuOf(hostReads(0, 1));
+        QTRY_COMPARE(layouts.parents(), QList<int>{submenu});
+        QVERIFY(!exported.exporter->hostUpToDate());
+        QCOMPARE(labels(hostReads(submenu, 1)), QStringList{QStringLiteral("Faint")});
+        QVERIFY(exported.exporter->hostUpToDate());
+
+        // A scan that changes both levels: a network on top, another among the faint ones.
+        exported.menu.insertAction(exported.menu.actions().first(), new QAction(QStringLiteral("Cafe"), &exported.menu));
+        others->addAction(QStringLiteral("Distant"));
+        QTRY_COMPARE(layouts.count(), 2);
+        QCOMPARE(layouts.parents().last(), 0);
+        QVERIFY(!exported.exporter->hostUpToDate());
+        submenu = submenuOf(hostReads(0, 1));
+        QTRY_COMPARE(layouts.count(), 3);
+        QCOMPARE(layouts.parents().last(), submenu);
+        QCOMPARE(labels(hostReads(submenu, 1)), (QStringList{QStringLiteral("Faint"), QStringLiteral("Distant")}));
+        QVERIFY(exported.exporter->hostUpToDate());
+
+        // Told once: the root read again without it brings no second announcement.
+        others->addAction(QStringLiteral("Far"));
+        exported.menu.removeAction(exported.menu.actions().first());
+        QTRY_COMPARE(layouts.count(), 4);
+        hostReads(0, 1);
+        QTRY_COMPARE(layouts.count(), 5);
+        hostReads(0, 1);
+        menuCall(QStringLiteral("GetProperty"), {0, QStringLiteral("children-display")});
+        QCOMPARE(layouts.count(), 5);
+
+        // A host that reads the whole menu at once is told nothing more.
+        hostReads(0, -1);
+        menuCall(QStringLiteral("GetProperty"), {0, QStringLiteral("children-display")});
+        QCOMPARE(layouts.count(), 5);
+        QVERIFY(exported.exporter->hostUpToDate());
+    }
+
+    // A submenu opened before its rows were read: the answer says its rows changed, and a
+    // LayoutUpdated follows for the host that passes over the one after such an answer.
+    void aSubmenuOpenedBeforeItsRowsWereReadIsToBeRead() {
+        ExportedMenu exported(2s, {QStringLiteral("Faint")});
+        const int submenu = hostReads(0, 1).children.last().id;
+        const LayoutUpdates layouts;
+        QVERIFY(layouts.listening);
+        QDBusMessage reply = menuCall(QStringLiteral("AboutToShow"), {submenu});
+        QCOMPARE(reply.arguments().value(0).toBool(), true);
+        reply = menuCall(QStringLiteral("AboutToShowGroup"), {ids({submenu})});
+        QCOMPARE(idsIn(reply.arguments().value(0)), QList<int>{submenu});
+        QTRY_VERIFY(layouts.parents().contains(submenu));
+
+        hostReads(submenu, 1);
+        reply = menuCall(QStringLiteral("AboutToShow"), {submenu});
+        QCOMPARE(reply.arguments().value(0).toBool(), false);
+    }
+
     // The item has no Activate: a host that calls it gets the unknown-method error, on which
     // hosts open the exported menu, and the app opens no menu of its own. The descriptions that
     // hosts read are there.
@@ -503,6 +596,63 @@ private slots:
         watcherBus.unregisterService(watcherService);
         watcherBus.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
         QTRY_COMPARE(item.hostAvailable(), std::optional<bool>(false));
+    }
+
+    // A host that tells its opening and closing (Plasma), replaced in the session by one that
+    // tells no closing (xfce4-panel), with a watcher of its own or beside the same one: the second
+    // gets rows that come while its menu is open at once, as if it had been the first.
+    void aNewHostStartsFresh_data() {
+        QTest::addColumn<bool>("newWatcher");
+        QTest::newRow("the watcher's owner changes") << true;
+        QTest::newRow("the watcher's host changes") << false;
+    }
+    void aNewHostStartsFresh() {
+        QFETCH(bool, newWatcher);
+        QObject first;
+        QObject second;
+        QDBusConnection firstBus = ownConnection(QStringLiteral("first watcher"));
+        QDBusConnection secondBus = ownConnection(QStringLiteral("second watcher"));
+        auto* watcher = new FakeStatusNotifierWatcher(&first, firstBus);
+        QVERIFY(firstBus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &first));
+        QVERIFY(firstBus.registerService(watcherService));
+        const auto cleanup = qScopeGuard([&] {
+            for (QDBusConnection bus : {firstBus, secondBus}) {
+                bus.unregisterService(watcherService);
+                bus.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
+            }
+        });
+
+        QMenu menu;
+        menu.addAction(QStringLiteral("First"));
+        StatusNotifierItem item(menu);
+        QTRY_COMPARE(item.hostAvailable(), std::optional<bool>(true));
+        DBusMenuExporter* exporter = exporterOnTheBus();
+        QVERIFY(exporter);
+        hostReads(0, -1);
+        for (const QString& step : {QStringLiteral("AboutToShow"), QStringLiteral("opened")}) {
+            QCOMPARE(send(step).type(), QDBusMessage::ReplyMessage);
+        }
+        QVERIFY(exporter->holdsChanges());
+
+        if (newWatcher) {
+            firstBus.unregisterService(watcherService);
+            auto* next = new FakeStatusNotifierWatcher(&second, secondBus);
+            QVERIFY(secondBus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &second));
+            QVERIFY(secondBus.registerService(watcherService));
+            QTRY_COMPARE(next->registered.size(), 1);
+        } else {
+            emit watcher->StatusNotifierHostRegistered();
+        }
+        QTRY_VERIFY(!exporter->holdsChanges());
+
+        const LayoutUpdates layouts;
+        QVERIFY(layouts.listening);
+        hostReads(0, -1);
+        QCOMPARE(send(QStringLiteral("AboutToShowGroup")).type(), QDBusMessage::ReplyMessage);
+        menu.addAction(QStringLiteral("Late"));
+        QTRY_COMPARE(layouts.count(), 1);
+        QVERIFY(!exporter->holdsChanges());
+        QCOMPARE(labels(hostReads(0, -1)), (QStringList{QStringLiteral("First"), QStringLiteral("Late")}));
     }
 };
 

@@ -99,10 +99,7 @@ int DBusMenuExporter::idOf(QAction* action) {
     ids_.insert(action, id);
     entries_.insert(id, Entry{action, {}, 0, {}});
     connect(action, &QObject::destroyed, this, [this, action] {
-        const int gone = ids_.take(action);
-        entries_.remove(gone);
-        changedEntries_.remove(gone);
-        shownChildren_.remove(gone);
+        forgetEntry(ids_.take(action));
     });
     return id;
 }
@@ -112,9 +109,7 @@ void DBusMenuExporter::renew(QAction* action) {
     if (found == ids_.end()) {
         return;
     }
-    entries_.remove(*found);
-    changedEntries_.remove(*found);
-    shownChildren_.remove(*found);
+    forgetEntry(*found);
     *found = nextId_++;
     entries_.insert(*found, Entry{action, {}, 0, {}});
     if (QMenu* submenu = action->menu()) {
@@ -123,6 +118,15 @@ void DBusMenuExporter::renew(QAction* action) {
             renew(child);
         }
     }
+}
+
+void DBusMenuExporter::forgetEntry(int id) {
+    entries_.remove(id);
+    changedEntries_.remove(id);
+    shownChildren_.remove(id);
+    submenusRead_.remove(id);
+    submenusToFill_.remove(id);
+    submenusAnnounced_.remove(id);
 }
 
 QMenu* DBusMenuExporter::menuOf(int id) const {
@@ -196,8 +200,19 @@ DBusMenuLayoutItem DBusMenuExporter::layoutOf(int id, QMenu* menu, int depth, co
         entries_[id].sent = all;
     }
     item.properties = only(all, names);
-    if (!menu || depth == 0) {
+    if (!menu) {
         return item;
+    }
+    if (depth == 0) {
+        if (id != 0 && !submenusRead_.contains(id)) {
+            submenusToFill_.insert(id);
+        }
+        return item;
+    }
+    if (id != 0) {
+        submenusRead_.insert(id);
+        submenusToFill_.remove(id);
+        submenusAnnounced_.remove(id);
     }
     watch(menu);
     const QList<QAction*> actions = menu->actions();
@@ -235,7 +250,22 @@ uint DBusMenuExporter::GetLayout(int parentId, int recursionDepth, const QString
     }
     layout = layoutOf(parentId, menu, recursionDepth, propertyNames);
     revisionRead_ = revision_;
+    if (!submenusToFill_.isEmpty()) {
+        // After the answer: the host knows the submenu by then.
+        QTimer::singleShot(0, this, &DBusMenuExporter::announceUnreadSubmenus);
+    }
     return revision_;
+}
+
+void DBusMenuExporter::announceUnreadSubmenus() {
+    for (int id : std::as_const(submenusToFill_)) {
+        if (!submenusAnnounced_.contains(id) && menuOf(id)) {
+            // Once per change of its rows: a host that reads the menu again on it is not set going
+            // round.
+            submenusAnnounced_.insert(id);
+            emit LayoutUpdated(revision_, id);
+        }
+    }
 }
 
 QList<DBusMenuItemProperties> DBusMenuExporter::GetGroupProperties(const QList<int>& ids,
@@ -348,7 +378,7 @@ bool DBusMenuExporter::AboutToShow(int id) {
     if (id == 0) {
         opening(Announced::byAboutToShow);
     }
-    answerWhenSettled();
+    answerWhenSettled({id});
     return false;
 }
 
@@ -364,16 +394,23 @@ QList<int> DBusMenuExporter::AboutToShowGroup(const QList<int>& ids, QList<int>&
     if (existing.contains(0)) {
         opening(Announced::byAboutToShow);
     }
-    answerWhenSettled(ids);
+    answerWhenSettled(existing, ids);
     return {};
 }
 
-void DBusMenuExporter::answerWhenSettled(std::optional<QList<int>> group) {
+void DBusMenuExporter::answerWhenSettled(const QList<int>& ids, std::optional<QList<int>> group) {
     if (!calledFromDBus()) {
         return;
     }
+    // A submenu whose rows the host lacks is one it is to read again, as if they had changed.
+    QList<int> lacking;
+    for (int id : ids) {
+        if (id != 0 && menuOf(id) && !submenusRead_.contains(id)) {
+            lacking << id;
+        }
+    }
     setDelayedReply(true);
-    waiting_ << Waiting{message(), connection(), changesSent_, std::move(group)};
+    waiting_ << Waiting{message(), connection(), changesSent_, std::move(group), lacking};
     if (!openingWait_.isActive()) {
         openingWait_.start();
     }
@@ -394,7 +431,25 @@ void DBusMenuExporter::checkAnswers() {
 }
 
 bool DBusMenuExporter::hostUpToDate() const {
-    return revisionRead_ == revision_ && waiting_.isEmpty() && settled();
+    return revisionRead_ == revision_ && submenusToFill_.isEmpty() && waiting_.isEmpty() && settled();
+}
+
+void DBusMenuExporter::forgetHost() {
+    hostSendsOpened_ = false;
+    announced_ = Announced::nothing;
+    openingUnanswered_ = false;
+    shownChildren_.clear();
+    submenusRead_.clear();
+    submenusToFill_.clear();
+    submenusAnnounced_.clear();
+    for (Entry& entry : entries_) {
+        entry.sent.clear();
+    }
+    if (menuGrab_.waiting()) {
+        menuGrab_.finish(); // the menu of a host that tells no closing: closed with the host
+    } else if (menuOpen_) {
+        emit menu_.aboutToHide(); // the held changes go
+    }
 }
 
 bool DBusMenuExporter::settled() const {
@@ -407,16 +462,20 @@ void DBusMenuExporter::answerAll() {
     openingWait_.stop();
     const QList<Waiting> waiting = std::exchange(waiting_, {});
     for (const Waiting& each : waiting) {
-        const bool changed = changesSent_ != each.changesBefore;
+        const bool changed = changesSent_ != each.changesBefore || !each.lacking.isEmpty();
         if (each.group) {
             // The entries whose menus to read again, and those that went while the call waited.
             QList<int> updates;
             QList<int> errors;
             for (int id : *each.group) {
-                (known(id) ? updates : errors) << id;
+                if (!known(id)) {
+                    errors << id;
+                } else if (changesSent_ != each.changesBefore || each.lacking.contains(id)) {
+                    updates << id;
+                }
             }
-            each.connection.send(each.call.createReply(QVariantList{
-                QVariant::fromValue(changed ? updates : QList<int>()), QVariant::fromValue(errors)}));
+            each.connection.send(
+                each.call.createReply(QVariantList{QVariant::fromValue(updates), QVariant::fromValue(errors)}));
         } else {
             each.connection.send(each.call.createReply(QVariant(changed)));
             if (changed) {
@@ -443,7 +502,10 @@ bool DBusMenuExporter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ActionAdded:
     case QEvent::ActionRemoved: {
         auto* menu = static_cast<QMenu*>(watched);
-        changedLayouts_.insert(menu == &menu_ ? 0 : ids_.value(menu->menuAction(), 0));
+        const int id = menu == &menu_ ? 0 : ids_.value(menu->menuAction(), 0);
+        changedLayouts_.insert(id);
+        submenusRead_.remove(id);
+        submenusAnnounced_.remove(id);
         schedule();
         break;
     }

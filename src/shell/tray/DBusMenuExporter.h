@@ -43,6 +43,18 @@ class QMenu;
 // into its open menu but lost the version row and showed two rows of the top again at its bottom.
 // A host that tells no closing (xfce4-panel) gets them as they come: its menu's window keeps its
 // height and scrolls.
+//
+// A host that reads the menu one level at a time (Plasma: GetLayout at depth 1) fetches a
+// submenu's rows only once the submenu has popped up, and places it by its size then: an empty
+// submenu beside a menu at the screen's right edge opened off the screen and was filled there.
+// Each submenu whose rows the host has not read as they are now, in a layout it read without
+// them, is announced to it at once (LayoutUpdated with the submenu as the parent), so that it has
+// the rows before it opens the submenu; an AboutToShow of a submenu the host lacks the rows of
+// says the rows changed.
+//
+// What the export learnt of a host (whether it tells its opening and closing, the layout it read)
+// is forgotten when the host changes (forgetHost), so that a host that tells no closing gets
+// changes at once after one that did.
 class DBusMenuExporter : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
@@ -88,6 +100,10 @@ public:
     // Whether changes wait for the closing of the host's open menu (see above).
     bool holdsChanges() const { return menuOpen_ && hostSendsOpened_; }
 
+    // Another host (or none) shows the menu now: what was learnt of the previous one goes, and
+    // what waited for its menu's closing is sent.
+    void forgetHost();
+
 public slots:
     Q_SCRIPTABLE uint GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
                                 DBusMenuLayoutItem& layout);
@@ -118,6 +134,7 @@ private:
         QDBusConnection connection;
         quint64 changesBefore = 0;       // the change signals sent before it came
         std::optional<QList<int>> group; // AboutToShowGroup's ids
+        QList<int> lacking;              // the submenus among them whose rows the host lacked
     };
 
     struct Entry {
@@ -132,6 +149,8 @@ private:
     // The named properties (all of them when no name is given).
     static QVariantMap only(const QVariantMap& properties, const QStringList& names);
     int idOf(QAction* action);
+    // Drops what is kept of an entry that went or was renewed.
+    void forgetEntry(int id);
     // A new id for the action, and for the actions of its submenu.
     void renew(QAction* action);
     // The ids of a menu's actions as the host gets them next: those the host would put out of
@@ -140,13 +159,15 @@ private:
     QMenu* menuOf(int id) const;
     QVariantMap properties(int id);
     DBusMenuLayoutItem layoutOf(int id, QMenu* menu, int depth, const QStringList& names);
+    // Tells the host of the submenus it read a layout without whose rows it lacks (see above).
+    void announceUnreadSubmenus();
     void watch(QMenu* menu);
     void schedule();
     void flush();
     bool handleEvent(int id, const QString& eventId);
     void opening(Announced by);
     // Answers the call once the opening's rows are in the export (later, when it came over D-Bus).
-    void answerWhenSettled(std::optional<QList<int>> group = std::nullopt);
+    void answerWhenSettled(const QList<int>& ids, std::optional<QList<int>> group = std::nullopt);
     void checkAnswers();
     bool settled() const;
     void answerAll();
@@ -156,6 +177,9 @@ private:
     QHash<QAction*, int> ids_;
     QHash<int, Entry> entries_;
     QHash<int, QList<int>> shownChildren_; // per menu, the entries of the layout the host last read
+    QSet<int> submenusRead_;   // the submenus whose rows the host read since they last changed
+    QSet<int> submenusToFill_; // those the host read a layout without and lacks the rows of
+    QSet<int> submenusAnnounced_; // those announced to it since their rows last changed
     QSet<QMenu*> watched_;
     QSet<int> changedEntries_;
     QSet<int> changedLayouts_;

@@ -97,6 +97,7 @@ void StatusNotifierItem::askForHost(int generation) {
 }
 
 void StatusNotifierItem::watcherOwnerChanged(const QString&, const QString&, const QString& newOwner) {
+    exporter_->forgetHost(); // the host goes with its watcher; the next is another
     if (newOwner.isEmpty()) {
         ++generation_;
         registered_ = false;
@@ -107,6 +108,7 @@ void StatusNotifierItem::watcherOwnerChanged(const QString&, const QString&, con
 }
 
 void StatusNotifierItem::hostsChanged() {
+    exporter_->forgetHost();
     if (registered_) {
         askForHost(generation_);
     } else {

@@ -26,7 +26,8 @@ class QMenu;
 // start or later: a panel restarted, an extension turned on), and follows whether a host is there
 // to show it. A registration the watcher refused is tried again when a host comes, so that a host
 // is counted only for an item it shows. Nothing is polled and no call blocks: each answer and each of the
-// watcher's signals updates hostAvailable().
+// watcher's signals updates hostAvailable(). When the watcher or its hosts change, the menu's
+// export starts afresh with the host that comes (DBusMenuExporter::forgetHost).
 class StatusNotifierItem : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
