@@ -7,10 +7,12 @@
 #include "MenuRowWidget.h"
 #include "MenuText.h"
 #include "MenuWindow.h"
+#include "OpenboxDesktop.h"
 #include "ProgressSpinner.h"
 #include "ShellFixtures.h"
 #include "TrayFallback.h"
 #include "TrayHostWatcher.h"
+#include "WindowPlacement.h"
 
 #include "TestEnvironment.h"
 
@@ -92,7 +94,11 @@ void click(QWidget* widget) {
 class TestMenuWindow : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<OpenboxDesktop> desktop_;
+
 private slots:
+    void cleanupTestCase() { desktop_.reset(); }
+
     void comesAfterTheGraceAndGoesWithTheTray() {
         WindowFixture f;
         QVERIFY(!f.fallback->windowShown()); // a tray may still be starting
@@ -155,6 +161,104 @@ private slots:
         f.setTray(false);
         f.fallback->window()->close();
         QVERIFY(f.fallback->window()->isMinimized());
+    }
+
+    // At the pointer by its frame, inside the work area (1600x1000, a 40 px panel at the bottom,
+    // openbox's frame 1, 1, 20, 5): below and right of the pointer where it fits, above it (growing
+    // upward from it) where it does not fit below, moved left at the right edge; never taller than
+    // the work area.
+    void placedAtThePointerByItsFrame_data() {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("frame");
+        const QSize window(340, 413);
+        QTest::newRow("room below") << QPoint(300, 100) << window << QRect(300, 100, 342, 438);
+        QTest::newRow("near the bottom: upward") << QPoint(700, 600) << window << QRect(700, 162, 342, 438);
+        QTest::newRow("bottom right") << QPoint(1500, 950) << window << QRect(1258, 512, 342, 438);
+        QTest::newRow("on the panel") << QPoint(1590, 990) << window << QRect(1258, 522, 342, 438);
+        QTest::newRow("taller than the work area") << QPoint(10, 10) << QSize(340, 2000) << QRect(10, 0, 342, 960);
+    }
+    void placedAtThePointerByItsFrame() {
+        QFETCH(QPoint, pointer);
+        QFETCH(QSize, size);
+        QFETCH(QRect, frame);
+        const QMargins openbox(1, 20, 1, 5);
+        const QRect placed = WindowPlacement::atPointer(pointer, size, openbox, QRect(0, 0, 1600, 960));
+        QCOMPARE(placed.marginsAdded(openbox), frame);
+    }
+
+    // Brought forward beside a tray under a real window manager: its frame, as the X server has it,
+    // inside the work area, at the pointer as the rule above has it, however far the frame was from
+    // known when it showed; again at its next showing.
+    void opensAtThePointerInsideTheWorkArea_data() {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<int>("panel");
+        for (const int panel : {0, 40}) {
+            for (const QPoint pointer : {QPoint(700, 600), QPoint(1500, 950)}) {
+                QTest::addRow("%d,%d, panel %d", pointer.x(), pointer.y(), panel) << pointer << panel;
+            }
+        }
+    }
+    void opensAtThePointerInsideTheWorkArea() {
+        QFETCH(QPoint, pointer);
+        QFETCH(int, panel);
+        if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+            QGuiApplication::primaryScreen()->geometry() != QRect(0, 0, 1600, 1000)) {
+            QSKIP("needs a 1600x1000 X server (run through run-in-xvfb.sh, ORBEL_XVFB_SCREEN)");
+        }
+        if (!OpenboxDesktop::available()) {
+            QSKIP("openbox is not installed");
+        }
+        if (!desktop_) {
+            desktop_ = std::make_unique<OpenboxDesktop>();
+            QVERIFY(desktop_->start());
+        }
+        desktop_->showPanel(panel);
+        const QRect area(0, 0, 1600, 1000 - panel);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop_->workArea(), area, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::primaryScreen()->availableGeometry(), area, 10000);
+
+        WindowFixture f({}, true);
+        f.network.available = {network(QStringLiteral("Home"), 90), network(QStringLiteral("Cafe"), 70),
+                               network(QStringLiteral("Library"), 60), network(QStringLiteral("Faint"), 10)};
+        f.network.state = NetworkState::disconnected();
+        f.signIn();
+        QTRY_VERIFY(std::any_of(f.controller->model().begin(), f.controller->model().end(),
+                                [](const MenuEntry& entry) { return entry.kind == MenuEntry::Kind::submenu; }));
+        for (int showing = 1; showing <= 2; ++showing) {
+            QCursor::setPos(pointer);
+            QTRY_COMPARE(QCursor::pos(), pointer);
+            QVERIFY(f.fallback->bringForward());
+            MenuWindow* window = f.fallback->window();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            const auto where = [&] {
+                const QRect frame = desktop_->frameOf(window->winId());
+                return QStringLiteral("showing %1: frame %2x%3+%4+%5 in the work area %6x%7")
+                    .arg(showing)
+                    .arg(frame.width())
+                    .arg(frame.height())
+                    .arg(frame.x())
+                    .arg(frame.y())
+                    .arg(area.width())
+                    .arg(area.height());
+            };
+            const auto placed = [&] {
+                const QRect frame = desktop_->frameOf(window->winId());
+                const bool below = pointer.y() + frame.height() <= area.bottom() + 1;
+                return frame.height() > window->height() && area.contains(frame) &&
+                       frame.left() == std::min(pointer.x(), area.right() + 1 - frame.width()) &&
+                       (below ? frame.top() == pointer.y() : frame.bottom() + 1 == pointer.y());
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(placed(), qPrintable(where()), 10000);
+            qInfo().noquote() << where();
+            if (const QString pictures = qEnvironmentVariable("ORBEL_MENU_WINDOW_PLACEMENT"); !pictures.isEmpty()) {
+                QDir().mkpath(pictures);
+                QGuiApplication::primaryScreen()->grabWindow(0).save(
+                    QStringLiteral("%1/%2-%3-panel%4.png").arg(pictures).arg(pointer.x()).arg(pointer.y()).arg(panel));
+            }
+            window->close(); // beside a tray: hidden
+            QTRY_VERIFY(!window->isVisible());
+        }
     }
 
     // The same rows as the menu, following its model, and the same actions.

@@ -4,6 +4,7 @@
 #include "MenuGlyphEngine.h"
 #include "StatusNotifierItem.h"
 #include "TrayIconEngine.h"
+#include "WindowPlacement.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -160,19 +161,13 @@ bool StatusBar::eventFilter(QObject* watched, QEvent* event) {
     // A menu that grows while open (the header stepping to a longer line) stays on its screen.
     if (watched == menu_.get() && event->type() == QEvent::Resize && menu_->isVisible()) {
         if (const QScreen* screen = menu_->screen()) {
-            const QPoint inside = keptOnScreen(menu_->geometry(), screen->availableGeometry());
+            const QPoint inside = WindowPlacement::keptInside(menu_->geometry(), screen->availableGeometry());
             if (inside != menu_->pos()) {
                 menu_->move(inside);
             }
         }
     }
     return QObject::eventFilter(watched, event);
-}
-
-QPoint StatusBar::keptOnScreen(const QRect& menu, const QRect& screen) {
-    const int x = std::max(screen.left(), std::min(menu.left(), screen.right() + 1 - menu.width()));
-    const int y = std::max(screen.top(), std::min(menu.top(), screen.bottom() + 1 - menu.height()));
-    return {x, y};
 }
 
 QPoint StatusBar::menuPosition(const QRect& icon, const QSize& menu, const QRect& screen) {

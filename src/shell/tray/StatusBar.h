@@ -46,8 +46,6 @@ public:
     bool trayShown() const;
     // Where the menu's top left goes so that it lies beside the icon and within the screen's work area.
     static QPoint menuPosition(const QRect& icon, const QSize& menu, const QRect& screen);
-    // Where a menu that grew while open goes so that it stays within the work area.
-    static QPoint keptOnScreen(const QRect& menu, const QRect& screen);
     // The XEmbed tray's icon; null while the StatusNotifierItem is used, or before the first answer
     // of the session bus.
     QSystemTrayIcon* trayIcon() { return trayIcon_.get(); }

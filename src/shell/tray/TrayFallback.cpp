@@ -2,14 +2,12 @@
 
 #include "MenuController.h"
 #include "MenuWindow.h"
-#include "StatusBar.h"
 #include "TrayHostWatcher.h"
+#include "WindowPlacement.h"
 
 #include "DebugManager.h"
 
 #include <QCursor>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 
 TrayFallback::TrayFallback(MenuController& menuController, std::unique_ptr<TrayHostWatcher> watcher,
@@ -70,12 +68,7 @@ bool TrayFallback::bringForward() {
     window_->setMinimiseOnClose(false);
     window_->setModel(menuController_.model());
     if (!window_->isVisible()) {
-        window_->adjustSize();
-        const QPoint pointer = QCursor::pos();
-        if (const QScreen* screen = QGuiApplication::screenAt(pointer)) {
-            window_->move(StatusBar::keptOnScreen(QRect(pointer, window_->frameGeometry().size()),
-                                                  screen->availableGeometry()));
-        }
+        placement_->atPointer(QCursor::pos());
     }
     window_->showNormal();
     window_->raise();
@@ -103,6 +96,7 @@ void TrayFallback::makeWindow() {
         window_ = new MenuWindow([this](const MenuEntry& entry, bool isAccessory) {
             menuController_.activate(entry, isAccessory);
         });
+        placement_ = new WindowPlacement(*window_);
     }
 }
 
@@ -113,6 +107,7 @@ void TrayFallback::showWindow() {
     window_->setModel(menuController_.model());
     if (!window_->isVisible()) {
         window_->adjustSize();
+        placement_->wherePlaced();
     }
     window_->showNormal();
     window_->raise();

@@ -11,12 +11,15 @@ class MenuController;
 class MenuWindow;
 class QTimer;
 class TrayHostWatcher;
+class WindowPlacement;
 
 // Keeps the app reachable on a desktop without a tray: when no tray has shown the icon for a
 // grace period (at start, or after the tray went), the menu comes up in a window of its own
 // (MenuWindow, fed by the menu controller's model and acting through it), and a notification
 // says once why and how to get a tray. When a tray appears the window goes. The same window is
-// what another launch of the app brings forward, beside a tray too.
+// what another launch of the app brings forward, beside a tray too. The window lies inside the
+// work area by its frame (WindowPlacement): where the window manager puts it, or at the pointer
+// where another launch brings it beside a tray.
 class TrayFallback : public QObject {
     Q_OBJECT
 
@@ -51,5 +54,6 @@ private:
     Notify notify_;
     QTimer* grace_;
     QPointer<MenuWindow> window_;
+    WindowPlacement* placement_ = nullptr; // the window's, made with it
     bool notified_ = false;
 };
