@@ -31,13 +31,21 @@ inline const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatc
 // condition holds.
 inline constexpr int hostStep = 60000;
 
-inline QString run(const QString& program, const QStringList& arguments) {
+// tries: how many times a tool that fails is run (one that reads windows which may go while it
+// reads them, xdotool's search, fails then), the last failure told.
+inline QString run(const QString& program, const QStringList& arguments, int tries = 1) {
     // The event loop keeps turning meanwhile: the host calls this process while it opens the menu.
     QProcess process;
-    process.start(program, arguments);
-    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, hostStep) ||
-        process.exitCode() != 0) {
-        qWarning() << program << arguments << process.readAllStandardError();
+    for (int left = tries; left > 0; --left) {
+        process.start(program, arguments);
+        const bool ended = QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, hostStep);
+        if (ended && process.exitCode() == 0) {
+            break;
+        }
+        if (left == 1 || !ended) {
+            qWarning() << program << arguments << process.readAllStandardError();
+            break;
+        }
     }
     return QString::fromUtf8(process.readAllStandardOutput());
 }

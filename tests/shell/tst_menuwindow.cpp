@@ -253,7 +253,12 @@ private slots:
             qInfo().noquote() << where();
             if (const QString pictures = qEnvironmentVariable("ORBEL_MENU_WINDOW_PLACEMENT"); !pictures.isEmpty()) {
                 QDir().mkpath(pictures);
-                QGuiApplication::primaryScreen()->grabWindow(0).save(
+                // Once drawn where it went: two pictures of the screen alike.
+                QImage screen;
+                QTRY_VERIFY([&screen] {
+                    return std::exchange(screen, QGuiApplication::primaryScreen()->grabWindow(0).toImage()) == screen;
+                }());
+                screen.save(
                     QStringLiteral("%1/%2-%3-panel%4.png").arg(pictures).arg(pointer.x()).arg(pointer.y()).arg(panel));
             }
             window->close(); // beside a tray: hidden

@@ -59,8 +59,10 @@ QRect changed(const QImage& a, const QImage& b) {
 std::map<QString, QRect> plasmaWindows() {
     std::map<QString, QRect> windows;
     const QString ids =
-        run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                        QStringLiteral("--class"), QStringLiteral("plasmashell")});
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+             QStringLiteral("plasmashell")},
+            3);
     for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts)) {
         QRect rect;
         const QString shell = run(QStringLiteral("xdotool"),
@@ -348,14 +350,28 @@ class TestPlasmaTray : public QObject {
         return opened();
     }
 
-    // Closes the open menu (and an open submenu first) and waits until it has gone.
+    // Closes the open menu and waits until it has gone. The pointer leaves the panel first: resting
+    // on the icon, it brings the icon's tooltip, another window of plasmashell's.
     void closeMenu() {
-        for (std::size_t open = plasmaWindows().size(); open > desktop_.size(); --open) {
-            run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-            if (!QTest::qWaitFor([this, open] { return plasmaWindows().size() < open; }, hostStep)) {
-                qWarning("the menu did not close");
-                return;
-            }
+        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("800"), QStringLiteral("300")});
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        if (!QTest::qWaitFor([this] { return plasmaWindows() == desktop_; }, hostStep)) {
+            qWarning("the menu did not close");
+        }
+    }
+
+    // Closes the submenu open over the menu (whose windows, with the desktop's, are `opened`) and
+    // waits until it has gone.
+    void closeSubmenu(const std::map<QString, QRect>& opened) {
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        const auto gone = [this, &opened] {
+            const std::map<QString, QRect> windows = plasmaWindows();
+            return std::all_of(windows.begin(), windows.end(), [&](const auto& window) {
+                return desktop_.contains(window.first) || opened.contains(window.first);
+            });
+        };
+        if (!QTest::qWaitFor(gone, hostStep)) {
+            qWarning("the submenu did not close");
         }
     }
 
@@ -570,6 +586,7 @@ private slots:
             QVERIFY2(menu, "the menu closed");
             const std::optional<OpenedMenu> submenu = openSubmenu(*menu, opened);
             picture(QStringLiteral("plasma-other-networks-%1.png").arg(opening));
+            closeSubmenu(opened);
             closeMenu();
             QVERIFY2(submenu, "no submenu opened");
             const qsizetype rows = shownRows(otherNetworks()).size();
