@@ -56,9 +56,15 @@ public:
             const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x_)).data;
             const int width = screen->width_in_pixels;
             panel_ = xcb_generate_id(x_);
-            xcb_create_window(x_, XCB_COPY_FROM_PARENT, panel_, root_, 0, int16_t(screen->height_in_pixels - height),
-                              uint16_t(width), uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                              screen->root_visual, 0, nullptr);
+            const int top = screen->height_in_pixels - height;
+            const uint32_t grey = 0x606060;
+            xcb_create_window(x_, XCB_COPY_FROM_PARENT, panel_, root_, 0, int16_t(top), uint16_t(width),
+                              uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                              XCB_CW_BACK_PIXEL, &grey);
+            // Its place is its own (the user's position and size), not one the window manager picks.
+            const uint32_t hints[18] = {1 | 2 | 4 | 8, 0, uint32_t(top), uint32_t(width), uint32_t(height)};
+            xcb_change_property(x_, XCB_PROP_MODE_REPLACE, panel_, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                                32, 18, hints);
             const uint32_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
             xcb_change_property(x_, XCB_PROP_MODE_REPLACE, panel_, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
                                 1, &dock);
