@@ -30,7 +30,8 @@
 #include <variant>
 
 // Each device operation answers from its handler (a handler throws to fail). The answer is taken
-// when the call is made; a call to a held operation delivers it only when the test releases it.
+// when the call is made (or, for those in answeredOnRelease, when released); a call to a held
+// operation delivers it only when the test releases it.
 // The operations the device manager does not use are the discovery fake's.
 class ScriptedAPIClient : public FakeAPIClient {
 public:
@@ -58,6 +59,9 @@ public:
     QStringList calls;                      // operation names, in order
     QList<QStringList> arguments;           // the arguments of each call, in the same order
     QSet<QString> held;                     // operations whose calls wait for release()
+    // Held operations whose answer is taken when released (as an Orbel that acts on a request only
+    // when it answers), not when called.
+    QSet<QString> answeredOnRelease;
     QList<std::shared_ptr<CallGate>> gates; // one per held call, in order
 
     // Lets the index-th held call (in the order they were made) deliver its answer.
@@ -121,23 +125,32 @@ private:
         using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
         std::optional<Value> value;
         std::exception_ptr failure;
-        try {
-            if (!handler) {
-                throw std::logic_error("no answer scripted");
+        const auto take = [&] {
+            try {
+                if (!handler) {
+                    throw std::logic_error("no answer scripted");
+                }
+                if constexpr (std::is_void_v<T>) {
+                    handler();
+                    value.emplace();
+                } else {
+                    value.emplace(handler());
+                }
+            } catch (...) {
+                failure = std::current_exception();
             }
-            if constexpr (std::is_void_v<T>) {
-                handler();
-                value.emplace();
-            } else {
-                value.emplace(handler());
-            }
-        } catch (...) {
-            failure = std::current_exception();
+        };
+        const bool answeredLater = answeredOnRelease.contains(operation);
+        if (!answeredLater) {
+            take();
         }
         if (held.contains(operation)) {
             auto gate = std::make_shared<CallGate>();
             gates.append(gate);
             co_await qCoro(gate.get(), &CallGate::opened);
+        }
+        if (answeredLater) {
+            take();
         }
         if (failure) {
             std::rethrow_exception(failure);
@@ -191,6 +204,9 @@ public:
         items.insert(identifier, Credential{user, password});
     }
     QCoro::Task<Credential> retrieveCredential(QString identifier) override {
+        if (readFailure) {
+            throw *readFailure;
+        }
         if (!items.contains(identifier)) {
             throw KeychainError::noLocalCredentialsFound();
         }
@@ -208,6 +224,8 @@ public:
     // When set, every save fails with it and keeps nothing; every deletion, and removes nothing.
     std::optional<KeychainError> saveFailure;
     std::optional<KeychainError> deleteFailure;
+    // When set, every read fails with it: the keyring could not answer (what it keeps stays).
+    std::optional<KeychainError> readFailure;
     int saves = 0;
     // While set, each save waits until the test opens its gate (one per save, in order), and then
     // fails or keeps.

@@ -241,13 +241,16 @@ private slots:
         }
     }
 
-    // Requests refused while the renewal runs wait for it: one sign-in, each GET answered.
+    // Requests refused while the renewal runs wait for it: one sign-in, each GET answered. The
+    // Orbel opens the session only as it answers the sign-in, so every request is refused while
+    // the sign-in is held.
     void requestsRefusedTogetherRenewOnce() {
         DeviceManagerFixture f;
         bool sessionOpen = false;
         signInAtStart(f, sessionOpen);
         sessionOpen = false;
         f.api->held.insert(QStringLiteral("createSession"));
+        f.api->answeredOnRelease.insert(QStringLiteral("createSession"));
 
         std::vector<QCoro::Task<QList<User>>> lists;
         std::vector<QCoro::Task<std::optional<User>>> checks;
@@ -255,7 +258,12 @@ private slots:
             lists.push_back(f.manager->refreshComputers());
             checks.push_back(f.manager->fetchCurrentUser());
         }
-        QTRY_COMPARE(f.api->gates.size(), 1);
+        // All six refused, and one sign-in under way.
+        QCOMPARE(f.api->count("getAllUsers"), 3);
+        QCOMPARE(f.api->count("getSession"), 3);
+        QCOMPARE(f.api->count("createSession"), 1);
+        QCOMPARE(f.api->gates.size(), 1);
+        QVERIFY(!sessionOpen);
         f.api->release(0);
         for (auto& list : lists) {
             QCOMPARE(awaitTask(std::move(list)).value->size(), 2);
