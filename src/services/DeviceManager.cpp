@@ -337,6 +337,11 @@ QCoro::Task<> DeviceManager::restoreSession(quint64 generation) {
         setDeviceState(isUnauthorized(signIn.failure) ? DeviceState(DeviceState::connectedNotAuthenticated)
                                                       : DeviceState::makeError(signIn.failure));
         break;
+    case KeptSignIn::Outcome::keyringUnanswered:
+        // Not signed out: the credential stays where it is kept, and the error's Try Again (or the
+        // event channel connecting again) reads it once more.
+        setDeviceState(DeviceState::makeError(signIn.failure));
+        break;
     case KeptSignIn::Outcome::noCredential:
     case KeptSignIn::Outcome::abandoned:
         setDeviceState(DeviceState::connectedNotAuthenticated);

@@ -48,9 +48,13 @@ QCoro::Task<std::optional<Credential>> DeviceManager::storedCredential(QString i
     const std::shared_ptr<IKeychainManager> keychain = keychainManager_;
     try {
         co_return co_await keychain->retrieveCredential(identifier);
-    } catch (const KeychainError&) {
-    } catch (const std::exception& error) {
-        Log::warning(QStringLiteral("Reading the stored credentials failed: ") + displayMessage(error));
+    } catch (const KeychainError& error) {
+        if (error.kind() != KeychainError::Kind::noLocalCredentialsFound) {
+            Log::warning(QStringLiteral("The keyring could not say what it keeps for %1: ")
+                             .arg(quotedForLog(identifier)) +
+                         displayMessage(error));
+            throw;
+        }
     }
     co_return std::nullopt;
 }
@@ -95,17 +99,24 @@ DeviceManager::signInWithKeptCredential(std::function<bool()> stillWanted) {
 
     // Credentials kept before the serial number was known sit under "Unknown Device"; they are
     // used when the Orbel has none of its own and moved under its serial number once they work.
-    std::optional<Credential> credential = co_await storedCredential(identifier);
+    // A keyring that cannot answer tells nothing of what it keeps: the sign-in waits for it.
+    std::optional<Credential> credential;
+    bool keptForUnknownDevice = false;
+    std::exception_ptr unanswered;
+    try {
+        credential = co_await storedCredential(identifier);
+        if (wanted() && !credential && identifier != unknownDeviceIdentifier) {
+            credential = co_await storedCredential(unknownDeviceIdentifier);
+            keptForUnknownDevice = credential.has_value();
+        }
+    } catch (...) {
+        unanswered = std::current_exception();
+    }
     if (!wanted()) {
         co_return KeptSignIn{Outcome::abandoned, {}, {}};
     }
-    bool keptForUnknownDevice = false;
-    if (!credential && identifier != unknownDeviceIdentifier) {
-        credential = co_await storedCredential(unknownDeviceIdentifier);
-        if (!wanted()) {
-            co_return KeptSignIn{Outcome::abandoned, {}, {}};
-        }
-        keptForUnknownDevice = credential.has_value();
+    if (unanswered) {
+        co_return KeptSignIn{Outcome::keyringUnanswered, {}, unanswered};
     }
     if (!credential) {
         co_return KeptSignIn{Outcome::noCredential, {}, {}};

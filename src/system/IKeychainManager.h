@@ -16,7 +16,9 @@ public:
     // keyring, no Secret Service, or another refusal of the store (the reason is logged; nothing is
     // written anywhere else).
     virtual QCoro::Task<void> saveCredential(QString identifier, QString user, QString password) = 0;
-    // Throws KeychainError (noLocalCredentialsFound) when nothing readable is kept for the Orbel.
+    // Throws KeychainError noLocalCredentialsFound when nothing readable is kept for the Orbel, and
+    // another kind when the keyring could not answer (keyringLocked, noSecretService, notRead): then
+    // what it keeps is unknown, and a credential kept there stays.
     virtual QCoro::Task<Credential> retrieveCredential(QString identifier) = 0;
     // Forgets the Orbel's credential; forgetting what is not kept is not an error. Throws
     // KeychainError (notRemoved) when the store did not answer that it is gone.

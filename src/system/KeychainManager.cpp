@@ -78,6 +78,23 @@ KeychainError errorFor(const Failure& failure) {
     }
     return KeychainError(KeychainError::Kind::notKept, failure.message);
 }
+
+// A lookup the store could not answer. An identifier that cannot be an attribute keeps nothing.
+KeychainError readingErrorFor(const Failure& failure) {
+    using Kind = KeychainError::Kind;
+    constexpr auto reading = KeychainError::Access::reading;
+    switch (failure.kind) {
+    case Failure::Kind::locked:
+        return KeychainError(Kind::keyringLocked, {}, reading);
+    case Failure::Kind::noService:
+        return KeychainError(Kind::noSecretService, {}, reading);
+    case Failure::Kind::refused:
+        return KeychainError::noLocalCredentialsFound();
+    case Failure::Kind::other:
+        break;
+    }
+    return KeychainError(Kind::notRead, failure.message, reading);
+}
 } // namespace
 
 QCoro::Task<void> KeychainManager::saveCredential(QString identifier, QString user, QString password) {
@@ -113,6 +130,7 @@ QCoro::Task<Credential> KeychainManager::retrieveCredential(QString identifier) 
         if (outcome.failure) {
             Log::error(QStringLiteral("Cannot read the credential of %1: %2")
                            .arg(service, outcome.failure->message));
+            throw readingErrorFor(*outcome.failure);
         }
         throw KeychainError::noLocalCredentialsFound();
     }

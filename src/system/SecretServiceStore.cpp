@@ -146,10 +146,20 @@ std::optional<Credential> lookup(const QString& service, std::optional<Failure>&
     if (!items) {
         return std::nullopt;
     }
+    // An item of a keyring still locked after the search (its unlock refused or not possible)
+    // is kept, but cannot be read.
+    if (SECRET_IS_ITEM(items->data) && secret_item_get_locked(SECRET_ITEM(items->data))) {
+        error = Failure{0, QStringLiteral("the keyring that keeps it is locked"), Failure::Kind::locked};
+        return std::nullopt;
+    }
     auto* item = SECRET_RETRIEVABLE(items->data);
     GError* gerror = nullptr;
     SecretValue* value = secret_retrievable_retrieve_secret_sync(item, nullptr, &gerror);
-    if (failed(gerror, error) || !value) {
+    if (failed(gerror, error)) {
+        return std::nullopt;
+    }
+    if (!value) {
+        error = Failure{0, QStringLiteral("the Secret Service gave no secret for the item"), Failure::Kind::other};
         return std::nullopt;
     }
     gsize length = 0;

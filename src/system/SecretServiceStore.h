@@ -31,7 +31,8 @@ QList<QString> accounts(const QString& service, std::optional<Failure>& error);
 bool store(const QString& service, const QString& account, const QString& secret,
            std::optional<Failure>& error);
 // The first item kept under the service, with its account and secret read whole; none when there
-// is none or its secret is not UTF-8 text.
+// is none or its secret is not UTF-8 text. When the service cannot read it (its keyring locked
+// after the search, no service, another failure), none with the failure filled.
 std::optional<Credential> lookup(const QString& service, std::optional<Failure>& error);
 // Removes the items kept under the service, or only the one of the account when one is given.
 bool remove(const QString& service, const std::optional<QString>& account, std::optional<Failure>& error);

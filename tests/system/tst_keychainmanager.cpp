@@ -144,6 +144,23 @@ private slots:
                     .succeeded());
     }
 
+    // A credential in a locked keyring is kept, not missing: the read names the lock, and once
+    // unlocked the credential reads back.
+    void lockedKeyringIsNotNothingKept() {
+        REQUIRE_KEYRING();
+        KeychainManager keychain;
+        QVERIFY(awaitTask(
+                    keychain.saveCredential(QStringLiteral("SN-7"), QStringLiteral("u"), QStringLiteral("p")))
+                    .succeeded());
+        QVERIFY(KeyringLock::lock());
+        const auto read = awaitTask(keychain.retrieveCredential(QStringLiteral("SN-7")));
+        QVERIFY(KeyringLock::unlock("keyring-of-the-tests"));
+        QVERIFY(read.errorAs<KeychainError>());
+        QCOMPARE(read.errorAs<KeychainError>()->kind(), KeychainError::Kind::keyringLocked);
+        QVERIFY(read.errorAs<KeychainError>()->localizedErrorMessage().contains(u"could not be read"));
+        QCOMPARE(awaitTask(keychain.retrieveCredential(QStringLiteral("SN-7"))).value->user, QStringLiteral("u"));
+    }
+
     void withoutSecretServiceNothingIsKeptAnywhere() {
         if (mode_ != QStringLiteral("none")) {
             QSKIP("runs on a bus without a Secret Service");
@@ -155,7 +172,9 @@ private slots:
             awaitTask(keychain.saveCredential(QStringLiteral("SN-5"), QStringLiteral("u"), secret));
         QVERIFY(save.errorAs<KeychainError>());
         QCOMPARE(save.errorAs<KeychainError>()->kind(), KeychainError::Kind::noSecretService);
-        QVERIFY(awaitTask(keychain.retrieveCredential(QStringLiteral("SN-5"))).errorAs<KeychainError>());
+        const auto read = awaitTask(keychain.retrieveCredential(QStringLiteral("SN-5")));
+        QVERIFY(read.errorAs<KeychainError>());
+        QCOMPARE(read.errorAs<KeychainError>()->kind(), KeychainError::Kind::noSecretService); // not "none kept"
         // A removal that no store confirmed is not reported as done.
         const auto removal = awaitTask(keychain.deleteCredential(QStringLiteral("SN-5")));
         QVERIFY(removal.errorAs<KeychainError>());
