@@ -3,6 +3,7 @@
 #include "Credential.h"
 #include "DeviceManagerTimings.h"
 #include "IDeviceManager.h"
+#include "ISessionRenewal.h"
 #include "IUSBManager.h"
 #include "ListenerList.h"
 #include "OrbelCloudStatus.h"
@@ -30,7 +31,10 @@ class SystemNetworkingManager;
 //
 // Everything runs on the main thread. An initialisation started later replaces a running one, and
 // the change to disconnected ends any running one: a replaced initialisation assigns nothing more.
-class DeviceManager : public QObject, public IDeviceManager, public Listener {
+//
+// It renews a session the Orbel refused (ISessionRenewal) for its own requests and for the other
+// services' (the network manager's).
+class DeviceManager : public QObject, public IDeviceManager, public ISessionRenewal, public Listener {
     Q_OBJECT
 
 public:
@@ -72,6 +76,11 @@ public:
     QCoro::Task<> eraseDevice() override;
     QCoro::Task<> rebootDevice() override;
     QCoro::Task<std::optional<QString>> uploadDeviceLogs() override;
+
+    // ISessionRenewal: a refusal of the kept credential signs out.
+    quint64 currentSession() const override { return sessionGeneration_; }
+    QCoro::Task<bool> answerRefusedSession(std::exception_ptr failure, quint64 sentWith,
+                                           Repeat repeat) override;
 
     // Opens a session and keeps the credentials under the current credential identifier. Throws
     // the session request's error, or KeychainError when the credentials are not kept.
@@ -135,7 +144,8 @@ private:
     QCoro::Task<> withdrawSignIn(std::optional<QString> keptUnder);
     bool isSignInCurrent(quint64 signIn) const { return signIn == signInGeneration_; }
     // The credential kept under the identifier; none when nothing (readable) is kept, or when it
-    // is withdrawn (then it is removed again).
+    // is withdrawn (then it is removed again). Throws when the keyring could not answer (locked,
+    // no Secret Service, another failure): what it keeps is unknown.
     QCoro::Task<std::optional<Credential>> storedCredential(QString identifier);
     // Keeps the credential under the identifier (no longer withdrawn); throws the keyring's error.
     QCoro::Task<> keepCredential(QString identifier, QString user, QString password);
@@ -153,6 +163,7 @@ private:
         enum class Outcome {
             signedIn,     // the Orbel confirmed the session: `user`
             noCredential, // nothing is kept to sign in with
+            keyringUnanswered, // the keyring could not say what it keeps: `failure`
             notSignedIn,  // the Orbel did not open a session: `failure`
             notConfirmed, // it opened one, but the session check failed: `failure`
             abandoned,    // no longer wanted (or the manager went) part-way
@@ -170,9 +181,6 @@ private:
     QCoro::Task<std::optional<User>> lookUpSessionUser();
 
     // --- a refused session ---
-    // Whether a request refused with `unauthorized` is sent again once the session is renewed:
-    // only one that is safe to repeat (a GET).
-    enum class Repeat { never, once };
     // What a refusal of the kept credential itself leads to: the sign-out of the sign-out rule,
     // or (for the sign-out's own lookup and the log upload) the request's refusal reported.
     enum class WhenCredentialRefused { signOut, report };

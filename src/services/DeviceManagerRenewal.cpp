@@ -3,11 +3,13 @@
 // manager signs in again with the kept credential, once for every request refused together, and
 // carries on. Only when the Orbel refuses the kept credential itself (or none is kept) is the user
 // signed out: the credential forgotten and the state settled again. A renewal that fails by a
-// passing fault (a time-out, an unreachable Orbel, an error status) keeps the credential, and the
-// requests that waited for it report that fault.
+// passing fault (a time-out, an unreachable Orbel, an error status, a keyring that could not
+// answer) keeps the credential, and the requests that waited for it report that fault; the next
+// refused request tries again. The network manager's requests go through the same renewal.
 #include "DebugManager.h"
 #include "DeviceManager.h"
 #include "NetworkingError.h"
+#include "SessionRenewingSend.h"
 #include "SignInRefusal.h"
 
 #include <QPointer>
@@ -25,25 +27,16 @@ struct DeviceManager::SessionRenewal {
 template <typename T>
 QCoro::Task<std::optional<T>> DeviceManager::resultOrSignOut(std::function<QCoro::Task<T>()> send,
                                                              Repeat repeat, WhenCredentialRefused rule) {
-    const QPointer<DeviceManager> self(this);
-    const quint64 session = sessionGeneration_;
-    std::exception_ptr failure;
-    try {
-        co_return co_await send();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self) {
-        std::rethrow_exception(failure);
-    }
-    if (!co_await answerFailure(failure, session, repeat, rule)) {
-        co_return std::nullopt;
-    }
-    if (!self) {
-        throw NetworkingError::cancelled();
-    }
-    // Sent once more: a second failure, a refusal too, reaches the caller.
-    co_return co_await send();
+    std::function<QCoro::Task<bool>(std::exception_ptr, quint64)> answer =
+        [this, repeat, rule](std::exception_ptr failure, quint64 sentWith) {
+            return answerFailure(std::move(failure), sentWith, repeat, rule);
+        };
+    return sendRenewingSession<T>(this, sessionGeneration_, std::move(send), std::move(answer));
+}
+
+QCoro::Task<bool> DeviceManager::answerRefusedSession(std::exception_ptr failure, quint64 sentWith,
+                                                      Repeat repeat) {
+    return answerFailure(std::move(failure), sentWith, repeat, WhenCredentialRefused::signOut);
 }
 
 QCoro::Task<bool> DeviceManager::succeedsOrSignsOut(std::function<QCoro::Task<void>()> send) {

@@ -5,6 +5,8 @@
 #include "NetworkList.h"
 #include "NetworkManagerError.h"
 #include "NetworkStateDescription.h"
+#include "NetworkingError.h"
+#include "SessionRenewingSend.h"
 #include "YorvError.h"
 
 #include <QHash>
@@ -34,9 +36,9 @@ template <typename T> QCoro::Task<> droppingFailure(QCoro::Task<T> operation, QS
 // join created its entry is decided from these, never from knownNetworks, which may be stale
 // (after reset(), a failed reload, or a network saved by another client). None when they cannot
 // be read: the join then never forgets its entry.
-QCoro::Task<std::optional<QList<WifiNetwork>>> savedNetworksBeforeJoin(std::shared_ptr<IAPIClient> api) {
+QCoro::Task<std::optional<QList<WifiNetwork>>> savedNetworksBeforeJoin(QCoro::Task<QList<WifiNetwork>> reading) {
     try {
-        co_return co_await api->getAllSavedNetworks();
+        co_return co_await reading;
     } catch (const std::exception& error) {
         Log::warning(QStringLiteral("Reading the saved networks before joining failed; a failed join will "
                                     "keep the network saved: ") +
@@ -63,10 +65,12 @@ std::invalid_argument namelessNetwork(const char* operation) {
 } // namespace
 
 NetworkManager::NetworkManager(std::shared_ptr<IAPIClient> apiClient,
-                               std::shared_ptr<ISocketManager> socketManager, NetworkManagerTimings timings)
+                               std::shared_ptr<ISocketManager> socketManager, NetworkManagerTimings timings,
+                               ISessionRenewal* sessionRenewal)
     : apiClient_(std::move(apiClient))
     , socketManager_(std::move(socketManager))
     , timings_(std::move(timings))
+    , sessionRenewal_(sessionRenewal)
     , sessionStartDate_(timings_.now()) {
     QPointer<NetworkManager> self(this);
     socketManager_->listeners().add(*this, [self](const SocketUpdate& update) {
@@ -79,6 +83,48 @@ NetworkManager::NetworkManager(std::shared_ptr<IAPIClient> apiClient,
 NetworkManager::~NetworkManager() {
     reset();
     socketManager_->listeners().remove(*this);
+}
+
+// MARK: - Requests with a session
+
+namespace {
+// A request without a value, as one that gives true once it succeeded.
+QCoro::Task<bool> succeeded(std::function<QCoro::Task<void>()> send) {
+    co_await send();
+    co_return true;
+}
+} // namespace
+
+template <typename T>
+QCoro::Task<T> NetworkManager::renewingSession(std::function<QCoro::Task<T>()> send, Repeat repeat) {
+    if constexpr (std::is_void_v<T>) {
+        // Formed outside the co_await expression, as every request below: g++ 12 destroys some
+        // temporaries of a co_await expression twice.
+        std::function<QCoro::Task<bool>()> sendAndTell = [send] { return succeeded(send); };
+        co_await renewingSession(std::move(sendAndTell), repeat);
+    } else {
+        ISessionRenewal* renewal = sessionRenewal_;
+        if (!renewal) {
+            co_return co_await send();
+        }
+        std::function<QCoro::Task<bool>(std::exception_ptr, quint64)> answer =
+            [renewal, repeat](std::exception_ptr failure, quint64 sentWith) {
+                return renewal->answerRefusedSession(std::move(failure), sentWith, repeat);
+            };
+        QCoro::Task<std::optional<T>> sending =
+            sendRenewingSession<T>(this, renewal->currentSession(), std::move(send), std::move(answer));
+        std::optional<T> value = co_await std::move(sending);
+        if (!value) {
+            throw NetworkingError::unauthorized(); // signed out: the request stays refused
+        }
+        co_return std::move(*value);
+    }
+}
+
+QCoro::Task<QList<WifiNetwork>> NetworkManager::readSavedNetworks() {
+    const std::shared_ptr<IAPIClient> api = apiClient_;
+    std::function<QCoro::Task<QList<WifiNetwork>>()> request = [api] { return api->getAllSavedNetworks(); };
+    return renewingSession(std::move(request), Repeat::once);
 }
 
 // MARK: - Observed assignments
@@ -267,8 +313,7 @@ QCoro::Task<> NetworkManager::runRefreshFetches() {
 
 QCoro::Task<> NetworkManager::loadSavedNetworks() {
     QPointer<NetworkManager> self(this);
-    const std::shared_ptr<IAPIClient> api = apiClient_;
-    QList<WifiNetwork> saved = co_await api->getAllSavedNetworks();
+    QList<WifiNetwork> saved = co_await readSavedNetworks();
     if (self) {
         self->knownNetworks_ = std::move(saved);
     }
@@ -279,7 +324,8 @@ QCoro::Task<Connection> NetworkManager::fetchConnection() {
     const std::shared_ptr<IAPIClient> api = apiClient_;
     Connection connection = Connection::empty();
     try {
-        connection = co_await api->getConnection();
+        std::function<QCoro::Task<Connection>()> request = [api] { return api->getConnection(); };
+        connection = co_await renewingSession(std::move(request), Repeat::once);
     } catch (const std::exception& error) {
         Log::warning(QStringLiteral("Fetching the connection failed: ") + displayMessage(error));
     }
@@ -313,7 +359,8 @@ QCoro::Task<> NetworkManager::scanForNetworks() {
     setScanning(true);
     QList<AccessPoint> accessPoints;
     try {
-        accessPoints = co_await api->initiateScan();
+        std::function<QCoro::Task<QList<AccessPoint>>()> request = [api] { return api->initiateScan(); };
+        accessPoints = co_await renewingSession(std::move(request), Repeat::never);
     } catch (...) {
         // A failed scan does not leave the flag on: nothing else may ever clear it.
         if (self) {
@@ -340,7 +387,7 @@ QCoro::Task<> NetworkManager::connect(WifiNetwork network, std::optional<QString
     QPointer<NetworkManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
     setNetworkState(NetworkState::connecting(network));
-    std::optional<QList<WifiNetwork>> savedBefore = co_await savedNetworksBeforeJoin(api);
+    std::optional<QList<WifiNetwork>> savedBefore = co_await savedNetworksBeforeJoin(readSavedNetworks());
     if (!self) {
         co_return;
     }
@@ -355,8 +402,12 @@ QCoro::Task<> NetworkManager::connect(WifiNetwork network, std::optional<QString
     QList<WifiNetwork> known;
     std::exception_ptr failure;
     try {
-        saved = co_await api->addSavedNetwork(network.ssid, sentPassword, false);
-        known = co_await api->getAllSavedNetworks();
+        const QString ssid = network.ssid;
+        std::function<QCoro::Task<WifiNetwork>()> request = [api, ssid, sentPassword] {
+            return api->addSavedNetwork(ssid, sentPassword, false);
+        };
+        saved = co_await renewingSession(std::move(request), Repeat::never);
+        known = co_await readSavedNetworks();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -392,7 +443,9 @@ QCoro::Task<> NetworkManager::initiateConnection(WifiNetwork network, bool forge
     Connection connection;
     std::exception_ptr failure;
     try {
-        connection = co_await api->initiateConnection(*network.id);
+        const qint64 id = *network.id;
+        std::function<QCoro::Task<Connection>()> request = [api, id] { return api->initiateConnection(id); };
+        connection = co_await renewingSession(std::move(request), Repeat::never);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -416,11 +469,14 @@ QCoro::Task<> NetworkManager::connectToHiddenNetwork(QString ssid, std::optional
     }
     QPointer<NetworkManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
-    const std::optional<QList<WifiNetwork>> savedBefore = co_await savedNetworksBeforeJoin(api);
+    const std::optional<QList<WifiNetwork>> savedBefore = co_await savedNetworksBeforeJoin(readSavedNetworks());
     if (!self) {
         co_return;
     }
-    WifiNetwork saved = co_await api->addSavedNetwork(ssid, password, true);
+    std::function<QCoro::Task<WifiNetwork>()> request = [api, ssid, password] {
+        return api->addSavedNetwork(ssid, password, true);
+    };
+    WifiNetwork saved = co_await renewingSession(std::move(request), Repeat::never);
     if (!self) {
         co_return;
     }
@@ -437,7 +493,8 @@ QCoro::Task<> NetworkManager::disconnect() {
     setNetworkState(NetworkState::disconnecting(currentConnection_.wifi->network));
     std::exception_ptr failure;
     try {
-        co_await api->endConnection();
+        std::function<QCoro::Task<void>()> request = [api] { return api->endConnection(); };
+        co_await renewingSession(std::move(request), Repeat::never);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -459,7 +516,9 @@ QCoro::Task<> NetworkManager::forgetNetwork(WifiNetwork network) {
     }
     QPointer<NetworkManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
-    co_await api->deleteSavedNetwork(*network.id);
+    const qint64 id = *network.id;
+    std::function<QCoro::Task<void>()> request = [api, id] { return api->deleteSavedNetwork(id); };
+    co_await renewingSession(std::move(request), Repeat::never);
     if (!self) {
         co_return;
     }
@@ -484,7 +543,8 @@ void NetworkManager::rebuildAvailableNetworks() {
 QCoro::Task<QList<BlockedIP>> NetworkManager::fetchBlockedIPs() {
     QPointer<NetworkManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
-    const QList<DeviceAlert> alerts = co_await api->getAlerts();
+    std::function<QCoro::Task<QList<DeviceAlert>>()> request = [api] { return api->getAlerts(); };
+    const QList<DeviceAlert> alerts = co_await renewingSession(std::move(request), Repeat::once);
     if (!self) {
         co_return QList<BlockedIP>{};
     }
@@ -516,7 +576,8 @@ QCoro::Task<QList<BlockedIP>> NetworkManager::fetchBlockedIPs() {
 QCoro::Task<Policies> NetworkManager::fetchPolicies() {
     QPointer<NetworkManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
-    const bool permitted = co_await api->getPolicies();
+    std::function<QCoro::Task<bool>()> request = [api] { return api->getPolicies(); };
+    const bool permitted = co_await renewingSession(std::move(request), Repeat::once);
     if (!self) {
         co_return Policies{permitted};
     }

@@ -2,6 +2,7 @@
 
 #include "IAPIClient.h"
 #include "INetworkManager.h"
+#include "ISessionRenewal.h"
 #include "ISocketManager.h"
 #include "ListenerList.h"
 #include "NetworkManagerTimings.h"
@@ -15,6 +16,9 @@
 // Holds what the system knows of the Orbel's uplink, follows the event channel, and scans,
 // joins, leaves and forgets networks through the API client. Lives on the main thread; every
 // update is published synchronously to the listener records, in order.
+//
+// A request the Orbel refuses for its session (401) goes to the session renewal (the device
+// manager's): a GET is sent once more when the session is renewed, an action reports its refusal.
 class NetworkManager : public QObject, public INetworkManager, public Listener {
     Q_OBJECT
 
@@ -23,9 +27,11 @@ public:
     // without bound.
     static constexpr qsizetype maxBlockedIPs = 10000;
 
-    // Registers with the socket manager's listener records; publishes nothing.
+    // Registers with the socket manager's listener records; publishes nothing. The session
+    // renewal is not owned and must outlive the manager; without one a refused session reaches the
+    // caller.
     NetworkManager(std::shared_ptr<IAPIClient> apiClient, std::shared_ptr<ISocketManager> socketManager,
-                   NetworkManagerTimings timings = {});
+                   NetworkManagerTimings timings = {}, ISessionRenewal* sessionRenewal = nullptr);
     // Resets (publishing as reset() does) and removes its records from the socket manager.
     ~NetworkManager() override;
 
@@ -79,6 +85,12 @@ private:
     void applyConnectionMessage(const Connection& connection);
     void rebuildAvailableNetworks();
 
+    using Repeat = ISessionRenewal::Repeat;
+    // Sends a request to the Orbel; a refusal of its session is answered by the session renewal
+    // (sent once more when `repeat` allows it). Once the user is signed out, the refusal is thrown.
+    template <typename T> QCoro::Task<T> renewingSession(std::function<QCoro::Task<T>()> send, Repeat repeat);
+    QCoro::Task<QList<WifiNetwork>> readSavedNetworks();
+
     // The four fetches of a refresh, side by side; each one's failure is logged and dropped.
     QCoro::Task<> runRefreshFetches();
     // Replaces knownNetworks silently; throws the API client's error.
@@ -87,6 +99,7 @@ private:
     std::shared_ptr<IAPIClient> apiClient_;
     std::shared_ptr<ISocketManager> socketManager_;
     NetworkManagerTimings timings_;
+    ISessionRenewal* sessionRenewal_;
 
     ListenerList<NetworkUpdate> listeners_;
     std::optional<QDateTime> lastScanRequestDate_; // none: the distant past

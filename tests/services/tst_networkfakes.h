@@ -247,10 +247,10 @@ struct NetworkManagerFixture {
     std::unique_ptr<NetworkManager> manager;
     std::unique_ptr<NetworkUpdateRecorder> recorder;
 
-    void makeManager(NetworkManagerTimings timings = {}) {
+    void makeManager(NetworkManagerTimings timings = {}, ISessionRenewal* sessionRenewal = nullptr) {
         api = std::make_shared<NetworkFakeAPIClient>();
         socket = std::make_shared<NetworkFakeSocketManager>();
-        manager = std::make_unique<NetworkManager>(api, socket, std::move(timings));
+        manager = std::make_unique<NetworkManager>(api, socket, std::move(timings), sessionRenewal);
         recorder = std::make_unique<NetworkUpdateRecorder>(*manager);
     }
     void destroyManager() {

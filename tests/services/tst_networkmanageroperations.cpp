@@ -17,6 +17,33 @@ using namespace NetworkFixtures;
 
 namespace {
 const NetworkingError joinRefused = NetworkingError::unknown(QStringLiteral("join refused"));
+
+// The session renewal as the device manager answers a refused session: renewed (a GET may go
+// again, an action's refusal is reported), the user signed out, or a passing fault.
+class ScriptedSessionRenewal : public ISessionRenewal {
+public:
+    enum class Answer { renewed, signedOut, fault };
+    Answer answer = Answer::renewed;
+    QList<quint64> answeredFor; // the session of each refused request handed over
+
+    quint64 currentSession() const override { return 7; }
+    QCoro::Task<bool> answerRefusedSession(std::exception_ptr failure, quint64 sentWith,
+                                           Repeat repeat) override {
+        answeredFor.append(sentWith);
+        switch (answer) {
+        case Answer::renewed:
+            if (repeat == Repeat::once) {
+                co_return true;
+            }
+            break;
+        case Answer::signedOut:
+            co_return false;
+        case Answer::fault:
+            throw NetworkingError::timedOut();
+        }
+        std::rethrow_exception(failure);
+    }
+};
 } // namespace
 
 // Scanning, joining, leaving and forgetting; the network list; blocked addresses and policies.
@@ -363,6 +390,74 @@ private slots:
         const TaskOutcome<void> outcome = awaitTask(manager->forgetNetwork(saved("Home", 4)));
         QCOMPARE(outcome.errorAs<NetworkingError>(), std::optional(NetworkingError::unreachable()));
         QCOMPARE(api->calls, QStringList{"deleteSavedNetwork(4)"});
+    }
+
+    // MARK: - A refused session
+
+    // A request the Orbel refuses for its session goes to the session renewal, once: a GET is sent
+    // again once renewed, an action is not; signed out or a passing fault, the caller hears of it.
+    void refusedSessionGoesToTheRenewal_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("repeatable");
+        QTest::addColumn<int>("answer");
+        const QList<std::pair<const char*, bool>> operations{{"getAlerts", true},
+                                                             {"getPolicies", true},
+                                                             {"getAllSavedNetworks", true},
+                                                             {"initiateScan", false},
+                                                             {"deleteSavedNetwork", false}};
+        for (const auto& [operation, repeatable] : operations) {
+            for (const auto& [name, answer] :
+                 {std::pair{"renewed", ScriptedSessionRenewal::Answer::renewed},
+                  std::pair{"signed out", ScriptedSessionRenewal::Answer::signedOut},
+                  std::pair{"passing fault", ScriptedSessionRenewal::Answer::fault}}) {
+                QTest::addRow("%s, %s", operation, name) << operation << repeatable << int(answer);
+            }
+        }
+    }
+    void refusedSessionGoesToTheRenewal() {
+        QFETCH(QString, operation);
+        QFETCH(bool, repeatable);
+        QFETCH(int, answer);
+        ScriptedSessionRenewal renewal;
+        renewal.answer = ScriptedSessionRenewal::Answer(answer);
+        destroyManager();
+        makeManager({}, &renewal);
+        api->savedNetworks = {saved("Home", 4)};
+        api->failOnce(operation, NetworkingError::unauthorized());
+
+        const auto withoutValue = [](const auto& valued) {
+            TaskOutcome<void> plain;
+            plain.error = valued.error;
+            if (valued.succeeded()) {
+                plain.value.emplace();
+            }
+            return plain;
+        };
+        TaskOutcome<void> outcome;
+        if (operation == u"getAlerts") {
+            outcome = withoutValue(awaitTask(manager->fetchBlockedIPs()));
+        } else if (operation == u"getPolicies") {
+            outcome = withoutValue(awaitTask(manager->fetchPolicies()));
+        } else if (operation == u"getAllSavedNetworks") {
+            outcome = awaitTask(manager->fetchKnownNetworks());
+        } else if (operation == u"initiateScan") {
+            outcome = awaitTask(manager->scanForNetworks());
+        } else {
+            outcome = awaitTask(manager->forgetNetwork(saved("Home", 4)));
+        }
+
+        QCOMPARE(renewal.answeredFor, QList<quint64>{7});
+        const bool sentAgain = repeatable && renewal.answer == ScriptedSessionRenewal::Answer::renewed;
+        QCOMPARE(outcome.succeeded(), sentAgain);
+        QCOMPARE(api->calls.filter(QRegularExpression(u"^"_qs + operation + u"\\b"_qs)).size(), sentAgain ? 2 : 1);
+        if (!sentAgain) {
+            const auto error = outcome.errorAs<NetworkingError>();
+            QVERIFY(error);
+            QCOMPARE(error->kind(), renewal.answer == ScriptedSessionRenewal::Answer::fault
+                                        ? NetworkingError::Kind::timedOut
+                                        : NetworkingError::Kind::unauthorized);
+        }
+        destroyManager(); // before the renewal goes
     }
 
     // MARK: - Network list

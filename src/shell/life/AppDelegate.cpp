@@ -47,10 +47,14 @@ AppDelegate::Services AppDelegate::launchServices() {
     // Starts watching the network path; the first search follows.
     services.systemNetworkingManager = std::make_unique<SystemNetworkingManager>(services.apiClient.get());
     // Starts in disconnected, then publishes it and restarts discovery.
-    services.deviceManager =
+    auto deviceManager =
         std::make_unique<DeviceManager>(services.apiClient, services.socketManager, services.keychainManager,
                                         services.systemNetworkingManager.get());
-    services.networkManager = std::make_unique<NetworkManager>(services.apiClient, services.socketManager);
+    // A session the Orbel refuses to the network manager is renewed by the device manager, which
+    // outlives it (the services end in reverse order).
+    services.networkManager = std::make_unique<NetworkManager>(services.apiClient, services.socketManager,
+                                                               NetworkManagerTimings{}, deviceManager.get());
+    services.deviceManager = std::move(deviceManager);
     return services;
 }
 
