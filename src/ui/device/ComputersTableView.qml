@@ -73,6 +73,35 @@ ColumnLayout {
             onWidthChanged: forceLayout()
             ScrollBar.vertical: ScrollBar {}
 
+            // One Tab stop: Up and Down select the row above or below, Space selects the current
+            // row or clears the selection, as a click does; the current row shows the focus.
+            property int currentRow: -1
+            function moveTo(row) {
+                table.currentRow = Math.max(0, Math.min(tableView.model.computerCount - 1, row));
+                tableView.model.selectedComputer = tableView.model.computersModel.idAt(table.currentRow);
+                FocusReveal.reveal(focusRing);
+            }
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Table
+            Accessible.name: qsTr("Other computers")
+            onActiveFocusChanged: if (activeFocus && currentRow < 0) currentRow = Math.max(0, tableView.selectedRow)
+            Keys.onUpPressed: moveTo(table.currentRow - 1)
+            Keys.onDownPressed: moveTo(table.currentRow + 1)
+            Keys.onSpacePressed: {
+                const id = tableView.model.computersModel.idAt(table.currentRow);
+                tableView.model.selectedComputer = table.currentRow === tableView.selectedRow ? "" : id;
+            }
+
+            YorvFocusRing {
+                id: focusRing
+
+                y: table.currentRow * 28
+                width: table.contentWidth
+                height: 28
+                surface: YorvStyle.textBackground
+                visible: table.activeFocus && table.currentRow >= 0 && table.currentRow < tableView.model.computerCount
+            }
+
             delegate: Rectangle {
                 id: cell
 
@@ -96,6 +125,7 @@ ColumnLayout {
                 }
                 TapHandler {
                     onTapped: {
+                        table.currentRow = cell.row;
                         const id = tableView.model.computersModel.idAt(cell.row);
                         tableView.model.selectedComputer = cell.row === tableView.selectedRow ? "" : id;
                     }
