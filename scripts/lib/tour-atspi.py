@@ -148,12 +148,13 @@ def main():
         state = getattr(Atspi.StateType, args[4].upper())
         sys.exit(0 if target.get_state_set().contains(state) else 1)
     elif command == "focused":
-        window = app_window(pid, title)
-        for c in shown_controls(window):
-            if c.get_state_set().contains(Atspi.StateType.FOCUSED):
-                print(c.get_role_name(), c.get_name() or "", *box(c), sep="\t")
-                return
-        fail(f'nothing has the focus in the window "{title}"')
+        # The deepest of those that say so (a tab bar and its tab both do).
+        focused = [c for c in shown_controls(app_window(pid, title))
+                   if c.get_state_set().contains(Atspi.StateType.FOCUSED)]
+        if not focused:
+            fail(f'nothing has the focus in the window "{title}"')
+        deepest = next(c for c in reversed(focused) if not any(inside(o, c) and o != c for o in focused))
+        print(deepest.get_role_name(), deepest.get_name() or "", *box(deepest), sep="\t")
     elif command == "names":
         for c in shown_controls(app_window(pid, title)):
             print(c.get_role_name(), repr(c.get_name()), box(c))

@@ -75,31 +75,31 @@ ColumnLayout {
 
             // One Tab stop: Up and Down select the row above or below, Space selects the current
             // row or clears the selection, as a click does; the current row shows the focus.
-            property int currentRow: -1
+            property int focusedRow: -1
             function moveTo(row) {
-                table.currentRow = Math.max(0, Math.min(tableView.model.computerCount - 1, row));
-                tableView.model.selectedComputer = tableView.model.computersModel.idAt(table.currentRow);
+                table.focusedRow = Math.max(0, Math.min(tableView.model.computerCount - 1, row));
+                tableView.model.selectedComputer = tableView.model.computersModel.idAt(table.focusedRow);
                 FocusReveal.reveal(focusRing);
             }
             activeFocusOnTab: true
             Accessible.role: Accessible.Table
             Accessible.name: qsTr("Other computers")
-            onActiveFocusChanged: if (activeFocus && currentRow < 0) currentRow = Math.max(0, tableView.selectedRow)
-            Keys.onUpPressed: moveTo(table.currentRow - 1)
-            Keys.onDownPressed: moveTo(table.currentRow + 1)
+            onActiveFocusChanged: if (activeFocus && focusedRow < 0) focusedRow = Math.max(0, tableView.selectedRow)
+            Keys.onUpPressed: moveTo(table.focusedRow - 1)
+            Keys.onDownPressed: moveTo(table.focusedRow + 1)
             Keys.onSpacePressed: {
-                const id = tableView.model.computersModel.idAt(table.currentRow);
-                tableView.model.selectedComputer = table.currentRow === tableView.selectedRow ? "" : id;
+                const id = tableView.model.computersModel.idAt(table.focusedRow);
+                tableView.model.selectedComputer = table.focusedRow === tableView.selectedRow ? "" : id;
             }
 
             YorvFocusRing {
                 id: focusRing
 
-                y: table.currentRow * 28
+                y: table.focusedRow * 28
                 width: table.contentWidth
                 height: 28
                 surface: YorvStyle.textBackground
-                visible: table.activeFocus && table.currentRow >= 0 && table.currentRow < tableView.model.computerCount
+                visible: table.activeFocus && table.focusedRow >= 0 && table.focusedRow < tableView.model.computerCount
             }
 
             delegate: Rectangle {
@@ -125,7 +125,7 @@ ColumnLayout {
                 }
                 TapHandler {
                     onTapped: {
-                        table.currentRow = cell.row;
+                        table.focusedRow = cell.row;
                         const id = tableView.model.computersModel.idAt(cell.row);
                         tableView.model.selectedComputer = cell.row === tableView.selectedRow ? "" : id;
                     }

@@ -79,12 +79,7 @@ ColumnLayout {
             Accessible.role: Accessible.List
             Accessible.name: qsTr("Saved networks")
             onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
-            onCurrentItemChanged: {
-                if (activeFocus && currentItem) {
-                    currentItem.select();
-                    FocusReveal.reveal(currentItem);
-                }
-            }
+            onCurrentItemChanged: if (activeFocus && currentItem) FocusReveal.reveal(currentItem)
 
             delegate: Rectangle {
                 id: knownRow
@@ -93,6 +88,10 @@ ColumnLayout {
                 required property var network
                 required property int index
                 readonly property bool selected: sheet.selectedNetwork !== null && sheet.selectedSsid === ssid
+                readonly property bool current: ListView.isCurrentItem
+
+                // The arrow keys select the row they move to.
+                onCurrentChanged: if (current && list.activeFocus) select()
 
                 function select() {
                     sheet.selectedNetwork = knownRow.network;

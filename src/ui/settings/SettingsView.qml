@@ -65,6 +65,14 @@ Rectangle {
                         }
                     }
 
+                    // The keyboard's focus (the style draws none on a tab).
+                    YorvFocusRing {
+                        anchors.fill: parent
+                        anchors.margins: 2
+                        radius: 3
+                        visible: tabButton.visualFocus
+                    }
+
                     // The selected tab's mark: its fill alone barely differs from the others'.
                     // Seen on that fill (the style's tab colour at the tab's foot).
                     Rectangle {

@@ -14,13 +14,26 @@ Item {
 
     SystemPalette { id: system }
 
+    // Focused from the keyboard in whichever window shows the scene (it settles in one, is
+    // pictured in another).
+    Timer {
+        interval: 16
+        running: true
+        repeat: true
+        onTriggered: {
+            const button = root.faint ? faint : mended;
+            if (!button.activeFocus)
+                button.forceActiveFocus(Qt.TabFocusReason);
+        }
+    }
+
     Button {
+        id: faint
+
         objectName: "plantedButton"
         anchors.centerIn: parent
         visible: root.faint
-        focus: root.faint
         text: "Continue"
-        onActiveFocusChanged: if (activeFocus) focusReason = Qt.TabFocusReason
         contentItem: YorvText { text: "Continue"; color: system.buttonText; horizontalAlignment: Text.AlignHCenter }
         background: Rectangle {
             implicitWidth: 120
@@ -32,12 +45,12 @@ Item {
     }
 
     YorvButton {
+        id: mended
+
         objectName: "plantedButton"
         anchors.centerIn: parent
         width: 120
         visible: !root.faint
-        focus: !root.faint
         title: "Continue"
-        onActiveFocusChanged: if (activeFocus) focusReason = Qt.TabFocusReason
     }
 }
