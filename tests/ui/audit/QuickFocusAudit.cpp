@@ -63,10 +63,15 @@ QList<ContrastMeasure> ContrastAudit::measureFocus(QQuickWindow& window, const Q
     const QImage unfocused = unfocusedFrame(window, *item).convertToFormat(QImage::Format_RGB32);
     const QImage focused = frame.convertToFormat(QImage::Format_RGB32);
     const DrawnPixels pixels(focused);
-    // The item and 4 px around it (a ring may be drawn just outside a control).
-    const QRect area = pixels.area(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
-                                       .adjusted(-4, -4, 4, 4)) &
-                       unfocused.rect();
+    // The item and its current row (a list's: where it draws the focus), 4 px around them (a ring
+    // may be drawn just outside a control).
+    QRectF place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    for (const char* row : {"currentRow", "currentItem"}) {
+        if (const auto* current = item->property(row).value<QQuickItem*>()) {
+            place |= current->mapRectToScene(QRectF(0, 0, current->width(), current->height()));
+        }
+    }
+    const QRect area = pixels.area(place.adjusted(-4, -4, 4, 4)) & unfocused.rect();
     const auto changedAt = [&](int x, int y) {
         return area.contains(x, y) && differs(focused.pixel(x, y), unfocused.pixel(x, y));
     };
