@@ -18,6 +18,7 @@
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 
+root=$PWD
 tour_name=keyboard-only
 pictures=$(realpath "$1")/screenshots/keyboard-only
 [[ ${TOUR_PALETTE:-light} == light ]] || pictures=$pictures-$TOUR_PALETTE
