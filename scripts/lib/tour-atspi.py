@@ -11,6 +11,8 @@
 #   tour-atspi.py state <pid> <window title> <name> <state>   exits 0 when the control has the
 #       state (checked, selected, focused, ...), 1 when not
 #   tour-atspi.py names <pid> <window title>   lists the shown controls: role, name, box
+#   tour-atspi.py focused <pid> <window title>   the control that has the keyboard's focus: its
+#       role, name and box (x y width height) on one line, tab-separated; exits 1 when none has
 import re
 import subprocess
 import sys
@@ -135,7 +137,7 @@ def click(pid, title, name, lowest_within=None):
 def main():
     args = sys.argv[1:]
     if len(args) < 3:
-        fail("usage: click|state|names <pid> <window title> ...")
+        fail("usage: click|state|names|focused <pid> <window title> ...")
     Atspi.init()
     command, pid, title = args[0], int(args[1]), args[2]
     if command == "click":
@@ -145,6 +147,14 @@ def main():
         target = control(app_window(pid, title), args[3])
         state = getattr(Atspi.StateType, args[4].upper())
         sys.exit(0 if target.get_state_set().contains(state) else 1)
+    elif command == "focused":
+        # The deepest of those that say so (a tab bar and its tab both do).
+        focused = [c for c in shown_controls(app_window(pid, title))
+                   if c.get_state_set().contains(Atspi.StateType.FOCUSED)]
+        if not focused:
+            fail(f'nothing has the focus in the window "{title}"')
+        deepest = next(c for c in reversed(focused) if not any(inside(o, c) and o != c for o in focused))
+        print(deepest.get_role_name(), deepest.get_name() or "", *box(deepest), sep="\t")
     elif command == "names":
         for c in shown_controls(app_window(pid, title)):
             print(c.get_role_name(), repr(c.get_name()), box(c))

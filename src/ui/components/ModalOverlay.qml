@@ -34,7 +34,17 @@ Item {
         anchors.top: parent.top
         flat: true
         padding: YorvStyle.padding
-        background: null
+        // Nothing drawn but the keyboard's focus, around the word.
+        background: Item {
+            YorvFocusRing {
+                x: link.leftPadding - 4
+                y: link.topPadding - 3
+                width: link.availableWidth + 8
+                height: link.availableHeight + 6
+                radius: 3
+                visible: link.visualFocus
+            }
+        }
         Accessible.name: overlay.dismissText
         contentItem: YorvText {
             text: overlay.dismissText

@@ -2,6 +2,7 @@
 
 #include "ControlPalette.h"
 #include "IconImageProvider.h"
+#include "KeyboardFocus.h"
 #include "QuickAccessibility.h"
 #include "WidgetStyle.h"
 
@@ -51,6 +52,7 @@ void UiEngine::configure(QQmlEngine& engine) {
     useFusionStyle();
     ControlPalette::install();
     QuickAccessibility::install();
+    KeyboardFocus::install();
     // The module's files are compiled into resources under this path.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QStringLiteral("icons"), new IconImageProvider);

@@ -19,8 +19,9 @@ public:
     static void releaseUnused();
 
     // What every engine that loads the screens needs (the shared one, and those of the screen tests
-    // and the gallery): the Fusion style, the controls' one palette (ControlPalette), the
-    // "qrc:/qt/qml" import path that Qt 6.4 lacks by default, and the image providers of the screens.
+    // and the gallery): the Fusion style, the controls' one palette (ControlPalette), what the
+    // keyboard does in every window (KeyboardFocus), the "qrc:/qt/qml" import path that Qt 6.4
+    // lacks by default, and the image providers of the screens.
     static void configure(QQmlEngine& engine);
 
     // The Fusion style for every window: Qt Quick Controls, and the widgets (dialogs, message boxes)

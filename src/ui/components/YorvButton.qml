@@ -5,7 +5,7 @@ import Yorv
 // The kit's push button: a centred label across the whole width the caller gives it, the large
 // control size, 1 px around the drawn button. A disabled button, or one inside a disabled container,
 // is drawn in the standard style: the disabled text colour is not readable on the accent fill. The
-// action is onClicked.
+// action is onClicked (a click, Space or Return); the keyboard's focus rings the drawn button.
 Button {
     id: button
 
@@ -43,6 +43,12 @@ Button {
                       : YorvStyle.dark ? Qt.lighter(button.palette.button, 1.4) : Qt.darker(button.palette.button, 1.3)
         border.width: 1
         opacity: button.enabled ? 1 : 0.6
+
+        YorvFocusRing {
+            anchors.fill: parent
+            radius: parent.radius
+            visible: button.visualFocus
+        }
     }
 
     contentItem: YorvText {

@@ -6,8 +6,8 @@ import Yorv
 // toggled(on) for the caller to store, and the switch then follows isOn again.
 // The switch is drawn here, in the palette: a round handle in the selection's text colour on a
 // track of the selection colour (on) or of the text colour, half mixed into the window's (off),
-// moved until the handle stands out from it (the style's handle was dim on a dark track). The switch
-// is named by the row's title.
+// moved until the handle stands out from it (the style's handle was dim on a dark track), ringed
+// while it has the keyboard's focus. The switch is named by the row's title.
 YorvSettingsItem {
     id: toggle
 
@@ -47,6 +47,14 @@ YorvSettingsItem {
             Behavior on color {
                 enabled: !control.down
                 ColorAnimation { duration: 120 }
+            }
+
+            // The keyboard's focus: around the track, a pixel away from it.
+            YorvFocusRing {
+                anchors.fill: parent
+                anchors.margins: -3
+                radius: height / 2
+                visible: control.visualFocus
             }
 
             Rectangle {

@@ -3,7 +3,10 @@ list(APPEND ORBEL_UI_SOURCES
   components/CommonStrings.h components/CommonStrings.cpp
   components/ConnectedNetworkNotifier.h components/ConnectedNetworkNotifier.cpp
   components/ControlPalette.h components/ControlPalette.cpp
+  components/FocusReveal.h components/FocusReveal.cpp
+  components/KeyboardFocus.h components/KeyboardFocus.cpp
   components/OutsideTextQml.h components/OutsideTextQml.cpp
+  components/PopupFocusReturn.h components/PopupFocusReturn.cpp
   components/QuickAccessibility.h components/QuickAccessibility.cpp
   components/SizeClass.h
   components/Status.h
@@ -32,6 +35,8 @@ list(APPEND ORBEL_UI_QML
   components/YorvDataCell.qml
   components/YorvDataList.qml
   components/YorvDataListHeader.qml
+  components/YorvFocusRing.qml
+  components/YorvKeyboardList.qml
   components/YorvLabel.qml
   components/YorvMFATextFieldStyle.qml
   components/YorvSettingsItem.qml

@@ -73,6 +73,35 @@ ColumnLayout {
             onWidthChanged: forceLayout()
             ScrollBar.vertical: ScrollBar {}
 
+            // One Tab stop: Up and Down select the row above or below, Space selects the current
+            // row or clears the selection, as a click does; the current row shows the focus.
+            property int focusedRow: -1
+            function moveTo(row) {
+                table.focusedRow = Math.max(0, Math.min(tableView.model.computerCount - 1, row));
+                tableView.model.selectedComputer = tableView.model.computersModel.idAt(table.focusedRow);
+                FocusReveal.reveal(focusRing);
+            }
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Table
+            Accessible.name: qsTr("Other computers")
+            onActiveFocusChanged: if (activeFocus && focusedRow < 0) focusedRow = Math.max(0, tableView.selectedRow)
+            Keys.onUpPressed: moveTo(table.focusedRow - 1)
+            Keys.onDownPressed: moveTo(table.focusedRow + 1)
+            Keys.onSpacePressed: {
+                const id = tableView.model.computersModel.idAt(table.focusedRow);
+                tableView.model.selectedComputer = table.focusedRow === tableView.selectedRow ? "" : id;
+            }
+
+            YorvFocusRing {
+                id: focusRing
+
+                y: table.focusedRow * 28
+                width: table.contentWidth
+                height: 28
+                surface: YorvStyle.textBackground
+                visible: table.activeFocus && table.focusedRow >= 0 && table.focusedRow < tableView.model.computerCount
+            }
+
             delegate: Rectangle {
                 id: cell
 
@@ -96,6 +125,7 @@ ColumnLayout {
                 }
                 TapHandler {
                     onTapped: {
+                        table.focusedRow = cell.row;
                         const id = tableView.model.computersModel.idAt(cell.row);
                         tableView.model.selectedComputer = cell.row === tableView.selectedRow ? "" : id;
                     }

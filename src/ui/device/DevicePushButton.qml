@@ -22,6 +22,14 @@ Button {
         return color;
     }
 
+    // The keyboard's focus in the kit's ring (the style's own is faint on a dark palette).
+    YorvFocusRing {
+        parent: button.background
+        anchors.fill: parent
+        radius: 3
+        visible: button.visualFocus
+    }
+
     contentItem: Row {
         spacing: 4
 

@@ -28,6 +28,18 @@ RowLayout {
         color: YorvStyle.textBackground
         clip: true
 
+        // One Tab stop: the arrow keys choose the service.
+        YorvKeyboardList {
+            id: serviceKeys
+
+            objectName: "serviceKeys"
+            anchors.fill: parent
+            rowsRoot: listScroll
+            selectionFollowsCurrent: true
+            Accessible.name: qsTr("Network services")
+            onActivated: row => view.model.selectService(row.modelData.index)
+        }
+
         ScrollView {
             id: listScroll
 
@@ -73,6 +85,7 @@ RowLayout {
 
                                 required property var modelData
                                 readonly property bool selected: view.model.selectedIndex === modelData.index
+                                readonly property bool keyboardRow: true
 
                                 objectName: "service:" + modelData.interfaceName
                                 Layout.fillWidth: true
@@ -92,6 +105,12 @@ RowLayout {
                                 }
                                 TapHandler {
                                     onTapped: view.model.selectService(serviceRow.modelData.index)
+                                }
+                                YorvFocusRing {
+                                    anchors.fill: parent
+                                    radius: parent.radius
+                                    surface: YorvStyle.textBackground
+                                    visible: serviceKeys.showsFocus(serviceRow)
                                 }
                             }
                         }

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Yorv
 
 // One row of the Wi-Fi list: the signal image, the network's name and its signal text. A click
-// emits clicked(); the right-click menu offers "Disconnect" for the joined network and "Forget"
+// (or Space or Return on the list's current row) emits clicked(); the right-click menu offers "Disconnect" for the joined network and "Forget"
 // for a saved one (none of them: no menu). The row is grey while the pointer is over it, when the
 // list reports the pointer over the list too.
 Item {
@@ -19,6 +19,9 @@ Item {
     readonly property bool isHovering: hover.hovered
     readonly property bool highlighted: listIsHovering && isHovering
     readonly property alias menu: contextMenu
+    // A row of the list's keyboard stop (YorvKeyboardList), ringed while it is the current one there.
+    readonly property bool keyboardRow: true
+    property bool showsFocus: false
 
     signal clicked()
     signal forgetRequested()
@@ -31,6 +34,13 @@ Item {
         objectName: "hoverBackground"
         anchors.fill: parent
         color: row.highlighted ? Qt.rgba(0.5, 0.5, 0.5, 0.25) : "transparent"
+    }
+
+    YorvFocusRing {
+        anchors.fill: parent
+        radius: 4
+        surface: YorvStyle.textBackground
+        visible: row.showsFocus
     }
 
     RowLayout {
@@ -85,6 +95,12 @@ Item {
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: if (row.isConnected || row.isSaved) contextMenu.popup()
+    }
+
+    // The right-click menu from the keyboard: below the row's name.
+    function popupMenu() {
+        if (row.isConnected || row.isSaved)
+            contextMenu.popup(row, YorvStyle.padding, row.height);
     }
 
     Menu {

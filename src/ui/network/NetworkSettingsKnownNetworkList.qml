@@ -73,13 +73,30 @@ ColumnLayout {
             model: sheet.model.savedNetworks
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            // One Tab stop: the arrow keys select (the view keeps the current row in sight).
+            activeFocusOnTab: true
+            currentIndex: -1
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Saved networks")
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+            onCurrentItemChanged: if (activeFocus && currentItem) FocusReveal.reveal(currentItem)
 
             delegate: Rectangle {
                 id: knownRow
 
                 required property string ssid
                 required property var network
+                required property int index
                 readonly property bool selected: sheet.selectedNetwork !== null && sheet.selectedSsid === ssid
+                readonly property bool current: ListView.isCurrentItem
+
+                // The arrow keys select the row they move to.
+                onCurrentChanged: if (current && list.activeFocus) select()
+
+                function select() {
+                    sheet.selectedNetwork = knownRow.network;
+                    sheet.selectedSsid = knownRow.ssid;
+                }
 
                 objectName: "known:" + ssid
                 width: ListView.view.width
@@ -98,9 +115,15 @@ ColumnLayout {
                 }
                 TapHandler {
                     onTapped: {
-                        sheet.selectedNetwork = knownRow.network;
-                        sheet.selectedSsid = knownRow.ssid;
+                        list.currentIndex = knownRow.index;
+                        knownRow.select();
                     }
+                }
+                YorvFocusRing {
+                    anchors.fill: parent
+                    radius: parent.radius
+                    surface: YorvStyle.textBackground
+                    visible: list.activeFocus && list.currentIndex === knownRow.index
                 }
             }
         }

@@ -37,7 +37,20 @@ RowLayout {
         color: YorvStyle.textBackground
         clip: true
 
+        // One Tab stop: the arrow keys choose the interface.
+        YorvKeyboardList {
+            id: interfaceKeys
+
+            objectName: "interfaceKeys"
+            anchors.fill: parent
+            selectionFollowsCurrent: true
+            Accessible.name: qsTr("Interfaces")
+            onActivated: row => view.model.selectInterface(row.interfaceValue)
+        }
+
         ColumnLayout {
+            id: interfaceRows
+
             anchors.fill: parent
             anchors.margins: 6
             spacing: 2
@@ -79,6 +92,7 @@ RowLayout {
                             required property string statusString
                             required property var interfaceValue
                             readonly property bool selected: view.selected.type === type
+                            readonly property bool keyboardRow: true
 
                             objectName: "interface:" + interfaceName
                             Layout.fillWidth: true
@@ -101,6 +115,12 @@ RowLayout {
                             }
                             TapHandler {
                                 onTapped: view.model.selectInterface(interfaceRow.interfaceValue)
+                            }
+                            YorvFocusRing {
+                                anchors.fill: parent
+                                radius: parent.radius
+                                surface: YorvStyle.textBackground
+                                visible: interfaceKeys.showsFocus(interfaceRow)
                             }
                         }
                     }

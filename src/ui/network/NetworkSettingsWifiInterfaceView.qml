@@ -29,6 +29,13 @@ ColumnLayout {
             Accessible.name: savedNetworksTip.text // drawn as a symbol only
             onClicked: sheet.open()
 
+            // The keyboard's focus in the kit's ring (the style's own is faint on a dark palette).
+            YorvFocusRing {
+                anchors.fill: parent
+                radius: 3
+                visible: savedNetworksToolButton.visualFocus
+            }
+
             // Named after the sheet it opens: the text button below is "All Saved Networks...".
             YorvToolTip {
                 id: savedNetworksTip

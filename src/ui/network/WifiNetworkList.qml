@@ -19,6 +19,21 @@ ColumnLayout {
         id: hover
     }
 
+    // One Tab stop over every category: the arrow keys move among the rows, Space or Return joins
+    // (as a click does), the menu key opens a row's menu. Laid out as nothing (no height, no spacing).
+    YorvKeyboardList {
+        id: rowKeys
+
+        objectName: "networkKeys"
+        Layout.fillWidth: true
+        Layout.preferredHeight: 0
+        Layout.bottomMargin: -list.spacing
+        rowsRoot: list
+        Accessible.name: qsTr("Wi-Fi networks")
+        onActivated: row => row.clicked()
+        onMenuRequested: row => row.popupMenu()
+    }
+
     Repeater {
         model: [
             { title: "Connected", networks: list.model.connectedNetworks },
@@ -68,6 +83,7 @@ ColumnLayout {
                             width: section.width
                             height: Math.max(implicitHeight, YorvStyle.defaultMinListRowHeight)
                             listIsHovering: list.isHovering
+                            showsFocus: rowKeys.showsFocus(this)
                             onClicked: list.model.selectNetwork(network)
                             onDisconnectRequested: list.model.disconnect()
                             onForgetRequested: forgetAlert.ask(network, ssid)

@@ -106,8 +106,6 @@ Dialog {
             title: StringTable.text("Localizable", "Open Portal")
             style: YorvButtonStyle.Prominent
             onClicked: alert.openPortal()
-            Keys.onReturnPressed: alert.openPortal()
-            Keys.onEnterPressed: alert.openPortal()
         }
         YorvButton {
             objectName: "retryButton"

@@ -156,12 +156,34 @@ Item {
 
         ScrollBar.vertical: ScrollBar {}
 
+        // One Tab stop: the arrow keys move the current row (kept in sight), Space or Return opens
+        // its details; its Details button shows the focus.
+        activeFocusOnTab: true
+        currentIndex: -1
+        onActiveFocusChanged: {
+            if (activeFocus && currentIndex < 0 && count > 0)
+                currentIndex = Math.max(0, indexAt(0, contentY + 1));
+        }
+        onCurrentItemChanged: if (activeFocus && currentItem) FocusReveal.reveal(currentItem)
+        Keys.onPressed: event => {
+            if (event.key !== Qt.Key_Space && event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                return;
+            event.accepted = true;
+            if (currentItem) {
+                FocusReveal.reveal(currentItem); // scrolled away meanwhile: opened where it is seen
+                currentItem.openDetails();
+            }
+        }
+
         delegate: Rectangle {
             id: tableRow
             required property int index
             required property string date
             required property string country
             required property string address
+            function openDetails() {
+                root.openDetails(tableRow.index, infoButton);
+            }
             objectName: "tableRow"
             width: ListView.view.width
             height: 26
@@ -226,22 +248,30 @@ Item {
                         icon.height: 16
                         // Drawn on the table itself in every state (the style's grey hover and press fill
                         // took the symbol below 3:1): hovered or pressed, the symbol takes the text's
-                        // stronger contrast instead; focused, a ring. Seen on the rows' base and on their
-                        // shaded stripes (which lie between the base and the window colour).
+                        // stronger contrast instead; the current row's while the table has the keyboard's
+                        // focus, a ring. Seen on the rows' base and on their shaded stripes (which lie
+                        // between the base and the window colour). The table is the Tab stop, not the button.
                         icon.color: hovered || down
                                     ? ControlPalette.readable(ControlPalette.readable(YorvStyle.accent, YorvStyle.textBackground),
                                                               YorvStyle.palette.window)
                                     : ControlPalette.distinct(ControlPalette.distinct(YorvStyle.accent, YorvStyle.textBackground),
                                                               YorvStyle.palette.window)
-                        background: Rectangle {
-                            radius: width / 2
-                            color: "transparent"
-                            border.width: infoButton.visualFocus ? 1 : 0
-                            border.color: infoButton.icon.color
+                        focusPolicy: Qt.NoFocus
+                        background: Item {
+                            YorvFocusRing {
+                                anchors.fill: parent
+                                anchors.margins: -1
+                                radius: width / 2
+                                surface: YorvStyle.textBackground
+                                visible: table.activeFocus && tableRow.ListView.isCurrentItem
+                            }
                         }
                         Accessible.name: qsTr("Details of %1").arg(tableRow.address)
                         display: AbstractButton.IconOnly
-                        onClicked: root.openDetails(tableRow.index, this)
+                        onClicked: {
+                            table.currentIndex = tableRow.index;
+                            tableRow.openDetails();
+                        }
                     }
                 }
             }

@@ -65,6 +65,20 @@ Rectangle {
                         }
                     }
 
+                    // The keyboard's focus (the style draws none on a tab), seen on the tab's fill.
+                    YorvFocusRing {
+                        readonly property color fill: tabButton.checked
+                            ? Qt.lighter(FusionStyle.Fusion.tabFrameColor(tabButton.palette), 1.04)
+                            : Qt.darker(FusionStyle.Fusion.tabFrameColor(tabButton.palette), 1.08)
+
+                        anchors.fill: parent
+                        anchors.margins: 2
+                        radius: 3
+                        surface: fill
+                        border.color: ControlPalette.distinct(YorvStyle.focusEdge, fill)
+                        visible: tabButton.visualFocus
+                    }
+
                     // The selected tab's mark: its fill alone barely differs from the others'.
                     // Seen on that fill (the style's tab colour at the tab's foot).
                     Rectangle {

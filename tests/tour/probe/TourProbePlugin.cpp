@@ -1,6 +1,6 @@
 // Loaded into the app by the tour only (QT_QPA_GENERIC_PLUGINS=tourprobe, found on the tour's
-// plugin path): the layout audit, the contrast audit and the name audit (a name a screen reader can
-// say for every control) of each settled window, Qt Quick or widgets (the dialogs, the menus;
+// plugin path): the layout audit, the contrast audit (a Qt Quick window's keyboard focus too) and
+// the name audit (a name a screen reader can say for every control) of each settled window, Qt Quick or widgets (the dialogs, the menus;
 // grabbed as drawn), their findings on the standard error, and on the local socket named by
 // ORBEL_TOUR_PROBE_SOCKET the frame counter's report ("frames"), where the open menu's rows are
 // ("menu-row <name>") and an answer at once ("ping", to time the main thread's stalls). The app
@@ -14,24 +14,60 @@
 #include "ProbeServer.h"
 
 #include <QGenericPlugin>
+#include <QHash>
+#include <QPointer>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QWidget>
 
 #include <cstdio>
 
 namespace {
-template <typename Window>
-QStringList contrastFindings(Window& window, const QImage& frame) {
+QStringList failing(const QList<ContrastMeasure>& measures) {
     QStringList found;
-    if (frame.isNull()) {
-        return found;
-    }
-    for (const ContrastMeasure& measure : ContrastAudit::measure(window, frame)) {
+    for (const ContrastMeasure& measure : measures) {
         if (!measure.passes() && !measure.moving) {
             found << measure.describe();
         }
     }
     return found;
+}
+
+template <typename Window>
+QStringList contrastFindings(Window& window, const QImage& frame) {
+    return frame.isNull() ? QStringList() : failing(ContrastAudit::measure(window, frame));
+}
+
+// The keyboard's focus is judged from the window drawn a moment without it, which draws one more
+// frame once it is given back: it is judged again only once the focused item, or what is drawn
+// where it is, has changed, so that a window left alone settles.
+QStringList focusFindings(QQuickWindow& window, const QImage& frame) {
+    struct Judged {
+        QPointer<QQuickItem> item;
+        size_t drawn = 0;
+        QStringList found;
+    };
+    static QHash<QQuickWindow*, Judged> judged;
+    QQuickItem* item = window.activeFocusItem();
+    if (!item) {
+        judged.remove(&window);
+        return {};
+    }
+    const QRectF place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).adjusted(-4, -4, 4, 4);
+    const QImage seen = frame.copy(QRectF(place.topLeft() * frame.devicePixelRatio(),
+                                          place.size() * frame.devicePixelRatio()).toAlignedRect());
+    const size_t drawn = qHashBits(seen.constBits(), size_t(seen.sizeInBytes()));
+    Judged& last = judged[&window];
+    if (last.item != item || last.drawn != drawn) {
+        last = {item, drawn, failing(ContrastAudit::measureFocus(window, frame))};
+    }
+    return last.found;
+}
+
+// A Qt Quick window's contrast, its keyboard focus included.
+QStringList quickContrastFindings(QQuickWindow& window) {
+    const QImage frame = window.grabWindow();
+    return frame.isNull() ? QStringList() : failing(ContrastAudit::measure(window, frame)) + focusFindings(window, frame);
 }
 } // namespace
 
@@ -51,7 +87,7 @@ public:
             },
             400, 2000,
             {{QStringLiteral("Contrast audit"),
-              [](QQuickWindow& window) { return contrastFindings(window, window.grabWindow()); },
+              [](QQuickWindow& window) { return quickContrastFindings(window); },
               [](QWidget& window) { return contrastFindings(window, window.grab().toImage()); }},
              {QStringLiteral("Name audit"), [](QQuickWindow& window) { return NameAudit::findings(window); },
               [](QWidget& window) { return NameAudit::findings(window); }}});

@@ -2,6 +2,7 @@
 
 #include "Contrast.h"
 #include "DrawnPixels.h"
+#include "QuickItemName.h"
 
 #include <QFont>
 #include <QHash>
@@ -39,27 +40,6 @@ QRectF visibleRect(const QQuickItem* item, const QRectF& rect, const QQuickWindo
         }
     }
     return visible;
-}
-
-// "File.qml: Type "text"": where the item is declared, what it is, and what it shows.
-QString nameOf(const QQuickItem* item, const QString& shows) {
-    QString type = QString::fromLatin1(item->metaObject()->className());
-    type = type.left(type.indexOf(QStringLiteral("_QML")));
-    if (type.startsWith(QStringLiteral("QQuick"))) {
-        type = type.mid(6);
-    }
-    QString file;
-    if (const QQmlContext* context = qmlContext(item)) {
-        file = context->baseUrl().fileName() + QStringLiteral(": ");
-    }
-    QString name = file + type;
-    if (!item->objectName().isEmpty()) {
-        name += QStringLiteral(" ") + item->objectName();
-    }
-    if (!shows.isEmpty()) {
-        name += QStringLiteral(" \"%1\"").arg(shows.size() > 40 ? shows.left(39) + QChar(0x2026) : shows);
-    }
-    return name;
 }
 
 QQuickItem* itemProperty(const QObject* object, const char* name) {
@@ -181,7 +161,7 @@ private:
             kind = QStringLiteral("large text");
             minimum = Contrast::kDisabledText;
         }
-        measures.addText(pixels_, area, nameOf(item, text), kind, color, background, minimum);
+        measures.addText(pixels_, area, quickItemName(item, text), kind, color, background, minimum);
     }
 
     // moving: a symbol drawn in motion (a spinner).
@@ -200,7 +180,7 @@ private:
                 around = backdrop;
             }
         }
-        measures.add(nameOf(item, name), QStringLiteral("symbol"), pixels_.symbol(rect, around), Contrast::kSymbol,
+        measures.add(quickItemName(item, name), QStringLiteral("symbol"), pixels_.symbol(rect, around), Contrast::kSymbol,
                      moving);
     }
 
@@ -227,7 +207,7 @@ private:
         const QColor around = pixels_.commonestOfRing(rect, 0, 2);
         const QRect inside = pixels_.area(rect.adjusted(rect.width() / 3, rect.height() / 3,
                                                         -rect.width() / 3, -rect.height() / 3));
-        measures.add(nameOf(item, {}), QStringLiteral("shape"), pixels_.commonest(inside), around,
+        measures.add(quickItemName(item, {}), QStringLiteral("shape"), pixels_.commonest(inside), around,
                      Contrast::kSymbol);
     }
 
@@ -250,7 +230,7 @@ private:
         const QColor seen = Contrast::over(colour, background);
         const QColor drawn = pixels_.drawnAs(area, seen, background);
         if (drawn.isValid()) {
-            measures.add(nameOf(item, {}), QStringLiteral("shape"),
+            measures.add(quickItemName(item, {}), QStringLiteral("shape"),
                          Contrast::ratio(drawn, background) < Contrast::ratio(seen, background) ? drawn
                                                                                                 : seen,
                          background, Contrast::kSymbol);
@@ -286,7 +266,7 @@ private:
                 const QColor seen = Contrast::over(colour, background);
                 const QColor drawn = pixels_.drawnAs(area, seen, background);
                 if (drawn.isValid()) {
-                    measures.add(nameOf(chart, label.isEmpty() ? QStringLiteral("series %1").arg(index) : label),
+                    measures.add(quickItemName(chart, label.isEmpty() ? QStringLiteral("series %1").arg(index) : label),
                                  QStringLiteral("shape"),
                                  Contrast::ratio(drawn, background) < Contrast::ratio(seen, background) ? drawn
                                                                                                         : seen,
@@ -305,7 +285,7 @@ private:
         if (rect.width() < 4 || rect.height() < 4) {
             return;
         }
-        measures.add(nameOf(control, control->property("text").toString().simplified()), QStringLiteral("edge"),
+        measures.add(quickItemName(control, control->property("text").toString().simplified()), QStringLiteral("edge"),
                      pixels_.edge(rect), Contrast::kSymbol);
     }
 
@@ -341,7 +321,7 @@ private:
             return;
         }
         const QColor mark = pixels_.markAgainst(area, cut, otherArea, fill);
-        measures.add(nameOf(tab, tab->property("text").toString()), QStringLiteral("selected tab"), mark, fill,
+        measures.add(quickItemName(tab, tab->property("text").toString()), QStringLiteral("selected tab"), mark, fill,
                      Contrast::kSymbol);
     }
 
@@ -352,6 +332,26 @@ private:
 };
 
 } // namespace
+
+QString quickItemName(const QQuickItem* item, const QString& shows) {
+    QString type = QString::fromLatin1(item->metaObject()->className());
+    type = type.left(type.indexOf(QStringLiteral("_QML")));
+    if (type.startsWith(QStringLiteral("QQuick"))) {
+        type = type.mid(6);
+    }
+    QString file;
+    if (const QQmlContext* context = qmlContext(item)) {
+        file = context->baseUrl().fileName() + QStringLiteral(": ");
+    }
+    QString name = file + type;
+    if (!item->objectName().isEmpty()) {
+        name += QStringLiteral(" ") + item->objectName();
+    }
+    if (!shows.isEmpty()) {
+        name += QStringLiteral(" \"%1\"").arg(shows.size() > 40 ? shows.left(39) + QChar(0x2026) : shows);
+    }
+    return name;
+}
 
 QList<ContrastMeasure> ContrastAudit::measure(const QQuickWindow& window, const QImage& frame) {
     Audit audit(window, frame);

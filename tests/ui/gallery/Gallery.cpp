@@ -164,7 +164,7 @@ QImage Gallery::take(const GalleryState& state, QString& error) {
     settle(kFrameMs * 4);
     QImage image = window.grabWindow();
     if (options_.contrast) {
-        measures_ = ContrastAudit::measure(window, image);
+        measures_ = ContrastAudit::measure(window, image) + ContrastAudit::measureFocus(window, image);
         contrastPasses_ = judgeContrast(
             QStringLiteral("%1/%2-%3").arg(state.folder, state.state, options_.appearance), measures_);
     }

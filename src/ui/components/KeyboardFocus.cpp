@@ -1,0 +1,57 @@
+#include "KeyboardFocus.h"
+
+#include "FocusReveal.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+bool returnKey(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// A focus the user moved with the keyboard, or that a window's code or a closing popup gave.
+bool fromKeyboardOrCode(Qt::FocusReason reason) {
+    return reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+} // namespace
+
+void KeyboardFocus::install() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app->findChild<KeyboardFocus*>(QString(), Qt::FindDirectChildrenOnly)) {
+        return;
+    }
+    // Owned by the application (found above on a second call), gone with it.
+    auto* filter = new KeyboardFocus;
+    filter->setParent(app);
+    app->installEventFilter(filter);
+}
+
+bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->inherits("QQuickAbstractButton")) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (returnKey(*key)) {
+            QKeyEvent space(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), key->isAutoRepeat(),
+                            ushort(key->count()));
+            QCoreApplication::sendEvent(watched, &space);
+            event->setAccepted(space.isAccepted());
+            return true;
+        }
+    } else if (type == QEvent::FocusIn) {
+        auto* item = qobject_cast<QQuickItem*>(watched);
+        if (!item) {
+            return false;
+        }
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        focusReturn_.focusIn(*item, reason);
+        if (fromKeyboardOrCode(reason) && item->window() && item->window()->activeFocusItem() == item) {
+            FocusReveal::scrollTo(*item);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,325 @@
+#!/usr/bin/env bash
+# The real app driven by the keyboard alone, as a user without a mouse drives it: in each window,
+# every step is Tab, Shift+Tab, the arrow keys, Space, Return or Escape (xdotool key), and what it
+# reached is read on the accessibility bus (the control that has the focus, the tab selected) and
+# from the simulated Orbel (what the app asked of it). Only the tray's menu is opened with the
+# pointer, as the windows are reached from it. Settings: the Networks tab (an interface chosen in
+# the list, a network joined from the Wi-Fi list, the connect sheet of a secured network opened and
+# cancelled, the saved networks' sheet, a saved network forgotten there), every tab selected, the
+# General tab's switch, the Manage tab's sheets opened and cancelled, Discovery's list; Threat
+# Protection, each row's details; the first run to signed in. Tab goes through each window in the
+# order it is drawn (top to bottom, a pane to the right after the one at its left), a focused row is
+# shown, and a closed sheet gives the focus back to the control that opened it. The desktop is the
+# tour's (scripts/lib/tour-desktop.bash); pictures of each step (the focus as drawn) go to
+# <build folder>/screenshots/keyboard-only[-dark]/ (TOUR_PALETTE=dark: the app in a dark palette).
+#
+#   tests/e2e/keyboard-only.sh <build folder>
+# Exits 77 (a skip for CTest) where Xvfb, openbox, trayer, xdotool or the accessibility bus is missing.
+set -Eeuo pipefail
+cd "$(dirname "$0")/../.."
+
+root=$PWD
+tour_name=keyboard-only
+pictures=$(realpath "$1")/screenshots/keyboard-only
+[[ ${TOUR_PALETTE:-light} == light ]] || pictures=$pictures-$TOUR_PALETTE
+source scripts/lib/app-test.bash
+app_test_start "$1"
+
+# --- the keyboard and what it reached ------------------------------------------------------------
+window_title=
+# The control that has the focus in the window: "role<TAB>name<TAB>x<TAB>y<TAB>w<TAB>h", or nothing.
+focused() { atspi focused "$window_title" 2>/dev/null || true; }
+focused_name() { focused | cut -f2; }
+# Presses the keys (xdotool key names) in the window, then waits up to 5 s for the focus or what it
+# shows to change from `before` (the focused line before the keys) when one is given.
+press() {
+  xdotool key --clearmodifiers "$@"
+}
+press_and_wait() {
+  local before
+  before=$(focused)
+  press "$@"
+  for _ in $(seq 50); do
+    [[ $(focused) != "$before" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Tab (or Shift+Tab with --back) until the control named `$1` (a regular expression matching the
+# whole name) has the focus, at most 60 stops; fails the step `$2` otherwise. Each stop must come
+# after the one before in the order the window is drawn: below it or level with it (within 4 px),
+# or in a pane to its right; the way round from the last stop to the first is the one exception.
+tab_to() {
+  local name=$1 what=$2 key=Tab
+  [[ ${3:-} == --back ]] && key=shift+Tab
+  local line previous="" stops=0
+  wrapped=0
+  line=$(focused)
+  while ! [[ $(cut -f2 <<<"$line") =~ ^($name)$ ]]; do
+    ((stops++ < 60)) || { fail "$what: no \"$name\" reached by $key in \"$window_title\""; return 1; }
+    previous=$line
+    press_and_wait "$key" || { fail "$what: $key moved the focus nowhere from \"$(cut -f2 <<<"$previous")\""; return 1; }
+    line=$(focused)
+    [[ $key == Tab && -n $previous ]] && check_order "$previous" "$line" "$what"
+  done
+  return 0
+}
+# The Tab order rule of tab_to between two stops (focused lines).
+check_order() {
+  local px py pw ph x y w h
+  IFS=$'\t' read -r _ _ px py pw ph <<<"$1"
+  IFS=$'\t' read -r _ _ x y w h <<<"$2"
+  ((y >= py - 4 || x >= px + pw)) && return 0
+  # Round from the last stop to the first (of the window, or of the sheet that holds the focus):
+  # the top again, once a search.
+  ((wrapped++ == 0)) && return 0
+  fail "$3: Tab went up from \"$(cut -f2 <<<"$1")\" ($px,$py) to \"$(cut -f2 <<<"$2")\" ($x,$y) in \"$window_title\""
+}
+# Waits up to 10 s for the control named `$1` to have the focus; fails the step `$2` otherwise.
+expect_focus() {
+  for _ in $(seq 100); do
+    [[ $(focused_name) =~ ^($1)$ ]] && return 0
+    sleep 0.1
+  done
+  fail "$2: \"$1\" does not have the focus in \"$window_title\" (\"$(focused_name)\" has)"
+  return 1
+}
+# Waits up to 10 s for a control of the role `$1` (AT-SPI's role name) to have the focus.
+expect_focus_role() {
+  for _ in $(seq 100); do
+    [[ $(focused | cut -f1) == "$1" ]] && return 0
+    sleep 0.1
+  done
+  fail "$2: no $1 has the focus in \"$window_title\" ($(focused | cut -f1,2) has)"
+  return 1
+}
+# Whether a control named `$1` is shown in the window (up to 10 s for it to come, or with --gone
+# to go).
+shown() { atspi names "$window_title" 2>/dev/null | grep -qF "'$1'"; }
+expect_shown() {
+  for _ in $(seq 100); do
+    if [[ ${2:-} == --gone ]]; then shown "$1" || return 0; else shown "$1" && return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+# The requests the simulated Orbel has had: "METHOD path" lines.
+orbel_requests() {
+  private_orbel_control GET /control/requests | /usr/bin/python3 -c '
+import json, sys
+for r in json.load(sys.stdin):
+    print(r["method"], r["path"])'
+}
+expect_request() {
+  for _ in $(seq 100); do
+    orbel_requests | grep -qE "^$1$" && return 0
+    sleep 0.1
+  done
+  fail "$2: the app did not ask the Orbel \"$1\""
+}
+activate() {
+  window_title=$1
+  local id
+  id=$(wait_window "$1") || { fail "no window \"$1\""; return 1; }
+  xdotool windowactivate --sync "$id"
+  sleep 0.5
+}
+
+private_orbel_start "$work" 127.0.0.6 "$tour_name"
+tour_desktop_start
+source scripts/lib/tour-palette.bash
+tour_palette_apply
+# A saved network in range besides the joined one ("Cafe", open), a secured one not saved.
+private_orbel_control POST /control/state '{"networks": [
+  {"network_id": 1, "priority": 0, "ssid": "Home", "hidden": false, "password": "home-password"},
+  {"network_id": 2, "priority": 0, "ssid": "Cafe", "hidden": false}], "nextNetworkId": 3,
+  "scanResults": [{"signal_strength": 70, "ssid": "Home", "security_mode": "WPA2"},
+  {"signal_strength": 50, "ssid": "Cafe", "security_mode": "none"},
+  {"signal_strength": 45, "ssid": "Attic", "security_mode": "WPA2"}]}' >/dev/null
+tour_app_start "$app" "$probe_plugins"
+wait_log "Device state: connectedAuthenticated" || stop_at "the app did not sign in by itself"
+signed_in=$EPOCHREALTIME
+
+# --- Settings ------------------------------------------------------------------------------------
+menu_pick "Settings\.\.\." "the settings window"
+activate Settings || stop_at "no settings window"
+expect_state Settings Networks "the settings window" checked
+# The Networks tab: the interfaces' list is one stop; Down chooses the next interface (the Wi-Fi
+# pane goes), Up the Wi-Fi interface again.
+if tab_to Interfaces "the interfaces' list"; then
+  picture settings-interfaces-focused
+  press Down
+  expect_shown "Wi-Fi networks" --gone || fail "Down in the interfaces' list chose no other interface"
+  picture settings-interface-chosen
+  # Up: Wi-Fi again, whose list the next step reaches.
+  press Up
+fi
+# The Wi-Fi list: one stop; its rows by the arrows. Home (joined), then Cafe (saved): Return joins.
+private_orbel_control DELETE /control/requests >/dev/null
+if tab_to "Wi-Fi networks" "the Wi-Fi list"; then
+  picture settings-wifi-row-focused
+  press Down
+  picture settings-wifi-second-row
+  press Return
+  expect_request "PUT /api/v1/connection/" "joining a saved network by Return"
+  sleep 2
+  # Attic (secured, not saved): its connect sheet; cancelled by Escape, the focus back on the list.
+  activate Settings
+  tab_to "Wi-Fi networks" "the Wi-Fi list, again" && {
+    press End
+    press Return
+    # The sheet's password field takes the focus; its Cancel (Tab, Return) closes it.
+    if expect_focus_role "password text" "Return on a secured network: its connect sheet's password field"; then
+      picture settings-connect-sheet
+      tab_to Cancel "the connect sheet's Cancel" && picture settings-connect-sheet-cancel-focused && press Return
+      expect_focus "Wi-Fi networks" "the connect sheet gives the focus back"
+    else
+      picture settings-no-connect-sheet
+    fi
+  }
+fi
+# The saved networks' sheet: opened by Return, a network chosen by the arrows, forgotten (asked
+# first), then cancelled; the focus goes back to the button.
+if tab_to "All Saved Networks\.\.\." "the saved networks' button" --back || tab_to "All Saved Networks\.\.\." "the saved networks' button"; then
+  opener=$(focused)
+  press Return
+  if tab_to "Saved networks" "the saved networks' sheet, opened by Return"; then
+    press Down
+    sleep 0.3
+    picture settings-saved-network-chosen
+    tab_to Forget "the Forget button" --back && press Return
+    # The alert's Cancel has the focus; Tab to its Forget, Space.
+    if expect_focus Cancel "Forget asks first"; then
+      picture settings-forget-asked
+      tab_to Forget "the alert's Forget" && press space
+      expect_request "DELETE /api/v1/networks/[0-9]+/" "forgetting a saved network"
+    fi
+    tab_to Cancel "the sheet's Cancel" && press Return
+    expect_focus "$(cut -f2 <<<"$opener" | sed 's/[.]/\\./g')" "the saved networks' sheet gives the focus back"
+    [[ $(focused) == "$opener" ]] || fail "the focus came back to another control: $(focused) (was $opener)"
+  else
+    fail "Return on \"All Saved Networks...\" opened no sheet"
+  fi
+fi
+# Every tab, each selected by Space on its button.
+for tab in Computers Orbel General Manage; do
+  tab_to "$tab" "the $tab tab" --back && press space && expect_state Settings "$tab" "the $tab tab" checked
+  sleep 1
+  picture "settings-${tab,,}"
+  [[ $tab == General ]] && {
+    # The first switch, toggled by Space and back.
+    switch="Manage This Computer's Wi-Fi"
+    tab_to "$switch" "the first switch"
+    picture settings-general-switch-focused
+    was=checked
+    atspi state Settings "$switch" checked || was=unchecked
+    press space
+    sleep 0.5
+    if atspi state Settings "$switch" checked; then now=checked; else now=unchecked; fi
+    [[ $now != "$was" ]] || fail "Space did not toggle the switch \"$switch\""
+    press space
+    tab_to General "the General tab, again" --back
+  }
+done
+# The Manage tab's sheets: each opened by Return and cancelled by its Cancel link (Tab, Return);
+# the focus goes back to the button that opened it.
+for action in "Reboot…" "Erase…" "Factory Reset…"; do
+  if tab_to "$action" "the button \"$action\""; then
+    press Return
+    if tab_to Cancel "the sheet of \"$action\", opened by Return: its Cancel link"; then
+      picture "settings-sheet-${action%…}-cancel-focused"
+      press Return
+      expect_focus "$action" "the sheet of \"$action\" gives the focus back"
+    fi
+  fi
+  tab_to Manage "the Manage tab, again" --back
+done
+# Discovery: Alt adds its tab; its list of network services is one stop, Down chooses the next.
+press Alt_L
+sleep 1
+if tab_to Discovery "the Discovery tab" && press space && expect_state Settings Discovery "the Discovery tab" checked; then
+  sleep 1
+  tab_to "Network services" "the services' list" && {
+    press Down
+    sleep 0.5
+    picture settings-discovery-service-chosen
+  }
+fi
+press alt+F4
+wait_gone "^Settings$" || fail "the settings window did not close"
+
+# --- Threat Protection: each row's details ---------------------------------------------------------
+private_orbel_control POST /control/state "$(/usr/bin/python3 -c '
+import datetime, json, sys
+now = datetime.datetime.now(datetime.timezone.utc)
+step = max(now.timestamp() - float(sys.argv[1]), 1) / 12
+print(json.dumps({"alerts": [{"code": 17, "message": "Blocked",
+    "timestamp": (now - datetime.timedelta(seconds=i * step)).strftime("%Y-%m-%dT%H:%M:%S.%fZ"),
+    "data": {"ip_address": "198.51.100.%d" % (i + 10), "country_code": "DE" if i % 3 == 0 else "NL"}}
+    for i in range(12)]}))' "$signed_in")" >/dev/null
+menu_pick "Threat Protection" "the protection window"
+if activate "Threat Protection"; then
+  sleep 2
+  if tab_to "Blocked addresses" "the table"; then
+    # Each row's details: the address looked up (its own each time), the popover closed by Escape,
+    # the focus back on the table; Down to the next row, scrolled into view.
+    for row in $(seq 12); do
+      private_orbel_control DELETE /control/requests >/dev/null
+      ((row > 1)) && press Down
+      press Return
+      expect_request "GET /[^/]+/json/" "row $row's details"
+      ((row == 1 || row == 12)) && picture "protection-details-row-$row"
+      press Escape
+      expect_focus "Blocked addresses" "row $row's details give the focus back"
+    done
+  fi
+  press alt+F4
+  wait_gone "Threat Protection" || fail "the protection window did not close"
+fi
+
+# --- the first run ---------------------------------------------------------------------------------
+menu_pick "Sign Out" "Sign Out"
+if alert=$(wait_window "Sign Out"); then
+  xdotool windowactivate --sync "$alert" key Return
+fi
+wait_log "Device state: connectedNotAuthenticated" || stop_at "not signed out"
+if activate "^Yorv Setup$"; then
+  tab_to "Get Started" "the introduction's button" && picture setup-get-started-focused && press Return
+  sleep 1.5
+  tab_to "Continue" "the network page's button" && press Return
+  sleep 1.5
+  xdotool type "keys@example.com"
+  press Return
+  code=
+  for _ in $(seq 100); do
+    code=$(private_orbel_control GET /control/code | /usr/bin/python3 -c 'import json, sys; print((json.load(sys.stdin) or {}).get("code", ""))')
+    [[ -n $code ]] && break
+    sleep 0.1
+  done
+  [[ -n $code ]] || fail "no sign-in code was e-mailed"
+  sleep 1.5
+  signing_in=$(log_lines)
+  xdotool type "$code"
+  press Return
+  wait_log_after "$signing_in" "Device state: connectedAuthenticated" || fail "the first run did not sign in"
+  sleep 1.5
+  picture setup-complete
+  press Return
+  wait_gone "^Yorv Setup$" || fail "the setup window stayed after the first run"
+fi
+
+if grep -E -n "$warnings_pattern" "$work/app-output" >"$work/warnings"; then
+  fail "Qt or QML warnings in the app's output:"
+  cat "$work/warnings"
+fi
+# The keyboard's focus as drawn (the probe's contrast audit; the tour judges the rest of it).
+if grep -E "Contrast audit: .*keyboard focus" "$work/app-output" | sed -E "s/^.*(Contrast audit: )/\1/" | sort -u >"$work/audit" &&
+  [[ -s $work/audit ]]; then
+  fail "a keyboard focus not shown, or too faint on what is next to it (the probe's findings):"
+  cat "$work/audit"
+fi
+if ((${#failures[@]})); then
+  echo "$tour_name: ${#failures[@]} failure(s); pictures in $pictures"
+  exit 1
+fi
+echo "$tour_name: passed; pictures in $pictures"

@@ -1,0 +1,247 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Yorv
+
+// The keyboard in the kit's windows: Return presses a focused button as Space does, a list of rows
+// is one Tab stop moved by the arrows, a focused item scrolls into view, and a closed popup gives
+// the focus back to the control that opened it.
+Item {
+    id: root
+
+    width: 400
+    height: 400
+
+    Component {
+        id: buttons
+
+        Column {
+            property alias kit: kit
+            property alias toggle: toggle
+            property alias push: push
+
+            YorvButton { id: kit; title: "Reboot Now" }
+            ModalOverlay { width: 200; height: 40 }
+            YorvSettingsToggle { id: toggle; width: 300; title: "Launch at login" }
+            DevicePushButton { id: push; text: "Forget" }
+        }
+    }
+
+    Component {
+        id: rowList
+
+        // Two sections of rows, the second hidden; rows act by a click, or by the keyboard's list.
+        Item {
+            property alias keys: keys
+            property alias before: before
+            property var activated: []
+
+            width: 300
+            height: 300
+
+            YorvButton { id: before; title: "Before"; width: 100 }
+            Column {
+                id: rows
+
+                y: 40
+                width: 300
+
+                Repeater {
+                    model: ["Wi-Fi", "Haverel", "Ethernet"]
+
+                    Rectangle {
+                        required property string modelData
+                        readonly property bool keyboardRow: true
+                        readonly property bool selected: modelData === "Haverel"
+                        objectName: modelData
+                        width: 300
+                        height: 30
+                    }
+                }
+                Column {
+                    visible: false
+
+                    Rectangle {
+                        readonly property bool keyboardRow: true
+                        objectName: "hidden"
+                        width: 300
+                        height: 30
+                    }
+                }
+                Rectangle {
+                    readonly property bool keyboardRow: true
+                    objectName: "Last"
+                    width: 300
+                    height: 30
+                }
+            }
+            YorvKeyboardList {
+                id: keys
+
+                anchors.fill: rows
+                rowsRoot: rows
+                onActivated: row => parent.activated.push(row.objectName)
+            }
+        }
+    }
+
+    Component {
+        id: scrolled
+
+        Flickable {
+            property alias last: last
+
+            width: 200
+            height: 100
+            contentHeight: column.height
+
+            Column {
+                id: column
+
+                Repeater {
+                    model: 8
+
+                    YorvButton { title: "Button " + index; width: 150 }
+                }
+                YorvButton { id: last; title: "Last"; width: 150 }
+            }
+        }
+    }
+
+    Component {
+        id: sheets
+
+        Item {
+            property alias opener: opener
+            property alias sheet: sheet
+            property alias inner: inner
+            property alias alert: alert
+
+            width: 400
+            height: 400
+
+            YorvButton { id: opener; title: "All Saved Networks..."; width: 200; onClicked: sheet.open() }
+            Popup {
+                id: sheet
+
+                modal: true
+                focus: true
+                closePolicy: Popup.CloseOnEscape
+                width: 200
+                height: 200
+
+                YorvButton { id: inner; title: "Forget"; width: 100; focus: true; onClicked: alert.open() }
+            }
+            Popup {
+                id: alert
+
+                modal: true
+                focus: true
+                closePolicy: Popup.CloseOnEscape
+                width: 100
+                height: 100
+            }
+        }
+    }
+
+    SignalSpy {
+        id: clicks
+    }
+
+    TestCase {
+        name: "Keyboard"
+        when: windowShown
+
+        function test_returnPressesAFocusedButton_data() {
+            return [
+                { tag: "kit button, Return", control: "kit", key: Qt.Key_Return, signal: "clicked" },
+                { tag: "kit button, Enter", control: "kit", key: Qt.Key_Enter, signal: "clicked" },
+                { tag: "kit button, Space", control: "kit", key: Qt.Key_Space, signal: "clicked" },
+                { tag: "sheet's Cancel link, Return", control: "link", key: Qt.Key_Return, signal: "clicked" },
+                { tag: "push button, Return", control: "push", key: Qt.Key_Return, signal: "clicked" },
+                { tag: "switch, Return", control: "toggle", key: Qt.Key_Return, signal: "toggled" },
+            ];
+        }
+
+        function test_returnPressesAFocusedButton(data) {
+            const column = createTemporaryObject(buttons, root);
+            const control = data.control === "link" ? findChild(column, "cancelLink") : column[data.control];
+            const focusTarget = data.control === "toggle" ? findChild(column.toggle, "switch") : control;
+            focusTarget.forceActiveFocus(Qt.TabFocusReason);
+            clicks.target = null;
+            clicks.signalName = data.signal;
+            clicks.target = control;
+            clicks.clear();
+            keyClick(data.key);
+            compare(clicks.count, 1);
+            // Return with a modifier is not a press.
+            if (data.key !== Qt.Key_Space) {
+                keyClick(data.key, Qt.ControlModifier);
+                compare(clicks.count, 1);
+            }
+        }
+
+        function test_listIsOneStopMovedByTheArrows() {
+            const list = createTemporaryObject(rowList, root);
+            list.before.forceActiveFocus(Qt.TabFocusReason);
+            keyClick(Qt.Key_Tab);
+            verify(list.keys.activeFocus);
+            // It starts at the selected row, skips a hidden one, and stops at the ends.
+            compare(list.keys.currentRow.objectName, "Haverel");
+            verify(list.keys.showsFocus(list.keys.currentRow));
+            keyClick(Qt.Key_Down);
+            compare(list.keys.currentRow.objectName, "Ethernet");
+            keyClick(Qt.Key_Down);
+            compare(list.keys.currentRow.objectName, "Last");
+            keyClick(Qt.Key_Down);
+            compare(list.keys.currentRow.objectName, "Last");
+            keyClick(Qt.Key_Home);
+            compare(list.keys.currentRow.objectName, "Wi-Fi");
+            compare(list.activated, []);
+            keyClick(Qt.Key_Return);
+            keyClick(Qt.Key_Up);
+            keyClick(Qt.Key_Space);
+            compare(list.activated, ["Wi-Fi", "Wi-Fi"]);
+            // Moving activates too where the selection follows the current row.
+            list.keys.selectionFollowsCurrent = true;
+            keyClick(Qt.Key_End);
+            compare(list.activated, ["Wi-Fi", "Wi-Fi", "Last"]);
+            // Tab leaves it as one stop; the focus is no longer shown on its row.
+            keyClick(Qt.Key_Tab);
+            verify(!list.keys.activeFocus);
+            verify(!list.keys.showsFocus(list.keys.currentRow));
+        }
+
+        function test_focusedItemScrollsIntoView() {
+            const view = createTemporaryObject(scrolled, root);
+            compare(view.contentY, 0);
+            view.last.forceActiveFocus(Qt.TabFocusReason);
+            const at = view.last.mapToItem(view, 0, 0);
+            verify(at.y >= 0 && at.y + view.last.height <= view.height,
+                   "the focused button lies at " + at.y + " in a view 100 high");
+            // From the keyboard, back up: the first button shows again.
+            for (let i = 0; i < 8; ++i)
+                keyClick(Qt.Key_Tab, Qt.ShiftModifier);
+            compare(view.contentY, 0);
+        }
+
+        function test_closedPopupGivesTheFocusBack() {
+            const scene = createTemporaryObject(sheets, root);
+            scene.opener.forceActiveFocus(Qt.TabFocusReason);
+            keyClick(Qt.Key_Return);
+            tryVerify(() => scene.sheet.opened);
+            verify(scene.inner.activeFocus);
+            // A popup over the sheet gives it back to the sheet's control.
+            keyClick(Qt.Key_Return);
+            tryVerify(() => scene.alert.opened);
+            keyClick(Qt.Key_Escape);
+            tryVerify(() => !scene.alert.visible);
+            tryVerify(() => scene.inner.activeFocus);
+            keyClick(Qt.Key_Escape);
+            tryVerify(() => !scene.sheet.visible);
+            tryVerify(() => scene.opener.activeFocus);
+            // With the reason it had: the ring shows again.
+            verify(scene.opener.visualFocus);
+        }
+    }
+}
