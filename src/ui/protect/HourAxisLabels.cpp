@@ -4,8 +4,8 @@
 #include <QTimeZone>
 
 #include <unicode/dtptngen.h>
-#include <unicode/smpdtfmt.h>
 #include <unicode/simpletz.h>
+#include <unicode/smpdtfmt.h>
 
 #include <memory>
 #include <vector>
@@ -49,7 +49,8 @@ QString format(const QDateTime& instant, const char* skeleton) {
     }
     // The instant's own offset from UTC, as its time zone gives it: ICU knows zones by their IANA
     // names only, and read another (a POSIX rule in TZ, "<+0530>-05:30") as UTC.
-    formatter->adoptTimeZone(new icu::SimpleTimeZone(instant.offsetFromUtc() * 1000, icu::UnicodeString(u"instant")));
+    formatter->adoptTimeZone(
+        new icu::SimpleTimeZone(instant.offsetFromUtc() * 1000, icu::UnicodeString(u"instant")));
     icu::UnicodeString text;
     formatter->format(static_cast<UDate>(instant.toMSecsSinceEpoch()), text);
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());

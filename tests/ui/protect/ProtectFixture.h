@@ -31,7 +31,8 @@ public:
             clock = testClock();
         }
         manager.blocked.clear();
-        const QDateTime now = clock.isEmpty() ? QDateTime::currentDateTime() : QDateTime::fromString(clock, Qt::ISODate);
+        const QDateTime now =
+            clock.isEmpty() ? QDateTime::currentDateTime() : QDateTime::fromString(clock, Qt::ISODate);
         fixedNow_ = clock.isEmpty() ? QDateTime() : now;
         static const QStringList codes{QStringLiteral("NL"), QStringLiteral("DE"), QStringLiteral("US")};
         for (int i = 0; i < count; ++i) {
@@ -61,7 +62,8 @@ public:
     // The time a whole run stands at, so that it does not pass or fail by the hour it is run at:
     // ORBEL_TEST_CLOCK ("HH:mm") is that time today ("yyyy-MM-ddTHH:mm:ss"); empty where unset.
     static QString testClock() {
-        const QTime time = QTime::fromString(qEnvironmentVariable("ORBEL_TEST_CLOCK"), QStringLiteral("HH:mm"));
+        const QTime time =
+            QTime::fromString(qEnvironmentVariable("ORBEL_TEST_CLOCK"), QStringLiteral("HH:mm"));
         return time.isValid() ? QDateTime(QDate::currentDate(), time).toString(Qt::ISODate) : QString();
     }
     // A new block, now (the view model's time when it stands still), announced as the event
