@@ -1,10 +1,10 @@
 #include "HourAxisLabels.h"
 
+#include "IcuTimeZone.h"
+
 #include <QLocale>
-#include <QTimeZone>
 
 #include <unicode/dtptngen.h>
-#include <unicode/simpletz.h>
 #include <unicode/smpdtfmt.h>
 
 #include <memory>
@@ -47,10 +47,7 @@ QString format(const QDateTime& instant, const char* skeleton) {
     if (!formatter) {
         return {};
     }
-    // The instant's own offset from UTC, as its time zone gives it: ICU knows zones by their IANA
-    // names only, and read another (a POSIX rule in TZ, "<+0530>-05:30") as UTC.
-    formatter->adoptTimeZone(
-        new icu::SimpleTimeZone(instant.offsetFromUtc() * 1000, icu::UnicodeString(u"instant")));
+    formatter->adoptTimeZone(newIcuTimeZone(instant));
     icu::UnicodeString text;
     formatter->format(static_cast<UDate>(instant.toMSecsSinceEpoch()), text);
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
