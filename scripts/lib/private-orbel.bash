@@ -2,6 +2,7 @@
 # folders, runtime folder), the simulated Orbel on loopback and a NetworkManager mock on a private
 # system bus whose one active connection, "Yorv Tarnic Orbel", leads to it, and the app's settings
 # pointing at it. The computer's own settings, keyring and networking are never read or changed.
+# Its programs run in sessions of their own: a Ctrl-C in the terminal does not reach them.
 #
 #   private_orbel_start <folder> <host> <name>   sets HOME and the XDG folders under <folder>, and
 #                          host, port, control_port and fingerprint; <name> prefixes its messages
@@ -33,7 +34,7 @@ private_orbel_start() {
   local profiles='{"profiles": [
     {"id": "Yorv Tarnic Orbel", "active": true, "gateway": "'"$host:$port"'", "address": "127.0.0.3"},
     {"id": "Home Wi-Fi", "type": "802-11-wireless", "ssid": "Home Wi-Fi", "keyManagement": "wpa-psk"} ]}'
-  /usr/bin/python3 -m dbusmock --system --template tests/system/networkmanager_template.py \
+  setsid /usr/bin/python3 -m dbusmock --system --template tests/system/networkmanager_template.py \
     --parameters "$profiles" >/dev/null 2>"$private_orbel_dir/mock-errors" &
   echo $! >"$private_orbel_dir/mock-pid"
   local owned=0
@@ -69,7 +70,7 @@ private_orbel_run_peer() {
   local name=$1
   rm -f "$private_orbel_dir/peer-input"
   mkfifo "$private_orbel_dir/peer-input"
-  node tests/peer/server.js --host "$host" --port "$2" --control-port "$3" --cert-dir "$private_orbel_dir/peer-certificate" \
+  setsid node tests/peer/server.js --host "$host" --port "$2" --control-port "$3" --cert-dir "$private_orbel_dir/peer-certificate" \
     <"$private_orbel_dir/peer-input" >"$private_orbel_dir/peer-output" 2>"$private_orbel_dir/peer-errors" &
   private_orbel_peer_pid=$!
   exec 3>"$private_orbel_dir/peer-input"

@@ -1,6 +1,7 @@
-# Sourced by scripts/tour and by the tests that drive the real app as a user would (tests/e2e/): a
-# virtual X server with a window manager (openbox: stacking and focus as on a desktop) and a tray
-# (trayer), the build's YorvClient on it with the tour's probe, on a private session bus with the
+# Sourced by scripts/tour and by the tests that drive the real app as a user would (tests/e2e/), and
+# by scripts/demo for its desktop: a virtual X server with a window manager (openbox: stacking and
+# focus as on a desktop) and a tray (trayer), each in a session of its own (a Ctrl-C in the
+# terminal reaches the app alone, which quits on it while its display stays), the build's YorvClient on it with the tour's probe, on a private session bus with the
 # accessibility bus and a keyring that keeps the simulated Orbel's device user, and a user's steps:
 # the tray menu's rows (found by the probe inside the app, as Qt leaves popups off the bus), the
 # windows' controls (found on the accessibility bus), the app's output.
@@ -27,11 +28,11 @@ tour_desktop_start() {
   # The server picks a free display itself and says which (-displayfd): a number chosen before it
   # starts could be taken meanwhile by another run, whose server the tour would then drive.
   if [[ -n ${TOUR_DISPLAY:-} ]]; then
-    Xvfb "$TOUR_DISPLAY" -screen 0 1600x1000x24 -dpi 96 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    setsid Xvfb "$TOUR_DISPLAY" -screen 0 1600x1000x24 -dpi 96 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     x_pid=$!
     display=$TOUR_DISPLAY
   else
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -dpi 96 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    setsid Xvfb -displayfd 3 -screen 0 1600x1000x24 -dpi 96 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     x_pid=$!
     for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
     [[ -s $work/display ]] || { echo "$tour_name: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
@@ -40,9 +41,9 @@ tour_desktop_start() {
   export DISPLAY=$display
   for _ in $(seq 50); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
   # Openbox as installed, with its own bindings (Alt+click moves a window).
-  openbox >"$work/openbox.log" 2>&1 &
+  setsid openbox >"$work/openbox.log" 2>&1 &
   echo $! >"$work/helpers-pid"
-  trayer --edge top --align right --widthtype request --height 32 --SetDockType true >/dev/null 2>&1 &
+  setsid trayer --edge top --align right --widthtype request --height 32 --SetDockType true >/dev/null 2>&1 &
   echo $! >>"$work/helpers-pid"
   sleep 1
 }

@@ -1,5 +1,7 @@
 #include "BlockedIP.h"
 
+#include "IcuTimeZone.h"
+
 #include <QHash>
 #include <QLocale>
 
@@ -76,6 +78,7 @@ QString BlockedIP::dateString() const {
     if (!format) {
         return QLocale().toString(date.toLocalTime(), QLocale::ShortFormat);
     }
+    format->adoptTimeZone(newIcuTimeZone(date.toLocalTime()));
     icu::UnicodeString text;
     format->format(static_cast<UDate>(date.toMSecsSinceEpoch()), text);
     return fromIcu(text);

@@ -9,6 +9,8 @@
 
 #include <QList>
 
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 // What the socket manager tells its listeners for each event of the Orbel's channel. The
@@ -58,9 +60,12 @@ public:
 private:
     using Payload = std::variant<std::monostate, DeviceAlert, Connection, QList<AccessPoint>,
                                  SocketNetworkConfiguration, OrbelCloudStatus, SocketCaptivePortalMode>;
-    SocketUpdate(Kind kind, Payload payload)
+    // The payload is made in place: a temporary variant moved in and destroyed made g++ 12 see
+    // every case's destructor read on it (-Wmaybe-uninitialized on the alert's optional part).
+    template <typename T>
+    SocketUpdate(Kind kind, T&& payload)
         : kind_(kind)
-        , payload_(std::move(payload)) {}
+        , payload_(std::in_place_type<std::decay_t<T>>, std::forward<T>(payload)) {}
 
     Kind kind_;
     Payload payload_;

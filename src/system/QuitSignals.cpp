@@ -19,6 +19,16 @@ void handle(int signal) {
     [[maybe_unused]] const ssize_t written = ::write(writeEnd, &number, 1);
     errno = savedErrno;
 }
+
+// Whether `signal` was ignored when the app started and is to stay so.
+bool keptIgnored(int signal) {
+    if (signal == SIGTERM) {
+        return false; // the session's end: the app always quits cleanly on it
+    }
+    struct sigaction current = {};
+    return ::sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+           current.sa_handler == SIG_IGN;
+}
 } // namespace
 
 QuitSignals::QuitSignals(QObject* parent)
@@ -35,7 +45,11 @@ QuitSignals::QuitSignals(QObject* parent)
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < std::size(caught); ++i) {
-        ::sigaction(caught[i], &action, &previous_[i]);
+        if (keptIgnored(caught[i])) {
+            Log::info(name(caught[i]) + QStringLiteral(" stays ignored, as the app was started"));
+            continue;
+        }
+        installed_[i] = ::sigaction(caught[i], &action, &previous_[i]) == 0;
     }
 }
 
@@ -44,7 +58,9 @@ QuitSignals::~QuitSignals() {
         return;
     }
     for (std::size_t i = 0; i < std::size(caught); ++i) {
-        ::sigaction(caught[i], &previous_[i], nullptr);
+        if (installed_[i]) {
+            ::sigaction(caught[i], &previous_[i], nullptr);
+        }
     }
     writeEnd = -1;
     delete notifier_;

@@ -1,6 +1,7 @@
 // The app ends cleanly (status 0) however it is asked to quit, from every kind of window while it
 // is open: the menu's Quit Yorv with its confirmation, and the signals of a session's end (SIGTERM
-// at logout; SIGINT and SIGHUP from a terminal). The real executable under Xvfb with its own
+// at logout; SIGINT and SIGHUP from a terminal, which stay ignored where the app was started with
+// them ignored, as by nohup). The real executable under Xvfb with its own
 // (threaded) render loop, against the simulated Orbel, driven to each window as a user would by a
 // plugin of the test (driver/AppDriverPlugin.cpp). A sanitizer's report, a Qt or QML warning or a
 // status other than 0 fails the row; after a signal the log says so and ends with the app's last
@@ -12,6 +13,7 @@
 #include "WiredServices.h"
 
 #include "KeychainManager.h"
+#include "QuitSignals.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -47,6 +49,8 @@ QStringList faults(const QByteArray& output) {
 struct Way {
     QString name; // "menu" or a signal's name
     int signal = 0;
+    // A signal the app is started with ignored and is sent first: it must not end the app.
+    int ignoredAtStart = 0;
 };
 } // namespace
 
@@ -105,6 +109,9 @@ class TestAppQuit : public QObject {
         environment.insert(QStringLiteral("ORBEL_APP_DRIVER_SCENE"), scene);
         environment.insert(QStringLiteral("ORBEL_APP_DRIVER_QUIT"), way.signal ? QString() : way.name);
         app.setProcessEnvironment(environment);
+        if (const int ignored = way.ignoredAtStart) {
+            app.setChildProcessModifier([ignored] { ::signal(ignored, SIG_IGN); });
+        }
         app.start();
         QVERIFY(app.waitForStarted());
 
@@ -122,6 +129,9 @@ class TestAppQuit : public QObject {
                 if (!ready && output.contains("app-driver: ready")) {
                     ready = true;
                     channels = connectedChannels();
+                    if (way.ignoredAtStart) {
+                        ::kill(pid_t(app.processId()), way.ignoredAtStart);
+                    }
                     if (way.signal) {
                         ::kill(pid_t(app.processId()), way.signal);
                     }
@@ -160,7 +170,12 @@ class TestAppQuit : public QObject {
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QByteArray lines = log.readAll().trimmed();
         if (way.signal) {
-            QVERIFY2(lines.contains(way.name.toLatin1() + ": the app quits"), lines.right(2000).constData());
+            QVERIFY2(lines.contains(QuitSignals::name(way.signal).toLatin1() + ": the app quits"),
+                     lines.right(2000).constData());
+        }
+        if (way.ignoredAtStart) {
+            QVERIFY2(!lines.contains(QuitSignals::name(way.ignoredAtStart).toLatin1() + ": the app quits"),
+                     lines.right(2000).constData());
         }
         QVERIFY2(lines.mid(lines.lastIndexOf('\n') + 1).contains("YorvClient ended"),
                  lines.right(2000).constData());
@@ -205,7 +220,11 @@ private slots:
                  QStringLiteral("connectHidden"), QStringLiteral("alert")},
                 menuAndLogout());
         addRows({QStringLiteral("settings/Networks")},
-                {{QStringLiteral("SIGINT"), SIGINT}, {QStringLiteral("SIGHUP"), SIGHUP}});
+                {{QStringLiteral("SIGINT"), SIGINT},
+                 {QStringLiteral("SIGHUP"), SIGHUP},
+                 // As under nohup, and a launcher that ignores Ctrl-C: sent, then SIGTERM ends it.
+                 {QStringLiteral("SIGHUP ignored at start, then SIGTERM"), SIGTERM, SIGHUP},
+                 {QStringLiteral("SIGINT ignored at start, then SIGTERM"), SIGTERM, SIGINT}});
     }
     void fromTheWindowsOfASignedInApp() {
         QFETCH(QString, scene);

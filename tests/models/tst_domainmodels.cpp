@@ -13,6 +13,9 @@
 #include "TestEnvironment.h"
 
 #include <QLocale>
+#include <QRegularExpression>
+
+#include <ctime>
 
 using AlertData = std::optional<QMap<QString, QString>>;
 
@@ -143,6 +146,25 @@ private slots:
         const BlockedIP today{QStringLiteral("US"), QString(), QDateTime::currentDateTimeUtc()};
         QVERIFY2(today.dateString().contains(QStringLiteral("today"), Qt::CaseInsensitive),
                  qPrintable(today.dateString()));
+    }
+
+    // At the local time Qt reads, also where TZ is a POSIX rule, which ICU knows by no name (it
+    // wrote the system's zone file's time: 10:00 here).
+    void blockedDateReadsInLocalTime() {
+        const QByteArray saved = qgetenv("TZ");
+        const bool wasSet = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "<+0512>-05:12");
+        tzset();
+        const BlockedIP blocked{QStringLiteral("US"), QString(),
+                                QDateTime::fromString(QStringLiteral("2024-03-10T10:00:00Z"), Qt::ISODate)};
+        const QString text = blocked.dateString();
+        if (wasSet) {
+            qputenv("TZ", saved);
+        } else {
+            qunsetenv("TZ");
+        }
+        tzset();
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\b(3|15):12\\b"))), qPrintable(text));
     }
 
     void signalBands_data() {

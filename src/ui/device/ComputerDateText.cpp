@@ -1,5 +1,7 @@
 #include "ComputerDateText.h"
 
+#include "IcuTimeZone.h"
+
 #include <QLocale>
 
 #include <memory>
@@ -27,6 +29,7 @@ QString computerDateText(const QDateTime& date, const QString& locale) {
         }
         cachedLocale = localeName;
     }
+    format->adoptTimeZone(newIcuTimeZone(date.toLocalTime()));
     icu::UnicodeString text;
     format->format(UDate(date.toMSecsSinceEpoch()), text);
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());

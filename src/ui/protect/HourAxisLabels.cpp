@@ -1,11 +1,11 @@
 #include "HourAxisLabels.h"
 
+#include "IcuTimeZone.h"
+
 #include <QLocale>
-#include <QTimeZone>
 
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
 
 #include <memory>
 #include <vector>
@@ -47,8 +47,7 @@ QString format(const QDateTime& instant, const char* skeleton) {
     if (!formatter) {
         return {};
     }
-    const QByteArray zoneId = instant.timeZone().id();
-    formatter->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zoneId.constData())));
+    formatter->adoptTimeZone(newIcuTimeZone(instant));
     icu::UnicodeString text;
     formatter->format(static_cast<UDate>(instant.toMSecsSinceEpoch()), text);
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());

@@ -4,8 +4,8 @@ import QtCharts
 import Yorv
 
 // The blocks of each hour of the recent timeframe: one bar per hour, spanning it, as high as its
-// count. The axis names the hours; at midnight it adds the month and day, and the midnight grid
-// line is a thin stroke. The hour labels are drawn here, plain, each whole under its mark: the
+// count. The axis names the hours; at midnight it adds the month and day, and a thin stroke marks
+// midnight across the plot. The hour labels are drawn here, plain, each whole under its mark: the
 // chart's own axis labels share the plot's width out evenly, eliding the date ("Dec …") and
 // dropping labels that would touch. The bars are drawn here too, over the chart's grid: the chart
 // draws itself whole into an image on the main thread at each change of a bar it draws (some
@@ -67,7 +67,6 @@ ChartView {
         labelsColor: YorvStyle.primaryText
         gridLineColor: hourAxis.gridLineColor
         lineVisible: false
-        onMaxChanged: chart.drawMidnightLine()
     }
 
     BarGrowth {
@@ -93,15 +92,28 @@ ChartView {
         }
     }
 
-    // Also what holds the axes: a chart shows only the axes of its series.
+    // What holds the axes, with no points: a chart shows only the axes of its series.
     LineSeries {
-        id: midnightLine
-        objectName: "midnightLine"
         axisX: hourAxis
         axisY: countAxis
-        // Two pixels wide: wherever the midnight mark falls between pixels, one column of the
-        // stroke is drawn in its whole colour (a half-pixel stroke drew at 2.3 to 2.7:1).
+    }
+
+    // The midnight line, over the bars beside it. Two whole pixel columns wherever the mark falls
+    // between pixels, and wholly inside the plot: at either end of the axis it lies along the
+    // plot's edge (the chart's own stroke there lost half of itself to the plot's edge, and the
+    // column left drew at 2.7:1).
+    Rectangle {
+        id: midnightLine
+        objectName: "midnightLine"
+        readonly property var midnight: chart.marks.find(mark => mark.midnight)
+        visible: midnightLine.midnight !== undefined
         width: 2
+        x: midnightLine.visible ? Math.min(Math.max(chart.xOf(midnightLine.midnight.position) - midnightLine.width / 2,
+                                                    chart.plotArea.x),
+                                           chart.plotArea.x + chart.plotArea.width - midnightLine.width)
+                                : 0
+        y: chart.plotArea.y
+        height: chart.plotArea.height
         color: Qt.rgba(YorvStyle.primaryText.r, YorvStyle.primaryText.g, YorvStyle.primaryText.b, 0.6)
     }
 
@@ -141,15 +153,6 @@ ChartView {
         return chart.plotArea.x + chart.plotArea.width * (position - hourAxis.min) / (hourAxis.max - hourAxis.min)
     }
 
-    function drawMidnightLine() {
-        midnightLine.clear()
-        const midnight = chart.marks.find(mark => mark.midnight)
-        if (midnight !== undefined) {
-            midnightLine.append(midnight.position, 0)
-            midnightLine.append(midnight.position, countAxis.max)
-        }
-    }
-
     function rebuildAxis() {
         chart.marks = Array.from(chart.model.hourMarks)
         for (const label of Array.from(hourAxis.categoriesLabels))
@@ -161,7 +164,6 @@ ChartView {
                 label += "\u200b"
             hourAxis.append(label, mark.position)
         }
-        chart.drawMidnightLine()
     }
 
     // A bucket is known by the hour it starts at: when the hours move on, each count moves with

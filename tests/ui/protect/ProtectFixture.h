@@ -24,10 +24,15 @@ public:
 
     // A view model over `count` blocks, newest first, one minute apart, over three countries.
     // With holdFetch its first refresh waits for releaseFetches().
-    // With a clock ("yyyy-MM-ddTHH:mm:ss", local time) the view model's time stands still there.
-    Q_INVOKABLE ProtectViewModel* makeViewModel(int count, bool holdFetch = false, const QString& clock = {}) {
+    // With a clock ("yyyy-MM-ddTHH:mm:ss", local time) the view model's time stands still there;
+    // without one, at the test run's clock (testClock()), else it is the time now, going on.
+    Q_INVOKABLE ProtectViewModel* makeViewModel(int count, bool holdFetch = false, QString clock = {}) {
+        if (clock.isEmpty()) {
+            clock = testClock();
+        }
         manager.blocked.clear();
-        const QDateTime now = clock.isEmpty() ? QDateTime::currentDateTime() : QDateTime::fromString(clock, Qt::ISODate);
+        const QDateTime now =
+            clock.isEmpty() ? QDateTime::currentDateTime() : QDateTime::fromString(clock, Qt::ISODate);
         fixedNow_ = clock.isEmpty() ? QDateTime() : now;
         static const QStringList codes{QStringLiteral("NL"), QStringLiteral("DE"), QStringLiteral("US")};
         for (int i = 0; i < count; ++i) {
@@ -54,6 +59,13 @@ public:
             manager, [now] { return now; }, this);
     }
     Q_INVOKABLE void releaseFetches() { manager.releaseFetches(); }
+    // The time a whole run stands at, so that it does not pass or fail by the hour it is run at:
+    // ORBEL_TEST_CLOCK ("HH:mm") is that time today ("yyyy-MM-ddTHH:mm:ss"); empty where unset.
+    static QString testClock() {
+        const QTime time =
+            QTime::fromString(qEnvironmentVariable("ORBEL_TEST_CLOCK"), QStringLiteral("HH:mm"));
+        return time.isValid() ? QDateTime(QDate::currentDate(), time).toString(Qt::ISODate) : QString();
+    }
     // A new block, now (the view model's time when it stands still), announced as the event
     // channel does.
     Q_INVOKABLE void block(const QString& country, const QString& ip) {

@@ -1,7 +1,7 @@
 // Gallery states of the protection window's content over a fake network manager: loading, empty,
 // a busy session at the default and the narrowest width, seventeen countries at the default and
-// the smallest size, a timeframe across midnight, and the details popover with and without a
-// geolocation record.
+// the smallest size, a timeframe across midnight, with midnight at the axis's last and first mark,
+// and the details popover with and without a geolocation record.
 #include "GalleryState.h"
 
 #include "FakeNetworkManager.h"
@@ -155,19 +155,25 @@ const GalleryRegistration smallestTable({
     .ready = scrollToTable,
     .settleMs = 1200,
 });
-const GalleryRegistration acrossMidnight({
-    .folder = "protect",
-    .state = "AcrossMidnight",
-    .qmlFile = "Dashboard.qml",
-    .prepare =
-        [](QObject& owner) {
-            // The axis names the day at midnight, so this session is on a fixed day (the table
-            // writes its dates in full): on the computer's own day the picture changed every day.
-            const QDateTime now(QDate(2026, 6, 15), QTime(2, 37));
-            return dashboard(owner, ProtectSamples::busySession(now), now);
-        },
-    .settleMs = 1200,
-});
+// A busy session on a fixed day, around midnight: the axis names the day at midnight (the table
+// writes its dates in full), so on the computer's own day the picture changed every day.
+GalleryState aroundMidnight(const char* state, QDateTime now) {
+    return {
+        .folder = "protect",
+        .state = state,
+        .qmlFile = "Dashboard.qml",
+        .prepare = [now](QObject& owner) { return dashboard(owner, ProtectSamples::busySession(now), now); },
+        .settleMs = 1200,
+    };
+}
+const GalleryRegistration acrossMidnight(aroundMidnight("AcrossMidnight",
+                                                        QDateTime(QDate(2026, 6, 15), QTime(2, 37))));
+// In the last half hour of a day the axis ends at midnight, and five hours and a half later it
+// starts there: the midnight line lies along the plot's right edge, then its left, in full.
+const GalleryRegistration midnightAtTheEnd(aroundMidnight("MidnightAtTheEnd",
+                                                          QDateTime(QDate(2026, 6, 14), QTime(23, 30))));
+const GalleryRegistration midnightAtTheStart(aroundMidnight("MidnightAtTheStart",
+                                                            QDateTime(QDate(2026, 6, 15), QTime(5, 30))));
 const GalleryRegistration detailsRecord({
     .folder = "protect",
     .state = "DetailsRecord",

@@ -120,9 +120,18 @@ Item {
         }
 
         // Every hour mark has its label, whole and clear of its neighbours; the midnight one adds
-        // the month and day.
-        function test_hourLabelsAcrossMidnight() {
-            const model = fixture.makeViewModel(5, false, "2026-12-15T02:37:00")
+        // the month and day, and the midnight line lies at its mark, whole inside the plot, however
+        // near an end of the axis.
+        function test_hourLabelsAcrossMidnight_data() {
+            return [
+                { tag: "02:37: midnight inside", clock: "2026-12-15T02:37:00" },
+                { tag: "23:30: midnight the last mark", clock: "2026-12-14T23:30:00" },
+                { tag: "00:30: midnight next to the last", clock: "2026-12-15T00:30:00" },
+                { tag: "05:30: midnight the first mark", clock: "2026-12-15T05:30:00" }
+            ]
+        }
+        function test_hourLabelsAcrossMidnight(data) {
+            const model = fixture.makeViewModel(5, false, data.clock)
             const view = createTemporaryObject(viewComponent, window, { model: model, width: 1000, height: 675 })
             loaded(view)
             const chart = findChild(view, "timeChart")
@@ -145,6 +154,13 @@ Item {
             }
             const midnight = labels.find(label => findChild(label, "dateText").visible)
             compare(findChild(midnight, "dateText").text, "Dec 15")
+
+            const line = findChild(chart, "midnightLine")
+            verify(line.visible)
+            const at = chart.xOf(model.hourMarks.find(mark => mark.midnight).position)
+            verify(Math.abs(line.x + line.width / 2 - at) <= line.width / 2, "at its mark: " + line.x + ", " + at)
+            verify(line.x >= chart.plotArea.x && line.x + line.width <= chart.plotArea.x + chart.plotArea.width,
+                   "inside the plot: " + line.x + " in " + chart.plotArea)
         }
 
         function test_cardsShowTheGroupings() {
