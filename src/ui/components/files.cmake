@@ -5,6 +5,7 @@ list(APPEND ORBEL_UI_SOURCES
   components/ControlPalette.h components/ControlPalette.cpp
   components/OutsideTextQml.h components/OutsideTextQml.cpp
   components/QuickAccessibility.h components/QuickAccessibility.cpp
+  components/RepeatedClickFilterQml.h components/RepeatedClickFilterQml.cpp
   components/SizeClass.h
   components/Status.h
   components/StringTable.h components/StringTable.cpp

@@ -19,6 +19,12 @@ ColumnLayout {
         id: hover
     }
 
+    // A click re-sorts the rows (a join moves its network up): the second click of a double-click
+    // acts on no row.
+    RepeatedClickFilter {
+        id: clicks
+    }
+
     Repeater {
         model: [
             { title: "Connected", networks: list.model.connectedNetworks },
@@ -68,6 +74,7 @@ ColumnLayout {
                             width: section.width
                             height: Math.max(implicitHeight, YorvStyle.defaultMinListRowHeight)
                             listIsHovering: list.isHovering
+                            clickFilter: clicks
                             onClicked: list.model.selectNetwork(network)
                             onDisconnectRequested: list.model.disconnect()
                             onForgetRequested: forgetAlert.ask(network, ssid)
