@@ -17,39 +17,8 @@
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 
-build=$(realpath "$1")
-app=$build/src/app/YorvClient
-probe_plugins=$build/tests/tour/plugins
-[[ -x $app && -f $probe_plugins/generic/libtourprobe.so ]] || { echo "no YorvClient or tour probe in $build" >&2; exit 1; }
-for tool in Xvfb openbox trayer xdotool xprop import gdbus /usr/libexec/at-spi-bus-launcher; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing; skipping" >&2; exit 77; }
-done
-/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
-  { echo "python3-gi's Atspi is missing; skipping" >&2; exit 77; }
-warnings_pattern=$(head -n 1 tests/ui/support/qml-warnings.regex)
-
-tour_name=network-lists
-pictures=$build/screenshots/network-lists
-rm -rf "$pictures" && mkdir -p "$pictures"
-work=$(mktemp -d)
-source scripts/lib/private-orbel.bash
-source scripts/lib/tour-desktop.bash
-cleanup() {
-  trap '' INT TERM
-  tour_desktop_stop
-  private_orbel_stop
-  [[ -f $work/app-output ]] && cp "$work/app-output" "$pictures/app-output.log"
-  for _ in $(seq 50); do rm -rf "$work" 2>/dev/null && break; sleep 0.1; done
-}
-trap cleanup EXIT
-trap 'echo "$tour_name: FAIL: stopped at line $LINENO: $BASH_COMMAND"' ERR
-trap 'exit 130' INT TERM
-
-stop_at() {
-  fail "$1"
-  echo "$tour_name: stopped; the app's output is in $pictures/app-output.log"
-  exit 1
-}
+source scripts/lib/app-test.bash
+app_test_begin "$1" network-lists
 
 # The API requests the simulated Orbel has seen, one a line: "<method> <path> <body as JSON>".
 orbel_requests() {
@@ -277,12 +246,4 @@ else
   fail "no menu window once the tray went"
 fi
 
-if grep -E -n "$warnings_pattern" "$work/app-output" >"$work/warnings"; then
-  fail "Qt or QML warnings in the app's output:"
-  cat "$work/warnings"
-fi
-if ((${#failures[@]})); then
-  echo "$tour_name: ${#failures[@]} failure(s); pictures in $pictures"
-  exit 1
-fi
-echo "$tour_name: passed; pictures in $pictures"
+app_test_end

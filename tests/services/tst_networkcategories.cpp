@@ -75,13 +75,7 @@ private slots:
 
     // A name nobody can read lists no network in any group, however strong or saved; a name
     // with readable text does.
-    void listsOnlyNamesAPersonCanRead_data() {
-        QTest::addColumn<QString>("ssid");
-        QTest::addColumn<bool>("readable");
-        for (const SsidSamples::Sample& sample : SsidSamples::all()) {
-            QTest::newRow(sample.tag) << sample.ssid << sample.readable;
-        }
-    }
+    void listsOnlyNamesAPersonCanRead_data() { SsidSamples::addRows(); }
     void listsOnlyNamesAPersonCanRead() {
         QFETCH(QString, ssid);
         QFETCH(bool, readable);

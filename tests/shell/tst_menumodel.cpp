@@ -191,13 +191,7 @@ private slots:
 
     // A network whose name nobody can read has no row, under "Available" or "Other Networks";
     // one with readable text has its rows.
-    void listsOnlyNamesAPersonCanRead_data() {
-        QTest::addColumn<QString>("ssid");
-        QTest::addColumn<bool>("readable");
-        for (const SsidSamples::Sample& sample : SsidSamples::all()) {
-            QTest::newRow(sample.tag) << sample.ssid << sample.readable;
-        }
-    }
+    void listsOnlyNamesAPersonCanRead_data() { SsidSamples::addRows(); }
     void listsOnlyNamesAPersonCanRead() {
         QFETCH(QString, ssid);
         QFETCH(bool, readable);

@@ -309,13 +309,7 @@ private slots:
     }
 
     // No blank row for a network whose name nobody can read; a readable one has its row.
-    void listsOnlyNamesAPersonCanRead_data() {
-        QTest::addColumn<QString>("ssid");
-        QTest::addColumn<bool>("readable");
-        for (const SsidSamples::Sample& sample : SsidSamples::all()) {
-            QTest::newRow(sample.tag) << sample.ssid << sample.readable;
-        }
-    }
+    void listsOnlyNamesAPersonCanRead_data() { SsidSamples::addRows(); }
     void listsOnlyNamesAPersonCanRead() {
         QFETCH(QString, ssid);
         QFETCH(bool, readable);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QTest>
 
 // Network names as scans bring them, for the tests of the lists and joins that show or take them:
 // the nameless ones that hidden networks beacon (nothing a person can read) and readable ones,
@@ -24,6 +25,15 @@ inline QList<Sample> all() {
         {"32 emoji", QString::fromUtf8("\xF0\x9F\x98\x80").repeated(32), true},
         {"ordinary name", QStringLiteral("Attic"), true},
     };
+}
+
+// For a data function: the columns "ssid" and "readable" and a row for each sample.
+inline void addRows() {
+    QTest::addColumn<QString>("ssid");
+    QTest::addColumn<bool>("readable");
+    for (const Sample& sample : all()) {
+        QTest::newRow(sample.tag) << sample.ssid << sample.readable;
+    }
 }
 
 inline QList<Sample> nameless() {
