@@ -1,22 +1,27 @@
-# Sourced by the app-level tests of tests/e2e/ that drive the real app on the tour's desktop
-# (scripts/lib/tour-desktop.bash): checks the build and the tools (a test exits 77, a skip for
-# CTest, where Xvfb, openbox, trayer, xdotool or the accessibility bus is missing), sources the
-# simulated Orbel's and the desktop's libraries, and ends them and the private folder however the
-# test ends, keeping the app's output beside the pictures. The caller is at the project's top
-# and sets tour_name and pictures (a fresh folder is made there) first.
-#   app_test_start <build folder>   sets build, app, probe_plugins, warnings_pattern and work
-#   stop_at <text>                  fails the step and ends the test (a step the next ones need)
-app_test_start() {
+# Sourced by the tests that drive the real app on the tour's desktop (tests/e2e/*.sh), from the
+# repository's top folder, after `set -Eeuo pipefail`: what each of them starts and ends with.
+#   app_test_begin <build folder> <name> <tool...>   sets build, app, probe_plugins, tour_name,
+#                       pictures (<build folder>/screenshots/<name>, emptied) and work (a private
+#                       folder), sources private-orbel.bash and tour-desktop.bash and cleans up at
+#                       the exit; exits 77 (a skip for CTest) where Xvfb, openbox, trayer, xdotool,
+#                       the accessibility bus or one of the tools named is missing
+#   stop_at <text>      fails the step and ends the test: the next steps need it
+#   app_test_end        fails on a Qt or QML warning in the app's output, then ends with the verdict
+
+app_test_begin() {
   build=$(realpath "$1")
+  tour_name=$2
+  shift 2
   app=$build/src/app/YorvClient
   probe_plugins=$build/tests/tour/plugins
   [[ -x $app && -f $probe_plugins/generic/libtourprobe.so ]] || { echo "no YorvClient or tour probe in $build" >&2; exit 1; }
-  for tool in Xvfb openbox trayer xdotool xprop import secret-tool /usr/libexec/at-spi-bus-launcher; do
+  local tool
+  for tool in Xvfb openbox trayer xdotool xprop import /usr/libexec/at-spi-bus-launcher "$@"; do
     command -v "$tool" >/dev/null || { echo "$tool is missing; skipping" >&2; exit 77; }
   done
   /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
     { echo "python3-gi's Atspi is missing; skipping" >&2; exit 77; }
-  warnings_pattern=$(head -n 1 tests/ui/support/qml-warnings.regex)
+  pictures=$build/screenshots/$tour_name
   rm -rf "$pictures" && mkdir -p "$pictures"
   work=$(mktemp -d)
   source scripts/lib/private-orbel.bash
@@ -40,4 +45,18 @@ stop_at() {
   fail "$1"
   echo "$tour_name: stopped; the app's output is in $pictures/app-output.log"
   exit 1
+}
+
+app_test_end() {
+  local warnings_pattern
+  warnings_pattern=$(head -n 1 tests/ui/support/qml-warnings.regex)
+  if grep -E -n "$warnings_pattern" "$work/app-output" >"$work/warnings"; then
+    fail "Qt or QML warnings in the app's output:"
+    cat "$work/warnings"
+  fi
+  if ((${#failures[@]})); then
+    echo "$tour_name: ${#failures[@]} failure(s); pictures in $pictures"
+    exit 1
+  fi
+  echo "$tour_name: passed; pictures in $pictures"
 }

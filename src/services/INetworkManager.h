@@ -66,7 +66,8 @@ public:
     // Saves the network (with the password for a secured one) and joins the saved entry.
     // Throws NetworkManagerError::insufficientPasswordLength for a secured network's password of
     // fewer than 8 visible characters, before anything changes. The joins refuse a nameless network
-    // (std::invalid_argument) before any request.
+    // (isNamelessSsid; std::invalid_argument) before any request. Both joins that save reload the
+    // saved networks after the save (networkAdded).
     virtual QCoro::Task<> connect(WifiNetwork network, std::optional<QString> password) = 0;
     // Joins a saved network (its id set); on failure forgets it when forgetOnFailure is true.
     virtual QCoro::Task<> initiateConnection(WifiNetwork network, bool forgetOnFailure) = 0;

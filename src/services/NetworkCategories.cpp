@@ -1,5 +1,7 @@
 #include "NetworkCategories.h"
 
+#include "NamelessSsid.h"
+
 namespace {
 // The access point with the highest level, the first of several equal highest.
 std::optional<AccessPoint> bestAccessPoint(const WifiNetwork& network) {
@@ -24,7 +26,7 @@ NetworkCategories NetworkCategories::make(std::optional<WifiNetwork> connection,
     NetworkCategories categories;
     categories.connected = std::move(connection);
     for (const WifiNetwork& network : networks) {
-        if (network.connectedAccessPoint || network.ssid.isEmpty()) {
+        if (network.connectedAccessPoint || isNamelessSsid(network.ssid)) {
             continue;
         }
         if (network.id) {

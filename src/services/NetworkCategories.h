@@ -15,8 +15,9 @@ struct NetworkCategories {
     QList<WifiNetwork> unknownStrong;     // unsaved, best access point excellent or good
     QList<WifiNetwork> unknownWeak;       // unsaved, best access point poor or terrible, or none
 
-    // Networks that have a connected access point, and nameless ones (a hidden network's beacon,
-    // joined by name through the hidden-network dialog), are left out of all three lists.
+    // Networks that have a connected access point, and nameless ones (isNamelessSsid: a hidden
+    // network's beacon, joined by name through the hidden-network dialog), are left out of all
+    // three lists.
     static NetworkCategories make(std::optional<WifiNetwork> connection, const QList<WifiNetwork>& networks);
     static const NetworkCategories& empty();
 };

@@ -2,6 +2,7 @@
 
 #include "DebugManager.h"
 #include "GraphemeCount.h"
+#include "NamelessSsid.h"
 #include "NetworkList.h"
 #include "NetworkManagerError.h"
 #include "NetworkStateDescription.h"
@@ -377,7 +378,7 @@ QCoro::Task<> NetworkManager::scanForNetworks() {
 }
 
 QCoro::Task<> NetworkManager::connect(WifiNetwork network, std::optional<QString> password) {
-    if (network.ssid.isEmpty()) {
+    if (isNamelessSsid(network.ssid)) {
         throw namelessNetwork("connect");
     }
     const bool secured = network.hasSecurity();
@@ -432,7 +433,7 @@ QCoro::Task<> NetworkManager::initiateConnection(WifiNetwork network, bool forge
     if (!network.id) {
         throw unsavedNetwork("initiateConnection");
     }
-    if (network.ssid.isEmpty()) {
+    if (isNamelessSsid(network.ssid)) {
         throw namelessNetwork("initiateConnection");
     }
     QPointer<NetworkManager> self(this);
@@ -464,7 +465,7 @@ QCoro::Task<> NetworkManager::initiateConnection(WifiNetwork network, bool forge
 }
 
 QCoro::Task<> NetworkManager::connectToHiddenNetwork(QString ssid, std::optional<QString> password) {
-    if (ssid.isEmpty()) {
+    if (isNamelessSsid(ssid)) {
         throw namelessNetwork("connectToHiddenNetwork");
     }
     QPointer<NetworkManager> self(this);
@@ -477,6 +478,12 @@ QCoro::Task<> NetworkManager::connectToHiddenNetwork(QString ssid, std::optional
         return api->addSavedNetwork(ssid, password, true);
     };
     WifiNetwork saved = co_await renewingSession(std::move(request), Repeat::never);
+    if (!self) {
+        co_return;
+    }
+    // The saved list shows the new entry, as after any join that saves; a failed reload leaves
+    // the join to go on.
+    co_await droppingFailure(self->fetchKnownNetworks(), QStringLiteral("Reloading the saved networks failed: "));
     if (!self) {
         co_return;
     }

@@ -19,11 +19,10 @@ set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 
 root=$PWD
-tour_name=keyboard-only
-pictures=$(realpath "$1")/screenshots/keyboard-only
-[[ ${TOUR_PALETTE:-light} == light ]] || pictures=$pictures-$TOUR_PALETTE
+name=keyboard-only
+[[ ${TOUR_PALETTE:-light} == light ]] || name=$name-$TOUR_PALETTE
 source scripts/lib/app-test.bash
-app_test_start "$1"
+app_test_begin "$1" "$name"
 
 # --- the keyboard and what it reached ------------------------------------------------------------
 window_title=
@@ -308,18 +307,10 @@ if activate "^Yorv Setup$"; then
   wait_gone "^Yorv Setup$" || fail "the setup window stayed after the first run"
 fi
 
-if grep -E -n "$warnings_pattern" "$work/app-output" >"$work/warnings"; then
-  fail "Qt or QML warnings in the app's output:"
-  cat "$work/warnings"
-fi
 # The keyboard's focus as drawn (the probe's contrast audit; the tour judges the rest of it).
 if grep -E "Contrast audit: .*keyboard focus" "$work/app-output" | sed -E "s/^.*(Contrast audit: )/\1/" | sort -u >"$work/audit" &&
   [[ -s $work/audit ]]; then
   fail "a keyboard focus not shown, or too faint on what is next to it (the probe's findings):"
   cat "$work/audit"
 fi
-if ((${#failures[@]})); then
-  echo "$tour_name: ${#failures[@]} failure(s); pictures in $pictures"
-  exit 1
-fi
-echo "$tour_name: passed; pictures in $pictures"
+app_test_end

@@ -15,10 +15,8 @@
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 
-tour_name=orbel-restart
-pictures=$(realpath "$1")/screenshots/orbel-restart
 source scripts/lib/app-test.bash
-app_test_start "$1"
+app_test_begin "$1" orbel-restart secret-tool
 
 # The sign-ins (POST /session) the simulated Orbel has seen since its requests were last cleared.
 orbel_sign_ins() {
@@ -120,12 +118,4 @@ $shown || { fail "the protection window does not show the block"; cp "$work/prot
 picture protection-after-restart
 expect_signed_in "$opening" "Threat Protection after the restart" "Threat Protection"
 
-if grep -E -n "$warnings_pattern" "$work/app-output" >"$work/warnings"; then
-  fail "Qt or QML warnings in the app's output:"
-  cat "$work/warnings"
-fi
-if ((${#failures[@]})); then
-  echo "$tour_name: ${#failures[@]} failure(s); pictures in $pictures"
-  exit 1
-fi
-echo "$tour_name: passed; pictures in $pictures"
+app_test_end

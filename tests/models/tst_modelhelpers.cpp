@@ -1,7 +1,9 @@
 #include "ComputerIdentity.h"
 #include "DeviceDate.h"
 #include "InputValidation.h"
+#include "NamelessSsid.h"
 
+#include "SsidSamples.h"
 #include "TestEnvironment.h"
 
 #include <QTemporaryDir>
@@ -111,6 +113,30 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QCOMPARE(isValidDeviceName(text), valid);
+    }
+
+    // Nothing to read: control characters, white space of any script, format and other invisible
+    // characters, alone or together; one readable character anywhere makes a name.
+    void namelessSsids_data() {
+        QTest::addColumn<QString>("ssid");
+        QTest::addColumn<bool>("nameless");
+        for (const SsidSamples::Sample& sample : SsidSamples::all()) {
+            QTest::newRow(sample.tag) << sample.ssid << !sample.readable;
+        }
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("no-break and ideographic spaces") << QString::fromUtf16(u"\u00A0\u3000") << true;
+        QTest::newRow("byte order mark, joiners, direction marks")
+            << QString::fromUtf16(u"\uFEFF\u200D\u200C\u200E\u2068\u2069") << true;
+        QTest::newRow("Hangul filler") << QString::fromUtf16(u"\u3164") << true;
+        QTest::newRow("line separator and DEL") << QString::fromUtf16(u"\u2028\u007F") << true;
+        QTest::newRow("letter after invisible ones") << QString::fromUtf16(u"\u200B\u0000x", 3) << false;
+        QTest::newRow("a combining mark") << QString::fromUtf16(u"\u0301") << false;
+        QTest::newRow("percent-encoded NULs stay text") << "%00%00" << false;
+    }
+    void namelessSsids() {
+        QFETCH(QString, ssid);
+        QFETCH(bool, nameless);
+        QCOMPARE(isNamelessSsid(ssid), nameless);
     }
 
     void osVersionText() {

@@ -1,6 +1,7 @@
 #include "NetworkCategories.h"
 #include "NetworkManagerError.h"
 
+#include "SsidSamples.h"
 #include "TestEnvironment.h"
 
 #include <QtTest>
@@ -70,6 +71,21 @@ private slots:
         QCOMPARE(names(categories.unknownWeak),
                  group == "unknownWeak" ? QStringList{network.ssid} : QStringList{});
         QVERIFY(!categories.connected);
+    }
+
+    // A name nobody can read lists no network in any group, however strong or saved; a name
+    // with readable text does.
+    void listsOnlyNamesAPersonCanRead_data() { SsidSamples::addRows(); }
+    void listsOnlyNamesAPersonCanRead() {
+        QFETCH(QString, ssid);
+        QFETCH(bool, readable);
+        const NetworkCategories categories = NetworkCategories::make(
+            std::nullopt, {scanned(ssid, QList<qint64>{80}, 4), scanned(ssid, QList<qint64>{80}),
+                           scanned(ssid, QList<qint64>{20})});
+        const QStringList listed = readable ? QStringList{ssid} : QStringList{};
+        QCOMPARE(names(categories.known), listed);
+        QCOMPARE(names(categories.unknownStrong), listed);
+        QCOMPARE(names(categories.unknownWeak), listed);
     }
 
     void keepsInputOrderAndTheGivenConnectedNetwork() {

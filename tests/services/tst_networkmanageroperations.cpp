@@ -1,4 +1,5 @@
 #include "AwaitTask.h"
+#include "SsidSamples.h"
 #include "TestEnvironment.h"
 #include "tst_networkfakes.h"
 
@@ -178,6 +179,23 @@ private slots:
         QCOMPARE(manager->currentConnection(), api->joinedConnection);
     }
 
+    // The hidden join reloads the saved list as the ordinary one does: the new entry is listed
+    // at once (the settings' saved networks, the menu's known rows).
+    void hiddenJoinSavesReloadsAndJoinsTheSavedEntry() {
+        api->joinedConnection = wifiConnection("Attic", 100);
+
+        QVERIFY(awaitTask(manager->connectToHiddenNetwork("Attic", QStringLiteral("attic-password"))).succeeded());
+
+        QCOMPARE(api->calls, (QStringList{"getAllSavedNetworks", "addSavedNetwork(Attic, hidden: true)",
+                                          "getAllSavedNetworks", "initiateConnection(100)"}));
+        const QStringList updates = withoutLists(recorder->take());
+        QVERIFY2(updates.indexOf("networkAdded") >= 0 &&
+                     updates.indexOf("networkAdded") < updates.indexOf("networkState(connecting Attic <- disconnected)"),
+                 qPrintable(updates.join(", ")));
+        QCOMPARE(manager->knownNetworks(), QList<WifiNetwork>{saved("Attic", 100)});
+        QCOMPARE(manager->currentConnection(), api->joinedConnection);
+    }
+
     void failedJoinOfANewNetworkForgetsItsEntryAndRefreshes() {
         api->fail("initiateConnection", joinRefused);
         api->connection = ethernetConnection();
@@ -282,11 +300,12 @@ private slots:
         api->fail("initiateConnection", joinRefused);
         const TaskOutcome<void> outcome = awaitTask(manager->connectToHiddenNetwork("Attic", std::nullopt));
         QCOMPARE(outcome.errorAs<NetworkingError>(), std::optional(joinRefused));
-        QCOMPARE(api->calls.mid(0, 4),
-                 (QStringList{"getAllSavedNetworks", "addSavedNetwork(Attic, hidden: true)",
+        QCOMPARE(api->calls.mid(0, 5),
+                 (QStringList{"getAllSavedNetworks", "addSavedNetwork(Attic, hidden: true)", "getAllSavedNetworks",
                               "initiateConnection(100)", "deleteSavedNetwork(100)"}));
         QCOMPARE(api->passwords, QList<std::optional<QString>>{std::nullopt});
-        QVERIFY(!recorder->texts.contains("networkAdded"));
+        QVERIFY(api->savedNetworks.isEmpty());
+        QVERIFY(manager->knownNetworks().isEmpty());
     }
 
     void failedSaveDoesNotLeaveTheStateConnecting() {
@@ -333,13 +352,22 @@ private slots:
     }
 
     // A hidden network's beacon has no name: nothing saves or joins it, whichever way it comes.
+    void namelessNetworksAreRefusedBeforeAnyRequest_data() {
+        QTest::addColumn<QString>("ssid");
+        QTest::newRow("empty") << QString();
+        for (const SsidSamples::Sample& sample : SsidSamples::nameless()) {
+            QTest::newRow(sample.tag) << sample.ssid;
+        }
+    }
     void namelessNetworksAreRefusedBeforeAnyRequest() {
-        QVERIFY(awaitTask(manager->connect(scanned("", 80), QStringLiteral("password1")))
+        QFETCH(QString, ssid);
+        QVERIFY(awaitTask(manager->connect(scanned(ssid, 80), QStringLiteral("password1")))
                     .errorAs<std::invalid_argument>());
-        QVERIFY(awaitTask(manager->connect(scanned("", 80, false), std::nullopt))
+        QVERIFY(awaitTask(manager->connect(scanned(ssid, 80, false), std::nullopt))
                     .errorAs<std::invalid_argument>());
-        QVERIFY(awaitTask(manager->initiateConnection(saved("", 4), false)).errorAs<std::invalid_argument>());
-        QVERIFY(awaitTask(manager->connectToHiddenNetwork(QString(), std::nullopt))
+        QVERIFY(awaitTask(manager->initiateConnection(saved(ssid, 4), false)).errorAs<std::invalid_argument>());
+        QVERIFY(awaitTask(manager->connectToHiddenNetwork(ssid, std::nullopt)).errorAs<std::invalid_argument>());
+        QVERIFY(awaitTask(manager->connectToHiddenNetwork(ssid, QStringLiteral("password1")))
                     .errorAs<std::invalid_argument>());
         QCOMPARE(api->calls, QStringList{});
         QCOMPARE(recorder->texts, QStringList{});

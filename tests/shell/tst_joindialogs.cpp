@@ -8,6 +8,7 @@
 #include "GenericAPIError.h"
 #include "NetworkingError.h"
 #include "SecureTextField.h"
+#include "SsidSamples.h"
 #include "TestEnvironment.h"
 #include "UserSettingsManager.h"
 #include "DialogText.h"
@@ -279,8 +280,6 @@ private slots:
             shown.registerContent(WindowKind::connectHiddenNetwork, [&](const WindowRequest& request, QObject*) -> QObject* {
                 auto* made = new ConnectHiddenNetworkViewController(windows, fast);
                 made->configure(request.networkManager);
-                made->networkNameField()->setText(QStringLiteral("Attic"));
-                made->securityTypePicker()->setCurrentIndex(2);
                 dialog = made;
                 return made;
             });
@@ -295,6 +294,10 @@ private slots:
             shown.showConnectWifiWindow(network(QStringLiteral("Cafe")), manager);
         }
         QTRY_VERIFY(dialog && dialog->isVisible());
+        if (auto* hiddenOne = qobject_cast<ConnectHiddenNetworkViewController*>(dialog)) {
+            hiddenOne->networkNameField()->setText(QStringLiteral("Attic"));
+            hiddenOne->securityTypePicker()->setCurrentIndex(2);
+        }
         dialog->connectButton()->click();
         QVERIFY(dialog->isJoining());
         if (closeAll) {
@@ -595,6 +598,11 @@ private slots:
         QTest::newRow("no name, WPA2, 9") << QString() << 0 << "123456789" << false;
         QTest::newRow("WPA2, 8 emoji") << "A" << 0 << emoji8 << true;
         QTest::newRow("WPA2, 7 emoji with modifiers") << "A" << 0 << emoji7 << false;
+        // A name nobody can read is refused; readable text is taken as it is (up to 32 bytes).
+        for (const SsidSamples::Sample& sample : SsidSamples::all()) {
+            QTest::newRow(qPrintable(QStringLiteral("scanned names: ") + QLatin1String(sample.tag)))
+                << sample.ssid << 2 << QString() << (sample.readable && sample.ssid.toUtf8().size() <= 32);
+        }
     }
     void hiddenConnectRule() {
         QFETCH(QString, name);
@@ -627,26 +635,107 @@ private slots:
         manager.gate->open();
         QTRY_VERIFY(!dialog->isVisible());
         QVERIFY(windows.alerts.isEmpty());
-        // Reopened: the name and the choice are kept, and it is idle again.
+        // Reopened: empty and idle again.
         dialog->show();
-        QCOMPARE(dialog->networkNameField()->text(), QStringLiteral("Attic"));
-        QCOMPARE(dialog->securityTypePicker()->currentText(), QStringLiteral("None"));
-        QVERIFY(dialog->connectButton()->isEnabled());
+        QCOMPARE(dialog->networkNameField()->text(), QString());
+        QCOMPARE(dialog->securityTypePicker()->currentIndex(), 0);
+        QVERIFY(!dialog->connectButton()->isEnabled());
         QVERIFY(dialog->networkNameField()->isEnabled());
         QVERIFY(dialog->busyIndicator()->isHidden());
     }
 
-    void hiddenCancelEmptiesThePasswordAndKeepsTheName() {
+    // Each opening starts empty, whatever the last one left (closed by Cancel, Escape or the
+    // title bar): what is typed then is exactly what is joined.
+    void hiddenDialogOpensEmptyEveryTime_data() {
+        QTest::addColumn<int>("close"); // 0 Cancel, 1 Escape, 2 the title bar
+        QTest::newRow("after Cancel") << 0;
+        QTest::newRow("after Escape") << 1;
+        QTest::newRow("after the title bar's close") << 2;
+    }
+    void hiddenDialogOpensEmptyEveryTime() {
+        QFETCH(int, close);
         auto dialog = hiddenDialog();
-        dialog->networkNameField()->setText(QStringLiteral("Attic"));
+        QCOMPARE(activeFocus(*dialog), QStringLiteral("networkNameField"));
+        QTest::keyClicks(dialog->networkNameField(), QStringLiteral("abc"));
+        dialog->securityTypePicker()->setCurrentIndex(1);
         dialog->passwordField()->setText(QStringLiteral("12345678"));
         dialog->showPasswordCheckbox()->setChecked(true);
-        dialog->cancelButton()->click();
+        if (close == 0) {
+            dialog->cancelButton()->click();
+        } else if (close == 1) {
+            QTest::keyClick(dialog->passwordField(), Qt::Key_Escape);
+        } else {
+            dialog->close();
+        }
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(manager.calls.isEmpty());
+
+        dialog->show();
+        QCOMPARE(dialog->networkNameField()->text(), QString());
+        QCOMPARE(dialog->securityTypePicker()->currentText(), QStringLiteral("WPA2/WPA3"));
+        QCOMPARE(dialog->passwordField()->text(), QString());
+        QVERIFY(dialog->passwordField()->isEnabled());
+        QVERIFY(!dialog->showPasswordCheckbox()->isChecked());
+        QVERIFY(!dialog->connectButton()->isEnabled());
+        QCOMPARE(activeFocus(*dialog), QStringLiteral("networkNameField"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Attic"));
+        dialog->securityTypePicker()->setCurrentIndex(2);
+        QTest::keyClick(dialog->networkNameField(), Qt::Key_Return);
+        QCOMPARE(manager.calls, QStringList{"connectToHiddenNetwork(Attic)"});
+    }
+
+    // A name of white space is refused before any request, however Connect is asked for.
+    void hiddenJoinOfABlankNameSendsNothing() {
+        auto dialog = hiddenDialog();
+        QTest::keyClicks(dialog->networkNameField(), QStringLiteral(" "));
+        dialog->securityTypePicker()->setCurrentIndex(2);
+        QVERIFY(!dialog->connectButton()->isEnabled());
+        QTest::keyClick(dialog->networkNameField(), Qt::Key_Return);
+        dialog->connectButton()->click();
+        dialog->joinHiddenNetwork();
+        QTest::qWait(10);
+        QVERIFY(manager.calls.isEmpty());
+        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->busyIndicator()->isHidden());
+    }
+
+    // Escape is Cancel in both dialogs: closed, nothing sent; while a join runs (Cancel disabled)
+    // it does nothing.
+    void escapeIsCancel_data() {
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("password dialog") << false;
+        QTest::newRow("hidden-network dialog") << true;
+    }
+    void escapeIsCancel() {
+        QFETCH(bool, hidden);
+        std::unique_ptr<JoinDialog> dialog;
+        if (hidden) {
+            auto made = hiddenDialog();
+            made->networkNameField()->setText(QStringLiteral("Attic"));
+            dialog = std::move(made);
+        } else {
+            dialog = wifiDialog();
+        }
+        dialog->passwordField()->setText(QStringLiteral("attic-pass"));
+        QTest::keyClick(dialog->passwordField(), Qt::Key_Escape);
         QVERIFY(!dialog->isVisible());
         QCOMPARE(dialog->passwordField()->text(), QString());
-        QVERIFY(!dialog->showPasswordCheckbox()->isChecked());
-        QCOMPARE(dialog->networkNameField()->text(), QStringLiteral("Attic"));
+        QTest::qWait(10);
         QVERIFY(manager.calls.isEmpty());
+
+        manager.gate = std::make_shared<CallGate>();
+        dialog->show();
+        if (auto* hiddenOne = qobject_cast<ConnectHiddenNetworkViewController*>(dialog.get())) {
+            hiddenOne->networkNameField()->setText(QStringLiteral("Attic"));
+        }
+        dialog->passwordField()->setText(QStringLiteral("attic-pass"));
+        dialog->connectButton()->click();
+        QVERIFY(dialog->isJoining());
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
+        manager.gate->open();
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(manager.calls.size(), 1);
     }
 
     void hiddenFailures_data() {

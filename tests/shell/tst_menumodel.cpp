@@ -1,6 +1,7 @@
 // The status menu as plain data: every device state's form and the full menu's sections.
 
 #include "ShellFixtures.h"
+#include "SsidSamples.h"
 #include "TestEnvironment.h"
 
 #include "DeviceManagerError.h"
@@ -186,6 +187,23 @@ private slots:
                                      QStringLiteral("  ---"),
                                      QStringLiteral("  command Connect to Hidden Network... -> showHiddenNetworkConnectWindow"),
                                      QStringLiteral("---")}));
+    }
+
+    // A network whose name nobody can read has no row, under "Available" or "Other Networks";
+    // one with readable text has its rows.
+    void listsOnlyNamesAPersonCanRead_data() { SsidSamples::addRows(); }
+    void listsOnlyNamesAPersonCanRead() {
+        QFETCH(QString, ssid);
+        QFETCH(bool, readable);
+        MenuState menu;
+        menu.network.scanning = true;
+        menu.network.available = {network(ssid, 80), network(ssid, 20, false)};
+        const QStringList rows = listing(menu.builder().wifiNetworksSection());
+        if (!readable) {
+            COMPARE_LISTING(rows, otherNetworksOnly);
+            return;
+        }
+        QCOMPARE(rows.filter(QStringLiteral("wifi ") + ssid + QStringLiteral(" [")).size(), 2);
     }
 
     void warningsInOrder() {

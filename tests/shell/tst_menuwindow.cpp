@@ -7,9 +7,12 @@
 #include "MenuRowWidget.h"
 #include "MenuText.h"
 #include "MenuWindow.h"
+#include "NamelessSsid.h"
+#include "OutsideText.h"
 #include "OpenboxDesktop.h"
 #include "ProgressSpinner.h"
 #include "ShellFixtures.h"
+#include "SsidSamples.h"
 #include "TrayFallback.h"
 #include "TrayHostWatcher.h"
 #include "WindowPlacement.h"
@@ -19,9 +22,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QtTest>
@@ -301,6 +306,82 @@ private slots:
         click(rows.first());
         QVERIFY(f.windows.calls.isEmpty());
         QCOMPARE(f.windows.alerts.size(), 1);
+    }
+
+    // No blank row for a network whose name nobody can read; a readable one has its row.
+    void listsOnlyNamesAPersonCanRead_data() { SsidSamples::addRows(); }
+    void listsOnlyNamesAPersonCanRead() {
+        QFETCH(QString, ssid);
+        QFETCH(bool, readable);
+        WindowFixture f;
+        f.network.available = {network(ssid, 80), network(ssid, 20, false), network(QStringLiteral("Faint"), 10)};
+        f.signIn();
+        QTRY_VERIFY(f.fallback->windowShown());
+        QTRY_VERIFY(f.row(QStringLiteral("Faint")));
+        int named = 0;
+        for (MenuRowWidget* row : f.rows()) {
+            QVERIFY2(!isNamelessSsid(row->titleText()), qPrintable(row->accessibleName()));
+            QString shown = row->titleText();
+            shown.remove(QChar(0x2068)).remove(QChar(0x2069));
+            named += shown.startsWith(OutsideText::flattened(ssid).left(4)) ? 1 : 0; // a long name is elided
+        }
+        if (readable) {
+            QCOMPARE(named, 2);
+        }
+    }
+
+    // One gesture, one action: a click on a row rebuilds the rows under the pointer, and the
+    // second click of a double-click (pressed within the desktop's interval after the first's
+    // release) acts on no row; a click after the interval acts.
+    void secondClickOfADoubleClickDoesNothing() {
+        WindowFixture f;
+        f.network.available = {network(QStringLiteral("Cafe"), 80), network(QStringLiteral("Neighbour"), 70)};
+        f.network.state = NetworkState::disconnected();
+        f.signIn();
+        QTRY_VERIFY(f.fallback->windowShown());
+        QTRY_VERIFY(f.row(QStringLiteral("Cafe")));
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        MenuRowWidget* cafe = f.row(QStringLiteral("Cafe"));
+        const QPoint at(20, cafe->height() / 2);
+        const QPoint inWindow = cafe->mapTo(f.fallback->window(), at);
+        const int rowTop = cafe->mapTo(f.fallback->window(), QPoint(0, 0)).y();
+        const auto clickAt = [&](quint64 pressedAt, quint64 releasedAt) {
+            QWidget* under = f.fallback->window()->childAt(inWindow);
+            while (under && !qobject_cast<MenuRowWidget*>(under)) {
+                under = under->parentWidget();
+            }
+            QVERIFY(under);
+            const QPoint local = under->mapFrom(f.fallback->window(), inWindow);
+            QMouseEvent press(QEvent::MouseButtonPress, local, under->mapToGlobal(local), Qt::LeftButton,
+                              Qt::LeftButton, {});
+            press.setTimestamp(pressedAt);
+            QApplication::sendEvent(under, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, local, under->mapToGlobal(local), Qt::LeftButton,
+                                Qt::NoButton, {});
+            release.setTimestamp(releasedAt);
+            QApplication::sendEvent(under, &release);
+        };
+        clickAt(1000, 1080);
+        QTRY_COMPARE(f.windows.calls, QStringList{QStringLiteral("showConnectWifiWindow(Cafe)")});
+        // The join put another network where Cafe was.
+        f.network.available = {network(QStringLiteral("Neighbour"), 70), network(QStringLiteral("Cafe"), 80)};
+        f.controller->updateMenu();
+        QTRY_VERIFY(f.row(QStringLiteral("Neighbour")) &&
+                    f.row(QStringLiteral("Neighbour"))->mapTo(f.fallback->window(), QPoint(0, 0)).y() == rowTop);
+        clickAt(1080 + quint64(interval) - 1, 1080 + quint64(interval) + 60);
+        QTest::qWait(10);
+        QCOMPARE(f.windows.calls, QStringList{QStringLiteral("showConnectWifiWindow(Cafe)")});
+        clickAt(1080 + 2 * quint64(interval) + 60, 1080 + 2 * quint64(interval) + 120);
+        QTRY_COMPARE(f.windows.calls.last(), QStringLiteral("showConnectWifiWindow(Neighbour)"));
+    }
+
+    // Escape closes the window as its title bar's close does (minimised, as it is the way in).
+    void escapeClosesTheWindow() {
+        WindowFixture f;
+        QTRY_VERIFY(f.fallback->windowShown());
+        QTest::keyClick(f.fallback->window(), Qt::Key_Escape);
+        QVERIFY(f.fallback->window()->isMinimized());
+        QVERIFY(f.windows.calls.isEmpty());
     }
 
     // A network name is one line, elided, and never widens the window.

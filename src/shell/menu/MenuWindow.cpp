@@ -8,7 +8,9 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -101,6 +103,7 @@ void MenuWindow::addEntries(const MenuModel& model, int indent) {
             shownEntry(entry, metrics), [this, original] { onActivate_(original, false); },
             [this, original] { onActivate_(original, true); }, rows_);
         row->setObjectName(QStringLiteral("menuWindowRow"));
+        row->installEventFilter(this);
         // Greyed out as the menu shows a disabled line.
         row->setEnabled(actsWhenClicked(entry));
         row->setMinimumWidth(0);
@@ -125,4 +128,31 @@ void MenuWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
+}
+
+void MenuWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool MenuWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A row acts on the release; the one that drops the click is the one it never sees.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        pressedAt_ = static_cast<QMouseEvent*>(event)->timestamp();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (!clicks_.acts(pressedAt_, static_cast<QMouseEvent*>(event)->timestamp())) {
+            event->accept();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }

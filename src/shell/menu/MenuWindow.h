@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MenuEntry.h"
+#include "RepeatedClickFilter.h"
 
 #include <QWidget>
 
@@ -11,8 +12,9 @@ class QVBoxLayout;
 // The status menu as a small window of its own, for a desktop without a tray: the same menu
 // model drawn as a list (rich rows as in the menu, plain lines as rows, a submenu's rows under its
 // title), whose clicks go where the menu's go. Network names are on one line and elided, so no
-// name widens the window. Closing the window minimises it: it is the app's only way in (the app's
-// quit closes it).
+// name widens the window. Closing the window (or Escape) minimises it: it is the app's only way in
+// (the app's quit closes it). A row's click may rebuild the rows under the pointer: the second
+// click of a double-click acts on no row (RepeatedClickFilter).
 class MenuWindow : public QWidget {
     Q_OBJECT
 
@@ -35,6 +37,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void addEntries(const MenuModel& model, int indent);
@@ -43,4 +47,6 @@ private:
     QWidget* rows_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
     bool minimiseOnClose_ = true;
+    RepeatedClickFilter clicks_;
+    quint64 pressedAt_ = 0; // the last press on a row
 };

@@ -2,6 +2,7 @@
 
 #include "GraphemeCount.h"
 #include "INetworkManager.h"
+#include "NamelessSsid.h"
 #include "IWindowManager.h"
 #include "LabelledComboBox.h"
 #include "NetworkSecurityType.h"
@@ -89,7 +90,7 @@ void ConnectHiddenNetworkViewController::configure(INetworkManager* networkManag
 bool ConnectHiddenNetworkViewController::canConnect(const QString& name, const QString& securityTitle,
                                                     const QString& password) {
     const qsizetype nameBytes = name.toUtf8().size();
-    if (nameBytes < 1 || nameBytes > maximumSsidBytes) {
+    if (nameBytes < 1 || nameBytes > maximumSsidBytes || isNamelessSsid(name)) {
         return false;
     }
     return securityTitle == noSecurityTitle || graphemeCount(password) >= minimumPasswordLength;
@@ -127,7 +128,8 @@ void ConnectHiddenNetworkViewController::setConnecting(bool connecting) {
 }
 
 QCoro::Task<> ConnectHiddenNetworkViewController::joinHiddenNetwork() {
-    if (!networkManager_) {
+    if (!networkManager_ ||
+        !canConnect(networkNameField_->text(), securityTypePicker_->currentText(), passwordField()->text())) {
         co_return;
     }
     setConnecting(true);
@@ -166,6 +168,9 @@ QCoro::Task<> ConnectHiddenNetworkViewController::joinHiddenNetwork() {
 }
 
 void ConnectHiddenNetworkViewController::resetForShow() {
+    // Every opening starts empty: a name typed before and cancelled is never joined by mistake.
+    networkNameField_->clear();
+    securityTypePicker_->setCurrentIndex(0);
     setConnecting(false);
     networkNameField_->setFocus(); // the name comes first
 }

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QProgressBar>
@@ -115,6 +116,15 @@ void JoinDialog::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
+}
+
+void JoinDialog::keyPressEvent(QKeyEvent* event) {
+    // As a dialog's Escape: Cancel, which does nothing while a join runs (it is disabled then).
+    if (event->matches(QKeySequence::Cancel)) {
+        cancelButton_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void JoinDialog::shake() {

@@ -14,9 +14,9 @@ class SecureTextField;
 // field with its show-password checkbox, a busy indicator shown only while joining, and the Cancel
 // and Connect buttons. A dialog is a window of its own, not modal, hidden and reused when closed.
 // While a join runs the dialog cannot be closed (its title bar's close is refused, as Cancel is
-// disabled), so its outcome is always shown; only the app's quit closes it then. Every show and every other
-// close (Cancel, the title bar, a close-all) empties the password, unchecks show-password and ends the
-// session: an autofill still running for it has no effect.
+// disabled), so its outcome is always shown; only the app's quit closes it then. Escape is Cancel.
+// Every show and every other close (Cancel, the title bar, a close-all) empties the password,
+// unchecks show-password and ends the session: an autofill still running for it has no effect.
 class JoinDialog : public QWidget {
     Q_OBJECT
 
@@ -59,6 +59,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
     const JoinDialogTimings timings_;

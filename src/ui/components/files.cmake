@@ -8,6 +8,7 @@ list(APPEND ORBEL_UI_SOURCES
   components/OutsideTextQml.h components/OutsideTextQml.cpp
   components/PopupFocusReturn.h components/PopupFocusReturn.cpp
   components/QuickAccessibility.h components/QuickAccessibility.cpp
+  components/RepeatedClickFilterQml.h components/RepeatedClickFilterQml.cpp
   components/SizeClass.h
   components/Status.h
   components/StringTable.h components/StringTable.cpp

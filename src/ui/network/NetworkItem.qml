@@ -4,9 +4,10 @@ import QtQuick.Layouts
 import Yorv
 
 // One row of the Wi-Fi list: the signal image, the network's name and its signal text. A click
-// (or Space or Return on the list's current row) emits clicked(); the right-click menu offers "Disconnect" for the joined network and "Forget"
-// for a saved one (none of them: no menu). The row is grey while the pointer is over it, when the
-// list reports the pointer over the list too.
+// emits clicked() (unless the list's clickFilter drops it), as do Space and Return on the list's
+// current row; the right-click menu offers "Disconnect" for the joined network and "Forget" for a
+// saved one (none of them: no menu). The row is grey while the pointer is over it, when the list
+// reports the pointer over the list too.
 Item {
     id: row
 
@@ -16,6 +17,9 @@ Item {
     property bool isConnected: false
     property bool isSaved: false
     property bool listIsHovering: false
+    // The list's, so that the second click of a double-click does not act on the row that came
+    // under the pointer after the first acted (none: every click acts).
+    property RepeatedClickFilter clickFilter: null
     readonly property bool isHovering: hover.hovered
     readonly property bool highlighted: listIsHovering && isHovering
     readonly property alias menu: contextMenu
@@ -89,7 +93,10 @@ Item {
 
     TapHandler {
         acceptedButtons: Qt.LeftButton
-        onTapped: row.clicked()
+        onTapped: eventPoint => {
+            if (row.clickFilter === null || row.clickFilter.acts(eventPoint.pressTimestamp, eventPoint.timestamp))
+                row.clicked();
+        }
     }
 
     TapHandler {

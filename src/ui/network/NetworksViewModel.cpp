@@ -4,12 +4,16 @@
 #include "IDeviceManager.h"
 #include "INetworkManager.h"
 #include "ISavedWifiPasswords.h"
+#include "NamelessSsid.h"
 #include "NetworkConnectViewModel.h"
 #include "OrbelInterfaceListModel.h"
 #include "UserSettingsManager.h"
 #include "WifiNetworkListModel.h"
 
 #include <QPointer>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -176,7 +180,11 @@ void NetworksViewModel::setCategorizedNetworkList(const NetworkCategories& categ
 
 void NetworksViewModel::setKnownNetworks(const QList<WifiNetwork>& networks) {
     knownNetworks_ = networks;
-    savedNetworks_->setNetworks(networks);
+    // The sheet lists what a person can read, as every network list does.
+    QList<WifiNetwork> named;
+    std::copy_if(networks.cbegin(), networks.cend(), std::back_inserter(named),
+                 [](const WifiNetwork& network) { return !isNamelessSsid(network.ssid); });
+    savedNetworks_->setNetworks(named);
     emit knownNetworksChanged();
 }
 

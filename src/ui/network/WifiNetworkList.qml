@@ -34,6 +34,12 @@ ColumnLayout {
         onMenuRequested: row => row.popupMenu()
     }
 
+    // A click re-sorts the rows (a join moves its network up): the second click of a double-click
+    // acts on no row.
+    RepeatedClickFilter {
+        id: clicks
+    }
+
     Repeater {
         model: [
             { title: "Connected", networks: list.model.connectedNetworks },
@@ -84,6 +90,7 @@ ColumnLayout {
                             height: Math.max(implicitHeight, YorvStyle.defaultMinListRowHeight)
                             listIsHovering: list.isHovering
                             showsFocus: rowKeys.showsFocus(this)
+                            clickFilter: clicks
                             onClicked: list.model.selectNetwork(network)
                             onDisconnectRequested: list.model.disconnect()
                             onForgetRequested: forgetAlert.ask(network, ssid)

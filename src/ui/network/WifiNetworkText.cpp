@@ -1,6 +1,7 @@
 #include "WifiNetworkText.h"
 
 #include "LocalizedStrings.h"
+#include "NamelessSsid.h"
 
 #include <QStringDecoder>
 
@@ -48,7 +49,8 @@ QString displayName(const QString& ssid) {
     bytes.append(QStringView(ssid).mid(runStart).toUtf8());
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = decoder.decode(bytes);
-    return decoder.hasError() ? ssid : decoded;
+    // A name that decodes to nothing readable ("%20", "%E2%80%8B") is shown as it stands.
+    return decoder.hasError() || isNamelessSsid(decoded) ? ssid : decoded;
 }
 
 QString signalText(const WifiNetwork& network) {

@@ -3,8 +3,8 @@
 // the name audit (a name a screen reader can say for every control) of each settled window, Qt Quick or widgets (the dialogs, the menus;
 // grabbed as drawn), their findings on the standard error, and on the local socket named by
 // ORBEL_TOUR_PROBE_SOCKET the frame counter's report ("frames"), where the open menu's rows are
-// ("menu-row <name>") and an answer at once ("ping", to time the main thread's stalls). The app
-// itself carries none of them.
+// ("menu-row <name>"), the texts a Qt Quick window shows ("texts <title>") and an answer at once
+// ("ping", to time the main thread's stalls). The app itself carries none of them.
 
 #include "ContrastAudit.h"
 #include "FrameCounter.h"
@@ -12,6 +12,7 @@
 #include "MenuRows.h"
 #include "NameAudit.h"
 #include "ProbeServer.h"
+#include "WindowTexts.h"
 
 #include <QGenericPlugin>
 #include <QHash>
@@ -99,7 +100,8 @@ public:
                              // Answered on the main thread: how long it takes is how long the
                              // main thread was busy with something else.
                              {"ping", [](const QByteArray&) { return QByteArrayLiteral("pong\n"); }},
-                             {"menu-row", [](const QByteArray& name) { return MenuRows::locate(QString::fromUtf8(name)); }}},
+                             {"menu-row", [](const QByteArray& name) { return MenuRows::locate(QString::fromUtf8(name)); }},
+                             {"texts", [](const QByteArray& title) { return WindowTexts::list(QString::fromUtf8(title)); }}},
                             counter);
         }
         return counter;

@@ -4,8 +4,11 @@
 #include "NetworkTestData.h"
 #include "NetworksViewModel.h"
 #include "QmlTestSetup.h"
+#include "SsidSamples.h"
 
+#include <QGuiApplication>
 #include <QQmlEngine>
+#include <QStyleHints>
 
 using namespace NetworkTestData;
 
@@ -41,6 +44,33 @@ NetworksViewModel* NetworkTestDoubles::networksModel(bool wired, bool wifi) {
     return model;
 }
 
+NetworksViewModel* NetworkTestDoubles::sampleNetworksModel() {
+    manager_.connection = {};
+    manager_.state = NetworkState::disconnected();
+    manager_.available = {};
+    manager_.known = {};
+    qint64 id = 1;
+    for (const SsidSamples::Sample& sample : SsidSamples::all()) {
+        manager_.available << scanned(sample.ssid, 80);
+        manager_.known << saved(sample.ssid, id++);
+    }
+    manager_.scanning = false;
+    device_.config = configuration(true, true);
+    auto* model = new NetworksViewModel(manager_, device_, passwords_, NetworkConnectTimings{});
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
+    return model;
+}
+
+QVariantList NetworkTestDoubles::ssidSamples() const {
+    QVariantList samples;
+    for (const SsidSamples::Sample& sample : SsidSamples::all()) {
+        samples << QVariantMap{{QStringLiteral("tag"), QString::fromLatin1(sample.tag)},
+                               {QStringLiteral("ssid"), sample.ssid},
+                               {QStringLiteral("readable"), sample.readable}};
+    }
+    return samples;
+}
+
 NetworksViewModel* NetworkTestDoubles::emptyNetworksModel(bool scanning) {
     manager_.connection = {};
     manager_.state = NetworkState::disconnected();
@@ -61,4 +91,8 @@ DiscoverySettingsViewModel* NetworkTestDoubles::discoveryModel() {
     auto* model = new DiscoverySettingsViewModel(*system_.manager, {});
     QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
     return model;
+}
+
+void NetworkTestDoubles::setDoubleClickInterval(int ms) {
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(ms);
 }

@@ -23,7 +23,14 @@ public:
     // An Orbel with Wi-Fi and no uplink that sees no network (before sign-in it refuses scans),
     // with a scan running or not.
     Q_INVOKABLE NetworksViewModel* emptyNetworksModel(bool scanning);
+    // Not joined to any network; the scan and the saved list hold one network of each name of
+    // SsidSamples (readable and nameless), unsaved in the scan.
+    Q_INVOKABLE NetworksViewModel* sampleNetworksModel();
+    // SsidSamples as {tag, ssid, readable}.
+    Q_INVOKABLE QVariantList ssidSamples() const;
     Q_INVOKABLE void clearCalls() { manager_.calls.clear(); }
+    // The desktop's double-click interval, as a desktop sets it.
+    Q_INVOKABLE void setDoubleClickInterval(int ms);
     // The Discovery tab's view model over the computer's services: the Orbel's, connected, and
     // "Hotel", inactive; none that is on without a router.
     Q_INVOKABLE DiscoverySettingsViewModel* discoveryModel();

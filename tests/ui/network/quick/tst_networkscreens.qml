@@ -170,6 +170,71 @@ Item {
             tryCompare(NetworkDoubles, "calls", ["refresh", "connect Secure secret-pass"]);
         }
 
+        // Settings' Wi-Fi list and the first run's (both this view): a row for each network whose
+        // name a person can read, none for a nameless one; the saved-networks sheet likewise.
+        function test_listsOnlyNamesAPersonCanRead() {
+            NetworkDoubles.clearCalls();
+            const view = createTemporaryObject(networksComponent, root,
+                                               { viewModel: NetworkDoubles.sampleNetworksModel() });
+            verify(view);
+            waitForRendering(view);
+            let readable = 0;
+            for (const sample of NetworkDoubles.ssidSamples()) {
+                const found = row(view, sample.ssid);
+                if (!sample.readable) {
+                    compare(found, null, sample.tag);
+                    continue;
+                }
+                ++readable;
+                verify(found !== null && found.visible, sample.tag);
+                compare(findChild(found, "name").text, OutsideText.line(sample.ssid), sample.tag);
+            }
+            compare(view.viewModel.availableNetworks.count, readable);
+            compare(view.viewModel.savedNetworks.count, readable);
+        }
+
+        SignalSpy {
+            id: homeClicks
+
+            signalName: "clicked"
+        }
+
+        SignalSpy {
+            id: officeClicks
+
+            signalName: "clicked"
+        }
+
+        // One gesture, one action: a click pressed within the desktop's double-click interval
+        // after a row acted does nothing, on that row or on another that came under the pointer;
+        // the next click acts again. Quick Test leaves 500 ms between a release and the next press:
+        // a desktop interval of 600 ms takes the second of two clicks, not the third.
+        function test_secondClickWithinTheIntervalDoesNothing() {
+            const interval = Qt.styleHints.mouseDoubleClickInterval;
+            NetworkDoubles.setDoubleClickInterval(600);
+            try {
+                const view = makeView(false, true);
+                const home = row(view, "Home");
+                const office = row(view, "Office");
+                homeClicks.target = home;
+                officeClicks.target = office;
+                homeClicks.clear();
+                officeClicks.clear();
+                mouseDoubleClickSequence(home, home.width / 2, home.height / 2);
+                compare(homeClicks.count, 1);
+                mouseClick(home, home.width / 2, home.height / 2);
+                compare(homeClicks.count, 2);
+                mouseClick(office, office.width / 2, office.height / 2);
+                compare(officeClicks.count, 0);
+                mouseClick(office, office.width / 2, office.height / 2);
+                compare(officeClicks.count, 1);
+            } finally {
+                homeClicks.target = null;
+                officeClicks.target = null;
+                NetworkDoubles.setDoubleClickInterval(interval);
+            }
+        }
+
         function test_directJoinShowsProgressInPlaceOfTheList() {
             const view = makeView(false, true);
             const cafe = row(view, "Cafe");
