@@ -7,7 +7,7 @@
 #   - Escape closes the Wi-Fi password dialog, the hidden-network dialog and the menu's window,
 #     with nothing sent;
 #   - the hidden-network dialog opened after an Escape is empty: a join then sends exactly the
-#     name typed, and the network is in Settings' "All Saved Networks" sheet, open all along;
+#     name typed, and the network is in Settings' "Known Networks" sheet, open all along;
 #   - a double-click on "Cafe" in Settings' Wi-Fi list sends one join and opens nothing else.
 # The desktop and the steps are the tour's (scripts/lib/tour-desktop.bash); pictures of each step
 # go to <build folder>/screenshots/network-lists/.
@@ -206,7 +206,7 @@ fi
 # list's "Connected" row shows it once already).
 attic_texts() { window_texts "^Settings$" | cut -d ' ' -f 3- | as_names | grep -c '^"Attic"$' || true; }
 for _ in $(seq 100); do (($(attic_texts) >= 1)) && break; sleep 0.2; done
-if click_named Settings "All Saved Networks\.\.\." "the saved networks' sheet"; then
+if click_named Settings "Known Networks" "the saved networks' sheet"; then
   listed=0
   for _ in $(seq 100); do (($(attic_texts) >= 2)) && { listed=1; break; }; sleep 0.2; done
   picture settings-saved-networks

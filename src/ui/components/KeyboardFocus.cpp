@@ -18,6 +18,14 @@ bool returnKey(const QKeyEvent& key) {
 bool fromKeyboardOrCode(Qt::FocusReason reason) {
     return reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
+
+// Whether `object` is one of the web view's own items: their library is built without run-time type
+// information, so the sanitizer's check of an object's dynamic type takes them for objects of no
+// type, in this check too, which only reads the object's class name; none of them is a control
+// of ours.
+__attribute__((no_sanitize("vptr"))) bool ofTheWebEngine(const QObject* object) {
+    return QLatin1StringView(object->metaObject()->className()).startsWith(QLatin1StringView("QtWebEngine"));
+}
 } // namespace
 
 void KeyboardFocus::install() {
@@ -33,6 +41,10 @@ void KeyboardFocus::install() {
 
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::FocusIn) ||
+        ofTheWebEngine(watched)) {
+        return false;
+    }
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->inherits("QQuickAbstractButton")) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (returnKey(*key)) {
