@@ -7,28 +7,27 @@ import Yorv
 // each a header over a card of rows, an empty category left out (so no networks: nothing at all).
 // A click selects the row's network in the model; Disconnect leaves the joined network; Forget asks
 // first, as the saved-networks sheet does.
-ColumnLayout {
+Item {
     id: list
 
     required property NetworksViewModel model
     readonly property bool isHovering: hover.hovered
 
-    spacing: 8
+    implicitWidth: sections.implicitWidth
+    implicitHeight: sections.implicitHeight
 
     HoverHandler {
         id: hover
     }
 
-    // One Tab stop over every category: the arrow keys move among the rows, Space or Return joins
-    // (as a click does), the menu key opens a row's menu. Laid out as nothing (no height, no spacing).
+    // One Tab stop over every category, laid over them: the arrow keys move among the rows, Space
+    // or Return joins (as a click does), the menu key opens a row's menu.
     YorvKeyboardList {
         id: rowKeys
 
         objectName: "networkKeys"
-        Layout.fillWidth: true
-        Layout.preferredHeight: 0
-        Layout.bottomMargin: -list.spacing
-        rowsRoot: list
+        anchors.fill: parent
+        rowsRoot: sections
         Accessible.name: qsTr("Wi-Fi networks")
         onActivated: row => row.clicked()
         onMenuRequested: row => row.popupMenu()
@@ -40,74 +39,82 @@ ColumnLayout {
         id: clicks
     }
 
-    Repeater {
-        model: [
-            { title: "Connected", networks: list.model.connectedNetworks },
-            { title: "Known", networks: list.model.knownNetworksList },
-            { title: "Available", networks: list.model.availableNetworks },
-            { title: "Available - Weak Signal", networks: list.model.weakNetworks }
-        ]
+    ColumnLayout {
+        id: sections
 
-        ColumnLayout {
-            id: section
+        width: list.width
+        spacing: 8
 
-            required property var modelData
-            readonly property WifiNetworkListModel networks: modelData.networks
+        Repeater {
+            model: [
+                { title: "Connected", networks: list.model.connectedNetworks },
+                { title: "Known", networks: list.model.knownNetworksList },
+                { title: "Available", networks: list.model.availableNetworks },
+                { title: "Available - Weak Signal", networks: list.model.weakNetworks }
+            ]
 
-            objectName: "section:" + modelData.title
-            Layout.fillWidth: true
-            visible: networks.count > 0
-            spacing: 4
+            ColumnLayout {
+                id: section
 
-            YorvDataListHeader {
+                required property var modelData
+                readonly property WifiNetworkListModel networks: modelData.networks
+
+                objectName: "section:" + modelData.title
                 Layout.fillWidth: true
-                text: section.modelData.title
-            }
-            // The rows on a card with a divider between each two (a plain column: the list may
-            // hold a few hundred networks, and rows come and go with every scan).
-            YorvCard {
-                Layout.fillWidth: true
-                Layout.bottomMargin: YorvStyle.padding
+                visible: networks.count > 0
+                spacing: 4
 
-                Column {
+                YorvDataListHeader {
                     Layout.fillWidth: true
+                    text: section.modelData.title
+                }
+                // The rows on a card with a divider between each two (a plain column: the list may
+                // hold a few hundred networks, and rows come and go with every scan).
+                YorvCard {
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: YorvStyle.padding
 
-                    Repeater {
-                        model: section.networks
+                    Column {
+                        Layout.fillWidth: true
 
-                        NetworkItem {
-                            required property int index
-                            required property var network
-                            required property string ssid
-                            required displayName
-                            required iconName
-                            required signalText
-                            required isConnected
-                            required isSaved
+                        Repeater {
+                            model: section.networks
 
-                            objectName: "row:" + ssid
-                            width: section.width
-                            height: Math.max(implicitHeight, YorvStyle.defaultMinListRowHeight)
-                            listIsHovering: list.isHovering
-                            showsFocus: rowKeys.showsFocus(this)
-                            clickFilter: clicks
-                            onClicked: list.model.selectNetwork(network)
-                            onDisconnectRequested: list.model.disconnect()
-                            onForgetRequested: forgetAlert.ask(network, ssid)
+                            NetworkItem {
+                                required property int index
+                                required property var network
+                                required property string ssid
+                                required displayName
+                                required iconName
+                                required signalText
+                                required isConnected
+                                required isSaved
 
-                            Rectangle {
-                                x: YorvStyle.padding
-                                y: parent.height - 1
-                                width: parent.width - x
-                                height: 1
-                                color: YorvStyle.separator
-                                visible: section.networks !== null && parent.index < section.networks.count - 1
+                                objectName: "row:" + ssid
+                                width: section.width
+                                height: Math.max(implicitHeight, YorvStyle.defaultMinListRowHeight)
+                                listIsHovering: list.isHovering
+                                showsFocus: rowKeys.showsFocus(this)
+                                clickFilter: clicks
+                                onClicked: list.model.selectNetwork(network)
+                                onDisconnectRequested: list.model.disconnect()
+                                onForgetRequested: forgetAlert.ask(network, ssid)
+
+                                Rectangle {
+                                    x: YorvStyle.padding
+                                    y: parent.height - 1
+                                    width: parent.width - x
+                                    height: 1
+                                    color: YorvStyle.separator
+                                    visible: section.networks !== null && parent.index < section.networks.count - 1
+                                }
                             }
                         }
                     }
                 }
             }
         }
+
     }
 
     ForgetNetworkAlert {
