@@ -87,7 +87,12 @@ for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 export DISPLAY=:$(head -n 1 "$work/display")
 trayer --edge top --align right --widthtype request --height 32 --SetDockType true >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do xdotool search --class trayer >/dev/null 2>&1 && break; sleep 0.1; done
+# Waits for the tray by the clock, not by a count of tries: on a loaded machine each try is slow.
+deadline=$((SECONDS + 120))
+until xdotool search --class trayer >/dev/null 2>&1; do
+  ((SECONDS < deadline)) || fail "the tray (trayer) did not start"
+  sleep 0.1
+done
 
 echo "== the unpacked app, started from $app"
 export APP=$app WORK=$work PICTURE=$(dirname "$deb")/unpacked-app-tray.png
@@ -99,7 +104,8 @@ dbus-run-session --config-file="$source_dir/tests/system/private-session-bus.con
   echo $app >"$WORK/app-pid"
   root=$(xwininfo -root | sed -n "s/.*Window id: \(0x[0-9a-f]*\).*/\1/p")
   embedded=""
-  for _ in $(seq 300); do
+  deadline=$((SECONDS + 120))
+  while ((SECONDS < deadline)); do
     kill -0 $app 2>/dev/null || break
     for icon in $(xdotool search --class YorvClient 2>/dev/null); do
       parent=$(xwininfo -tree -id "$icon" 2>/dev/null | sed -n "s/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p")
