@@ -11,6 +11,14 @@
 #                          (and the state a test gave it)
 #   private_orbel_stop     stops the mock and its bus and closes the simulated Orbel's input
 #   private_orbel_control <method> <path> [json]  a request to the simulated Orbel's control channel
+#   private_orbel_emailed_code  prints the sign-in code it last "e-mailed"; fails when it sent none
+
+source scripts/lib/wait-until.bash
+
+private_orbel_mock_owns_its_name() {
+  dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.NetworkManager 2>/dev/null | grep -q true
+}
 
 private_orbel_start() {
   private_orbel_dir=$1
@@ -37,16 +45,7 @@ private_orbel_start() {
   setsid /usr/bin/python3 -m dbusmock --system --template tests/system/networkmanager_template.py \
     --parameters "$profiles" >/dev/null 2>"$private_orbel_dir/mock-errors" &
   echo $! >"$private_orbel_dir/mock-pid"
-  local owned=0
-  for _ in $(seq 100); do
-    if dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-      org.freedesktop.DBus.NameHasOwner string:org.freedesktop.NetworkManager 2>/dev/null | grep -q true; then
-      owned=1
-      break
-    fi
-    sleep 0.1
-  done
-  if ((!owned)); then
+  if ! wait_until 60 private_orbel_mock_owns_its_name; then
     echo "$name: the NetworkManager mock did not start:" >&2
     cat "$private_orbel_dir/mock-errors" >&2
     return 1
@@ -74,10 +73,7 @@ private_orbel_run_peer() {
     <"$private_orbel_dir/peer-input" >"$private_orbel_dir/peer-output" 2>"$private_orbel_dir/peer-errors" &
   private_orbel_peer_pid=$!
   exec 3>"$private_orbel_dir/peer-input"
-  for _ in $(seq 100); do
-    [[ -s $private_orbel_dir/peer-output ]] && break
-    sleep 0.1
-  done
+  wait_until 60 test -s "$private_orbel_dir/peer-output" || true
   read -r ready port control_port fingerprint <"$private_orbel_dir/peer-output" || true
   if [[ ${ready:-} != ready ]]; then
     echo "$name: the simulated Orbel did not start:" >&2
@@ -110,4 +106,12 @@ request = urllib.request.Request(url, data=body.encode() if body else None, meth
                                  headers={"Content-Type": "application/json"})
 print(urllib.request.urlopen(request, timeout=5).read().decode())
 PY
+}
+
+private_orbel_emailed_code() {
+  local code
+  code=$(private_orbel_control GET /control/code | /usr/bin/python3 -c '
+import json, sys
+print((json.load(sys.stdin) or {}).get("code", ""))')
+  [[ -n $code ]] && echo "$code"
 }

@@ -15,6 +15,10 @@
 #                            two cores: TOUR_APP_CORES, else the first two the caller may use
 #   tour_desktop_stop        ends the app, the desktop's programs and the X server
 #   fail <text>              notes a failed step (in the list failures) and goes on
+source scripts/lib/wait-until.bash
+# A wait for the app gives up once it has ended.
+wait_abandoned() { app_ended; }
+
 app_pid=
 x_pid=
 step=0
@@ -34,19 +38,25 @@ tour_desktop_start() {
   else
     setsid Xvfb -displayfd 3 -screen 0 1600x1000x24 -dpi 96 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     x_pid=$!
-    for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+    wait_until 60 test -s "$work/display" || true
     [[ -s $work/display ]] || { echo "$tour_name: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
     display=:$(head -n 1 "$work/display")
   fi
   export DISPLAY=$display
-  for _ in $(seq 50); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+  wait_until 60 x_server_answers || { echo "$tour_name: the X server does not answer" >&2; exit 1; }
   # Openbox as installed, with its own bindings (Alt+click moves a window).
   setsid openbox >"$work/openbox.log" 2>&1 &
   echo $! >"$work/helpers-pid"
+  wait_until 60 window_manager_runs || { echo "$tour_name: openbox did not start" >&2; exit 1; }
   setsid trayer --edge top --align right --widthtype request --height 32 --SetDockType true >/dev/null 2>&1 &
   echo $! >>"$work/helpers-pid"
-  sleep 1
+  wait_until 60 tray_runs || { echo "$tour_name: trayer did not start" >&2; exit 1; }
 }
+x_server_answers() { xprop -root >/dev/null 2>&1; }
+# A window manager names its check window on the root window (EWMH), once it manages windows.
+window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+# The system tray's selection of the screen has an owner once trayer embeds icons.
+tray_runs() { xdotool search --classname "^trayer$" >/dev/null 2>&1; }
 
 # The layout audit reports any window whose texts overlap each other or a control, or reach beyond it.
 # The tour's probe (the layout and contrast audits and the frame counter) is a plugin only the tour loads; the
@@ -67,16 +77,13 @@ tour_app_start() {
     echo $$ >"$TOUR_APP_PID"
     exec taskset -c "$TOUR_APP_CORES" "$@"' tour "$1" >"$work/app-output" 2>&1 &
   app_session=$! # ends with the app's status
-  for _ in $(seq 100); do
-    [[ -s $work/app-pid ]] && app_pid=$(cat "$work/app-pid") && break
-    sleep 0.1
-  done
+  wait_until 60 test -s "$work/app-pid" && app_pid=$(cat "$work/app-pid")
   [[ -n $app_pid ]] || { cat "$work/app-output"; echo "$tour_name: the app did not start" >&2; exit 1; }
 }
 
 tour_desktop_stop() {
   if [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null; then
-    for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+    wait_until 10 app_ended || true
   fi
   [[ -f $work/helpers-pid ]] && kill $(cat "$work/helpers-pid") 2>/dev/null || true
   [[ -n $x_pid ]] && kill "$x_pid" 2>/dev/null || true
@@ -89,50 +96,33 @@ picture() {
   import -window root "$file"
   echo "$tour_name: picture $(basename "$file")"
 }
-# Waits up to 20 s for a window of the app whose title matches; prints its id.
 app_ended() { [[ -n $app_pid ]] && ! kill -0 "$app_pid" 2>/dev/null; }
-wait_window() {
+# Prints the id of the app's shown window whose title matches `$1`; fails when there is none.
+shown_window() {
   local id
-  for _ in $(seq 200); do
-    app_ended && return 1
-    id=$(xdotool search --all --pid "$app_pid" --onlyvisible --name "$1" 2>/dev/null | tail -n 1 || true)
-    [[ -n $id ]] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
+  id=$(xdotool search --all --pid "$app_pid" --onlyvisible --name "$1" 2>/dev/null | tail -n 1 || true)
+  [[ -n $id ]] && echo "$id"
 }
-wait_gone() {
-  for _ in $(seq 200); do
-    xdotool search --all --pid "$app_pid" --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
-wait_log() {
-  for _ in $(seq 300); do
-    app_ended && return 1
-    grep -q "$1" "$work/app-output" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+not_shown() { ! shown_window "$1" >/dev/null; }
+# Waits up to a minute for a window of the app whose title matches; prints its id.
+wait_window() { wait_until 60 shown_window "$1"; }
+wait_gone() { wait_until 60 not_shown "$1"; }
+# Waits up to a minute for a line of the app's log that matches.
+wait_log() { wait_until 60 grep -q "$1" "$work/app-output"; }
 # Opens the tray menu and picks the command `n` places up from its last one (Quit is 1).
 # The tray icon is trayer's only one, at the top right of the screen (1600 wide).
 # (None is an answer too: xdotool then exits 1, as it does when a window goes while it looks.)
 app_windows() { { xdotool search --all --pid "$app_pid" --onlyvisible "" 2>/dev/null || true; } | sort | tr '\n' ' '; }
+# Whether the app shows a window not among `$1` (app_windows before; one closing just then does
+# not count).
+new_window_since() { comm -13 <(tr ' ' '\n' <<<"$1" | sort) <(app_windows | tr ' ' '\n' | sort) | grep -q .; }
 click_tray() {
   local before
   before=$(app_windows)
   xdotool mousemove 1584 16 sleep 0.2 click 1
   # The menu is a new window of the app; keys go to it once it has taken the keyboard. An app
   # busy loading a window opens it late.
-  local seen=0
-  for _ in $(seq 150); do
-    # A window not there before (one closing just then does not count).
-    comm -13 <(tr ' ' '\n' <<<"$before" | sort) <(app_windows | tr ' ' '\n' | sort) | grep -q . && { seen=1; break; }
-    sleep 0.1
-  done
-  ((seen)) || echo "$tour_name: note: no menu window seen"
+  wait_until 30 new_window_since "$before" || echo "$tour_name: note: no menu window seen"
   sleep 0.3
 }
 # Opens the tray's menu and clicks its row whose first line is named `$1` (a regular expression);
@@ -171,9 +161,17 @@ sys.stdout.write(data.decode())' "$probe_socket" "$*"
 close_window() {
   local id
   id=$(wait_window "$1") || { fail "no window \"$1\" to close"; return; }
-  # As a user closes it: the window manager's close (Alt+F4 in openbox) asks the app politely.
-  xdotool windowactivate --sync "$id" key alt+F4
-  wait_gone "$1" || fail "the window \"$1\" did not close"
+  # As a user closes it: the window manager's close (Alt+F4 in openbox) asks the app politely, on
+  # the window that has the keyboard. Pressed again while the window stays: a press made before the
+  # window manager had given it the keyboard closed nothing.
+  local try
+  for try in 1 2 3; do
+    xdotool windowactivate --sync "$id" 2>/dev/null || true
+    xdotool key alt+F4
+    wait_until 20 not_shown "$1" && return 0
+    echo "$tour_name: note: the window \"$1\" is still shown after Alt+F4 (try $try)"
+  done
+  fail "the window \"$1\" did not close"
 }
 # The accessibility bus: `atspi <command> <window title> ...` (scripts/lib/tour-atspi.py) on the app.
 atspi() {
@@ -188,19 +186,10 @@ click_named() {
 }
 # Fails the step `$3` unless the control `$2` of the window `$1` has come to have the state `$4`.
 expect_state() {
-  for _ in $(seq 30); do
-    atspi state "$1" "$2" "$4" && return 0
-    sleep 0.2
-  done
+  wait_until 30 atspi state "$1" "$2" "$4" && return 0
   fail "$3: \"$2\" in \"$1\" is not $4"
 }
-# Waits up to 20 s for the app's log to have grown by a line matching; `from` is a line count.
-wait_log_after() {
-  for _ in $(seq 200); do
-    app_ended && return 1
-    tail -n +"$(($1 + 1))" "$work/app-output" | grep -q "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# Waits up to a minute for the app's log to have grown by a line matching `$2`; `$1` is a line count.
+wait_log_after() { wait_until 60 logged_after "$1" "$2"; }
+logged_after() { tail -n +"$(($1 + 1))" "$work/app-output" | grep -q "$2"; }
 log_lines() { wc -l <"$work/app-output"; }

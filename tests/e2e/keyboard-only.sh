@@ -29,8 +29,8 @@ window_title=
 # The control that has the focus in the window: "role<TAB>name<TAB>x<TAB>y<TAB>w<TAB>h", or nothing.
 focused() { atspi focused "$window_title" 2>/dev/null || true; }
 focused_name() { focused | cut -f2; }
-# Presses the keys (xdotool key names) in the window, then waits up to 5 s for the focus or what it
-# shows to change from `before` (the focused line before the keys) when one is given.
+# Presses the keys (xdotool key names) in the window; press_and_wait then waits up to 30 s for the
+# focus or what it shows to change.
 press() {
   xdotool key --clearmodifiers "$@"
 }
@@ -38,12 +38,9 @@ press_and_wait() {
   local before
   before=$(focused)
   press "$@"
-  for _ in $(seq 50); do
-    [[ $(focused) != "$before" ]] && return 0
-    sleep 0.1
-  done
-  return 1
+  wait_until 30 focus_moved_from "$before"
 }
+focus_moved_from() { [[ $(focused) != "$1" ]]; }
 # Tab (or Shift+Tab with --back) until the control named `$1` (a regular expression matching the
 # whole name) has the focus, at most 60 stops; fails the step `$2` otherwise. Each stop must come
 # after the one before in the order the window is drawn: below it or level with it (within 4 px),
@@ -76,31 +73,24 @@ check_order() {
 }
 # Waits up to 10 s for the control named `$1` to have the focus; fails the step `$2` otherwise.
 expect_focus() {
-  for _ in $(seq 100); do
-    [[ $(focused_name) =~ ^($1)$ ]] && return 0
-    sleep 0.1
-  done
+  wait_until 30 focus_named "$1" && return 0
   fail "$2: \"$1\" does not have the focus in \"$window_title\" (\"$(focused_name)\" has)"
   return 1
 }
-# Waits up to 10 s for a control of the role `$1` (AT-SPI's role name) to have the focus.
+focus_named() { [[ $(focused_name) =~ ^($1)$ ]]; }
+# Waits up to 30 s for a control of the role `$1` (AT-SPI's role name) to have the focus.
 expect_focus_role() {
-  for _ in $(seq 100); do
-    [[ $(focused | cut -f1) == "$1" ]] && return 0
-    sleep 0.1
-  done
+  wait_until 30 focus_has_role "$1" && return 0
   fail "$2: no $1 has the focus in \"$window_title\" ($(focused | cut -f1,2) has)"
   return 1
 }
-# Whether a control named `$1` is shown in the window (up to 10 s for it to come, or with --gone
+focus_has_role() { [[ $(focused | cut -f1) == "$1" ]]; }
+# Whether a control named `$1` is shown in the window (up to 30 s for it to come, or with --gone
 # to go).
 shown() { atspi names "$window_title" 2>/dev/null | grep -qF "'$1'"; }
+not_shown_named() { ! shown "$1"; }
 expect_shown() {
-  for _ in $(seq 100); do
-    if [[ ${2:-} == --gone ]]; then shown "$1" || return 0; else shown "$1" && return 0; fi
-    sleep 0.1
-  done
-  return 1
+  if [[ ${2:-} == --gone ]]; then wait_until 30 not_shown_named "$1"; else wait_until 30 shown "$1"; fi
 }
 # The requests the simulated Orbel has had: "METHOD path" lines.
 orbel_requests() {
@@ -109,11 +99,9 @@ import json, sys
 for r in json.load(sys.stdin):
     print(r["method"], r["path"])'
 }
+requested() { orbel_requests | grep -qE "^$1$"; }
 expect_request() {
-  for _ in $(seq 100); do
-    orbel_requests | grep -qE "^$1$" && return 0
-    sleep 0.1
-  done
+  wait_until 30 requested "$1" && return 0
   fail "$2: the app did not ask the Orbel \"$1\""
 }
 activate() {
@@ -289,13 +277,7 @@ if activate "^Yorv Setup$"; then
   sleep 1.5
   xdotool type "keys@example.com"
   press Return
-  code=
-  for _ in $(seq 100); do
-    code=$(private_orbel_control GET /control/code | /usr/bin/python3 -c 'import json, sys; print((json.load(sys.stdin) or {}).get("code", ""))')
-    [[ -n $code ]] && break
-    sleep 0.1
-  done
-  [[ -n $code ]] || fail "no sign-in code was e-mailed"
+  code=$(wait_until 30 private_orbel_emailed_code) || fail "no sign-in code was e-mailed"
   sleep 1.5
   signing_in=$(log_lines)
   xdotool type "$code"

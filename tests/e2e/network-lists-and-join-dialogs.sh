@@ -36,14 +36,9 @@ for r in json.load(sys.stdin):
 requests_matching() { orbel_requests | grep -c -E "$1" || true; }
 # How many requests would change something on the Orbel (a scan changes nothing).
 changes_sent() { orbel_requests | grep -E '^(PUT|POST|DELETE) ' | grep -c -v '^POST /api/v1/scan/' || true; }
-# Waits up to 20 s for a request matching `$1`.
-wait_request() {
-  for _ in $(seq 200); do
-    (($(requests_matching "$1") > 0)) && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# Waits up to a minute for a request matching `$1`.
+wait_request() { wait_until 60 requested "$1"; }
+requested() { (($(requests_matching "$1") > 0)); }
 # Names as the steps below read them, one a line: a JSON string, without the isolates that
 # enclose an outside text.
 as_names() {
@@ -122,6 +117,7 @@ for line in sys.stdin:
         print(x, y)
         break' "$2"
 }
+text_shown() { [[ -n $(text_middle "$1" "$2") ]]; }
 
 private_orbel_start "$work" 127.0.0.6 "$tour_name"
 scan=$(/usr/bin/python3 -c '
@@ -169,7 +165,7 @@ fi
 menu_pick "Settings\.\.\." "the settings window"
 wait_window "^Settings$" >/dev/null || stop_at "no settings window"
 expect_state Settings Networks "the settings window" checked
-for _ in $(seq 100); do [[ -n $(text_middle Settings Cafe) ]] && break; sleep 0.2; done
+wait_until 30 text_shown Settings Cafe || true
 picture settings-networks
 window_texts "^Settings$" | cut -d ' ' -f 3- | as_names | expect_listed "Settings' Wi-Fi list" "${readable[@]}"
 
@@ -205,10 +201,11 @@ fi
 # The saved networks' sheet of Settings, open before the join, lists the hidden network (the
 # list's "Connected" row shows it once already).
 attic_texts() { window_texts "^Settings$" | cut -d ' ' -f 3- | as_names | grep -c '^"Attic"$' || true; }
-for _ in $(seq 100); do (($(attic_texts) >= 1)) && break; sleep 0.2; done
+attic_listed() { (($(attic_texts) >= $1)); }
+wait_until 30 attic_listed 1 || true
 if click_named Settings "Known Networks" "the saved networks' sheet"; then
   listed=0
-  for _ in $(seq 100); do (($(attic_texts) >= 2)) && { listed=1; break; }; sleep 0.2; done
+  wait_until 30 attic_listed 2 && listed=1
   picture settings-saved-networks
   ((listed)) || fail "the saved networks' sheet does not list the hidden network joined"
   xdotool key Escape

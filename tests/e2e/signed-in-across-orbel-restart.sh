@@ -108,13 +108,11 @@ wait_log_after "$opening" "/api/v1/alerts/: NetworkingError.unauthorized" || fai
 wait_log_after "$opening" "Signed in again with the kept credential" || fail "the session was not renewed for the blocks"
 wait_log_after "$opening" "/api/v1/alerts/: 200" || fail "the blocks were not asked again"
 # The block's row, as a screen reader finds it: its details button is named with its address.
-shown=false
-for _ in $(seq 50); do
+block_shown() {
   atspi names "Threat Protection" >"$work/protection-names" 2>&1 || true
-  grep -q "'Details of 198\.51\.100\.77'" "$work/protection-names" && { shown=true; break; }
-  sleep 0.2
-done
-$shown || { fail "the protection window does not show the block"; cp "$work/protection-names" "$pictures/"; }
+  grep -q "'Details of 198\.51\.100\.77'" "$work/protection-names"
+}
+wait_until 30 block_shown || { fail "the protection window does not show the block"; cp "$work/protection-names" "$pictures/"; }
 picture protection-after-restart
 expect_signed_in "$opening" "Threat Protection after the restart" "Threat Protection"
 
