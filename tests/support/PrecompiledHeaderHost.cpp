@@ -1,0 +1,1 @@
+// The precompiled header of the test programs (tests/CMakeLists.txt) is built with this file.
