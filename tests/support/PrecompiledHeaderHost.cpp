@@ -1,1 +1,0 @@
-// The precompiled header of the test programs (tests/CMakeLists.txt) is built with this file.
