@@ -89,7 +89,10 @@ struct ExportedMenu {
     int hidden = 0;
 
     // otherNetworks: the rows of a submenu after the three rows, "Other Networks" (none without).
-    explicit ExportedMenu(std::chrono::milliseconds openingWait = 2s, const QStringList& otherNetworks = {}) {
+    // grabCheck: how often the pointer is checked for the end of a host's menu that tells no
+    // closing; no test's host holds the pointer, so a check ends the menu's opening at once.
+    explicit ExportedMenu(std::chrono::milliseconds openingWait = 2s, const QStringList& otherNetworks = {},
+                          std::chrono::milliseconds grabCheck = 10ms) {
         for (const char* text : {"First", "Second", "Third"}) {
             menu.addAction(QString::fromLatin1(text));
         }
@@ -99,7 +102,7 @@ struct ExportedMenu {
                 submenu->addAction(row);
             }
         }
-        exporter = std::make_unique<DBusMenuExporter>(menu, openingWait, 10ms);
+        exporter = std::make_unique<DBusMenuExporter>(menu, openingWait, grabCheck);
         QObject::connect(&menu, &QMenu::aboutToShow, [this] { ++shown; });
         QObject::connect(&menu, &QMenu::aboutToHide, [this] { ++hidden; });
         QVERIFY(exporter->exportOn(QDBusConnection::sessionBus()));
@@ -316,7 +319,10 @@ private slots:
         QFETCH(QStringList, opening);
         QFETCH(QString, ending);
         QFETCH(bool, held);
-        ExportedMenu exported;
+        // Plasma tells "opened" after the call's answer: until it does, its menu counts as one
+        // that may close untold, ended by the first check of the pointer, which a slow machine could
+        // make before "opened" comes (Plasma's menu holds the pointer; this host does not).
+        ExportedMenu exported(2s, {}, 1h);
         exported.layout(); // the host has read the menu
         const LayoutUpdates layouts;
         QVERIFY(layouts.listening);
@@ -598,9 +604,9 @@ private slots:
         QTRY_COMPARE(item.hostAvailable(), std::optional<bool>(false));
     }
 
-    // A host that tells its opening and closing (Plasma), replaced in the session by one that
-    // tells no closing (xfce4-panel), with a watcher of its own or beside the same one: the second
-    // gets rows that come while its menu is open at once, as if it had been the first.
+    // A host that tells its opening and closing (Plasma, GNOME Shell), replaced in the session by
+    // one that tells no closing (xfce4-panel), with a watcher of its own or beside the same one: the
+    // second gets rows that come while its menu is open at once, as if it had been the first.
     void aNewHostStartsFresh_data() {
         QTest::addColumn<bool>("newWatcher");
         QTest::newRow("the watcher's owner changes") << true;
@@ -629,7 +635,9 @@ private slots:
         DBusMenuExporter* exporter = exporterOnTheBus();
         QVERIFY(exporter);
         hostReads(0, -1);
-        for (const QString& step : {QStringLiteral("AboutToShow"), QStringLiteral("opened")}) {
+        // "opened" first (as GNOME Shell tells it): told after the answer, it could come after the
+        // first check of the pointer, which no host holds here.
+        for (const QString& step : {QStringLiteral("opened"), QStringLiteral("AboutToShow")}) {
             QCOMPARE(send(step).type(), QDBusMessage::ReplyMessage);
         }
         QVERIFY(exporter->holdsChanges());
