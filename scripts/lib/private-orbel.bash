@@ -13,7 +13,7 @@
 #   private_orbel_control <method> <path> [json]  a request to the simulated Orbel's control channel
 #   private_orbel_emailed_code  prints the sign-in code it last "e-mailed"; fails when it sent none
 
-source scripts/lib/wait-until.bash
+source "$(dirname "${BASH_SOURCE[0]}")/wait-until.bash"
 
 private_orbel_mock_owns_its_name() {
   dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \

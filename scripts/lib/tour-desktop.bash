@@ -15,7 +15,7 @@
 #                            two cores: TOUR_APP_CORES, else the first two the caller may use
 #   tour_desktop_stop        ends the app, the desktop's programs and the X server
 #   fail <text>              notes a failed step (in the list failures) and goes on
-source scripts/lib/wait-until.bash
+source "$(dirname "${BASH_SOURCE[0]}")/wait-until.bash"
 # A wait for the app gives up once it has ended.
 wait_abandoned() { app_ended; }
 
