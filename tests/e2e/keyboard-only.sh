@@ -169,7 +169,7 @@ fi
 # first), then cancelled; the focus goes back to the button.
 if tab_to "All Saved Networks\.\.\." "the saved networks' button" --back || tab_to "All Saved Networks\.\.\." "the saved networks' button"; then
   opener=$(focused)
-  press Return
+  press_and_wait Return || true # the sheet, once open, holds the focus
   if tab_to "Saved networks" "the saved networks' sheet, opened by Return"; then
     press Down
     sleep 0.3
@@ -212,7 +212,8 @@ done
 # the focus goes back to the button that opened it.
 for action in "Reboot…" "Erase…" "Factory Reset…"; do
   if tab_to "$action" "the button \"$action\""; then
-    press Return
+    # The sheet, once open, holds the focus: Tab before then moves it in the window.
+    press_and_wait Return || true
     if tab_to Cancel "the sheet of \"$action\", opened by Return: its Cancel link"; then
       picture "settings-sheet-${action%…}-cancel-focused"
       press Return
