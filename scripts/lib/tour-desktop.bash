@@ -38,8 +38,7 @@ tour_desktop_start() {
   else
     setsid Xvfb -displayfd 3 -screen 0 1600x1000x24 -dpi 96 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     x_pid=$!
-    wait_until 60 test -s "$work/display" || true
-    [[ -s $work/display ]] || { echo "$tour_name: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+    wait_until 60 test -s "$work/display" || { echo "$tour_name: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
     display=:$(head -n 1 "$work/display")
   fi
   export DISPLAY=$display
@@ -55,7 +54,7 @@ tour_desktop_start() {
 x_server_answers() { xprop -root >/dev/null 2>&1; }
 # A window manager names its check window on the root window (EWMH), once it manages windows.
 window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-# The system tray's selection of the screen has an owner once trayer embeds icons.
+# trayer's window exists once it has taken the system tray's selection.
 tray_runs() { xdotool search --classname "^trayer$" >/dev/null 2>&1; }
 
 # The layout audit reports any window whose texts overlap each other or a control, or reach beyond it.
