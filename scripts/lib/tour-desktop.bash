@@ -187,6 +187,7 @@ click_named() {
 expect_state() {
   wait_until 30 atspi state "$1" "$2" "$4" && return 0
   fail "$3: \"$2\" in \"$1\" is not $4"
+  return 1
 }
 # Waits up to a minute for the app's log to have grown by a line matching `$2`; `$1` is a line count.
 wait_log_after() { wait_until 60 logged_after "$1" "$2"; }

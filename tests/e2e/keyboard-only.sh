@@ -103,6 +103,7 @@ requested() { orbel_requests | grep -qE "^$1$"; }
 expect_request() {
   wait_until 30 requested "$1" && return 0
   fail "$2: the app did not ask the Orbel \"$1\""
+  return 1
 }
 activate() {
   window_title=$1
@@ -130,7 +131,7 @@ signed_in=$EPOCHREALTIME
 # --- Settings ------------------------------------------------------------------------------------
 menu_pick "Settings\.\.\." "the settings window"
 activate Settings || stop_at "no settings window"
-expect_state Settings Networks "the settings window" checked
+expect_state Settings Networks "the settings window" checked || true
 # The Networks tab: the interfaces' list is one stop; Down chooses the next interface (the Wi-Fi
 # pane goes), Up the Wi-Fi interface again.
 if tab_to Interfaces "the interfaces' list"; then
@@ -148,7 +149,7 @@ if tab_to "Wi-Fi networks" "the Wi-Fi list"; then
   press Down
   picture settings-wifi-second-row
   press Return
-  expect_request "PUT /api/v1/connection/" "joining a saved network by Return"
+  expect_request "PUT /api/v1/connection/" "joining a saved network by Return" || true
   sleep 2
   # Attic (secured, not saved): its connect sheet; cancelled by Escape, the focus back on the list.
   activate Settings
@@ -179,7 +180,7 @@ if tab_to "All Saved Networks\.\.\." "the saved networks' button" --back || tab_
     if expect_focus Cancel "Forget asks first"; then
       picture settings-forget-asked
       tab_to Forget "the alert's Forget" && press space
-      expect_request "DELETE /api/v1/networks/[0-9]+/" "forgetting a saved network"
+      expect_request "DELETE /api/v1/networks/[0-9]+/" "forgetting a saved network" || true
     fi
     tab_to Cancel "the sheet's Cancel" && press Return
     expect_focus "$(cut -f2 <<<"$opener" | sed 's/[.]/\\./g')" "the saved networks' sheet gives the focus back"
@@ -190,7 +191,7 @@ if tab_to "All Saved Networks\.\.\." "the saved networks' button" --back || tab_
 fi
 # Every tab, each selected by Space on its button.
 for tab in Computers Orbel General Manage; do
-  tab_to "$tab" "the $tab tab" --back && press space && expect_state Settings "$tab" "the $tab tab" checked
+  tab_to "$tab" "the $tab tab" --back && press space && expect_state Settings "$tab" "the $tab tab" checked || true
   sleep 1
   picture "settings-${tab,,}"
   [[ $tab == General ]] && {
@@ -223,10 +224,24 @@ for action in "Reboot…" "Erase…" "Factory Reset…"; do
   tab_to Manage "the Manage tab, again" --back
 done
 # Discovery: Alt adds its tab; its list of network services is one stop, Down chooses the next.
-press Alt_L
-sleep 1
-if tab_to Discovery "the Discovery tab" && press space && expect_state Settings Discovery "the Discovery tab" checked; then
-  sleep 1
+# A change of the device's state rebuilds the tabs without it (on a loaded machine the event
+# channel may have dropped and come back meanwhile): then Alt again, once.
+discovery_tab() {
+  local before
+  before=$(log_lines)
+  press Alt_L
+  wait_until 30 atspi state Settings Discovery showing 2>/dev/null || true
+  tab_to Discovery "the Discovery tab" && press space &&
+    wait_until 30 atspi state Settings Discovery checked 2>/dev/null && return 0
+  logged_after "$before" "Setting device state" || return 1
+  echo "$tour_name: note: the device's state changed while the Discovery tab was chosen; Alt again"
+  tail -n +"$((before + 1))" "$work/app-output" | grep "Setting device state"
+  return 2
+}
+discovery_tab && chosen=0 || chosen=$?
+((chosen != 2)) || { discovery_tab && chosen=0 || chosen=$?; }
+((chosen == 0)) || fail "the Discovery tab: Alt, Tab to it and Space did not choose it"
+if ((chosen == 0)); then
   tab_to "Network services" "the services' list" && {
     press Down
     sleep 0.5
@@ -255,7 +270,7 @@ if activate "Threat Protection"; then
       private_orbel_control DELETE /control/requests >/dev/null
       ((row > 1)) && press Down
       press Return
-      expect_request "GET /[^/]+/json/" "row $row's details"
+      expect_request "GET /[^/]+/json/" "row $row's details" || true
       ((row == 1 || row == 12)) && picture "protection-details-row-$row"
       press Escape
       expect_focus "Blocked addresses" "row $row's details give the focus back"
