@@ -17,7 +17,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/wait-until.bash"
 
 private_orbel_mock_owns_its_name() {
   dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.NetworkManager 2>/dev/null | grep -q true
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.NetworkManager 2>/dev/null | grep true >/dev/null
 }
 
 private_orbel_start() {

@@ -32,11 +32,11 @@ tour_desktop_start() {
   # The server picks a free display itself and says which (-displayfd): a number chosen before it
   # starts could be taken meanwhile by another run, whose server the tour would then drive.
   if [[ -n ${TOUR_DISPLAY:-} ]]; then
-    setsid Xvfb "$TOUR_DISPLAY" -screen 0 1600x1000x24 -dpi 96 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    setsid Xvfb "$TOUR_DISPLAY" -screen 0 1600x1000x24 -dpi 96 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     x_pid=$!
     display=$TOUR_DISPLAY
   else
-    setsid Xvfb -displayfd 3 -screen 0 1600x1000x24 -dpi 96 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    setsid Xvfb -displayfd 3 -screen 0 1600x1000x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     x_pid=$!
     wait_until 60 test -s "$work/display" || { echo "$tour_name: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
     display=:$(head -n 1 "$work/display")
@@ -53,7 +53,7 @@ tour_desktop_start() {
 }
 x_server_answers() { xprop -root >/dev/null 2>&1; }
 # A window manager names its check window on the root window (EWMH), once it manages windows.
-window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null; }
 # trayer's window exists once it has taken the system tray's selection.
 tray_runs() { xdotool search --classname "^trayer$" >/dev/null 2>&1; }
 
@@ -114,7 +114,7 @@ wait_log() { wait_until 60 grep -q "$1" "$work/app-output"; }
 app_windows() { { xdotool search --all --pid "$app_pid" --onlyvisible "" 2>/dev/null || true; } | sort | tr '\n' ' '; }
 # Whether the app shows a window not among `$1` (app_windows before; one closing just then does
 # not count).
-new_window_since() { comm -13 <(tr ' ' '\n' <<<"$1" | sort) <(app_windows | tr ' ' '\n' | sort) | grep -q .; }
+new_window_since() { comm -13 <(tr ' ' '\n' <<<"$1" | sort) <(app_windows | tr ' ' '\n' | sort) | grep . >/dev/null; }
 click_tray() {
   local before
   before=$(app_windows)
@@ -191,5 +191,5 @@ expect_state() {
 }
 # Waits up to a minute for the app's log to have grown by a line matching `$2`; `$1` is a line count.
 wait_log_after() { wait_until 60 logged_after "$1" "$2"; }
-logged_after() { tail -n +"$(($1 + 1))" "$work/app-output" | grep -q "$2"; }
+logged_after() { tail -n +"$(($1 + 1))" "$work/app-output" | grep -- "$2" >/dev/null; }
 log_lines() { wc -l <"$work/app-output"; }

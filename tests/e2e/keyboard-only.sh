@@ -87,7 +87,7 @@ expect_focus_role() {
 focus_has_role() { [[ $(focused | cut -f1) == "$1" ]]; }
 # Whether a control named `$1` is shown in the window (up to 30 s for it to come, or with --gone
 # to go).
-shown() { atspi names "$window_title" 2>/dev/null | grep -qF "'$1'"; }
+shown() { atspi names "$window_title" 2>/dev/null | grep -F "'$1'" >/dev/null; }
 not_shown_named() { ! shown "$1"; }
 expect_shown() {
   if [[ ${2:-} == --gone ]]; then wait_until 30 not_shown_named "$1"; else wait_until 30 shown "$1"; fi
@@ -99,7 +99,7 @@ import json, sys
 for r in json.load(sys.stdin):
     print(r["method"], r["path"])'
 }
-requested() { orbel_requests | grep -qE "^$1$"; }
+requested() { orbel_requests | grep -E "^$1$" >/dev/null; }
 expect_request() {
   wait_until 30 requested "$1" && return 0
   fail "$2: the app did not ask the Orbel \"$1\""
@@ -181,6 +181,7 @@ if tab_to "All Saved Networks\.\.\." "the saved networks' button" --back || tab_
       picture settings-forget-asked
       tab_to Forget "the alert's Forget" && press space
       expect_request "DELETE /api/v1/networks/[0-9]+/" "forgetting a saved network" || true
+      expect_shown "Forget Network" --gone || fail "the alert \"Forget Network\" stayed after its Forget"
     fi
     tab_to Cancel "the sheet's Cancel" && press Return
     expect_focus "$(cut -f2 <<<"$opener" | sed 's/[.]/\\./g')" "the saved networks' sheet gives the focus back"
@@ -224,24 +225,9 @@ for action in "Reboot…" "Erase…" "Factory Reset…"; do
   tab_to Manage "the Manage tab, again" --back
 done
 # Discovery: Alt adds its tab; its list of network services is one stop, Down chooses the next.
-# A change of the device's state rebuilds the tabs without it (on a loaded machine the event
-# channel may have dropped and come back meanwhile): then Alt again, once.
-discovery_tab() {
-  local before
-  before=$(log_lines)
-  press Alt_L
-  wait_until 30 atspi state Settings Discovery showing 2>/dev/null || true
-  tab_to Discovery "the Discovery tab" && press space &&
-    wait_until 30 atspi state Settings Discovery checked 2>/dev/null && return 0
-  logged_after "$before" "Setting device state" || return 1
-  echo "$tour_name: note: the device's state changed while the Discovery tab was chosen; Alt again"
-  tail -n +"$((before + 1))" "$work/app-output" | grep "Setting device state"
-  return 2
-}
-discovery_tab && chosen=0 || chosen=$?
-((chosen != 2)) || { discovery_tab && chosen=0 || chosen=$?; }
-((chosen == 0)) || fail "the Discovery tab: Alt, Tab to it and Space did not choose it"
-if ((chosen == 0)); then
+press Alt_L
+wait_until 30 shown Discovery || fail "Alt added no Discovery tab"
+if tab_to Discovery "the Discovery tab" && press space && expect_state Settings Discovery "the Discovery tab" checked; then
   tab_to "Network services" "the services' list" && {
     press Down
     sleep 0.5
@@ -288,18 +274,18 @@ fi
 wait_log "Device state: connectedNotAuthenticated" || stop_at "not signed out"
 if activate "^Yorv Setup$"; then
   tab_to "Get Started" "the introduction's button" && picture setup-get-started-focused && press Return
-  sleep 1.5
+  expect_shown Continue || fail "Return on \"Get Started\" did not show the network page"
   tab_to "Continue" "the network page's button" && press Return
-  sleep 1.5
+  expect_focus_role text "the e-mail page's field"
   xdotool type "keys@example.com"
   press Return
   code=$(wait_until 30 private_orbel_emailed_code) || fail "no sign-in code was e-mailed"
-  sleep 1.5
+  expect_focus "Sign.+In Code" "the code page's field"
   signing_in=$(log_lines)
   xdotool type "$code"
   press Return
   wait_log_after "$signing_in" "Device state: connectedAuthenticated" || fail "the first run did not sign in"
-  sleep 1.5
+  expect_shown Done || fail "the first run's last page did not show"
   picture setup-complete
   press Return
   wait_gone "^Yorv Setup$" || fail "the setup window stayed after the first run"

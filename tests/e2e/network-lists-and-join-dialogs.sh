@@ -223,7 +223,7 @@ if at=$(text_middle Settings Cafe) && [[ -n $at ]]; then
   saves=$(requests_matching "^PUT /api/v1/networks/ ")
   [[ $saves == 1 ]] || fail "a double-click on Cafe sent $saves saves: $(orbel_requests | grep -E '^PUT ')"
   [[ $(requests_matching '^PUT /api/v1/networks/ .*"ssid": "Cafe"') == 1 ]] || fail "the double-click did not join Cafe"
-  if window_texts "^Settings$" | grep -q "requires a password"; then
+  if window_texts "^Settings$" | grep "requires a password" >/dev/null; then
     fail "the double-click also opened a password sheet"
   fi
 else

@@ -79,7 +79,7 @@ echo "captivePortalProbeURL=http://127.0.0.1:9/" >>"$XDG_CONFIG_HOME/Yorv/YorvCl
 
 # A virtual X server (on a free display) with a tray along its top edge.
 exec 6>"$work/display"
-Xvfb -displayfd 6 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 6 -screen 0 800x600x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 pids+=($!)
 exec 6>&-
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done

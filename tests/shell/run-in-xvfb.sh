@@ -10,7 +10,7 @@ if ! command -v Xvfb >/dev/null || ! command -v dbus-run-session >/dev/null; the
   exit 77
 fi
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 "${ORBEL_XVFB_SCREEN:-1280x800x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb-errors" &
+Xvfb -displayfd 3 -screen 0 "${ORBEL_XVFB_SCREEN:-1280x800x24}" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb-errors" &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 200); do [[ -s $work/display ]] && break; sleep 0.05; done

@@ -88,7 +88,7 @@ fi
 
 # A virtual screen with a tray along its top edge.
 display=${TRAY_DISPLAY:-:$((90 + RANDOM % 100))}
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 pids+=($!)
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
@@ -141,7 +141,8 @@ dbus-run-session -- bash -c '
       [[ -n $embedded ]] && break
       sleep 0.01
     done
-    created=$(tail -n +$((seen + 1)) "$OUT/x-events.txt" | grep -m1 "parent 0x[0-9a-f]*, window $hex," | cut -d" " -f1)
+    created=$(awk -v from=$((seen + 1)) -v pattern="parent 0x[0-9a-f]*, window $hex," \
+      'NR >= from && $0 ~ pattern { print $1; exit }' "$OUT/x-events.txt")
     # The first log line comes once the application object exists, just before the tray icon.
     first=$(grep -m1 "^\[" "$OUT/app.log" | sed -n "s/^\[\([^]]*\)\].*/\1/p")
     first_ms=$(date -d "$first" +%s%3N)

@@ -45,7 +45,7 @@ remove_private_home() {
 # Starts a virtual X server with the screen $1 (and further Xvfb arguments) and sets $display.
 start_virtual_display() {
   exec 3<>"$home/displayfd"
-  Xvfb -displayfd 3 -screen 0 "$@" -nolisten tcp >"$home/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$@" -nolisten tcp -noreset >"$home/xvfb.log" 2>&1 &
   xvfb=$!
   display=""
   for _ in $(seq 100); do

@@ -56,8 +56,10 @@ QImage unfocusedFrame(QQuickWindow& window, QQuickItem& item) {
 
 QList<ContrastMeasure> ContrastAudit::measureFocus(QQuickWindow& window, const QImage& frame) {
     QQuickItem* item = window.activeFocusItem();
+    // A control held down (a key or the pointer, between press and release) is left alone: taking
+    // the focus off a pressed button cancels its press, and the release then clicks nothing.
     if (!item || item == window.contentItem() || !item->isVisible() || item->inherits("QQuickPopupItem") ||
-        !keyboardFocused(*item) || frame.isNull()) {
+        !keyboardFocused(*item) || item->property("pressed").toBool() || frame.isNull()) {
         return {};
     }
     const QImage unfocused = unfocusedFrame(window, *item).convertToFormat(QImage::Format_RGB32);
