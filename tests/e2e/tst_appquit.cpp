@@ -138,7 +138,9 @@ class TestAppQuit : public QObject {
                 }
                 return app.state() == QProcess::NotRunning;
             },
-            120000);
+            // A step of the driver gives up after a minute (status 97); on two loaded cores under
+            // the sanitizers, start, scene and quit together have taken over two.
+            300000);
         if (!ended) {
             app.kill();
             app.waitForFinished();
@@ -163,7 +165,7 @@ class TestAppQuit : public QObject {
 
         // The app closed the event channel itself ("41"), rather than having it cut.
         for (const QString& sid : std::as_const(channels)) {
-            QTRY_VERIFY_WITH_TIMEOUT(!channelEnd(sid).isEmpty(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!channelEnd(sid).isEmpty(), 60000);
             QCOMPARE(channelEnd(sid), QStringLiteral("client namespace disconnect"));
         }
         QFile log(logFile());
