@@ -112,6 +112,8 @@ class TestAppQuit : public QObject {
         if (const int ignored = way.ignoredAtStart) {
             app.setChildProcessModifier([ignored] { ::signal(ignored, SIG_IGN); });
         }
+        // The test's own sessions (a sign-up's) are not the app's.
+        const QStringList before = connectedChannels();
         app.start();
         QVERIFY(app.waitForStarted());
 
@@ -129,6 +131,7 @@ class TestAppQuit : public QObject {
                 if (!ready && output.contains("app-driver: ready")) {
                     ready = true;
                     channels = connectedChannels();
+                    channels.removeIf([&before](const QString& sid) { return before.contains(sid); });
                     if (way.ignoredAtStart) {
                         ::kill(pid_t(app.processId()), way.ignoredAtStart);
                     }
