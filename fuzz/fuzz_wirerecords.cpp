@@ -30,12 +30,23 @@ template <WireRecord T> void decodeList(const QByteArray& json) {
 
 // The order is the seed corpus's first byte (fuzz/make-seeds.js): keep them together.
 constexpr void (*decoders[])(const QByteArray&) = {
-    decodeOne<APIOrbelInfo>,        decodeOne<APIFeatures>,       decodeOne<APIUser>,
-    decodeList<APIUser>,            decodeOne<APIPurgeResponse>,  decodeOne<APILogUploadResponse>,
-    decodeOne<APIConnection>,       decodeList<APIAccessPoint>,   decodeOne<APIScanResult>,
-    decodeList<APINetwork>,         decodeOne<APIPolicies>,       decodeOne<APIWhois>,
-    decodeOne<SocketAlert>,         decodeList<SocketAlert>,      decodeOne<SocketCloudState>,
-    decodeOne<SocketNetworkConfiguration>, decodeOne<SocketCaptivePortalMode>,
+    decodeOne<APIOrbelInfo>,
+    decodeOne<APIFeatures>,
+    decodeOne<APIUser>,
+    decodeList<APIUser>,
+    decodeOne<APIPurgeResponse>,
+    decodeOne<APILogUploadResponse>,
+    decodeOne<APIConnection>,
+    decodeList<APIAccessPoint>,
+    decodeOne<APIScanResult>,
+    decodeList<APINetwork>,
+    decodeOne<APIPolicies>,
+    decodeOne<APIWhois>,
+    decodeOne<SocketAlert>,
+    decodeList<SocketAlert>,
+    decodeOne<SocketCloudState>,
+    decodeOne<SocketNetworkConfiguration>,
+    decodeOne<SocketCaptivePortalMode>,
 };
 } // namespace
 

@@ -18,7 +18,8 @@ template <typename T> struct APIResponse {
     // "METHOD url: status reason", then, on a new line, the value's description or the decoding
     // error; a failed status has nothing more to say.
     QString logDescription() const {
-        QString text = requestMethod + u' ' + url + QStringLiteral(": ") + QString::number(httpResponse.statusCode);
+        QString text =
+            requestMethod + u' ' + url + QStringLiteral(": ") + QString::number(httpResponse.statusCode);
         if (!httpResponse.reasonPhrase.isEmpty()) {
             text += u' ' + QString::fromUtf8(httpResponse.reasonPhrase).simplified();
         }

@@ -74,7 +74,8 @@ bool OrbelTrust::evaluate(const QSslCertificate& leaf) {
     case Decision::trustOnFirstUse:
         if (UserSettingsManager::shared().setOrbelCertificateFingerprints({presented})) {
             unstoredPin().clear();
-            Log::info(QStringLiteral("Pinned the Orbel's certificate on first use: SHA-256 %1").arg(presented));
+            Log::info(
+                QStringLiteral("Pinned the Orbel's certificate on first use: SHA-256 %1").arg(presented));
         } else {
             // Kept for this run only, and said so: without it every start would trust anew.
             unstoredPin() = presented;
@@ -186,6 +187,6 @@ std::exception_ptr OrbelTrust::refusalOf(const QNetworkReply* reply) {
     if (!presented.isEmpty() && !pinned.isEmpty()) {
         return std::make_exception_ptr(CertificateMismatchError(presented, pinned));
     }
-    return std::make_exception_ptr(URLLoadingError(QNetworkReply::SslHandshakeFailedError,
-                                                   QStringLiteral("The Orbel's certificate is not trusted.")));
+    return std::make_exception_ptr(URLLoadingError(
+        QNetworkReply::SslHandshakeFailedError, QStringLiteral("The Orbel's certificate is not trusted.")));
 }

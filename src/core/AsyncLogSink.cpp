@@ -17,7 +17,8 @@ AsyncLogSink::~AsyncLogSink() {
 void AsyncLogSink::log(const spdlog::details::log_msg& msg) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return queue_.size() < capacity_; });
-    queue_.push_back(Item{spdlog::details::log_msg_buffer(msg), 0, msg.source.filename ? msg.source.filename : "",
+    queue_.push_back(Item{spdlog::details::log_msg_buffer(msg), 0,
+                          msg.source.filename ? msg.source.filename : "",
                           msg.source.funcname ? msg.source.funcname : ""});
     // The writer is woken for the first line it waits for, and when half the capacity is used;
     // lines in between gather for it without a wake-up each.

@@ -17,7 +17,8 @@ namespace dom = simdjson::dom;
 
 namespace {
 
-static_assert(sizeof(dom::element) == sizeof(JsonValue::Handle) && std::is_trivially_copyable_v<dom::element>);
+static_assert(sizeof(dom::element) == sizeof(JsonValue::Handle) &&
+              std::is_trivially_copyable_v<dom::element>);
 static_assert(sizeof(dom::array::iterator) == sizeof(JsonValue::Handle) &&
               std::is_trivially_copyable_v<dom::array::iterator>);
 
@@ -63,7 +64,8 @@ template <typename Write> JsonValue parseDocument(size_t bytes, const Write& wri
     dom::element root;
     const auto error = spare->parser.parse(spare->padded.get(), size, false).get(root);
     if (error) {
-        throw JsonDecodeError(QStringLiteral("malformed JSON: %1").arg(QLatin1String(simdjson::error_message(error))));
+        throw JsonDecodeError(
+            QStringLiteral("malformed JSON: %1").arg(QLatin1String(simdjson::error_message(error))));
     }
     return valueOf(std::shared_ptr<const void>(spare, spare.get()), root);
 }
@@ -192,7 +194,8 @@ template <size_t longest> QString sharedText(std::string_view utf8, std::array<Q
         return fromUtf8(utf8);
     }
     const auto byte = [&](size_t i) { return size_t(static_cast<unsigned char>(utf8[i])); };
-    QString& slot = recent[(utf8.size() * 31 + byte(0) * 7 + byte(utf8.size() / 2) * 13 + byte(utf8.size() - 1)) % 256];
+    QString& slot =
+        recent[(utf8.size() * 31 + byte(0) * 7 + byte(utf8.size() / 2) * 13 + byte(utf8.size() - 1)) % 256];
     if (slot.isNull() || !sameText(slot, utf8)) {
         slot = fromUtf8(utf8);
     }
@@ -262,8 +265,9 @@ template <typename Path> qint64 readInteger(dom::element element, const Path& pa
         return *exact;
     }
     if (element.type() == dom::element_type::UINT64) {
-        throw JsonDecodeError(
-            QStringLiteral("%1: %2 is not a 64-bit integer").arg(path()).arg(quint64(element.get_uint64().value_unsafe())));
+        throw JsonDecodeError(QStringLiteral("%1: %2 is not a 64-bit integer")
+                                  .arg(path())
+                                  .arg(quint64(element.get_uint64().value_unsafe())));
     }
     // A number written with a fraction or an exponent: whole and within range, it is an integer.
     const double number = element.get_double().value_unsafe();
@@ -282,7 +286,8 @@ template <typename Path> double readNumber(dom::element element, const Path& pat
 }
 
 // A single value of the public readers: undefined is refused like a wrong type.
-template <typename Read> auto readValue(const JsonValue& value, const QString& path, const char* expected, Read read) {
+template <typename Read>
+auto readValue(const JsonValue& value, const QString& path, const char* expected, Read read) {
     if (value.isUndefined()) {
         wrongType(value, path, expected);
     }
@@ -593,7 +598,8 @@ JsonReader::JsonReader(const JsonArray& array, const QString& arrayPath)
 
 void JsonReader::moveTo(const JsonArray::const_iterator& position) {
     ++index_;
-    value_.handle_ = std::bit_cast<JsonValue::Handle>(*std::bit_cast<dom::array::iterator>(position.position_));
+    value_.handle_ =
+        std::bit_cast<JsonValue::Handle>(*std::bit_cast<dom::array::iterator>(position.position_));
     if (!value_.isObject()) {
         toObject(value_, base_ + u'[' + QString::number(index_) + u']'); // throws
     }
@@ -659,7 +665,8 @@ JsonValue JsonReader::optional(const QString& key) const {
 }
 
 namespace {
-template <typename Path> dom::element requiredElement(const JsonValue& object, QStringView key, const Path& path) {
+template <typename Path>
+dom::element requiredElement(const JsonValue& object, QStringView key, const Path& path) {
     const auto element = find(object, key);
     if (!element) {
         throw JsonDecodeError(QStringLiteral("%1: required field is missing").arg(path()));
@@ -673,11 +680,13 @@ QString JsonReader::toString(const JsonValue& value, const QString& path) {
 }
 
 bool JsonReader::toBoolean(const JsonValue& value, const QString& path) {
-    return readValue(value, path, "a boolean", [](dom::element e, const auto& p) { return readBoolean(e, p); });
+    return readValue(value, path, "a boolean",
+                     [](dom::element e, const auto& p) { return readBoolean(e, p); });
 }
 
 qint64 JsonReader::toInteger(const JsonValue& value, const QString& path) {
-    return readValue(value, path, "an integer", [](dom::element e, const auto& p) { return readInteger(e, p); });
+    return readValue(value, path, "an integer",
+                     [](dom::element e, const auto& p) { return readInteger(e, p); });
 }
 JsonReader JsonReader::toObject(const JsonValue& value, const QString& path) {
     if (!value.isObject()) {
@@ -779,7 +788,8 @@ QStringList JsonReader::strings(const QString& key) const {
     result.reserve(values.size());
     qsizetype index = 0;
     for (const JsonValue& value : values) {
-        result.append(readString(elementOf(value), [&] { return fieldPath(key) + u'[' + QString::number(index) + u']'; }));
+        result.append(readString(elementOf(value),
+                                 [&] { return fieldPath(key) + u'[' + QString::number(index) + u']'; }));
         ++index;
     }
     return result;
@@ -796,8 +806,9 @@ std::optional<QMap<QString, QString>> JsonReader::optionalStringMap(const QStrin
     // Built as a std::map, into which the texts move without touching their reference counts.
     std::map<QString, QString> map;
     for (const dom::key_value_pair field : objectOf(value)) {
-        map.insert_or_assign(internedKey(field.key),
-                             readString(field.value, [&] { return fieldPath(key) + u'.' + fromUtf8(field.key); }));
+        map.insert_or_assign(internedKey(field.key), readString(field.value, [&] {
+                                 return fieldPath(key) + u'.' + fromUtf8(field.key);
+                             }));
     }
     return QMap<QString, QString>(std::move(map));
 }

@@ -26,8 +26,9 @@ std::string_view LogFileFormatter::stamp(std::chrono::system_clock::time_point t
         std::tm local{};
         localtime_r(&seconds, &local);
         char text[32];
-        const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02d @ %02d:%02d:%02d", local.tm_year + 1900,
-                                         local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+        const int length =
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d @ %02d:%02d:%02d", local.tm_year + 1900,
+                          local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
         cachedStamp_.assign(text, size_t(length));
         cachedSecond_ = seconds;
     }
@@ -42,7 +43,8 @@ std::string_view LogFileFormatter::stamp(std::chrono::system_clock::time_point t
 
 void LogFileFormatter::format(const spdlog::details::log_msg& msg, spdlog::memory_buf_t& dest) {
     entry_.clear();
-    appendLogFileEntry(entry_, stamp(msg.time), levelFromWord({msg.logger_name.data(), msg.logger_name.size()}),
+    appendLogFileEntry(entry_, stamp(msg.time),
+                       levelFromWord({msg.logger_name.data(), msg.logger_name.size()}),
                        msg.source.filename ? msg.source.filename : "", msg.source.line,
                        {msg.payload.data(), msg.payload.size()});
     dest.append(entry_.data(), entry_.data() + entry_.size());

@@ -40,9 +40,10 @@ struct Fields {
     int year, month, day, hour, minute, second;
 };
 std::optional<Fields> readFields(const DateText& t) {
-    const Fields f{t.digits(0, 4), t.digits(5, 2), t.digits(8, 2), t.digits(11, 2), t.digits(14, 2), t.digits(17, 2)};
-    if (f.year < 0 || f.month < 0 || f.day < 0 || f.hour < 0 || f.minute < 0 || f.second < 0 || !t.has(4, u'-') ||
-        !t.has(7, u'-') || !t.has(10, u'T') || !t.has(13, u':') || !t.has(16, u':')) {
+    const Fields f{t.digits(0, 4),  t.digits(5, 2),  t.digits(8, 2),
+                   t.digits(11, 2), t.digits(14, 2), t.digits(17, 2)};
+    if (f.year < 0 || f.month < 0 || f.day < 0 || f.hour < 0 || f.minute < 0 || f.second < 0 ||
+        !t.has(4, u'-') || !t.has(7, u'-') || !t.has(10, u'T') || !t.has(13, u':') || !t.has(16, u':')) {
         return std::nullopt;
     }
     return f;
@@ -80,13 +81,14 @@ std::optional<int> readZone(const DateText& t, qsizetype position, bool withColo
 }
 
 QDateTime build(const Fields& f, int milliseconds, int offsetSeconds) {
-    if (!QDate::isValid(f.year, f.month, f.day) || !QTime::isValid(f.hour, f.minute, f.second, milliseconds)) {
+    if (!QDate::isValid(f.year, f.month, f.day) ||
+        !QTime::isValid(f.hour, f.minute, f.second, milliseconds)) {
         return {};
     }
     constexpr qint64 unixEpochDay = 2440588; // Julian day of 1970-01-01
     const qint64 days = QDate(f.year, f.month, f.day).toJulianDay() - unixEpochDay;
-    const qint64 msecs = days * 86400000 + ((f.hour * 60 + f.minute) * 60 + f.second) * qint64(1000) + milliseconds -
-                         offsetSeconds * qint64(1000);
+    const qint64 msecs = days * 86400000 + ((f.hour * 60 + f.minute) * 60 + f.second) * qint64(1000) +
+                         milliseconds - offsetSeconds * qint64(1000);
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
 }
 

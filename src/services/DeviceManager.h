@@ -161,12 +161,12 @@ private:
     // How signing in with the credential kept for the Orbel ended.
     struct KeptSignIn {
         enum class Outcome {
-            signedIn,     // the Orbel confirmed the session: `user`
-            noCredential, // nothing is kept to sign in with
+            signedIn,          // the Orbel confirmed the session: `user`
+            noCredential,      // nothing is kept to sign in with
             keyringUnanswered, // the keyring could not say what it keeps: `failure`
-            notSignedIn,  // the Orbel did not open a session: `failure`
-            notConfirmed, // it opened one, but the session check failed: `failure`
-            abandoned,    // no longer wanted (or the manager went) part-way
+            notSignedIn,       // the Orbel did not open a session: `failure`
+            notConfirmed,      // it opened one, but the session check failed: `failure`
+            abandoned,         // no longer wanted (or the manager went) part-way
         };
         Outcome outcome;
         std::optional<User> user;

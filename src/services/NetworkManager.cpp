@@ -37,7 +37,8 @@ template <typename T> QCoro::Task<> droppingFailure(QCoro::Task<T> operation, QS
 // join created its entry is decided from these, never from knownNetworks, which may be stale
 // (after reset(), a failed reload, or a network saved by another client). None when they cannot
 // be read: the join then never forgets its entry.
-QCoro::Task<std::optional<QList<WifiNetwork>>> savedNetworksBeforeJoin(QCoro::Task<QList<WifiNetwork>> reading) {
+QCoro::Task<std::optional<QList<WifiNetwork>>>
+savedNetworksBeforeJoin(QCoro::Task<QList<WifiNetwork>> reading) {
     try {
         co_return co_await reading;
     } catch (const std::exception& error) {
@@ -470,7 +471,8 @@ QCoro::Task<> NetworkManager::connectToHiddenNetwork(QString ssid, std::optional
     }
     QPointer<NetworkManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
-    const std::optional<QList<WifiNetwork>> savedBefore = co_await savedNetworksBeforeJoin(readSavedNetworks());
+    const std::optional<QList<WifiNetwork>> savedBefore =
+        co_await savedNetworksBeforeJoin(readSavedNetworks());
     if (!self) {
         co_return;
     }
@@ -483,7 +485,8 @@ QCoro::Task<> NetworkManager::connectToHiddenNetwork(QString ssid, std::optional
     }
     // The saved list shows the new entry, as after any join that saves; a failed reload leaves
     // the join to go on.
-    co_await droppingFailure(self->fetchKnownNetworks(), QStringLiteral("Reloading the saved networks failed: "));
+    co_await droppingFailure(self->fetchKnownNetworks(),
+                             QStringLiteral("Reloading the saved networks failed: "));
     if (!self) {
         co_return;
     }

@@ -33,8 +33,8 @@ QJsonValue masked(const QJsonValue& value) {
 
 } // namespace
 
-constexpr const char* secretParts[] = {"password", "passphrase", "passwd", "secret", "token", "cookie",
-                                       "credential", "resetcode", "reset_code"};
+constexpr const char* secretParts[] = {"password", "passphrase", "passwd",    "secret",    "token",
+                                       "cookie",   "credential", "resetcode", "reset_code"};
 
 bool SocketEventText::isSecretKey(std::string_view key) {
     char lower[64];

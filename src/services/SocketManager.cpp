@@ -184,7 +184,8 @@ void SocketManager::onAnyEvent(const QString& name, const JsonArray& items) {
         return;
     }
     const QByteArray itemsText = items.toJson(isSecretKeyRemembered); // as SocketEventText::items
-    if (std::string_view(itemsText.constData(), size_t(itemsText.size())).find("ping items") != std::string_view::npos) {
+    if (std::string_view(itemsText.constData(), size_t(itemsText.size())).find("ping items") !=
+        std::string_view::npos) {
         return;
     }
     constexpr std::string_view separator = " items: ";

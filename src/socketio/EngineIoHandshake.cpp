@@ -21,8 +21,8 @@ std::optional<EngineIoHandshake> EngineIoHandshake::parse(const QString& json) {
         const qint64 interval = reader.integer(QStringLiteral("pingInterval"));
         const qint64 timeout = reader.integer(QStringLiteral("pingTimeout"));
         handshake.maxPayload = reader.optionalInteger(QStringLiteral("maxPayload")).value_or(0);
-        if (handshake.sid.isEmpty() || !isHeartbeatInterval(interval) ||
-            !isHeartbeatInterval(timeout) || handshake.maxPayload < 0) {
+        if (handshake.sid.isEmpty() || !isHeartbeatInterval(interval) || !isHeartbeatInterval(timeout) ||
+            handshake.maxPayload < 0) {
             return std::nullopt;
         }
         handshake.pingInterval = std::chrono::milliseconds(interval);

@@ -83,8 +83,9 @@ void EngineIoSession::write(const QString& encodedPacket) {
 void EngineIoSession::onPacket(const QString& encoded) {
     if (encoded.startsWith(u'b')) {
         // Binary data over polling: base64 after a "b".
-        Log::warning(QStringLiteral("Socket.IO: dropped binary data of %1 characters: binary events are not supported")
-                         .arg(encoded.size() - 1));
+        Log::warning(
+            QStringLiteral("Socket.IO: dropped binary data of %1 characters: binary events are not supported")
+                .arg(encoded.size() - 1));
         return;
     }
     const auto packet = EngineIoPacket::parse(encoded);
@@ -163,9 +164,9 @@ void EngineIoSession::onPollFinished() {
 void EngineIoSession::startProbe() {
     const bool secure = options_.url.scheme() == u"https" || options_.url.scheme() == u"wss";
     upgrade_ = Upgrade::probing;
-    webSocket_ = new WebSocketTransport(endpoint(secure ? QStringLiteral("wss") : QStringLiteral("ws")),
-                                        options_.extraHeaders, options_.security, options_.maxIncomingBytes,
-                                        this);
+    webSocket_ =
+        new WebSocketTransport(endpoint(secure ? QStringLiteral("wss") : QStringLiteral("ws")),
+                               options_.extraHeaders, options_.security, options_.maxIncomingBytes, this);
     connect(webSocket_, &WebSocketTransport::opened, this, [this] {
         webSocket_->send(EngineIoPacket{EngineIoPacket::Type::ping, probe}.encode());
     });

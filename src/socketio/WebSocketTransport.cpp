@@ -28,8 +28,9 @@ WebSocketTransport::WebSocketTransport(QUrl url, QList<QPair<QByteArray, QByteAr
     connect(socket_, &QWebSocket::connected, this, &WebSocketTransport::opened);
     connect(socket_, &QWebSocket::textMessageReceived, this, &WebSocketTransport::packetReceived);
     connect(socket_, &QWebSocket::binaryMessageReceived, this, [](const QByteArray& message) {
-        Log::warning(QStringLiteral("Socket.IO: dropped a binary frame of %1 bytes: binary events are not supported")
-                         .arg(message.size()));
+        Log::warning(
+            QStringLiteral("Socket.IO: dropped a binary frame of %1 bytes: binary events are not supported")
+                .arg(message.size()));
     });
     connect(socket_, &QWebSocket::disconnected, this, [this] {
         if (!closed_) {
@@ -40,8 +41,10 @@ WebSocketTransport::WebSocketTransport(QUrl url, QList<QPair<QByteArray, QByteAr
     connect(socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this] {
         if (!closed_) {
             closed_ = true;
-            const QString refusal = security_.webSocketRefusal ? security_.webSocketRefusal(socket_) : QString();
-            emit failed(QStringLiteral("websocket error: ") + (refusal.isEmpty() ? socket_->errorString() : refusal));
+            const QString refusal =
+                security_.webSocketRefusal ? security_.webSocketRefusal(socket_) : QString();
+            emit failed(QStringLiteral("websocket error: ") +
+                        (refusal.isEmpty() ? socket_->errorString() : refusal));
         }
     });
     if (security_.applyToWebSocket) {

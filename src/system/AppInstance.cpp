@@ -25,11 +25,13 @@ AppInstance::Claim AppInstance::claim(std::chrono::milliseconds timeout) {
     }
     // The object is in place before the name, so a launch that finds the name can call it at once.
     if (!bus_.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots)) {
-        Log::warning(QStringLiteral("The app's bus object could not be registered: ") + bus_.lastError().message());
+        Log::warning(QStringLiteral("The app's bus object could not be registered: ") +
+                     bus_.lastError().message());
         return Claim::unguarded;
     }
-    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = bus_.interface()->registerService(
-        service_, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        bus_.interface()->registerService(service_, QDBusConnectionInterface::DontQueueService,
+                                          QDBusConnectionInterface::DontAllowReplacement);
     if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
         registered_ = true;
         return Claim::claimed;
@@ -39,9 +41,8 @@ AppInstance::Claim AppInstance::claim(std::chrono::milliseconds timeout) {
         Log::warning(QStringLiteral("The app's bus name could not be claimed: ") + reply.error().message());
         return Claim::unguarded;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(service_, objectPath,
-                                                       QStringLiteral("org.freedesktop.Application"),
-                                                       QStringLiteral("Activate"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        service_, objectPath, QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
     call << QVariantMap();
     const QDBusMessage answer = bus_.call(call, QDBus::Block, static_cast<int>(timeout.count()));
     if (answer.type() == QDBusMessage::ErrorMessage) {

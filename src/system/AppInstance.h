@@ -29,8 +29,8 @@ public:
         unguarded,
     };
 
-    explicit AppInstance(QDBusConnection bus = QDBusConnection::sessionBus(),
-                         QString service = serviceName, QObject* parent = nullptr);
+    explicit AppInstance(QDBusConnection bus = QDBusConnection::sessionBus(), QString service = serviceName,
+                         QObject* parent = nullptr);
     ~AppInstance() override;
 
     // Claims the name, or hands over to the process that holds it, waiting at most `timeout` for

@@ -1,9 +1,9 @@
 #include "AppUpdater.h"
 
-#include "SystemTaskError.h"
 #include "DebugManager.h"
 #include "Ed25519Signature.h"
 #include "IPackageInstaller.h"
+#include "SystemTaskError.h"
 #include "UserSettingsManager.h"
 
 #include <QCoreApplication>
@@ -38,11 +38,13 @@ QByteArray AppUpdater::Configuration::trustedPublicKey(const QString& systemSett
         const QSettings system(systemSettingsFile, QSettings::IniFormat);
         const QString text = system.value(QStringLiteral("appUpdatePublicKey")).toString();
         if (!text.isEmpty()) {
-            const QByteArray key = QByteArray::fromBase64(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            const QByteArray key =
+                QByteArray::fromBase64(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
             if (key.size() == 32) {
                 return key;
             }
-            Log::warning(QStringLiteral("Ignoring the system's appUpdatePublicKey: not a base64 Ed25519 key"));
+            Log::warning(
+                QStringLiteral("Ignoring the system's appUpdatePublicKey: not a base64 Ed25519 key"));
         }
     }
     return builtInPublicKey;
@@ -58,7 +60,8 @@ AppUpdater::Configuration AppUpdater::Configuration::fromSettings() {
     return configuration;
 }
 
-AppUpdater::AppUpdater(Configuration configuration, std::shared_ptr<IPackageInstaller> installer, QObject* parent)
+AppUpdater::AppUpdater(Configuration configuration, std::shared_ptr<IPackageInstaller> installer,
+                       QObject* parent)
     : QObject(parent)
     , configuration_(std::move(configuration))
     , installer_(std::move(installer)) {
@@ -154,13 +157,15 @@ QCoro::Task<> AppUpdater::checkForUpdates() {
 QCoro::Task<QString> AppUpdater::download(UpdateFeed feed) {
     const QString folder = configuration_.downloadFolder;
     if (!QDir().mkpath(folder) ||
-        !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        !QFile::setPermissions(folder,
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
         throw SystemTaskError(QStringLiteral("The update cannot be stored in %1.").arg(folder));
     }
     const QString path = folder + QStringLiteral("/orbel-update-") + feed.version + QStringLiteral(".deb");
     QFile::remove(path);
     auto file = std::make_shared<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         throw SystemTaskError(QStringLiteral("The update cannot be stored in %1.").arg(folder));
     }
 
@@ -176,16 +181,17 @@ QCoro::Task<QString> AppUpdater::download(UpdateFeed feed) {
     auto written = std::make_shared<qint64>(0);
     auto writeFailed = std::make_shared<bool>(false);
     const qint64 expected = feed.size;
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, file, hash, written, writeFailed, expected] {
-        const QByteArray chunk = reply->readAll();
-        *written += chunk.size();
-        if (*written > expected || file->write(chunk) != chunk.size()) {
-            *writeFailed = true;
-            reply->abort();
-            return;
-        }
-        hash->addData(chunk);
-    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                     [reply, file, hash, written, writeFailed, expected] {
+                         const QByteArray chunk = reply->readAll();
+                         *written += chunk.size();
+                         if (*written > expected || file->write(chunk) != chunk.size()) {
+                             *writeFailed = true;
+                             reply->abort();
+                             return;
+                         }
+                         hash->addData(chunk);
+                     });
     co_await reply;
     const auto error = reply->error();
     const QString errorText = reply->errorString();
@@ -206,7 +212,8 @@ QCoro::Task<QString> AppUpdater::download(UpdateFeed feed) {
         throw refuse(QStringLiteral("The update could not be downloaded: %1").arg(errorText));
     }
     if (*written != expected) {
-        throw refuse(QStringLiteral("The downloaded update does not have the announced size; it was deleted."));
+        throw refuse(
+            QStringLiteral("The downloaded update does not have the announced size; it was deleted."));
     }
     if (hash->result() != feed.sha256) {
         throw refuse(QStringLiteral("The downloaded update does not match its checksum; it was deleted."));

@@ -44,7 +44,8 @@ public:
         static Configuration fromSettings();
     };
 
-    AppUpdater(Configuration configuration, std::shared_ptr<IPackageInstaller> installer, QObject* parent = nullptr);
+    AppUpdater(Configuration configuration, std::shared_ptr<IPackageInstaller> installer,
+               QObject* parent = nullptr);
     ~AppUpdater() override;
 
     // Marks the updater as started; it still checks only when asked to.

@@ -95,7 +95,8 @@ QString AutostartManager::execValue(const QString& absolutePath) {
     QString quoted;
     for (const QChar c : absolutePath) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
-            throw SystemTaskError(QStringLiteral("The program's path cannot be written into a desktop entry."));
+            throw SystemTaskError(
+                QStringLiteral("The program's path cannot be written into a desktop entry."));
         }
         // Inside quotes, '"', '`', '$' and '\' take a backslash; the string escape then doubles
         // every backslash, and '%' is written '%%' (field codes).

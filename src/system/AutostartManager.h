@@ -19,7 +19,8 @@ public:
 
     // The executable started at login (the running one); its absolute path is written quoted into
     // the entry (see entryExecutable).
-    AutostartManager(QString applicationId, QString executablePath, Locations locations = Locations::fromEnvironment());
+    AutostartManager(QString applicationId, QString executablePath,
+                     Locations locations = Locations::fromEnvironment());
 
     bool isEnabled() const override;
     // On: writes the entry atomically (the folder is made when missing). Off: deletes it, or,

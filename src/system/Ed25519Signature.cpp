@@ -22,19 +22,20 @@ constexpr qsizetype signatureLength = 64;
 
 namespace Ed25519Signature {
 
-bool verify(const QByteArray& publicKey, const uchar* message, qsizetype length, const QByteArray& signature) {
+bool verify(const QByteArray& publicKey, const uchar* message, qsizetype length,
+            const QByteArray& signature) {
     if (publicKey.size() != keyLength || signature.size() != signatureLength || length < 0) {
         return false;
     }
-    const Pkey key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                               reinterpret_cast<const uchar*>(publicKey.constData()), keyLength));
+    const Pkey key(EVP_PKEY_new_raw_public_key(
+        EVP_PKEY_ED25519, nullptr, reinterpret_cast<const uchar*>(publicKey.constData()), keyLength));
     const MdContext context(EVP_MD_CTX_new());
     if (!key || !context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1) {
         return false;
     }
     static const uchar empty = 0;
-    return EVP_DigestVerify(context.get(), reinterpret_cast<const uchar*>(signature.constData()), signatureLength,
-                            length ? message : &empty, size_t(length)) == 1;
+    return EVP_DigestVerify(context.get(), reinterpret_cast<const uchar*>(signature.constData()),
+                            signatureLength, length ? message : &empty, size_t(length)) == 1;
 }
 
 bool verify(const QByteArray& publicKey, const QByteArray& message, const QByteArray& signature) {

@@ -1,8 +1,8 @@
 #include "PackageKitInstaller.h"
 
-#include "SystemTaskError.h"
 #include "DebugManager.h"
 #include "PackageKitTransactionWatcher.h"
+#include "SystemTaskError.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -32,21 +32,25 @@ PackageKitInstaller::PackageKitInstaller(QDBusConnection bus, bool openWithoutPa
 
 QCoro::Task<> PackageKitInstaller::installFile(QString path) {
     QDBusConnectionInterface* busInterface = bus_.isConnected() ? bus_.interface() : nullptr;
-    const bool hasPackageKit = busInterface && (busInterface->isServiceRegistered(service).value() ||
-                                                busInterface->activatableServiceNames().value().contains(service));
+    const bool hasPackageKit =
+        busInterface && (busInterface->isServiceRegistered(service).value() ||
+                         busInterface->activatableServiceNames().value().contains(service));
     if (!hasPackageKit) {
         if (openWithoutPackageKit_ && QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-            Log::info(QStringLiteral("PackageKit is not available: opened the update with the desktop's installer"));
+            Log::info(QStringLiteral(
+                "PackageKit is not available: opened the update with the desktop's installer"));
             co_return;
         }
-        throw SystemTaskError(QStringLiteral("The update cannot be installed: no package installer is available."));
+        throw SystemTaskError(
+            QStringLiteral("The update cannot be installed: no package installer is available."));
     }
 
     const QDBusMessage create = QDBusMessage::createMethodCall(service, managerPath, managerInterface,
                                                                QStringLiteral("CreateTransaction"));
     const QDBusMessage created = co_await bus_.asyncCall(create);
     if (created.type() == QDBusMessage::ErrorMessage || created.arguments().isEmpty()) {
-        throw SystemTaskError(QStringLiteral("The update cannot be installed: %1").arg(created.errorMessage()));
+        throw SystemTaskError(
+            QStringLiteral("The update cannot be installed: %1").arg(created.errorMessage()));
     }
     const QString transaction = qvariant_cast<QDBusObjectPath>(created.arguments().constFirst()).path();
 
@@ -68,9 +72,9 @@ QCoro::Task<> PackageKitInstaller::installFile(QString path) {
         co_await qCoro(&watcher, &PackageKitTransactionWatcher::done);
     }
     if (watcher.exitCode != exitSuccess) {
-        const QString reason = watcher.errorDetails.isEmpty() ? QStringLiteral("the installation was cancelled")
-                                                              : watcher.errorDetails;
+        const QString reason = watcher.errorDetails.isEmpty()
+                                   ? QStringLiteral("the installation was cancelled")
+                                   : watcher.errorDetails;
         throw SystemTaskError(QStringLiteral("The update was not installed: %1").arg(reason));
     }
 }
-

@@ -9,7 +9,8 @@
 // the file is opened with the desktop's handler for packages, which shows its own installer.
 class PackageKitInstaller : public IPackageInstaller {
 public:
-    explicit PackageKitInstaller(QDBusConnection bus = QDBusConnection::systemBus(), bool openWithoutPackageKit = true);
+    explicit PackageKitInstaller(QDBusConnection bus = QDBusConnection::systemBus(),
+                                 bool openWithoutPackageKit = true);
 
     QCoro::Task<> installFile(QString path) override;
 

@@ -5,8 +5,8 @@
 #include <QObject>
 #include <QTimer>
 
-// The colours Plasma draws its panels and their menus in, from its settings: for the panel, the desktop theme's own colours
-// (plasmarc's [Theme] name → plasma/desktoptheme/<name>/colors), else the colour scheme's
+// The colours Plasma draws its panels and their menus in, from its settings: for the panel, the desktop
+// theme's own colours (plasmarc's [Theme] name → plasma/desktoptheme/<name>/colors), else the colour scheme's
 // (kdeglobals; Breeze, the default theme, has no colours of its own), each file's
 // [Colors:Window] BackgroundNormal. Plasma announces neither a theme change nor a scheme change
 // in a form that says both (its own libraries watch the files), so the files and their folder are

@@ -159,7 +159,8 @@ std::optional<Credential> lookup(const QString& service, std::optional<Failure>&
         return std::nullopt;
     }
     if (!value) {
-        error = Failure{0, QStringLiteral("the Secret Service gave no secret for the item"), Failure::Kind::other};
+        error = Failure{0, QStringLiteral("the Secret Service gave no secret for the item"),
+                        Failure::Kind::other};
         return std::nullopt;
     }
     gsize length = 0;

@@ -56,7 +56,8 @@ UpdateFeed UpdateFeed::parse(const QByteArray& json) {
     }
     const QJsonValue size = object.value(QStringLiteral("size"));
     const double sizeValue = size.toDouble(-1);
-    if (!size.isDouble() || sizeValue < 1 || sizeValue > 9007199254740991.0 || sizeValue != qint64(sizeValue)) {
+    if (!size.isDouble() || sizeValue < 1 || sizeValue > 9007199254740991.0 ||
+        sizeValue != qint64(sizeValue)) {
         refuse(QStringLiteral("size is not a positive whole number"));
     }
     feed.size = qint64(sizeValue);
@@ -66,8 +67,9 @@ UpdateFeed UpdateFeed::parse(const QByteArray& json) {
     if (!hex.match(digest).hasMatch()) {
         refuse(QStringLiteral("sha256 is not a SHA-256 digest"));
     }
-    feed.packageSignature = QByteArray::fromBase64(requiredText(object, QStringLiteral("packageSignature")).toLatin1(),
-                                                   QByteArray::AbortOnBase64DecodingErrors);
+    feed.packageSignature =
+        QByteArray::fromBase64(requiredText(object, QStringLiteral("packageSignature")).toLatin1(),
+                               QByteArray::AbortOnBase64DecodingErrors);
     if (feed.packageSignature.size() != 64) {
         refuse(QStringLiteral("packageSignature is not an Ed25519 signature"));
     }

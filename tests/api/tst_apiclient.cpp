@@ -274,7 +274,8 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Failed request GET ") + orbel.origin() +
                              QStringLiteral("/api/v1/users/: NetworkingError.unauthorized")));
         QVERIFY(log.contains(orbel.origin() + QStringLiteral("/api/v1/session/: not signed in (401)")));
-        QVERIFY(!log.contains(QStringLiteral("Failed request GET ") + orbel.origin() + QStringLiteral("/api/v1/session/")));
+        QVERIFY(!log.contains(QStringLiteral("Failed request GET ") + orbel.origin() +
+                              QStringLiteral("/api/v1/session/")));
     }
 
     // Sign-in by e-mailed code, the session cookie, the users list and removal, end to end.
@@ -501,11 +502,16 @@ private slots:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("method");
         QTest::addColumn<int>("sent");
-        QTest::newRow("POST with a body") << "requestUserToken" << "POST" << 1;
-        QTest::newRow("POST without a body") << "performReboot" << "POST" << 1;
-        QTest::newRow("PUT") << "addSavedNetwork" << "PUT" << 1;
-        QTest::newRow("DELETE") << "deleteSpecificUser" << "DELETE" << 1;
-        QTest::newRow("GET is sent again") << "getAlerts" << "GET" << 2;
+        QTest::newRow("POST with a body") << "requestUserToken"
+                                          << "POST" << 1;
+        QTest::newRow("POST without a body") << "performReboot"
+                                             << "POST" << 1;
+        QTest::newRow("PUT") << "addSavedNetwork"
+                             << "PUT" << 1;
+        QTest::newRow("DELETE") << "deleteSpecificUser"
+                                << "DELETE" << 1;
+        QTest::newRow("GET is sent again") << "getAlerts"
+                                           << "GET" << 2;
     }
     void droppedConnectionAfterTheOrbelActed() {
         QFETCH(QString, operation);
@@ -533,9 +539,10 @@ private slots:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<double>("seconds");
         for (const char* standard :
-             {"getSession", "getFeatures", "createSession", "requestUserToken", "createUser", "deleteSpecificUser",
-              "getAllUsers", "performReboot", "getConnection", "addSavedNetwork", "getAllSavedNetworks",
-              "deleteSavedNetwork", "endConnection", "initiateScan", "getPolicies", "getAlerts"}) {
+             {"getSession", "getFeatures", "createSession", "requestUserToken", "createUser",
+              "deleteSpecificUser", "getAllUsers", "performReboot", "getConnection", "addSavedNetwork",
+              "getAllSavedNetworks", "deleteSavedNetwork", "endConnection", "initiateScan", "getPolicies",
+              "getAlerts"}) {
             QTest::newRow(standard) << QString::fromLatin1(standard) << 30.0;
         }
         QTest::newRow("getOrbelInfo") << "getOrbelInfo" << 2.0;
@@ -551,9 +558,8 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(double, seconds);
         QList<double> sent;
-        GenericRequestsDetail::setSendObserver([&sent](const URLRequest& request) {
-            sent.append(request.timeoutInterval);
-        });
+        GenericRequestsDetail::setSendObserver(
+            [&sent](const URLRequest& request) { sent.append(request.timeoutInterval); });
         orbel.next({{"status", 204}});
         UserSettingsManager::shared().setGeolocationServiceURL(orbel.origin());
         if (operation == u"probe") {

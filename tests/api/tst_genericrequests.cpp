@@ -15,10 +15,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
-#include <QRegularExpression>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -172,9 +172,11 @@ private slots:
     void networkingErrorIsShownAsAGenericText() {
         const NetworkingError unknown = NetworkingError::unknown(QStringLiteral("SSL handshake failed"));
         QCOMPARE(displayMessage(unknown), QStringLiteral("A network error occurred."));
-        QCOMPARE(QString::fromUtf8(unknown.what()), QStringLiteral("NetworkingError.unknown(SSL handshake failed)"));
+        QCOMPARE(QString::fromUtf8(unknown.what()),
+                 QStringLiteral("NetworkingError.unknown(SSL handshake failed)"));
         QCOMPARE(displayMessage(NetworkingError::timedOut()), QStringLiteral("The request timed out."));
-        QCOMPARE(displayMessage(NetworkingError::unreachable()), QStringLiteral("The network connection was lost."));
+        QCOMPARE(displayMessage(NetworkingError::unreachable()),
+                 QStringLiteral("The network connection was lost."));
     }
 
     void translatesTransportErrors_data() {
@@ -361,12 +363,13 @@ private slots:
     // time-out): a body trickled one byte at a time that would take 5 s fails after 2 s.
     void tricklingReplyMeetsTheWholeRequestDeadline() {
         constexpr int bodyBytes = 200;
-        RawHttpServer server("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(bodyBytes) + "\r\n\r\n",
-                             [](QTcpSocket* socket) {
-                                 auto* trickle = new QTimer(socket);
-                                 QObject::connect(trickle, &QTimer::timeout, socket, [socket] { socket->write("x"); });
-                                 trickle->start(25);
-                             });
+        RawHttpServer server(
+            "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(bodyBytes) + "\r\n\r\n",
+            [](QTcpSocket* socket) {
+                auto* trickle = new QTimer(socket);
+                QObject::connect(trickle, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+                trickle->start(25);
+            });
         QVERIFY(server.isListening());
         const auto outcome = awaitTask(fetchEmpty(server.request(0.5)));
         QCOMPARE(outcome.errorAs<NetworkingError>(), NetworkingError::timedOut());
@@ -513,8 +516,9 @@ private slots:
             QVERIFY(outcome.succeeded());
             error = outcome.value->result.isSuccess() ? std::nullopt : outcome.value->result.error();
         }
-        QCOMPARE(error, taken ? std::nullopt
-                              : std::optional(QStringLiteral("The reply is longer than %1 bytes").arg(limit)));
+        QCOMPARE(error, taken
+                            ? std::nullopt
+                            : std::optional(QStringLiteral("The reply is longer than %1 bytes").arg(limit)));
     }
 
     // A chunked reply announces no length: it is stopped once what arrived passes the limit, and

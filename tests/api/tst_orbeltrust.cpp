@@ -11,9 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
-#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -252,8 +252,7 @@ private:
     }
     // Another fixed self-signed certificate (EC P-256, CN=other.test).
     static QSslCertificate otherCertificate() {
-        const QByteArray pem =
-                               "-----BEGIN CERTIFICATE-----\n"
+        const QByteArray pem = "-----BEGIN CERTIFICATE-----\n"
                                "MIIBgjCCASegAwIBAgIUXcYZ2B8KUb7VtCVD7dj/KfAmsNQwCgYIKoZIzj0EAwIw\n"
                                "FTETMBEGA1UEAwwKb3RoZXIudGVzdDAgFw0yNjEyMTQxMTE3MTZaGA8yMTI2MTEy\n"
                                "MDExMTcxNlowFTETMBEGA1UEAwwKb3RoZXIudGVzdDBZMBMGByqGSM49AgEGCCqG\n"

@@ -107,8 +107,8 @@ private slots:
     void keysMatchExactly() {
         QFETCH(QString, key);
         QFETCH(QString, expected);
-        const QByteArray json = "{\"a\":\"1\",\"ab\":\"0\",\"ac\":\"2\",\"abc\":\"3\",\"" + QByteArray(70, 'k') +
-                                "\":\"4\",\"clé\":\"5\",\"cl\\u00e9x\":\"6\"}";
+        const QByteArray json = "{\"a\":\"1\",\"ab\":\"0\",\"ac\":\"2\",\"abc\":\"3\",\"" +
+                                QByteArray(70, 'k') + "\":\"4\",\"clé\":\"5\",\"cl\\u00e9x\":\"6\"}";
         const JsonReader r = JsonReader::parse(json);
         QCOMPARE(r.optionalString(key).value_or(QString()), expected);
     }
@@ -123,7 +123,8 @@ private slots:
         QTest::newRow("empty") << QByteArray(R"({"m":{}})") << QString();
         QTest::newRow("texts") << QByteArray(R"({"m":{"b":"2","a":"1"}})") << QStringLiteral("a=1;b=2;");
         QTest::newRow("repeated key") << QByteArray(R"({"m":{"a":"1","a":"2"}})") << QStringLiteral("a=2;");
-        QTest::newRow("number value") << QByteArray(R"({"m":{"a":"1","port":80}})") << QStringLiteral("$.m.port:");
+        QTest::newRow("number value")
+            << QByteArray(R"({"m":{"a":"1","port":80}})") << QStringLiteral("$.m.port:");
         QTest::newRow("not an object") << QByteArray(R"({"m":["a"]})") << QStringLiteral("$.m:");
     }
     void stringMaps() {
@@ -151,7 +152,7 @@ private slots:
         QByteArray json = "[";
         QStringList expected;
         for (int i = 0; i < 3000; ++i) {
-            const QString text = i % 3 == 0 ? QStringLiteral("WPA2")
+            const QString text = i % 3 == 0   ? QStringLiteral("WPA2")
                                  : i % 3 == 1 ? QStringLiteral("a%1z").arg(i % 500, 3, 10, QLatin1Char('0'))
                                               : QString(1 + i % 16, QChar(u'a' + i % 26));
             expected.append(text);
@@ -159,7 +160,8 @@ private slots:
         }
         json += "]";
         const QStringList decoded = JsonReader::decodeObjects<QString>(
-            JsonReader::parseArray(json), QStringLiteral("$"), [](const JsonReader& r) { return r.string(QStringLiteral("s")); });
+            JsonReader::parseArray(json), QStringLiteral("$"),
+            [](const JsonReader& r) { return r.string(QStringLiteral("s")); });
         QCOMPARE(decoded, expected);
     }
 

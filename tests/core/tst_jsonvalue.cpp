@@ -12,11 +12,11 @@ private slots:
     void writtenBackAsCompactJson_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QByteArray>("written");
-        QTest::newRow("white space goes") << QByteArray(" [ 1 , {\"a\" : [ ] } ] ") << QByteArray("[1,{\"a\":[]}]");
+        QTest::newRow("white space goes")
+            << QByteArray(" [ 1 , {\"a\" : [ ] } ] ") << QByteArray("[1,{\"a\":[]}]");
         QTest::newRow("key order kept") << QByteArray(R"({"b":1,"a":2})") << QByteArray(R"({"b":1,"a":2})");
-        QTest::newRow("numbers")
-            << QByteArray("[17.0,-0.5,1e3,18446744073709551615,-9223372036854775808]")
-            << QByteArray("[17,-0.5,1000,18446744073709551615,-9223372036854775808]");
+        QTest::newRow("numbers") << QByteArray("[17.0,-0.5,1e3,18446744073709551615,-9223372036854775808]")
+                                 << QByteArray("[17,-0.5,1000,18446744073709551615,-9223372036854775808]");
         QTest::newRow("whole numbers beyond 64 bits")
             << QByteArray("[100091000110092222362.0,-92345678901234567890.0]")
             << QByteArray("[1.0009100011009222e+20,-9.234567890123457e+19]");

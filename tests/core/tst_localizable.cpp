@@ -11,17 +11,28 @@ private slots:
     void commonTextsAreInTheDefaultTable_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
-        QTest::newRow("ok") << "ok" << "OK";
-        QTest::newRow("cancel") << "cancel" << "Cancel";
-        QTest::newRow("connect") << "connect" << "Connect";
-        QTest::newRow("connected") << "connected" << "Connected";
-        QTest::newRow("notConnected") << "notConnected" << "Not Connected";
-        QTest::newRow("done") << "done" << "Done";
-        QTest::newRow("continue") << "continue" << "Continue";
-        QTest::newRow("delete") << "delete" << "Delete";
-        QTest::newRow("error") << "error" << "Error";
-        QTest::newRow("Copied") << "Copied" << "Copied";
-        QTest::newRow("Click To Copy") << "Click To Copy" << "Click To Copy";
+        QTest::newRow("ok") << "ok"
+                            << "OK";
+        QTest::newRow("cancel") << "cancel"
+                                << "Cancel";
+        QTest::newRow("connect") << "connect"
+                                 << "Connect";
+        QTest::newRow("connected") << "connected"
+                                   << "Connected";
+        QTest::newRow("notConnected") << "notConnected"
+                                      << "Not Connected";
+        QTest::newRow("done") << "done"
+                              << "Done";
+        QTest::newRow("continue") << "continue"
+                                  << "Continue";
+        QTest::newRow("delete") << "delete"
+                                << "Delete";
+        QTest::newRow("error") << "error"
+                               << "Error";
+        QTest::newRow("Copied") << "Copied"
+                                << "Copied";
+        QTest::newRow("Click To Copy") << "Click To Copy"
+                                       << "Click To Copy";
     }
     void commonTextsAreInTheDefaultTable() {
         QFETCH(QString, key);
@@ -32,9 +43,12 @@ private slots:
     void copyTooltipTakesTheValueOnce_data() {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("tooltip");
-        QTest::newRow("number") << "42" << "Copy \"42\"";
-        QTest::newRow("placeholders stay text") << "%1%2" << "Copy \"%1%2\"";
-        QTest::newRow("empty") << "" << "Copy \"\"";
+        QTest::newRow("number") << "42"
+                                << "Copy \"42\"";
+        QTest::newRow("placeholders stay text") << "%1%2"
+                                                << "Copy \"%1%2\"";
+        QTest::newRow("empty") << ""
+                               << "Copy \"\"";
     }
     void copyTooltipTakesTheValueOnce() {
         QFETCH(QString, value);
@@ -44,7 +58,8 @@ private slots:
     }
 
     void missingKeyShowsTheKey() {
-        QCOMPARE(localizedString(QStringLiteral("Localizable"), QStringLiteral("noSuchKey")), QStringLiteral("noSuchKey"));
+        QCOMPARE(localizedString(QStringLiteral("Localizable"), QStringLiteral("noSuchKey")),
+                 QStringLiteral("noSuchKey"));
     }
 };
 

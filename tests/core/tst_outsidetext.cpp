@@ -17,12 +17,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain") << "Home" << fsi + "Home" + pdi;
-        QTest::newRow("empty stays empty") << "" << "";
+        QTest::newRow("empty stays empty") << ""
+                                           << "";
         QTest::newRow("line breaks") << "a\nb\r\nc" << fsi + "a b  c" + pdi;
         QTest::newRow("tab, NUL, DEL and C1")
             << QString::fromUtf16(u"a\tb\u0000c\u007Fd\u0085e", 9) << fsi + "a b c d e" + pdi;
-        QTest::newRow("line and paragraph separators") << QString::fromUtf16(u"a\u2028b\u2029c")
-                                                       << fsi + "a b c" + pdi;
+        QTest::newRow("line and paragraph separators")
+            << QString::fromUtf16(u"a\u2028b\u2029c") << fsi + "a b c" + pdi;
         QTest::newRow("direction override kept, inside the isolate")
             << QString::fromUtf16(u"\u202Eabc") << fsi + QString::fromUtf16(u"\u202Eabc") + pdi;
         QTest::newRow("markup and format markers untouched") << "<b>%1</b>" << fsi + "<b>%1</b>" + pdi;

@@ -33,7 +33,8 @@ QByteArray readAll(const QString& path) {
 std::optional<QString> run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
         qWarning().noquote() << program << arguments << "failed:" << process.readAllStandardError();
         return std::nullopt;
     }
@@ -55,20 +56,22 @@ class TestAppUpdatePackage : public QObject {
     // The feed announcing `announced` (its size and digest), with a package signature over `signedBytes`.
     void publish(const QByteArray& announced, const QByteArray& signedBytes, const QByteArray& served) {
         const QByteArray feed =
-            QJsonDocument(QJsonObject{
-                              {"version", nextVersion_},
-                              {"notes", "A newer companion."},
-                              {"packageURL", server_.url(QStringLiteral("/yorv-client.deb"))},
-                              {"size", double(announced.size())},
-                              {"sha256", QString::fromLatin1(
-                                             QCryptographicHash::hash(announced, QCryptographicHash::Sha256).toHex())},
-                              {"packageSignature",
-                               QString::fromLatin1(Ed25519Signature::sign(key_.privateKey, signedBytes).toBase64())},
-                          })
+            QJsonDocument(
+                QJsonObject{
+                    {"version", nextVersion_},
+                    {"notes", "A newer companion."},
+                    {"packageURL", server_.url(QStringLiteral("/yorv-client.deb"))},
+                    {"size", double(announced.size())},
+                    {"sha256", QString::fromLatin1(
+                                   QCryptographicHash::hash(announced, QCryptographicHash::Sha256).toHex())},
+                    {"packageSignature",
+                     QString::fromLatin1(Ed25519Signature::sign(key_.privateKey, signedBytes).toBase64())},
+                })
                 .toJson(QJsonDocument::Compact);
-        server_.files = {{QStringLiteral("/feed.json"), feed},
-                         {QStringLiteral("/feed.json.sig"), Ed25519Signature::sign(key_.privateKey, feed).toBase64()},
-                         {QStringLiteral("/yorv-client.deb"), served}};
+        server_.files = {
+            {QStringLiteral("/feed.json"), feed},
+            {QStringLiteral("/feed.json.sig"), Ed25519Signature::sign(key_.privateKey, feed).toBase64()},
+            {QStringLiteral("/yorv-client.deb"), served}};
     }
 
     AppUpdater::Configuration configuration() const {
@@ -86,12 +89,14 @@ class TestAppUpdatePackage : public QObject {
     }
 
     QString downloadedPath() const {
-        return configuration().downloadFolder + QStringLiteral("/orbel-update-") + nextVersion_ + QStringLiteral(".deb");
+        return configuration().downloadFolder + QStringLiteral("/orbel-update-") + nextVersion_ +
+               QStringLiteral(".deb");
     }
 
     // Checks, finds the next version, installs it, and ends in `state` with `message`.
     void checkAndInstall(AppUpdater::State state, const QString& message) {
-        AppUpdater updater(configuration(), std::make_shared<PackageKitInstaller>(QDBusConnection::systemBus(), false));
+        AppUpdater updater(configuration(),
+                           std::make_shared<PackageKitInstaller>(QDBusConnection::systemBus(), false));
         updater.checkForUpdates();
         QTRY_VERIFY_WITH_TIMEOUT(!updater.isBusy(), 30000);
         QVERIFY2(updater.state() == AppUpdater::updateAvailable, qPrintable(updater.errorMessage()));
@@ -99,13 +104,15 @@ class TestAppUpdatePackage : public QObject {
         updater.installUpdate();
         QTRY_VERIFY_WITH_TIMEOUT(!updater.isBusy(), 60000);
         QCOMPARE(updater.state(), state);
-        QVERIFY2(message.isEmpty() ? updater.errorMessage().isEmpty() : updater.errorMessage().contains(message),
+        QVERIFY2(message.isEmpty() ? updater.errorMessage().isEmpty()
+                                   : updater.errorMessage().contains(message),
                  qPrintable(updater.errorMessage()));
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY2(QFile::exists(QStringLiteral(ORBEL_PACKAGE_PATH)), "the package_build test makes the package");
+        QVERIFY2(QFile::exists(QStringLiteral(ORBEL_PACKAGE_PATH)),
+                 "the package_build test makes the package");
         QVERIFY(server_.listen(folder_.path()));
         auto bus = QDBusConnection::systemBus();
         QVERIFY2(bus.isConnected(), "run inside with-system-bus.sh");
@@ -115,10 +122,12 @@ private slots:
 
         // The built package with the next version in its control file.
         const QVersionNumber current = QVersionNumber::fromString(QStringLiteral(ORBEL_VERSION));
-        nextVersion_ = QVersionNumber(current.majorVersion(), current.minorVersion(), current.microVersion() + 1)
-                           .toString();
+        nextVersion_ =
+            QVersionNumber(current.majorVersion(), current.minorVersion(), current.microVersion() + 1)
+                .toString();
         const QString tree = folder_.filePath(QStringLiteral("tree"));
-        QVERIFY(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-R"), QStringLiteral(ORBEL_PACKAGE_PATH), tree}));
+        QVERIFY(run(QStringLiteral("dpkg-deb"),
+                    {QStringLiteral("-R"), QStringLiteral(ORBEL_PACKAGE_PATH), tree}));
         const QString control = tree + QStringLiteral("/DEBIAN/control");
         QByteArray controlText = readAll(control);
         QVERIFY(controlText.contains("\nVersion: " ORBEL_VERSION "\n"));
@@ -128,8 +137,9 @@ private slots:
         controlFile.write(controlText);
         controlFile.close();
         const QString repacked = folder_.filePath(QStringLiteral("next.deb"));
-        QVERIFY(run(QStringLiteral("dpkg-deb"), {QStringLiteral("--root-owner-group"), QStringLiteral("-Zgzip"),
-                                                 QStringLiteral("-z1"), QStringLiteral("-b"), tree, repacked}));
+        QVERIFY(
+            run(QStringLiteral("dpkg-deb"), {QStringLiteral("--root-owner-group"), QStringLiteral("-Zgzip"),
+                                             QStringLiteral("-z1"), QStringLiteral("-b"), tree, repacked}));
         package_ = readAll(repacked);
         QVERIFY(package_.size() > 1024 * 1024);
     }
@@ -146,8 +156,8 @@ private slots:
         const QString handed = transaction->files.constFirst();
         QCOMPARE(handed, downloadedPath());
         QVERIFY(readAll(handed) == package_);
-        QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), handed, QStringLiteral("Package"),
-                                                  QStringLiteral("Version")})
+        QCOMPARE(run(QStringLiteral("dpkg-deb"),
+                     {QStringLiteral("-f"), handed, QStringLiteral("Package"), QStringLiteral("Version")})
                      .value_or(QString()),
                  QStringLiteral("Package: yorv-client\nVersion: ") + nextVersion_);
     }

@@ -10,8 +10,9 @@
 namespace {
 User previewUser(QString computerName, QString nickname, QString id, QString operatingSystem, int daysAgo) {
     const QDateTime created = QDateTime(QDate(2026, 3, 2), QTime(9, 30), Qt::UTC).addDays(-daysAgo);
-    return User{std::move(computerName), std::move(nickname), std::move(id), std::move(operatingSystem), created,
-                created.addDays(daysAgo / 2)};
+    return User{
+        std::move(computerName),     std::move(nickname), std::move(id), std::move(operatingSystem), created,
+        created.addDays(daysAgo / 2)};
 }
 } // namespace
 
@@ -26,16 +27,17 @@ QString MockDeviceManager::logUploadReference() {
 MockDeviceManager::MockDeviceManager(MockDeviceTimings timings, QObject* parent)
     : QObject(parent)
     , timings_(timings) {
-    endpointInfo_.macAddresses = OrbelMacAddresses{QStringLiteral("02:00:5E:10:00:01"),
-                                                   QStringLiteral("02:00:5E:10:00:02"), QStringLiteral("02:00:5E:10:00:03")};
+    endpointInfo_.macAddresses =
+        OrbelMacAddresses{QStringLiteral("02:00:5E:10:00:01"), QStringLiteral("02:00:5E:10:00:02"),
+                          QStringLiteral("02:00:5E:10:00:03")};
     endpointInfo_.softwareVersion = OrbelSoftwareVersion(QStringLiteral("2.14.3"), OrbelType::endpoint);
     endpointInfo_.orbelType = OrbelType::endpoint;
     endpointInfo_.hardwareVersion = QStringLiteral("E2");
     endpointInfo_.serialNumber = QStringLiteral("YV-PREVIEW-0001");
     endpointFeatures_ = OrbelFeatures{true, false, true};
     configuration_ = cannedConfiguration();
-    computers_ = {previewUser(QStringLiteral("Studio Workstation"), QStringLiteral("Studio"), QStringLiteral("1"),
-                              QStringLiteral("Debian 12"), 40),
+    computers_ = {previewUser(QStringLiteral("Studio Workstation"), QStringLiteral("Studio"),
+                              QStringLiteral("1"), QStringLiteral("Debian 12"), 40),
                   previewUser(QStringLiteral("Travel Laptop"), QStringLiteral("Laptop"), QStringLiteral("2"),
                               QStringLiteral("Fedora 40"), 12),
                   previewUser(QStringLiteral("Family Desktop"), QStringLiteral("Family"), QStringLiteral("3"),
@@ -54,7 +56,8 @@ void MockDeviceManager::setConfiguration(std::optional<OrbelConfiguration> confi
 
 void MockDeviceManager::setDeviceState(const DeviceState& state) {
     const DeviceState old = std::exchange(deviceState_, state);
-    if (state.kind() == DeviceState::connectedAuthenticated || state.kind() == DeviceState::connectedNotAuthenticated) {
+    if (state.kind() == DeviceState::connectedAuthenticated ||
+        state.kind() == DeviceState::connectedNotAuthenticated) {
         setConfiguration(cannedConfiguration());
     }
     listeners_.publish(DeviceUpdate::deviceState(deviceState_, old));
@@ -70,8 +73,8 @@ QCoro::Task<QString> MockDeviceManager::requestSignInToken(QString) {
     co_return QString();
 }
 
-QCoro::Task<> MockDeviceManager::createAccount(QString, QString, std::optional<QString> nickname, QString computerName,
-                                               QString operatingSystem) {
+QCoro::Task<> MockDeviceManager::createAccount(QString, QString, std::optional<QString> nickname,
+                                               QString computerName, QString operatingSystem) {
     QPointer<MockDeviceManager> self(this);
     co_await QCoro::sleepFor(timings_.createAccountWait);
     if (!self) {
@@ -79,7 +82,8 @@ QCoro::Task<> MockDeviceManager::createAccount(QString, QString, std::optional<Q
     }
     setConfiguration(cannedConfiguration());
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    currentComputer_ = User{computerName, nickname.value_or(computerName), QStringLiteral("1"), operatingSystem, now, now};
+    currentComputer_ =
+        User{computerName, nickname.value_or(computerName), QStringLiteral("1"), operatingSystem, now, now};
     setDeviceState(DeviceState::connectedAuthenticated);
 }
 
@@ -122,7 +126,8 @@ QCoro::Task<bool> MockDeviceManager::goThroughRestart() {
 
 QCoro::Task<> MockDeviceManager::factoryReset(QString token) {
     if (token != resetToken()) {
-        throw YorvAPIError(QStringLiteral("manualResetIncorrectToken"), QStringLiteral("A-RST2001"), 400, false, false);
+        throw YorvAPIError(QStringLiteral("manualResetIncorrectToken"), QStringLiteral("A-RST2001"), 400,
+                           false, false);
     }
     co_await goThroughRestart();
 }

@@ -12,9 +12,9 @@ QString MockNetworkManager::previewPassword() {
 }
 
 QList<AccessPoint> MockNetworkManager::cannedScanResult() {
-    const std::pair<const char*, qint64> entries[] = {{"Bondi", 90}, {"Orange", 88},    {"Pear", 75},
-                                                      {"Grapefruit", 81}, {"Mango", 67}, {"Honey Dew", 73},
-                                                      {"Blueberry", 99},  {"Pomegranate", 68}};
+    const std::pair<const char*, qint64> entries[] = {
+        {"Bondi", 90}, {"Orange", 88},    {"Pear", 75},      {"Grapefruit", 81},
+        {"Mango", 67}, {"Honey Dew", 73}, {"Blueberry", 99}, {"Pomegranate", 68}};
     QList<AccessPoint> points;
     for (const auto& [ssid, level] : entries) {
         points.append(AccessPoint{SignalStrength::fromLevel(level), QString::fromLatin1(ssid), true});
@@ -25,8 +25,9 @@ QList<AccessPoint> MockNetworkManager::cannedScanResult() {
 Connection MockNetworkManager::cannedWifiConnection(const WifiNetwork& network) {
     Connection connection;
     const AccessPoint joined{SignalStrength::fromLevel(90), network.ssid, true};
-    connection.wifi = WirelessConnection{WifiNetwork{network.ssid, 0, std::nullopt, joined},
-                                         NetworkAddresses{QStringLiteral("192.168.8.24"), QStringLiteral("192.168.8.1")}};
+    connection.wifi =
+        WirelessConnection{WifiNetwork{network.ssid, 0, std::nullopt, joined},
+                           NetworkAddresses{QStringLiteral("192.168.8.24"), QStringLiteral("192.168.8.1")}};
     connection.haverelState = HaverelState::connected;
     connection.forwarding = true;
     connection.internetAccess = true;
@@ -49,8 +50,9 @@ void MockNetworkManager::setNetworkState(NetworkState state) {
 }
 
 void MockNetworkManager::setStateFromConnection() {
-    setNetworkState(currentConnection_.wifi || currentConnection_.ethernet ? NetworkState::connected(currentConnection_)
-                                                                          : NetworkState::disconnected());
+    setNetworkState(currentConnection_.wifi || currentConnection_.ethernet
+                        ? NetworkState::connected(currentConnection_)
+                        : NetworkState::disconnected());
 }
 
 void MockNetworkManager::scheduleNetworkListRebuild() {
@@ -82,8 +84,8 @@ QCoro::Task<Connection> MockNetworkManager::fetchConnection() {
 
 QCoro::Task<> MockNetworkManager::connect(WifiNetwork network, std::optional<QString> password) {
     if (password && *password != previewPassword()) {
-        throw YorvAPIError(QStringLiteral("initiateConnectionIncorrectPassword"), QStringLiteral("A-CON2007"), 400, false,
-                           false);
+        throw YorvAPIError(QStringLiteral("initiateConnectionIncorrectPassword"), QStringLiteral("A-CON2007"),
+                           400, false, false);
     }
     const qint64 id = knownNetworks_.size() + 1;
     knownNetworks_.append(WifiNetwork{network.ssid, id, std::nullopt, std::nullopt});

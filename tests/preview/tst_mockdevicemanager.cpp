@@ -52,11 +52,13 @@ private slots:
         manager.setDeviceState(DeviceState::connectedNotAuthenticated);
         Recorder recorder(manager);
         const QDateTime before = QDateTime::currentDateTimeUtc();
-        QVERIFY(awaitTask(manager.createAccount(QStringLiteral("any id"), QStringLiteral("any code"), nickname,
-                                                QStringLiteral("Office PC"), QStringLiteral("Debian 12")))
-                    .succeeded());
-        QCOMPARE(recorder.take(), (QStringList{"orbelConfiguration", "orbelConfiguration",
-                                               "deviceState(connectedAuthenticated <- connectedNotAuthenticated)"}));
+        QVERIFY(
+            awaitTask(manager.createAccount(QStringLiteral("any id"), QStringLiteral("any code"), nickname,
+                                            QStringLiteral("Office PC"), QStringLiteral("Debian 12")))
+                .succeeded());
+        QCOMPARE(recorder.take(),
+                 (QStringList{"orbelConfiguration", "orbelConfiguration",
+                              "deviceState(connectedAuthenticated <- connectedNotAuthenticated)"}));
         QCOMPARE(manager.configuration(), manager.cannedConfiguration());
         const User user = *manager.currentComputer();
         QCOMPARE(user.computerName, QStringLiteral("Office PC"));
@@ -83,8 +85,9 @@ private slots:
         MockDeviceManager manager(shortWaits());
         Recorder recorder(manager);
         auto task = operation == QLatin1String("reboot") ? manager.rebootDevice()
-                    : operation == QLatin1String("erase") ? manager.eraseDevice()
-                                                          : manager.factoryReset(MockDeviceManager::resetToken());
+                    : operation == QLatin1String("erase")
+                        ? manager.eraseDevice()
+                        : manager.factoryReset(MockDeviceManager::resetToken());
         QVERIFY(awaitTask(std::move(task)).succeeded());
         QCOMPARE(recorder.take(), updates);
     }
@@ -127,11 +130,13 @@ private slots:
         QTest::addColumn<int>("state");
         QTest::addColumn<QStringList>("updates");
         QTest::newRow("signed in") << int(DeviceState::connectedAuthenticated)
-                                   << QStringList{"orbelConfiguration",
-                                                  "deviceState(connectedAuthenticated <- connectedAuthenticated)"};
+                                   << QStringList{
+                                          "orbelConfiguration",
+                                          "deviceState(connectedAuthenticated <- connectedAuthenticated)"};
         QTest::newRow("waiting for sign-in")
             << int(DeviceState::connectedNotAuthenticated)
-            << QStringList{"orbelConfiguration", "deviceState(connectedNotAuthenticated <- connectedAuthenticated)"};
+            << QStringList{"orbelConfiguration",
+                           "deviceState(connectedNotAuthenticated <- connectedAuthenticated)"};
         QTest::newRow("rebooting") << int(DeviceState::rebooting)
                                    << QStringList{"deviceState(rebooting <- connectedAuthenticated)"};
         QTest::newRow("disconnected") << int(DeviceState::disconnected)
@@ -155,8 +160,9 @@ private slots:
         QCOMPARE(manager.softwareUpdateState(), SoftwareUpdateState::failed);
         QVERIFY(recorder.texts.isEmpty()); // not published
         QVERIFY(awaitTask(manager.signOut()).succeeded());
-        QCOMPARE(recorder.take(), (QStringList{"orbelConfiguration",
-                                               "deviceState(connectedNotAuthenticated <- connectedAuthenticated)"}));
+        QCOMPARE(recorder.take(),
+                 (QStringList{"orbelConfiguration",
+                              "deviceState(connectedNotAuthenticated <- connectedAuthenticated)"}));
     }
 
     void deleteComputerRemovesEveryMatchKeepingTheOrder() {
@@ -178,7 +184,8 @@ private slots:
         QVERIFY(reference && QRegularExpression(QStringLiteral("^[A-Z]{7}$")).match(*reference).hasMatch());
         QCOMPARE(MockDeviceManager::resetToken().size(), 24);
         const OrbelConfiguration canned = manager.cannedConfiguration();
-        QVERIFY(canned.isCloudConnected && canned.features.wifi && !canned.features.ethernet && canned.features.usb);
+        QVERIFY(canned.isCloudConnected && canned.features.wifi && !canned.features.ethernet &&
+                canned.features.usb);
     }
 
     void goneDuringAWaitPublishesNothing() {

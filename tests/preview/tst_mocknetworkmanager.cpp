@@ -15,7 +15,8 @@ void runQueuedWork() {
 }
 
 WifiNetwork scanned(const QString& ssid, qint64 level) {
-    return WifiNetwork{ssid, std::nullopt, QList<AccessPoint>{AccessPoint{SignalStrength::fromLevel(level), ssid, true}},
+    return WifiNetwork{ssid, std::nullopt,
+                       QList<AccessPoint>{AccessPoint{SignalStrength::fromLevel(level), ssid, true}},
                        std::nullopt};
 }
 } // namespace
@@ -39,12 +40,13 @@ private slots:
             QCOMPARE(point.signalStrength.name, QStringLiteral("Excellent"));
             order.append(point.ssid);
         }
-        QCOMPARE(order, (QStringList{"Bondi", "Orange", "Pear", "Grapefruit", "Mango", "Honey Dew", "Blueberry",
-                                     "Pomegranate"}));
+        QCOMPARE(order, (QStringList{"Bondi", "Orange", "Pear", "Grapefruit", "Mango", "Honey Dew",
+                                     "Blueberry", "Pomegranate"}));
         // The saved network keeps its id in the list.
         const QList<WifiNetwork> networks = manager.availableNetworks();
-        const auto orange = std::find_if(networks.cbegin(), networks.cend(),
-                                         [](const WifiNetwork& n) { return n.ssid == QLatin1String("Orange"); });
+        const auto orange = std::find_if(networks.cbegin(), networks.cend(), [](const WifiNetwork& n) {
+            return n.ssid == QLatin1String("Orange");
+        });
         QCOMPARE(orange->id, std::optional<qint64>(1));
     }
 
@@ -52,7 +54,8 @@ private slots:
         MockNetworkManager manager(shortWaits);
         NetworkUpdateRecorder recorder(manager);
         const qsizetype saved = manager.knownNetworks().size();
-        QVERIFY(awaitTask(manager.connect(scanned("Pear", 75), MockNetworkManager::previewPassword())).succeeded());
+        QVERIFY(awaitTask(manager.connect(scanned("Pear", 75), MockNetworkManager::previewPassword()))
+                    .succeeded());
         runQueuedWork();
         QCOMPARE(NetworkManagerFixture::withoutLists(recorder.take()),
                  (QStringList{"networkState(connecting Pear <- disconnected)",
@@ -111,8 +114,9 @@ private slots:
         NetworkUpdateRecorder recorder(manager);
         QVERIFY(awaitTask(manager.disconnect()).succeeded());
         runQueuedWork();
-        QCOMPARE(recorder.take(), (QStringList{"networkState(disconnected <- connected Orange)",
-                                               "networkState(disconnected <- disconnected)", "networkList()"}));
+        QCOMPARE(recorder.take(),
+                 (QStringList{"networkState(disconnected <- connected Orange)",
+                              "networkState(disconnected <- disconnected)", "networkList()"}));
         QCOMPARE(manager.currentConnection(), Connection::empty());
     }
 

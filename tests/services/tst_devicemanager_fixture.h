@@ -56,9 +56,9 @@ public:
         return std::optional<QString>(QStringLiteral("up-1"));
     };
 
-    QStringList calls;                      // operation names, in order
-    QList<QStringList> arguments;           // the arguments of each call, in the same order
-    QSet<QString> held;                     // operations whose calls wait for release()
+    QStringList calls;            // operation names, in order
+    QList<QStringList> arguments; // the arguments of each call, in the same order
+    QSet<QString> held;           // operations whose calls wait for release()
     // Held operations whose answer is taken when released (as an Orbel that acts on a request only
     // when it answers), not when called.
     QSet<QString> answeredOnRelease;

@@ -124,8 +124,9 @@ private slots:
                 QTRY_COMPARE(state(), DeviceState(DeviceState::connectedAuthenticated));
                 QCOMPARE(f.api->count("createSession"), 1);
             } else {
-                QCOMPARE(state(), keyring == Keyring::kept ? DeviceState(DeviceState::connectedAuthenticated)
-                                                           : DeviceState(DeviceState::connectedNotAuthenticated));
+                QCOMPARE(state(), keyring == Keyring::kept
+                                      ? DeviceState(DeviceState::connectedAuthenticated)
+                                      : DeviceState(DeviceState::connectedNotAuthenticated));
             }
         } else if (path == u"renewal after 401") {
             f.discover();

@@ -377,10 +377,14 @@ private slots:
     void cancelledSignInWithAFailingKeyring_data() {
         QTest::addColumn<QString>("heldStep");
         QTest::addColumn<QString>("keyringFailsTo");
-        QTest::newRow("keeping the credential, save fails") << "saveCredential" << "save";
-        QTest::newRow("keeping the credential, deletion fails") << "saveCredential" << "delete";
-        QTest::newRow("checking the session, deletion fails") << "getSession" << "delete";
-        QTest::newRow("initialising, deletion fails") << "getOrbelInfo" << "delete";
+        QTest::newRow("keeping the credential, save fails") << "saveCredential"
+                                                            << "save";
+        QTest::newRow("keeping the credential, deletion fails") << "saveCredential"
+                                                                << "delete";
+        QTest::newRow("checking the session, deletion fails") << "getSession"
+                                                              << "delete";
+        QTest::newRow("initialising, deletion fails") << "getOrbelInfo"
+                                                      << "delete";
     }
     void cancelledSignInWithAFailingKeyring() {
         QFETCH(QString, heldStep);
@@ -398,7 +402,8 @@ private slots:
         if (keyringFailsTo == u"save") {
             f.keychain->saveFailure = KeychainError(KeychainError::Kind::keyringLocked);
         } else {
-            f.keychain->deleteFailure = KeychainError(KeychainError::Kind::notRemoved, QStringLiteral("refused"));
+            f.keychain->deleteFailure =
+                KeychainError(KeychainError::Kind::notRemoved, QStringLiteral("refused"));
         }
 
         const auto cancelled = std::make_shared<Outcome>();
@@ -418,8 +423,9 @@ private slots:
         QVERIFY(f.startAgain());
         QCOMPARE(f.manager->deviceState(), DeviceState(DeviceState::connectedNotAuthenticated));
         QCOMPARE(f.api->count("createSession"), 1); // nothing signed in with what was left
-        QCOMPARE(logText().mid(logBefore).contains(u"Not signing in with the credential kept for \"SN-1\""_qs),
-                 keyringFailsTo == u"delete");
+        QCOMPARE(
+            logText().mid(logBefore).contains(u"Not signing in with the credential kept for \"SN-1\""_qs),
+            keyringFailsTo == u"delete");
 
         f.keychain->saveFailure.reset();
         f.keychain->deleteFailure.reset();

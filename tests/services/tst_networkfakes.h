@@ -15,9 +15,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include "CallGate.h"
 #include <chrono>
 #include <exception>
-#include "CallGate.h"
 
 #include <memory>
 #include <stdexcept>

@@ -184,13 +184,15 @@ private slots:
     void hiddenJoinSavesReloadsAndJoinsTheSavedEntry() {
         api->joinedConnection = wifiConnection("Attic", 100);
 
-        QVERIFY(awaitTask(manager->connectToHiddenNetwork("Attic", QStringLiteral("attic-password"))).succeeded());
+        QVERIFY(awaitTask(manager->connectToHiddenNetwork("Attic", QStringLiteral("attic-password")))
+                    .succeeded());
 
         QCOMPARE(api->calls, (QStringList{"getAllSavedNetworks", "addSavedNetwork(Attic, hidden: true)",
                                           "getAllSavedNetworks", "initiateConnection(100)"}));
         const QStringList updates = withoutLists(recorder->take());
         QVERIFY2(updates.indexOf("networkAdded") >= 0 &&
-                     updates.indexOf("networkAdded") < updates.indexOf("networkState(connecting Attic <- disconnected)"),
+                     updates.indexOf("networkAdded") <
+                         updates.indexOf("networkState(connecting Attic <- disconnected)"),
                  qPrintable(updates.join(", ")));
         QCOMPARE(manager->knownNetworks(), QList<WifiNetwork>{saved("Attic", 100)});
         QCOMPARE(manager->currentConnection(), api->joinedConnection);
@@ -216,9 +218,9 @@ private slots:
 
         QCOMPARE(outcome.errorAs<NetworkingError>(), std::optional(joinRefused));
         QCOMPARE(api->calls,
-                 (QStringList{"getAllSavedNetworks", "addSavedNetwork(Office, hidden: false)", "getAllSavedNetworks",
-                              "initiateConnection(100)", "deleteSavedNetwork(100)", "getAllSavedNetworks",
-                              "getConnection", "initiateScan", "getPolicies"}));
+                 (QStringList{"getAllSavedNetworks", "addSavedNetwork(Office, hidden: false)",
+                              "getAllSavedNetworks", "initiateConnection(100)", "deleteSavedNetwork(100)",
+                              "getAllSavedNetworks", "getConnection", "initiateScan", "getPolicies"}));
         // The failure names the saved entry, not the network as chosen.
         QCOMPARE(failedNetwork, std::optional(saved("Office", 100)));
         QCOMPARE(failedMessage, displayMessage(joinRefused));
@@ -301,8 +303,8 @@ private slots:
         const TaskOutcome<void> outcome = awaitTask(manager->connectToHiddenNetwork("Attic", std::nullopt));
         QCOMPARE(outcome.errorAs<NetworkingError>(), std::optional(joinRefused));
         QCOMPARE(api->calls.mid(0, 5),
-                 (QStringList{"getAllSavedNetworks", "addSavedNetwork(Attic, hidden: true)", "getAllSavedNetworks",
-                              "initiateConnection(100)", "deleteSavedNetwork(100)"}));
+                 (QStringList{"getAllSavedNetworks", "addSavedNetwork(Attic, hidden: true)",
+                              "getAllSavedNetworks", "initiateConnection(100)", "deleteSavedNetwork(100)"}));
         QCOMPARE(api->passwords, QList<std::optional<QString>>{std::nullopt});
         QVERIFY(api->savedNetworks.isEmpty());
         QVERIFY(manager->knownNetworks().isEmpty());
@@ -365,8 +367,10 @@ private slots:
                     .errorAs<std::invalid_argument>());
         QVERIFY(awaitTask(manager->connect(scanned(ssid, 80, false), std::nullopt))
                     .errorAs<std::invalid_argument>());
-        QVERIFY(awaitTask(manager->initiateConnection(saved(ssid, 4), false)).errorAs<std::invalid_argument>());
-        QVERIFY(awaitTask(manager->connectToHiddenNetwork(ssid, std::nullopt)).errorAs<std::invalid_argument>());
+        QVERIFY(
+            awaitTask(manager->initiateConnection(saved(ssid, 4), false)).errorAs<std::invalid_argument>());
+        QVERIFY(
+            awaitTask(manager->connectToHiddenNetwork(ssid, std::nullopt)).errorAs<std::invalid_argument>());
         QVERIFY(awaitTask(manager->connectToHiddenNetwork(ssid, QStringLiteral("password1")))
                     .errorAs<std::invalid_argument>());
         QCOMPARE(api->calls, QStringList{});
@@ -477,7 +481,8 @@ private slots:
         QCOMPARE(renewal.answeredFor, QList<quint64>{7});
         const bool sentAgain = repeatable && renewal.answer == ScriptedSessionRenewal::Answer::renewed;
         QCOMPARE(outcome.succeeded(), sentAgain);
-        QCOMPARE(api->calls.filter(QRegularExpression(u"^"_qs + operation + u"\\b"_qs)).size(), sentAgain ? 2 : 1);
+        QCOMPARE(api->calls.filter(QRegularExpression(u"^"_qs + operation + u"\\b"_qs)).size(),
+                 sentAgain ? 2 : 1);
         if (!sentAgain) {
             const auto error = outcome.errorAs<NetworkingError>();
             QVERIFY(error);
@@ -599,11 +604,9 @@ private slots:
     void blockedAddressesKeepTheNewestTenThousand() {
         const QDateTime start = manager->sessionStartDate();
         const auto blocked = [&start](int n) {
-            return DeviceAlert(DeviceAlert::CountryIPBlocked{QStringLiteral("10.%1.%2.%3")
-                                                                 .arg(n / 65536)
-                                                                 .arg((n / 256) % 256)
-                                                                 .arg(n % 256),
-                                                             "DE", start.addSecs(n + 1)});
+            return DeviceAlert(DeviceAlert::CountryIPBlocked{
+                QStringLiteral("10.%1.%2.%3").arg(n / 65536).arg((n / 256) % 256).arg(n % 256), "DE",
+                start.addSecs(n + 1)});
         };
         const int total = int(NetworkManager::maxBlockedIPs) + 5;
         for (int n = 0; n < total; ++n) {

@@ -26,7 +26,6 @@ public:
     }
 };
 
-
 DeviceUpdate stateUpdate(DeviceState::Case state) {
     return DeviceUpdate::deviceState(DeviceState(state), DeviceState(DeviceState::disconnected));
 }

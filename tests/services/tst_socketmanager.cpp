@@ -313,8 +313,9 @@ private slots:
         // Whatever the replaced client still reports is dropped.
         QVERIFY(old);
         emit old->connected();
-        emit old->eventReceived(QStringLiteral("alert"),
-                        JsonArray(QJsonArray{QJsonObject{{"code", 27}, {"message", "m"}, {"timestamp", "t"}}}));
+        emit old->eventReceived(
+            QStringLiteral("alert"),
+            JsonArray(QJsonArray{QJsonObject{{"code", 27}, {"message", "m"}, {"timestamp", "t"}}}));
         QVERIFY(!channel.manager.socketConnected());
         QCOMPARE(kinds(channel.updates), QStringList{"disconnected"});
 

@@ -2,11 +2,11 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusPendingCallWatcher>
-#include <QEventLoop>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QEventLoop>
 #include <QList>
 #include <QVariantMap>
 
@@ -17,7 +17,9 @@ struct DBusMenuNode {
     QList<DBusMenuNode> children;
 
     QString label() const { return properties.value(QStringLiteral("label")).toString(); }
-    bool isSeparator() const { return properties.value(QStringLiteral("type")).toString() == QLatin1String("separator"); }
+    bool isSeparator() const {
+        return properties.value(QStringLiteral("type")).toString() == QLatin1String("separator");
+    }
     // DBusMenu's "enabled" defaults to true.
     bool isEnabled() const { return properties.value(QStringLiteral("enabled"), true).toBool(); }
     QByteArray iconData() const { return properties.value(QStringLiteral("icon-data")).toByteArray(); }
@@ -81,18 +83,21 @@ struct DBusMenuNode {
                                                           QStringLiteral("Get"));
         get << QStringLiteral("org.kde.StatusNotifierItem") << QStringLiteral("Menu");
         const QDBusMessage menu = call(get);
-        const QString menuPath = menu.arguments().value(0).value<QDBusVariant>().variant().value<QDBusObjectPath>().path();
+        const QString menuPath =
+            menu.arguments().value(0).value<QDBusVariant>().variant().value<QDBusObjectPath>().path();
         DBusMenuNode failed;
         if (menuPath.isEmpty()) {
-            failed.properties.insert(QStringLiteral("label"), QStringLiteral("error: no menu: ") + menu.errorMessage());
+            failed.properties.insert(QStringLiteral("label"),
+                                     QStringLiteral("error: no menu: ") + menu.errorMessage());
             return failed;
         }
-        QDBusMessage layout = QDBusMessage::createMethodCall(service, menuPath, QStringLiteral("com.canonical.dbusmenu"),
-                                                             QStringLiteral("GetLayout"));
+        QDBusMessage layout = QDBusMessage::createMethodCall(
+            service, menuPath, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("GetLayout"));
         layout << 0 << -1 << QStringList();
         const QDBusMessage reply = call(layout);
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2) {
-            failed.properties.insert(QStringLiteral("label"), QStringLiteral("error: ") + reply.errorMessage());
+            failed.properties.insert(QStringLiteral("label"),
+                                     QStringLiteral("error: ") + reply.errorMessage());
             return failed;
         }
         return read(reply.arguments().at(1).value<QDBusArgument>());

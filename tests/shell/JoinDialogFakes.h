@@ -58,7 +58,8 @@ public:
     }
     QCoro::Task<QString> savedWifiPassword(QString ssid) override {
         lookups << QStringLiteral("read ") + ssid;
-        const std::optional<QString> kept = saved.contains(ssid) ? std::optional(saved.value(ssid)) : std::nullopt;
+        const std::optional<QString> kept =
+            saved.contains(ssid) ? std::optional(saved.value(ssid)) : std::nullopt;
         co_await ShellFakes::laterTurn();
         if (!kept) {
             throw std::runtime_error("no saved password");

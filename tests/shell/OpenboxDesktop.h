@@ -38,8 +38,9 @@ public:
     bool start() {
         openbox_.start(QStringLiteral("openbox"), {});
         return openbox_.waitForStarted() &&
-               QTest::qWaitFor([this] { return !cardinals(root_, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty(); },
-                               20000);
+               QTest::qWaitFor(
+                   [this] { return !cardinals(root_, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty(); },
+                   20000);
     }
 
     // A panel `height` pixels high along the screen's bottom (none: 0), in place of the one shown.
@@ -63,11 +64,11 @@ public:
                               XCB_CW_BACK_PIXEL, &grey);
             // Its place is its own (the user's position and size), not one the window manager picks.
             const uint32_t hints[18] = {1 | 2 | 4 | 8, 0, uint32_t(top), uint32_t(width), uint32_t(height)};
-            xcb_change_property(x_, XCB_PROP_MODE_REPLACE, panel_, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
-                                32, 18, hints);
+            xcb_change_property(x_, XCB_PROP_MODE_REPLACE, panel_, XCB_ATOM_WM_NORMAL_HINTS,
+                                XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
             const uint32_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
-            xcb_change_property(x_, XCB_PROP_MODE_REPLACE, panel_, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
-                                1, &dock);
+            xcb_change_property(x_, XCB_PROP_MODE_REPLACE, panel_, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
+                                32, 1, &dock);
             // left, right, top, bottom, then each side's extent: the bottom's along the whole width
             const uint32_t strut[12] = {0, 0, 0, uint32_t(height), 0, 0, 0, 0, 0, 0, 0, uint32_t(width - 1)};
             xcb_change_property(x_, XCB_PROP_MODE_REPLACE, panel_, atom("_NET_WM_STRUT_PARTIAL"),
@@ -96,14 +97,16 @@ public:
         if (parent == xcb_window_t(window)) {
             return {};
         }
-        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(x_, xcb_get_geometry(x_, parent), nullptr);
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(x_, xcb_get_geometry(x_, parent), nullptr);
         xcb_translate_coordinates_reply_t* at =
             xcb_translate_coordinates_reply(x_, xcb_translate_coordinates(x_, parent, root_, 0, 0), nullptr);
         QRect frame;
         if (geometry && at) {
             // The frame's border is outside its geometry.
             frame = QRect(at->dst_x - geometry->border_width, at->dst_y - geometry->border_width,
-                          geometry->width + 2 * geometry->border_width, geometry->height + 2 * geometry->border_width);
+                          geometry->width + 2 * geometry->border_width,
+                          geometry->height + 2 * geometry->border_width);
         }
         free(geometry);
         free(at);

@@ -127,7 +127,8 @@ public:
         co_return Connection(result);
     }
     QCoro::Task<> connect(WifiNetwork network, std::optional<QString> password) override {
-        calls << QStringLiteral("connect(%1, %2)").arg(network.ssid, password ? *password : QStringLiteral("none"));
+        calls << QStringLiteral("connect(%1, %2)")
+                     .arg(network.ssid, password ? *password : QStringLiteral("none"));
         co_await ShellFakes::laterTurn();
         throw NetworkingError::timedOut(); // dropped by the menu
     }
@@ -150,9 +151,9 @@ public:
         QList<AlertButton> buttons;
         AlertStyle style;
     };
-    QStringList calls;     // "closeAllWindows", "showOnboardingWindow", "showConnectWifiWindow(Cafe)", ...
-    QList<Alert> alerts;   // every alert and confirmation, in order
-    QList<int> responses;  // the answers to give, in order; 1000 when the script runs out
+    QStringList calls;    // "closeAllWindows", "showOnboardingWindow", "showConnectWifiWindow(Cafe)", ...
+    QList<Alert> alerts;  // every alert and confirmation, in order
+    QList<int> responses; // the answers to give, in order; 1000 when the script runs out
 
     void closeAllWindows() override { calls << QStringLiteral("closeAllWindows"); }
     void showProtectWindow(INetworkManager&) override { calls << QStringLiteral("showProtectWindow"); }
@@ -168,13 +169,15 @@ public:
     void showConnectHiddenNetworkWindow(INetworkManager&) override {
         calls << QStringLiteral("showConnectHiddenNetworkWindow");
     }
-    QCoro::Task<bool> confirm(QString title, QString message, QString confirmTitle, AlertStyle style) override {
+    QCoro::Task<bool> confirm(QString title, QString message, QString confirmTitle,
+                              AlertStyle style) override {
         const QList<AlertButton> buttons{AlertButton{confirmTitle, QStringLiteral("\r")},
                                          AlertButton{QStringLiteral("Cancel"), QStringLiteral("\x1b")}};
         const int response = co_await showAlert(title, message, buttons, style);
         co_return response == firstButtonResponse;
     }
-    QCoro::Task<int> showAlert(QString title, QString message, QList<AlertButton> buttons, AlertStyle style) override {
+    QCoro::Task<int> showAlert(QString title, QString message, QList<AlertButton> buttons,
+                               AlertStyle style) override {
         alerts.append(Alert{title, message, buttons, style});
         const int response = responses.isEmpty() ? firstButtonResponse : responses.takeFirst();
         co_await ShellFakes::laterTurn();

@@ -10,8 +10,8 @@
 // Networks, connections and configurations for the menu tests.
 namespace ShellFixtures {
 // One network seen through one access point at that level.
-inline WifiNetwork network(const QString& ssid, qint64 level, bool secured = true, std::optional<qint64> id = {},
-                           bool connected = false) {
+inline WifiNetwork network(const QString& ssid, qint64 level, bool secured = true,
+                           std::optional<qint64> id = {}, bool connected = false) {
     const AccessPoint accessPoint{SignalStrength::fromLevel(level), ssid, secured};
     WifiNetwork result{ssid, id, QList<AccessPoint>{accessPoint}, std::nullopt};
     if (connected) {

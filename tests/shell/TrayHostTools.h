@@ -38,7 +38,8 @@ inline QString run(const QString& program, const QStringList& arguments, int tri
     QProcess process;
     for (int left = tries; left > 0; --left) {
         process.start(program, arguments);
-        const bool ended = QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, hostStep);
+        const bool ended =
+            QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, hostStep);
         if (ended && process.exitCode() == 0) {
             break;
         }

@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
         dialog.show();
         setUp();
         settle(150);
-        const QString path = QDir(parser.value(out)).filePath(state + QLatin1Char('-') + appearanceName + ".png");
+        const QString path =
+            QDir(parser.value(out)).filePath(state + QLatin1Char('-') + appearanceName + ".png");
         const QImage drawn = dialog.grab().toImage();
         if (!drawn.save(path)) {
             ++failures;
@@ -115,7 +116,8 @@ int main(int argc, char** argv) {
 
     ConnectWifiViewController wifi(windows, saved);
     wifi.setNetwork(network(QStringLiteral("Cafe Lumen")), &manager);
-    picture(QStringLiteral("password-idle"), wifi, [&] { wifi.passwordField()->setText(QStringLiteral("abc")); });
+    picture(QStringLiteral("password-idle"), wifi,
+            [&] { wifi.passwordField()->setText(QStringLiteral("abc")); });
     picture(QStringLiteral("password-shown"), wifi, [&] {
         wifi.passwordField()->setText(QStringLiteral("correct horse"));
         wifi.showPasswordCheckbox()->setChecked(true);
@@ -189,10 +191,9 @@ int main(int argc, char** argv) {
     const CertificateMismatchError mismatch(
         QStringLiteral("9c1e4f7a0b3d5e6f8a2c4b6d8e0f1a3c5e7b9d1f2a4c6e8b0d2f4a6c8e1b3d5f"),
         {QStringLiteral("4a6c8e1b3d5f7a9c0e2b4d6f8a1c3e5b7d9f0a2c4e6b8d1f3a5c7e9b2d4f6a8c")});
-    const std::unique_ptr<QMessageBox> error(WindowManager::makeAlert(ShellPrompts::orbelErrorTitle(),
-                                                                      mismatch.localizedErrorMessage(),
-                                                                      ShellPrompts::orbelErrorButtons(true),
-                                                                      AlertStyle::critical));
+    const std::unique_ptr<QMessageBox> error(
+        WindowManager::makeAlert(ShellPrompts::orbelErrorTitle(), mismatch.localizedErrorMessage(),
+                                 ShellPrompts::orbelErrorButtons(true), AlertStyle::critical));
     picture(QStringLiteral("certificate-error"), *error, [] {});
     const std::unique_ptr<QMessageBox> confirmation(WindowManager::makeAlert(
         ShellPrompts::newCertificateTitle(),
@@ -203,14 +204,15 @@ int main(int argc, char** argv) {
     // A confirmation asks (the question icon); an error names the network on one line.
     const std::unique_ptr<QMessageBox> signOut(WindowManager::makeAlert(
         QStringLiteral("Sign Out"),
-        QStringLiteral("Are you sure you want to sign out? Signing out will prevent internet access.\n\nYou will need "
-                       "to request the Sign-In Code via email and sign in to re-access the internet."),
+        QStringLiteral(
+            "Are you sure you want to sign out? Signing out will prevent internet access.\n\nYou will need "
+            "to request the Sign-In Code via email and sign in to re-access the internet."),
         WindowManager::confirmButtons(QStringLiteral("Sign Out")), AlertStyle::critical, true));
     picture(QStringLiteral("confirmation-sign-out"), *signOut, [] {});
     const std::unique_ptr<QMessageBox> joinError(
         WindowManager::makeAlert(QStringLiteral("Error Connecting To ") + DialogText::line(multiLine),
-                                 QStringLiteral("The request timed out."), WindowManager::confirmButtons(QStringLiteral("OK")),
-                                 AlertStyle::critical));
+                                 QStringLiteral("The request timed out."),
+                                 WindowManager::confirmButtons(QStringLiteral("OK")), AlertStyle::critical));
     picture(QStringLiteral("error-hostile-name"), *joinError, [] {});
 
     // The menu in its own window: signed out, and signed in with an update downloading and a

@@ -1,17 +1,18 @@
 // The join dialogs offscreen over fakes, with shortened delays: the password field's show/hide,
 // the Wi-Fi password dialog's autofill, join, failure and reuse, the hidden-network dialog's
-// connect rule, popup and failures, closes refused while joining, and hostile network names in texts and alerts.
+// connect rule, popup and failures, closes refused while joining, and hostile network names in texts and
+// alerts.
 #include "JoinDialogFakes.h"
 
 #include "ConnectHiddenNetworkViewController.h"
 #include "ConnectWifiViewController.h"
+#include "DialogText.h"
 #include "GenericAPIError.h"
 #include "NetworkingError.h"
 #include "SecureTextField.h"
 #include "SsidSamples.h"
 #include "TestEnvironment.h"
 #include "UserSettingsManager.h"
-#include "DialogText.h"
 #include "WindowManager.h"
 #include "WindowShake.h"
 
@@ -234,11 +235,12 @@ private slots:
         saved->saved.insert(QStringLiteral("Cafe"), QStringLiteral("secret-1"));
         WindowManager shown;
         ConnectWifiViewController* dialog = nullptr;
-        shown.registerContent(WindowKind::connectWifi, [&](const WindowRequest& request, QObject*) -> QObject* {
-            dialog = new ConnectWifiViewController(windows, saved, watchable);
-            dialog->setNetwork(*request.network, request.networkManager);
-            return dialog;
-        });
+        shown.registerContent(WindowKind::connectWifi,
+                              [&](const WindowRequest& request, QObject*) -> QObject* {
+                                  dialog = new ConnectWifiViewController(windows, saved, watchable);
+                                  dialog->setNetwork(*request.network, request.networkManager);
+                                  return dialog;
+                              });
         shown.showConnectWifiWindow(network(QStringLiteral("Cafe")), manager);
         QTRY_VERIFY(dialog && dialog->isVisible());
         dialog->autofillPassword();
@@ -257,8 +259,8 @@ private slots:
         QVERIFY(manager.calls.isEmpty());
     }
 
-    // The title bar's close (and a close-all) while a join runs is refused, as Cancel is disabled: the dialog stays
-    // and shows the outcome.
+    // The title bar's close (and a close-all) while a join runs is refused, as Cancel is disabled: the dialog
+    // stays and shows the outcome.
     void closingWhileJoiningIsRefused_data() {
         QTest::addColumn<bool>("hidden");
         QTest::addColumn<bool>("closeAll");
@@ -277,20 +279,22 @@ private slots:
         WindowManager shown;
         JoinDialog* dialog = nullptr;
         if (hidden) {
-            shown.registerContent(WindowKind::connectHiddenNetwork, [&](const WindowRequest& request, QObject*) -> QObject* {
-                auto* made = new ConnectHiddenNetworkViewController(windows, fast);
-                made->configure(request.networkManager);
-                dialog = made;
-                return made;
-            });
+            shown.registerContent(WindowKind::connectHiddenNetwork,
+                                  [&](const WindowRequest& request, QObject*) -> QObject* {
+                                      auto* made = new ConnectHiddenNetworkViewController(windows, fast);
+                                      made->configure(request.networkManager);
+                                      dialog = made;
+                                      return made;
+                                  });
             shown.showConnectHiddenNetworkWindow(manager);
         } else {
-            shown.registerContent(WindowKind::connectWifi, [&](const WindowRequest& request, QObject*) -> QObject* {
-                auto* made = new ConnectWifiViewController(windows, saved, fast);
-                made->setNetwork(*request.network, request.networkManager);
-                dialog = made;
-                return made;
-            });
+            shown.registerContent(WindowKind::connectWifi,
+                                  [&](const WindowRequest& request, QObject*) -> QObject* {
+                                      auto* made = new ConnectWifiViewController(windows, saved, fast);
+                                      made->setNetwork(*request.network, request.networkManager);
+                                      dialog = made;
+                                      return made;
+                                  });
             shown.showConnectWifiWindow(network(QStringLiteral("Cafe")), manager);
         }
         QTRY_VERIFY(dialog && dialog->isVisible());
@@ -323,10 +327,12 @@ private slots:
         dialog.setNetwork(network(QStringLiteral("Cafe")), &manager);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        const QString title = QStringLiteral("Error Connecting To ") + DialogText::line(QStringLiteral("Cafe"));
+        const QString title =
+            QStringLiteral("Error Connecting To ") + DialogText::line(QStringLiteral("Cafe"));
         const auto clickConnect = [&dialog] {
             QPushButton* button = dialog.connectButton();
-            QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, button->mapTo(&dialog, button->rect().center()));
+            QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {},
+                              button->mapTo(&dialog, button->rect().center()));
         };
         clickConnect();
         QTRY_VERIFY(alerts.openAlert(title));
@@ -434,8 +440,9 @@ private slots:
         QVERIFY(dialog->isVisible());
     }
 
-    // A network name is shown plain, on one line, isolated and elided: in the title bar, in the dialog's title (which
-    // never gets more lines or a wider window than the widest name gives) and in the error alert's title.
+    // A network name is shown plain, on one line, isolated and elided: in the title bar, in the dialog's
+    // title (which never gets more lines or a wider window than the widest name gives) and in the error
+    // alert's title.
     void hostileNetworkNamesStayPlainText_data() {
         QTest::addColumn<QString>("ssid");
         QTest::addColumn<bool>("shownAsItIs");
@@ -464,7 +471,8 @@ private slots:
         QCOMPARE(dialog->titleLabel()->textFormat(), Qt::PlainText);
         const QString title = dialog->titleLabel()->text();
         // An empty name stays empty: nothing to isolate.
-        QVERIFY2(ssid.isEmpty() || (title.contains(isolateStart) && title.contains(isolateEnd)), qPrintable(title));
+        QVERIFY2(ssid.isEmpty() || (title.contains(isolateStart) && title.contains(isolateEnd)),
+                 qPrintable(title));
         QVERIFY(!title.contains(u'\n') && !title.contains(QChar(0x2028)) && !title.contains(QChar(0x202E)));
         QVERIFY2(lines(dialog->titleLabel()) <= lines(widest->titleLabel()), qPrintable(title));
         QCOMPARE(dialog->width(), widest->width());
@@ -474,8 +482,8 @@ private slots:
         // How the name enters a text: isolated, or nothing at all for an empty name.
         const QString isolatedName = ssid.isEmpty() ? QString() : isolateStart + ssid + isolateEnd;
         const QString windowTitle = dialog->windowHandle()->title();
-        QVERIFY(ssid.isEmpty() ||
-                (windowTitle.startsWith(QStringLiteral("Connect to ") + isolateStart) && windowTitle.endsWith(isolateEnd)));
+        QVERIFY(ssid.isEmpty() || (windowTitle.startsWith(QStringLiteral("Connect to ") + isolateStart) &&
+                                   windowTitle.endsWith(isolateEnd)));
         QVERIFY(!windowTitle.contains(u'\n') && !windowTitle.contains(QChar(0x202E)));
         if (shownAsItIs) {
             QCOMPARE(windowTitle, QStringLiteral("Connect to ") + isolatedName);
@@ -483,14 +491,15 @@ private slots:
         dialog->connectButton()->click();
         QTRY_COMPARE(windows.alerts.size(), 1);
         const QString alertTitle = windows.alerts.first().title;
-        QVERIFY(ssid.isEmpty() || alertTitle.startsWith(QStringLiteral("Error Connecting To ") + isolateStart));
+        QVERIFY(ssid.isEmpty() ||
+                alertTitle.startsWith(QStringLiteral("Error Connecting To ") + isolateStart));
         QVERIFY(!alertTitle.contains(u'\n') && !alertTitle.contains(QChar(0x2028)));
         if (shownAsItIs) {
             QCOMPARE(alertTitle, QStringLiteral("Error Connecting To ") + isolatedName);
         }
         // The alert is no wider, and its title has no more lines, than with the widest name.
-        const std::unique_ptr<QMessageBox> box(
-            WindowManager::makeAlert(alertTitle, QStringLiteral("Timed out."), {{"OK", "\r"}}, AlertStyle::critical));
+        const std::unique_ptr<QMessageBox> box(WindowManager::makeAlert(
+            alertTitle, QStringLiteral("Timed out."), {{"OK", "\r"}}, AlertStyle::critical));
         const std::unique_ptr<QMessageBox> widestBox(WindowManager::makeAlert(
             QStringLiteral("Error Connecting To ") + DialogText::line(QStringLiteral("W").repeated(32)),
             QStringLiteral("Timed out."), {{"OK", "\r"}}, AlertStyle::critical));
@@ -505,9 +514,10 @@ private slots:
 
     void hiddenDialogHasItsOwnTitle() {
         WindowManager shown;
-        shown.registerContent(WindowKind::connectHiddenNetwork, [&](const WindowRequest&, QObject*) -> QObject* {
-            return new ConnectHiddenNetworkViewController(windows, fast);
-        });
+        shown.registerContent(WindowKind::connectHiddenNetwork,
+                              [&](const WindowRequest&, QObject*) -> QObject* {
+                                  return new ConnectHiddenNetworkViewController(windows, fast);
+                              });
         shown.showConnectHiddenNetworkWindow(manager);
         QTRY_VERIFY(shown.isShown(WindowKind::connectHiddenNetwork));
         auto* dialog = qobject_cast<QWidget*>(shown.window(WindowKind::connectHiddenNetwork));
@@ -582,13 +592,14 @@ private slots:
         QTest::addColumn<bool>("enabled");
         const QString bytes32 = QStringLiteral("a").repeated(32);
         const QString bytes33 = QStringLiteral("a").repeated(33);
-        const QString emoji8 = QStringLiteral("😀").repeated(8); // 8 characters, 16 UTF-16 units
+        const QString emoji8 = QStringLiteral("😀").repeated(8);        // 8 characters, 16 UTF-16 units
         const QString emoji7 = QStringLiteral("👍🏽").repeated(7); // 7 characters of two code points each
         QTest::newRow("no name, None") << QString() << 2 << QString() << false;
         QTest::newRow("1 byte, None") << "A" << 2 << QString() << true;
         QTest::newRow("32 bytes, None") << bytes32 << 2 << QString() << true;
         QTest::newRow("33 bytes, None") << bytes33 << 2 << QString() << false;
-        QTest::newRow("11 emoji (44 bytes), None") << QStringLiteral("😀").repeated(11) << 2 << QString() << false;
+        QTest::newRow("11 emoji (44 bytes), None")
+            << QStringLiteral("😀").repeated(11) << 2 << QString() << false;
         QTest::newRow("8 emoji (32 bytes), None") << emoji8 << 2 << QString() << true;
         QTest::newRow("1 byte, WPA2, 7") << "A" << 0 << "1234567" << false;
         QTest::newRow("1 byte, WPA2, 8") << "A" << 0 << "12345678" << true;
@@ -742,7 +753,8 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        QTest::newRow("critical system error") << 0 << "Connection Error" << "The Orbel refused.";
+        QTest::newRow("critical system error") << 0 << "Connection Error"
+                                               << "The Orbel refused.";
         QTest::newRow("non-critical system error") << 1 << QString() << QString();
         QTest::newRow("other error") << 2 << "Unexpected Connection Error"
                                      << "An unexpected error has occurred. Please try again.";
@@ -753,7 +765,8 @@ private slots:
         QFETCH(QString, message);
         GenericAPIError error(QStringLiteral("The Orbel refused."));
         error.critical = kind == 0;
-        manager.failure = kind == 2 ? std::make_exception_ptr(std::runtime_error("boom")) : std::make_exception_ptr(error);
+        manager.failure =
+            kind == 2 ? std::make_exception_ptr(std::runtime_error("boom")) : std::make_exception_ptr(error);
         auto dialog = hiddenDialog();
         dialog->networkNameField()->setText(QStringLiteral("Attic"));
         dialog->passwordField()->setText(QStringLiteral("12345678"));

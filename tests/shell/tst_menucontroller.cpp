@@ -93,8 +93,8 @@ private slots:
         QTest::addColumn<bool>("animating");
         QTest::newRow("not signed in")
             << int(DeviceState::connectedNotAuthenticated)
-            << QStringLiteral("command Complete Sign-In to Use Your Orbel -> showOnboarding") << QStringLiteral("tray")
-            << false;
+            << QStringLiteral("command Complete Sign-In to Use Your Orbel -> showOnboarding")
+            << QStringLiteral("tray") << false;
         QTest::newRow("detected") << int(DeviceState::detected)
                                   << QStringLiteral("label Orbel Detected (disabled)")
                                   << QStringLiteral("InitializingDevice1") << true;
@@ -350,7 +350,8 @@ private slots:
         QCOMPARE(f.menu.device.calls, QStringList{QStringLiteral("rediscoverDevice")});
         QCOMPARE(f.windows.calls,
                  (QStringList{QStringLiteral("showSettingsWindow"), QStringLiteral("showProtectWindow"),
-                              QStringLiteral("showConnectHiddenNetworkWindow"), QStringLiteral("showOnboardingWindow")}));
+                              QStringLiteral("showConnectHiddenNetworkWindow"),
+                              QStringLiteral("showOnboardingWindow")}));
         QCOMPARE(f.opened, QStringList{QStringLiteral("http://127.0.0.1:9/probe")});
 
         f.windows.responses = {1001, 1000};

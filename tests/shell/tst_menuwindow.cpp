@@ -8,8 +8,8 @@
 #include "MenuText.h"
 #include "MenuWindow.h"
 #include "NamelessSsid.h"
-#include "OutsideText.h"
 #include "OpenboxDesktop.h"
+#include "OutsideText.h"
 #include "ProgressSpinner.h"
 #include "ShellFixtures.h"
 #include "SsidSamples.h"
@@ -181,7 +181,8 @@ private slots:
         QTest::newRow("near the bottom: upward") << QPoint(700, 600) << window << QRect(700, 162, 342, 438);
         QTest::newRow("bottom right") << QPoint(1500, 950) << window << QRect(1258, 512, 342, 438);
         QTest::newRow("on the panel") << QPoint(1590, 990) << window << QRect(1258, 522, 342, 438);
-        QTest::newRow("taller than the work area") << QPoint(10, 10) << QSize(340, 2000) << QRect(10, 0, 342, 960);
+        QTest::newRow("taller than the work area")
+            << QPoint(10, 10) << QSize(340, 2000) << QRect(10, 0, 342, 960);
     }
     void placedAtThePointerByItsFrame() {
         QFETCH(QPoint, pointer);
@@ -228,8 +229,9 @@ private slots:
                                network(QStringLiteral("Library"), 60), network(QStringLiteral("Faint"), 10)};
         f.network.state = NetworkState::disconnected();
         f.signIn();
-        QTRY_VERIFY(std::any_of(f.controller->model().begin(), f.controller->model().end(),
-                                [](const MenuEntry& entry) { return entry.kind == MenuEntry::Kind::submenu; }));
+        QTRY_VERIFY(
+            std::any_of(f.controller->model().begin(), f.controller->model().end(),
+                        [](const MenuEntry& entry) { return entry.kind == MenuEntry::Kind::submenu; }));
         for (int showing = 1; showing <= 2; ++showing) {
             QCursor::setPos(pointer);
             QTRY_COMPARE(QCursor::pos(), pointer);
@@ -256,15 +258,20 @@ private slots:
             };
             QTRY_VERIFY2_WITH_TIMEOUT(placed(), qPrintable(where()), 10000);
             qInfo().noquote() << where();
-            if (const QString pictures = qEnvironmentVariable("ORBEL_MENU_WINDOW_PLACEMENT"); !pictures.isEmpty()) {
+            if (const QString pictures = qEnvironmentVariable("ORBEL_MENU_WINDOW_PLACEMENT");
+                !pictures.isEmpty()) {
                 QDir().mkpath(pictures);
                 // Once drawn where it went: two pictures of the screen alike.
                 QImage screen;
                 QTRY_VERIFY([&screen] {
-                    return std::exchange(screen, QGuiApplication::primaryScreen()->grabWindow(0).toImage()) == screen;
+                    return std::exchange(screen, QGuiApplication::primaryScreen()->grabWindow(0).toImage()) ==
+                           screen;
                 }());
-                screen.save(
-                    QStringLiteral("%1/%2-%3-panel%4.png").arg(pictures).arg(pointer.x()).arg(pointer.y()).arg(panel));
+                screen.save(QStringLiteral("%1/%2-%3-panel%4.png")
+                                .arg(pictures)
+                                .arg(pointer.x())
+                                .arg(pointer.y())
+                                .arg(panel));
             }
             window->close(); // beside a tray: hidden
             QTRY_VERIFY(!window->isVisible());
@@ -314,7 +321,8 @@ private slots:
         QFETCH(QString, ssid);
         QFETCH(bool, readable);
         WindowFixture f;
-        f.network.available = {network(ssid, 80), network(ssid, 20, false), network(QStringLiteral("Faint"), 10)};
+        f.network.available = {network(ssid, 80), network(ssid, 20, false),
+                               network(QStringLiteral("Faint"), 10)};
         f.signIn();
         QTRY_VERIFY(f.fallback->windowShown());
         QTRY_VERIFY(f.row(QStringLiteral("Faint")));
@@ -367,7 +375,8 @@ private slots:
         f.network.available = {network(QStringLiteral("Neighbour"), 70), network(QStringLiteral("Cafe"), 80)};
         f.controller->updateMenu();
         QTRY_VERIFY(f.row(QStringLiteral("Neighbour")) &&
-                    f.row(QStringLiteral("Neighbour"))->mapTo(f.fallback->window(), QPoint(0, 0)).y() == rowTop);
+                    f.row(QStringLiteral("Neighbour"))->mapTo(f.fallback->window(), QPoint(0, 0)).y() ==
+                        rowTop);
         clickAt(1080 + quint64(interval) - 1, 1080 + quint64(interval) + 60);
         QTest::qWait(10);
         QCOMPARE(f.windows.calls, QStringList{QStringLiteral("showConnectWifiWindow(Cafe)")});

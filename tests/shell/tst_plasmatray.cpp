@@ -58,11 +58,10 @@ QRect changed(const QImage& a, const QImage& b) {
 // plasmashell's shown windows: id → geometry.
 std::map<QString, QRect> plasmaWindows() {
     std::map<QString, QRect> windows;
-    const QString ids =
-        run(QStringLiteral("xdotool"),
-            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-             QStringLiteral("plasmashell")},
-            3);
+    const QString ids = run(QStringLiteral("xdotool"),
+                            {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--class"), QStringLiteral("plasmashell")},
+                            3);
     for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts)) {
         QRect rect;
         const QString shell = run(QStringLiteral("xdotool"),
@@ -261,9 +260,11 @@ class TestPlasmaTray : public QObject {
             qWarning("the submenu's row is not among %d lines", int(lines.size()));
             return {};
         }
-        const QPoint at = menu.box.topLeft() + QPoint(menu.box.width() / 2, (lines[row].first + lines[row].second) / 2);
-        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                                        QStringLiteral("click"), QStringLiteral("1")});
+        const QPoint at =
+            menu.box.topLeft() + QPoint(menu.box.width() / 2, (lines[row].first + lines[row].second) / 2);
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
         const auto submenu = [&] {
             for (const auto& [id, rect] : plasmaWindows()) {
                 if (!desktop_.contains(id) && !opened.contains(id)) {
@@ -353,7 +354,8 @@ class TestPlasmaTray : public QObject {
     // Closes the open menu and waits until it has gone. The pointer leaves the panel first: resting
     // on the icon, it brings the icon's tooltip, another window of plasmashell's.
     void closeMenu() {
-        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("800"), QStringLiteral("300")});
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("800"), QStringLiteral("300")});
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
         if (!QTest::qWaitFor([this] { return plasmaWindows() == desktop_; }, hostStep)) {
             qWarning("the menu did not close");
@@ -565,7 +567,8 @@ private slots:
                 app.menu.network.available << network(QStringLiteral("Cafe %1.%2").arg(opening).arg(i), 70);
             }
             for (int i = 0; i < 1 + 2 * opening; ++i) {
-                app.menu.network.available << network(QStringLiteral("Distant %1.%2").arg(opening).arg(i), 10);
+                app.menu.network.available
+                    << network(QStringLiteral("Distant %1.%2").arg(opening).arg(i), 10);
             }
             app.menu.network.publish(NetworkUpdate::networkList(app.menu.network.available));
         };
@@ -591,14 +594,16 @@ private slots:
             QVERIFY2(submenu, "no submenu opened");
             const qsizetype rows = shownRows(otherNetworks()).size();
             const qsizetype shown = textLines(submenu->pixels).size();
-            qInfo().noquote() << QStringLiteral("opening %1: \"Other Networks\" at %2x%3+%4+%5 with %6 rows (%7 in the app)")
-                                     .arg(opening)
-                                     .arg(submenu->box.width())
-                                     .arg(submenu->box.height())
-                                     .arg(submenu->box.x())
-                                     .arg(submenu->box.y())
-                                     .arg(shown)
-                                     .arg(rows);
+            qInfo().noquote()
+                << QStringLiteral(
+                       "opening %1: \"Other Networks\" at %2x%3+%4+%5 with %6 rows (%7 in the app)")
+                       .arg(opening)
+                       .arg(submenu->box.width())
+                       .arg(submenu->box.height())
+                       .arg(submenu->box.x())
+                       .arg(submenu->box.y())
+                       .arg(shown)
+                       .arg(rows);
             QVERIFY(screen.contains(submenu->box));
             QCOMPARE(shown, rows);
         }

@@ -9,7 +9,9 @@
 
 namespace {
 // The process's resident anonymous memory in KiB.
-qint64 residentAnonymousKib() { return processStatusKib("RssAnon"); }
+qint64 residentAnonymousKib() {
+    return processStatusKib("RssAnon");
+}
 } // namespace
 
 class TestReleasedMemory : public QObject {

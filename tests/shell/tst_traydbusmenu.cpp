@@ -39,9 +39,10 @@ void describe(const DBusMenuNode& node, QStringList& lines, int depth) {
         } else if (!child.iconData().isEmpty()) {
             icon = QStringLiteral("data");
         }
-        lines << QString(2 * depth, QLatin1Char(' ')) + child.properties.value(QStringLiteral("type")).toString() +
-                     QLatin1Char('|') + (child.isEnabled() ? QStringLiteral("on") : QStringLiteral("off")) +
-                     QLatin1Char('|') + icon + QLatin1Char('|') + child.shownLabel();
+        lines << QString(2 * depth, QLatin1Char(' ')) +
+                     child.properties.value(QStringLiteral("type")).toString() + QLatin1Char('|') +
+                     (child.isEnabled() ? QStringLiteral("on") : QStringLiteral("off")) + QLatin1Char('|') +
+                     icon + QLatin1Char('|') + child.shownLabel();
         describe(child, lines, depth + 1);
     }
 }
@@ -84,10 +85,11 @@ private slots:
         menu.network.portal = CaptivePortalMode::active;
         menu.network.connection.ethernet = WiredConnection{};
         menu.network.connection.haverelState = HaverelState::connected;
-        const QString longName = QStringLiteral("start-") + QString(200, QLatin1Char('x')) + QStringLiteral("-end");
-        menu.network.available = {network(QStringLiteral("R&D <b>lab</b>"), 30), network(QStringLiteral("Lab_5G"), 30),
-                                  network(QStringLiteral("_"), 30), network(QStringLiteral("a&&b__c"), 30),
-                                  network(longName, 30)};
+        const QString longName =
+            QStringLiteral("start-") + QString(200, QLatin1Char('x')) + QStringLiteral("-end");
+        menu.network.available = {network(QStringLiteral("R&D <b>lab</b>"), 30),
+                                  network(QStringLiteral("Lab_5G"), 30), network(QStringLiteral("_"), 30),
+                                  network(QStringLiteral("a&&b__c"), 30), network(longName, 30)};
         menu.device.moveTo(DeviceState::connectedAuthenticated);
         menu.network.publish(NetworkUpdate::isScanning(false));
 
@@ -103,23 +105,32 @@ private slots:
         QVERIFY2(lines.size() > 10, qPrintable(all));
         for (const QString& line : lines) {
             const bool separator = line.trimmed().startsWith(QLatin1String("separator|"));
-            QVERIFY2(separator || !line.section(u'|', 3).isEmpty(), qPrintable(QStringLiteral("blank: ") + line));
-            QVERIFY2(!line.contains(QLatin1String("|name:")), qPrintable(QStringLiteral("theme icon name: ") + line));
+            QVERIFY2(separator || !line.section(u'|', 3).isEmpty(),
+                     qPrintable(QStringLiteral("blank: ") + line));
+            QVERIFY2(!line.contains(QLatin1String("|name:")),
+                     qPrintable(QStringLiteral("theme icon name: ") + line));
         }
         // Rows that act are enabled, rows that do nothing are not; the images themselves go along.
-        QVERIFY2(lines.contains(QStringLiteral("|on|data|Software Update Failed \u2013 Yorv will try the update again in a little while.")), qPrintable(all));
-        QVERIFY2(lines.contains(QStringLiteral("|on|data|Network Sign-In Required \u2013 Click to open the sign-in portal in your browser")), qPrintable(all));
+        QVERIFY2(
+            lines.contains(QStringLiteral(
+                "|on|data|Software Update Failed \u2013 Yorv will try the update again in a little while.")),
+            qPrintable(all));
+        QVERIFY2(
+            lines.contains(QStringLiteral(
+                "|on|data|Network Sign-In Required \u2013 Click to open the sign-in portal in your browser")),
+            qPrintable(all));
         QVERIFY2(lines.contains(QStringLiteral("|off|data|Ethernet \u2013 Connected")), qPrintable(all));
-        QVERIFY2(lines.contains(QStringLiteral("|off|data|\u2068Orbel Client v0.1.0\u2069")), qPrintable(all));
+        QVERIFY2(lines.contains(QStringLiteral("|off|data|\u2068Orbel Client v0.1.0\u2069")),
+                 qPrintable(all));
         // Outside names reach the host as written, in the weak networks' submenu.
         const QString row = QStringLiteral("  |on|data|\u2068%1\u2069");
-        for (const QString& name : {QStringLiteral("R&D <b>lab</b>"), QStringLiteral("Lab_5G"), QStringLiteral("_"),
-                                   QStringLiteral("a&&b__c")}) {
+        for (const QString& name : {QStringLiteral("R&D <b>lab</b>"), QStringLiteral("Lab_5G"),
+                                    QStringLiteral("_"), QStringLiteral("a&&b__c")}) {
             QVERIFY2(lines.contains(row.arg(name)), qPrintable(name + QLatin1Char('\n') + all));
         }
         const auto elided = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
-            return line.startsWith(QStringLiteral("  |on|data|\u2068start-")) && line.contains(QChar(0x2026)) &&
-                   line.endsWith(QStringLiteral("-end\u2069"));
+            return line.startsWith(QStringLiteral("  |on|data|\u2068start-")) &&
+                   line.contains(QChar(0x2026)) && line.endsWith(QStringLiteral("-end\u2069"));
         });
         QVERIFY2(elided != lines.end(), qPrintable(all));
     }

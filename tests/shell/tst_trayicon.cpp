@@ -220,11 +220,14 @@ private slots:
         const QColor light(0xef, 0xef, 0xef);
         const QColor trayerPlain(220, 218, 213);
         const std::optional<QColor> none;
-        QTest::newRow("dark panel, dark preference") << dark << none << Panel::unknown << Scheme::preferDark << light;
-        QTest::newRow("black panel, dark palette") << black << none << Panel::unknown << Scheme::noPreference << dark;
+        QTest::newRow("dark panel, dark preference")
+            << dark << none << Panel::unknown << Scheme::preferDark << light;
+        QTest::newRow("black panel, dark palette")
+            << black << none << Panel::unknown << Scheme::noPreference << dark;
         QTest::newRow("light panel, light preference")
             << light << none << Panel::unknown << Scheme::preferLight << dark;
-        QTest::newRow("light panel, light palette") << light << none << Panel::unknown << Scheme::noPreference << light;
+        QTest::newRow("light panel, light palette")
+            << light << none << Panel::unknown << Scheme::noPreference << light;
         QTest::newRow("trayer's plain panel, light palette")
             << trayerPlain << none << Panel::unknown << Scheme::noPreference << light;
         QTest::newRow("dark tray announcing white")
@@ -277,13 +280,15 @@ private slots:
                          qPrintable(QStringLiteral("%1 at %2 px: %3:1").arg(name).arg(side).arg(body)));
             }
         }
-        for (const HaverelState state : {HaverelState::connected, HaverelState::connecting, HaverelState::failed,
-                                         HaverelState::disabled}) {
+        for (const HaverelState state : {HaverelState::connected, HaverelState::connecting,
+                                         HaverelState::failed, HaverelState::disabled}) {
             const QIcon icon(new TrayIconEngine(QStringLiteral("tray"), StatusDots{state, true}, glyph));
             const QImage image = icon.pixmap(24, 24).toImage();
-            QVERIFY2(symbolContrast(region(image, TrayIconEngine::haverelDotRect(box)), panel) >= Contrast::kSymbol,
+            QVERIFY2(symbolContrast(region(image, TrayIconEngine::haverelDotRect(box)), panel) >=
+                         Contrast::kSymbol,
                      qPrintable(TrayIconEngine::dotColour(state).name()));
-            QVERIFY(symbolContrast(region(image, TrayIconEngine::blockedDotRect(box)), panel) >= Contrast::kSymbol);
+            QVERIFY(symbolContrast(region(image, TrayIconEngine::blockedDotRect(box)), panel) >=
+                    Contrast::kSymbol);
         }
     }
 
@@ -345,12 +350,16 @@ private slots:
         QTest::newRow("Ubuntu's GNOME") << "ubuntu:GNOME" << unknown << unread << none << Panel::dark;
         QTest::newRow("Plasma, no colours") << "KDE" << unknown << unread << none << Panel::unknown;
         QTest::newRow("Plasma, dark panel") << "KDE" << breezeDark << unread << none << Panel::dark;
-        QTest::newRow("Plasma, light panel") << "KDE" << QColor(239, 240, 241) << unread << none << Panel::light;
-        QTest::newRow("Xfce, dark panel") << "XFCE" << unknown << std::optional(true) << "Greybird" << Panel::dark;
-        QTest::newRow("Xfce, light theme") << "XFCE" << unknown << std::optional(false) << "Greybird" << Panel::light;
+        QTest::newRow("Plasma, light panel")
+            << "KDE" << QColor(239, 240, 241) << unread << none << Panel::light;
+        QTest::newRow("Xfce, dark panel")
+            << "XFCE" << unknown << std::optional(true) << "Greybird" << Panel::dark;
+        QTest::newRow("Xfce, light theme")
+            << "XFCE" << unknown << std::optional(false) << "Greybird" << Panel::light;
         QTest::newRow("Xfce, dark theme")
             << "XFCE" << unknown << std::optional(false) << "Adwaita-dark" << Panel::dark;
-        QTest::newRow("Xfce, not read yet") << "XFCE" << unknown << unread << "Adwaita-dark" << Panel::unknown;
+        QTest::newRow("Xfce, not read yet")
+            << "XFCE" << unknown << unread << "Adwaita-dark" << Panel::unknown;
         QTest::newRow("Xfce with KDE's dark colours, light panel")
             << "KDE:XFCE" << breezeDark << std::optional(false) << "Greybird" << Panel::light;
         QTest::newRow("Plasma's colours elsewhere")
@@ -364,8 +373,8 @@ private slots:
         QFETCH(std::optional<bool>, xfceDarkMode);
         QFETCH(QString, gtkTheme);
         QFETCH(TrayGlyphColour::Panel, panel);
-        QCOMPARE(TrayGlyphColour::knownPanel(desktops.split(u':', Qt::SkipEmptyParts), plasmaPanel, xfceDarkMode,
-                                             gtkTheme),
+        QCOMPARE(TrayGlyphColour::knownPanel(desktops.split(u':', Qt::SkipEmptyParts), plasmaPanel,
+                                             xfceDarkMode, gtkTheme),
                  panel);
     }
 

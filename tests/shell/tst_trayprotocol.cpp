@@ -140,12 +140,13 @@ struct LayoutUpdates {
     Arrivals arrivals;
     bool listening =
         host().connect(QDBusConnection::sessionBus().baseService(), DBusMenuExporter::objectPath,
-                       menuInterface, QStringLiteral("LayoutUpdated"), &arrivals, SLOT(arrived(uint,int)));
+                       menuInterface, QStringLiteral("LayoutUpdated"), &arrivals, SLOT(arrived(uint, int)));
 
     LayoutUpdates() = default;
     ~LayoutUpdates() {
         host().disconnect(QDBusConnection::sessionBus().baseService(), DBusMenuExporter::objectPath,
-                          menuInterface, QStringLiteral("LayoutUpdated"), &arrivals, SLOT(arrived(uint,int)));
+                          menuInterface, QStringLiteral("LayoutUpdated"), &arrivals,
+                          SLOT(arrived(uint, int)));
     }
     LayoutUpdates(const LayoutUpdates&) = delete;
     LayoutUpdates& operator=(const LayoutUpdates&) = delete;
@@ -502,7 +503,8 @@ private slots:
         QVERIFY(exported.exporter->hostUpToDate());
 
         // A scan that changes both levels: a network on top, another among the faint ones.
-        exported.menu.insertAction(exported.menu.actions().first(), new QAction(QStringLiteral("Cafe"), &exported.menu));
+        exported.menu.insertAction(exported.menu.actions().first(),
+                                   new QAction(QStringLiteral("Cafe"), &exported.menu));
         others->addAction(QStringLiteral("Distant"));
         QTRY_COMPARE(layouts.count(), 2);
         QCOMPARE(layouts.parents().last(), 0);
@@ -510,7 +512,8 @@ private slots:
         submenu = submenuOf(hostReads(0, 1));
         QTRY_COMPARE(layouts.count(), 3);
         QCOMPARE(layouts.parents().last(), submenu);
-        QCOMPARE(labels(hostReads(submenu, 1)), (QStringList{QStringLiteral("Faint"), QStringLiteral("Distant")}));
+        QCOMPARE(labels(hostReads(submenu, 1)),
+                 (QStringList{QStringLiteral("Faint"), QStringLiteral("Distant")}));
         QVERIFY(exported.exporter->hostUpToDate());
 
         // Told once: the root read again without it brings no second announcement.

@@ -66,7 +66,8 @@ Result runNode(const SimulatedOrbel& orbel, int count) {
                        QString::number(count)});
     node.start();
     if (!node.waitForFinished(waitMs) || node.exitCode() != 0) {
-        return {0, QStringLiteral("the Node client failed: ") + QString::fromUtf8(node.readAllStandardError())};
+        return {0,
+                QStringLiteral("the Node client failed: ") + QString::fromUtf8(node.readAllStandardError())};
     }
     const QJsonObject line = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
     return {line.value(QStringLiteral("perSecond")).toDouble(), {}};
@@ -93,9 +94,8 @@ Result runOurs(SimulatedOrbel& orbel, int count) {
     }
 
     QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(QStringLiteral("http://%1:%2/control/socket/emit-batch")
-                                     .arg(orbel.host())
-                                     .arg(orbel.controlPort())));
+    QNetworkRequest request(QUrl(
+        QStringLiteral("http://%1:%2/control/socket/emit-batch").arg(orbel.host()).arg(orbel.controlPort())));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     QElapsedTimer timer;
     timer.start();
@@ -164,8 +164,9 @@ int main(int argc, char* argv[]) {
                 return 1;
             }
         }
-        std::printf("round %d: %d events  Node %9.0f events/s  ours %9.0f events/s  ratio %.2f  (ours busy %.0f%%)\n",
-                    round, count, node.perSecond, ours.perSecond, ours.perSecond / node.perSecond, ours.busy * 100);
+        std::printf(
+            "round %d: %d events  Node %9.0f events/s  ours %9.0f events/s  ratio %.2f  (ours busy %.0f%%)\n",
+            round, count, node.perSecond, ours.perSecond, ours.perSecond / node.perSecond, ours.busy * 100);
         std::fflush(stdout);
         ratios.push_back(ours.perSecond / node.perSecond);
         bestNode = std::max(bestNode, node.perSecond);

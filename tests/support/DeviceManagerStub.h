@@ -19,7 +19,9 @@ public:
 
     QCoro::Task<std::optional<User>> fetchCurrentUser() override { co_return std::nullopt; }
     QCoro::Task<QString> requestSignInToken(QString) override { co_return QString(); }
-    QCoro::Task<> createAccount(QString, QString, std::optional<QString>, QString, QString) override { co_return; }
+    QCoro::Task<> createAccount(QString, QString, std::optional<QString>, QString, QString) override {
+        co_return;
+    }
     QCoro::Task<> deleteComputer(QString) override { co_return; }
     QCoro::Task<QList<User>> refreshComputers() override { co_return QList<User>(); }
     QCoro::Task<> signOut() override { co_return; }

@@ -2,9 +2,9 @@
 // test key: a genuine update, and tampered, lower, unreachable and malformed ones, each refused
 // with a message and nothing handed to the installer.
 #include "AppUpdater.h"
-#include "SystemTaskError.h"
 #include "Ed25519Signature.h"
 #include "IPackageInstaller.h"
+#include "SystemTaskError.h"
 #include "UpdateFeed.h"
 
 #include "LoopbackFeedServer.h"
@@ -42,16 +42,18 @@ class TestAppUpdater : public QObject {
 
     QByteArray feed(const QString& version, const QByteArray& package, qint64 size = -1,
                     const QByteArray& signedBytes = {}) const {
-        const QByteArray signature = Ed25519Signature::sign(key_.privateKey, signedBytes.isNull() ? package : signedBytes);
-        return QJsonDocument(QJsonObject{
-                                 {"version", version},
-                                 {"notes", "Faster <b>scans</b>."},
-                                 {"packageURL", server_.url(QStringLiteral("/orbel.deb"))},
-                                 {"size", double(size < 0 ? package.size() : size)},
-                                 {"sha256", QString::fromLatin1(
-                                                QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex())},
-                                 {"packageSignature", QString::fromLatin1(signature.toBase64())},
-                             })
+        const QByteArray signature =
+            Ed25519Signature::sign(key_.privateKey, signedBytes.isNull() ? package : signedBytes);
+        return QJsonDocument(
+                   QJsonObject{
+                       {"version", version},
+                       {"notes", "Faster <b>scans</b>."},
+                       {"packageURL", server_.url(QStringLiteral("/orbel.deb"))},
+                       {"size", double(size < 0 ? package.size() : size)},
+                       {"sha256", QString::fromLatin1(
+                                      QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex())},
+                       {"packageSignature", QString::fromLatin1(signature.toBase64())},
+                   })
             .toJson(QJsonDocument::Compact);
     }
 
@@ -76,9 +78,7 @@ class TestAppUpdater : public QObject {
         return config;
     }
 
-    static void settle(AppUpdater& updater) {
-        QTRY_VERIFY_WITH_TIMEOUT(!updater.isBusy(), 10000);
-    }
+    static void settle(AppUpdater& updater) { QTRY_VERIFY_WITH_TIMEOUT(!updater.isBusy(), 10000); }
 
 private slots:
     void initTestCase() { QVERIFY(server_.listen(folder_.path())); }
@@ -87,12 +87,18 @@ private slots:
         QTest::addColumn<QString>("candidate");
         QTest::addColumn<QString>("current");
         QTest::addColumn<bool>("newer");
-        QTest::newRow("1.2.0 vs 1.2") << "1.2.0" << "1.2" << false;
-        QTest::newRow("1.2 vs 1.2.0") << "1.2" << "1.2.0" << false;
-        QTest::newRow("1.2.1 vs 1.2") << "1.2.1" << "1.2" << true;
-        QTest::newRow("1.10 vs 1.9") << "1.10" << "1.9" << true;
-        QTest::newRow("lower") << "1.1.9" << "1.2" << false;
-        QTest::newRow("not a version") << "2.0-beta" << "1.2" << false;
+        QTest::newRow("1.2.0 vs 1.2") << "1.2.0"
+                                      << "1.2" << false;
+        QTest::newRow("1.2 vs 1.2.0") << "1.2"
+                                      << "1.2.0" << false;
+        QTest::newRow("1.2.1 vs 1.2") << "1.2.1"
+                                      << "1.2" << true;
+        QTest::newRow("1.10 vs 1.9") << "1.10"
+                                     << "1.9" << true;
+        QTest::newRow("lower") << "1.1.9"
+                               << "1.2" << false;
+        QTest::newRow("not a version") << "2.0-beta"
+                                       << "1.2" << false;
     }
     void versions() {
         QFETCH(QString, candidate);
@@ -213,12 +219,14 @@ private slots:
         const QString systemFile = folder_.filePath(QStringLiteral("system.conf"));
         const QByteArray builtIn = AppUpdater::Configuration::trustedPublicKey(systemFile);
         QCOMPARE(builtIn.size(), 32);
-        QSettings(systemFile, QSettings::IniFormat).setValue(QStringLiteral("appUpdatePublicKey"),
-                                                             QString::fromLatin1(key_.publicKey.toBase64()));
+        QSettings(systemFile, QSettings::IniFormat)
+            .setValue(QStringLiteral("appUpdatePublicKey"), QString::fromLatin1(key_.publicKey.toBase64()));
         QCOMPARE(AppUpdater::Configuration::trustedPublicKey(systemFile), key_.publicKey);
         // The user's own settings do not count.
-        QSettings().setValue(QStringLiteral("appUpdatePublicKey"), QString::fromLatin1(key_.publicKey.toBase64()));
-        QCOMPARE(AppUpdater::Configuration::trustedPublicKey(folder_.filePath(QStringLiteral("none.conf"))), builtIn);
+        QSettings().setValue(QStringLiteral("appUpdatePublicKey"),
+                             QString::fromLatin1(key_.publicKey.toBase64()));
+        QCOMPARE(AppUpdater::Configuration::trustedPublicKey(folder_.filePath(QStringLiteral("none.conf"))),
+                 builtIn);
     }
 };
 

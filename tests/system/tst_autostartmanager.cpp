@@ -1,8 +1,8 @@
 // Launch at login through the XDG autostart entry: status per entry content, the written entry,
 // the program it names (the installed one when running it), a missing or read-only folder, and the
 // hiding entry over a system-wide one.
-#include "SystemTaskError.h"
 #include "AutostartManager.h"
+#include "SystemTaskError.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,9 +51,10 @@ private slots:
         QTest::newRow("plain entry") << QByteArray("[Desktop Entry]\nType=Application\nExec=x\n") << true;
         QTest::newRow("Hidden=true") << QByteArray("[Desktop Entry]\nHidden=true\nExec=x\n") << false;
         QTest::newRow("Hidden=false") << QByteArray("[Desktop Entry]\nHidden=false\nExec=x\n") << true;
-        QTest::newRow("GNOME disabled") << QByteArray("[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n") << false;
-        QTest::newRow("key of another group") << QByteArray("[Desktop Entry]\nExec=x\n[Desktop Action a]\nHidden=true\n")
-                                              << true;
+        QTest::newRow("GNOME disabled")
+            << QByteArray("[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n") << false;
+        QTest::newRow("key of another group")
+            << QByteArray("[Desktop Entry]\nExec=x\n[Desktop Action a]\nHidden=true\n") << true;
         QTest::newRow("not a desktop entry") << QByteArray("garbage\n\x01\x02") << false;
     }
     void statusFollowsTheEntry() {
@@ -81,10 +82,14 @@ private slots:
     void execValueEscapes_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("value");
-        QTest::newRow("plain") << "/usr/bin/a" << "\"/usr/bin/a\"";
-        QTest::newRow("quote") << "/a\"b" << "\"/a\\\\\"b\"";
-        QTest::newRow("backslash") << "/a\\b" << "\"/a\\\\\\\\b\"";
-        QTest::newRow("percent") << "/a%b" << "\"/a%%b\"";
+        QTest::newRow("plain") << "/usr/bin/a"
+                               << "\"/usr/bin/a\"";
+        QTest::newRow("quote") << "/a\"b"
+                               << "\"/a\\\\\"b\"";
+        QTest::newRow("backslash") << "/a\\b"
+                                   << "\"/a\\\\\\\\b\"";
+        QTest::newRow("percent") << "/a%b"
+                                 << "\"/a%%b\"";
     }
     void execValueEscapes() {
         QFETCH(QString, path);
@@ -98,18 +103,27 @@ private slots:
         QTest::addColumn<QString>("running");
         QTest::addColumn<QString>("installed");
         QTest::addColumn<QString>("exec");
-        QTest::newRow("installed") << "<root>/usr/bin/YorvClient" << "<root>/usr/bin/YorvClient"
+        QTest::newRow("installed") << "<root>/usr/bin/YorvClient"
+                                   << "<root>/usr/bin/YorvClient"
                                    << "<root>/usr/bin/YorvClient";
-        QTest::newRow("link to the installed") << "<root>/link" << "<root>/usr/bin/YorvClient"
+        QTest::newRow("link to the installed") << "<root>/link"
+                                               << "<root>/usr/bin/YorvClient"
                                                << "<root>/usr/bin/YorvClient";
-        QTest::newRow("replaced by an update, path gone") << "" << "/usr/bin/YorvClient" << "/usr/bin/YorvClient";
-        QTest::newRow("replaced by an update, deleted") << "/usr/bin/YorvClient (deleted)" << "/usr/bin/YorvClient"
+        QTest::newRow("replaced by an update, path gone") << ""
+                                                          << "/usr/bin/YorvClient"
+                                                          << "/usr/bin/YorvClient";
+        QTest::newRow("replaced by an update, deleted") << "/usr/bin/YorvClient (deleted)"
+                                                        << "/usr/bin/YorvClient"
                                                         << "/usr/bin/YorvClient";
-        QTest::newRow("build tree") << "/work/build/src/app/YorvClient" << "/usr/bin/YorvClient"
+        QTest::newRow("build tree") << "/work/build/src/app/YorvClient"
+                                    << "/usr/bin/YorvClient"
                                     << "/work/build/src/app/YorvClient";
-        QTest::newRow("unpacked elsewhere") << "<root>/unpacked/usr/bin/YorvClient" << "<root>/usr/bin/YorvClient"
+        QTest::newRow("unpacked elsewhere") << "<root>/unpacked/usr/bin/YorvClient"
+                                            << "<root>/usr/bin/YorvClient"
                                             << "<root>/unpacked/usr/bin/YorvClient";
-        QTest::newRow("nothing known") << "" << "" << "";
+        QTest::newRow("nothing known") << ""
+                                       << ""
+                                       << "";
     }
     void execNamesTheInstalledProgramWhenRunningIt() {
         QFETCH(QString, running);

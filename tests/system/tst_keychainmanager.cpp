@@ -158,7 +158,8 @@ private slots:
         QVERIFY(read.errorAs<KeychainError>());
         QCOMPARE(read.errorAs<KeychainError>()->kind(), KeychainError::Kind::keyringLocked);
         QVERIFY(read.errorAs<KeychainError>()->localizedErrorMessage().contains(u"could not be read"));
-        QCOMPARE(awaitTask(keychain.retrieveCredential(QStringLiteral("SN-7"))).value->user, QStringLiteral("u"));
+        QCOMPARE(awaitTask(keychain.retrieveCredential(QStringLiteral("SN-7"))).value->user,
+                 QStringLiteral("u"));
     }
 
     void withoutSecretServiceNothingIsKeptAnywhere() {
@@ -174,7 +175,8 @@ private slots:
         QCOMPARE(save.errorAs<KeychainError>()->kind(), KeychainError::Kind::noSecretService);
         const auto read = awaitTask(keychain.retrieveCredential(QStringLiteral("SN-5")));
         QVERIFY(read.errorAs<KeychainError>());
-        QCOMPARE(read.errorAs<KeychainError>()->kind(), KeychainError::Kind::noSecretService); // not "none kept"
+        QCOMPARE(read.errorAs<KeychainError>()->kind(),
+                 KeychainError::Kind::noSecretService); // not "none kept"
         // A removal that no store confirmed is not reported as done.
         const auto removal = awaitTask(keychain.deleteCredential(QStringLiteral("SN-5")));
         QVERIFY(removal.errorAs<KeychainError>());

@@ -1,12 +1,12 @@
 // The PackageKit hand-over on a private session bus, with a small PackageKit of the test's own:
 // a transaction is created, InstallFiles gets the verified file, and the transaction's outcome
 // (finished, failed with an error code, or cancelled) decides success.
-#include "SystemTaskError.h"
 #include "PackageKitInstaller.h"
+#include "SystemTaskError.h"
 
+#include "../api/AwaitTask.h"
 #include "FakePackageKit.h"
 #include "TestEnvironment.h"
-#include "../api/AwaitTask.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -53,7 +53,8 @@ private slots:
         }
         packageKit_.nextExitCode = exitCode;
         PackageKitInstaller installer(bus, false);
-        const auto outcome = awaitTask(installer.installFile(QStringLiteral("/var/cache/orbel-update-1.3.0.deb")));
+        const auto outcome =
+            awaitTask(installer.installFile(QStringLiteral("/var/cache/orbel-update-1.3.0.deb")));
         QVERIFY(!outcome.hung);
         FakeTransaction* transaction = packageKit_.transactions.constLast();
         QCOMPARE(transaction->files, QStringList{QStringLiteral("/var/cache/orbel-update-1.3.0.deb")});

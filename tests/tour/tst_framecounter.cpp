@@ -140,11 +140,13 @@ private slots:
             }
         }
         const qint64 live = heapKb(socketPath_);
-        QVERIFY2(live - before >= 12 * 1024, qPrintable(QStringLiteral("%1 KB, then %2 KB").arg(before).arg(live)));
+        QVERIFY2(live - before >= 12 * 1024,
+                 qPrintable(QStringLiteral("%1 KB, then %2 KB").arg(before).arg(live)));
         blocks.clear();
         blocks.shrink_to_fit();
         const qint64 after = heapKb(socketPath_);
-        QVERIFY2(after - before < 1024, qPrintable(QStringLiteral("%1 KB, then %2 KB").arg(before).arg(after)));
+        QVERIFY2(after - before < 1024,
+                 qPrintable(QStringLiteral("%1 KB, then %2 KB").arg(before).arg(after)));
     }
 };
 

@@ -153,10 +153,12 @@ private slots:
         QStringList reported;
         int looks = 0;
         LayoutAudit::install([&reported](const QString& line) { reported << line; }, 20, 200,
-                             {{QStringLiteral("Check"), [&looks](QQuickWindow&) {
+                             {{QStringLiteral("Check"),
+                               [&looks](QQuickWindow&) {
                                    ++looks;
-                                   return looks == 1 ? QStringList{QStringLiteral("fading"), QStringLiteral("faint")}
-                                                     : QStringList{QStringLiteral("faint")};
+                                   return looks == 1
+                                              ? QStringList{QStringLiteral("fading"), QStringLiteral("faint")}
+                                              : QStringList{QStringLiteral("faint")};
                                },
                                nullptr}});
         QQmlEngine engine;

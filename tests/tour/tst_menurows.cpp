@@ -42,8 +42,9 @@ private slots:
             QCOMPARE(menu.actionAt(menu.mapFromGlobal(global)), wanted.row);
         }
         // A pattern matches the whole first line, not a part of it.
-        QCOMPARE(MenuRows::locate(QStringLiteral("Settings")),
-                 QByteArray("no row Settings (rows: Threat Protection, , Settings..., Quit & Leave, <b>x</b>)\n"));
+        QCOMPARE(
+            MenuRows::locate(QStringLiteral("Settings")),
+            QByteArray("no row Settings (rows: Threat Protection, , Settings..., Quit & Leave, <b>x</b>)\n"));
     }
 };
 

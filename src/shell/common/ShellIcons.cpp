@@ -13,7 +13,8 @@ QImage ShellIcons::image(const QString& name, const QSize& size, const QColor& t
     QImage boxed(size, QImage::Format_ARGB32_Premultiplied);
     boxed.fill(Qt::transparent);
     QPainter painter(&boxed);
-    painter.drawImage(QPoint((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2), drawn);
+    painter.drawImage(QPoint((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2),
+                      drawn);
     return boxed;
 }
 

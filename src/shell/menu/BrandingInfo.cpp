@@ -16,7 +16,8 @@ QStringList BrandingInfo::lines(const std::optional<OrbelConfiguration>& configu
     const OrbelInfo& info = configuration->info;
     texts << QStringLiteral("Orbel v") + info.softwareVersion.description()
           << QStringLiteral("Serial: ") + info.serialNumber
-          << (info.orbelType == OrbelType::gateway ? QStringLiteral("Fennic Orbel") : QStringLiteral("Tarnic Orbel"));
+          << (info.orbelType == OrbelType::gateway ? QStringLiteral("Fennic Orbel")
+                                                   : QStringLiteral("Tarnic Orbel"));
     return texts;
 }
 

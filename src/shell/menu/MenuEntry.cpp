@@ -24,31 +24,50 @@ MenuEntry MenuEntry::command(const QString& text, MenuAction action) {
 
 QString actionName(MenuAction action) {
     switch (action) {
-    case MenuAction::none: return QStringLiteral("none");
-    case MenuAction::signOut: return QStringLiteral("signOut");
-    case MenuAction::showIPBlocking: return QStringLiteral("showIPBlocking");
-    case MenuAction::showSettings: return QStringLiteral("showSettings");
-    case MenuAction::quit: return QStringLiteral("quit");
-    case MenuAction::rescan: return QStringLiteral("rescan");
-    case MenuAction::showHiddenNetworkConnectWindow: return QStringLiteral("showHiddenNetworkConnectWindow");
-    case MenuAction::openCaptivePortal: return QStringLiteral("openCaptivePortal");
-    case MenuAction::connectWifi: return QStringLiteral("connectWifi");
-    case MenuAction::showError: return QStringLiteral("showError");
-    case MenuAction::dismissSoftwareUpdate: return QStringLiteral("dismissSoftwareUpdate");
-    case MenuAction::showOnboarding: return QStringLiteral("showOnboarding");
+    case MenuAction::none:
+        return QStringLiteral("none");
+    case MenuAction::signOut:
+        return QStringLiteral("signOut");
+    case MenuAction::showIPBlocking:
+        return QStringLiteral("showIPBlocking");
+    case MenuAction::showSettings:
+        return QStringLiteral("showSettings");
+    case MenuAction::quit:
+        return QStringLiteral("quit");
+    case MenuAction::rescan:
+        return QStringLiteral("rescan");
+    case MenuAction::showHiddenNetworkConnectWindow:
+        return QStringLiteral("showHiddenNetworkConnectWindow");
+    case MenuAction::openCaptivePortal:
+        return QStringLiteral("openCaptivePortal");
+    case MenuAction::connectWifi:
+        return QStringLiteral("connectWifi");
+    case MenuAction::showError:
+        return QStringLiteral("showError");
+    case MenuAction::dismissSoftwareUpdate:
+        return QStringLiteral("dismissSoftwareUpdate");
+    case MenuAction::showOnboarding:
+        return QStringLiteral("showOnboarding");
     }
     return {};
 }
 
 QString tintName(MenuTint tint) {
     switch (tint) {
-    case MenuTint::none: return {};
-    case MenuTint::orange: return QStringLiteral("orange");
-    case MenuTint::red: return QStringLiteral("red");
-    case MenuTint::green: return QStringLiteral("green");
-    case MenuTint::yellow: return QStringLiteral("yellow");
-    case MenuTint::gray: return QStringLiteral("gray");
-    case MenuTint::blue: return QStringLiteral("blue");
+    case MenuTint::none:
+        return {};
+    case MenuTint::orange:
+        return QStringLiteral("orange");
+    case MenuTint::red:
+        return QStringLiteral("red");
+    case MenuTint::green:
+        return QStringLiteral("green");
+    case MenuTint::yellow:
+        return QStringLiteral("yellow");
+    case MenuTint::gray:
+        return QStringLiteral("gray");
+    case MenuTint::blue:
+        return QStringLiteral("blue");
     }
     return {};
 }
@@ -57,18 +76,30 @@ namespace {
 QString kindName(MenuEntry::Kind kind) {
     using Kind = MenuEntry::Kind;
     switch (kind) {
-    case Kind::separator: return QStringLiteral("---");
-    case Kind::label: return QStringLiteral("label");
-    case Kind::command: return QStringLiteral("command");
-    case Kind::submenu: return QStringLiteral("submenu");
-    case Kind::warning: return QStringLiteral("warning");
-    case Kind::blockedAddress: return QStringLiteral("blocked");
-    case Kind::softwareUpdate: return QStringLiteral("update");
-    case Kind::ethernet: return QStringLiteral("ethernet");
-    case Kind::haverel: return QStringLiteral("haverel");
-    case Kind::wifiNetwork: return QStringLiteral("wifi");
-    case Kind::orbelError: return QStringLiteral("error");
-    case Kind::branding: return QStringLiteral("branding");
+    case Kind::separator:
+        return QStringLiteral("---");
+    case Kind::label:
+        return QStringLiteral("label");
+    case Kind::command:
+        return QStringLiteral("command");
+    case Kind::submenu:
+        return QStringLiteral("submenu");
+    case Kind::warning:
+        return QStringLiteral("warning");
+    case Kind::blockedAddress:
+        return QStringLiteral("blocked");
+    case Kind::softwareUpdate:
+        return QStringLiteral("update");
+    case Kind::ethernet:
+        return QStringLiteral("ethernet");
+    case Kind::haverel:
+        return QStringLiteral("haverel");
+    case Kind::wifiNetwork:
+        return QStringLiteral("wifi");
+    case Kind::orbelError:
+        return QStringLiteral("error");
+    case Kind::branding:
+        return QStringLiteral("branding");
     }
     return {};
 }

@@ -8,7 +8,6 @@
 
 #include "DeviceDate.h"
 
-
 using Kind = MenuEntry::Kind;
 
 namespace {
@@ -27,21 +26,30 @@ MenuEntry warning(const QString& title, const QString& subtitle, const QString& 
 
 QString haverelWord(HaverelState state) {
     switch (state) {
-    case HaverelState::failed: return QStringLiteral("Failed");
-    case HaverelState::disabled: return QStringLiteral("Disabled");
-    case HaverelState::connected: return QStringLiteral("Connected");
-    case HaverelState::connecting: return QStringLiteral("Connecting");
-    case HaverelState::disconnected: return QStringLiteral("Disconnected");
-    case HaverelState::unknown: return QStringLiteral("Unknown");
+    case HaverelState::failed:
+        return QStringLiteral("Failed");
+    case HaverelState::disabled:
+        return QStringLiteral("Disabled");
+    case HaverelState::connected:
+        return QStringLiteral("Connected");
+    case HaverelState::connecting:
+        return QStringLiteral("Connecting");
+    case HaverelState::disconnected:
+        return QStringLiteral("Disconnected");
+    case HaverelState::unknown:
+        return QStringLiteral("Unknown");
     }
     return {};
 }
 
 MenuTint haverelTint(HaverelState state) {
     switch (state) {
-    case HaverelState::connected: return MenuTint::green;
-    case HaverelState::connecting: return MenuTint::yellow;
-    default: return MenuTint::red;
+    case HaverelState::connected:
+        return MenuTint::green;
+    case HaverelState::connecting:
+        return MenuTint::yellow;
+    default:
+        return MenuTint::red;
     }
 }
 } // namespace
@@ -81,26 +89,36 @@ MenuModel MenuModelBuilder::fullMenu() const {
 
 MenuModel MenuModelBuilder::deviceStateMenu(const DeviceState& state) const {
     MenuModel menu;
-    const auto line = [&menu](const QString& key) {
-        menu << MenuEntry::label(ShellStrings::menuItem(key));
-    };
+    const auto line = [&menu](const QString& key) { menu << MenuEntry::label(ShellStrings::menuItem(key)); };
     switch (state.kind()) {
-    case DeviceState::connectedAuthenticated: return footerSection();
+    case DeviceState::connectedAuthenticated:
+        return footerSection();
     case DeviceState::connectedNotAuthenticated:
         // The one instruction a signed-out user gets acts, so that tray hosts draw it as a row to
         // follow (they draw a disabled row faint): it brings the setup window.
-        menu << MenuEntry::command(ShellStrings::menuItem(QStringLiteral("completeSignIn")), MenuAction::showOnboarding);
+        menu << MenuEntry::command(ShellStrings::menuItem(QStringLiteral("completeSignIn")),
+                                   MenuAction::showOnboarding);
         break;
-    case DeviceState::detected: line(QStringLiteral("detected")); break;
+    case DeviceState::detected:
+        line(QStringLiteral("detected"));
+        break;
     case DeviceState::initializing:
-    case DeviceState::initialized: line(QStringLiteral("initializing")); break;
+    case DeviceState::initialized:
+        line(QStringLiteral("initializing"));
+        break;
     case DeviceState::disconnected:
         line(QStringLiteral("deviceDisconnected"));
         menu << MenuEntry::command(ShellStrings::menuItem(QStringLiteral("rescan")), MenuAction::rescan);
         break;
-    case DeviceState::rebootRequired: line(QStringLiteral("rebootRequired")); break;
-    case DeviceState::rebooting: line(QStringLiteral("rebooting")); break;
-    case DeviceState::error: menu << errorEntry(state); break;
+    case DeviceState::rebootRequired:
+        line(QStringLiteral("rebootRequired"));
+        break;
+    case DeviceState::rebooting:
+        line(QStringLiteral("rebooting"));
+        break;
+    case DeviceState::error:
+        menu << errorEntry(state);
+        break;
     }
     menu << MenuEntry::separator() << footerSection();
     return menu;
@@ -111,21 +129,24 @@ MenuModel MenuModelBuilder::statusSection() const {
     const auto configuration = deviceManager_.configuration();
     if (configuration && !configuration->isCloudConnected &&
         networkManager_.networkState().kind() == NetworkState::Kind::connected) {
-        warnings << warning(QStringLiteral("Not Connected to Yorv Cloud"), QStringLiteral("You may experience difficulties."),
+        warnings << warning(QStringLiteral("Not Connected to Yorv Cloud"),
+                            QStringLiteral("You may experience difficulties."),
                             QStringLiteral("icloud.slash"), MenuTint::orange);
     }
     switch (networkManager_.captivePortalMode()) {
     case CaptivePortalMode::active:
         warnings << warning(QStringLiteral("Network Sign-In Required"),
                             QStringLiteral("Click to open the sign-in portal in your browser"),
-                            QStringLiteral("key.radiowaves.forward"), MenuTint::orange, MenuAction::openCaptivePortal);
+                            QStringLiteral("key.radiowaves.forward"), MenuTint::orange,
+                            MenuAction::openCaptivePortal);
         break;
     case CaptivePortalMode::unsupported:
         warnings << warning(QStringLiteral("Unsupported Network Sign-In"),
                             QStringLiteral("You won't be able to connect to this network"),
                             QStringLiteral("key.radiowaves.forward.slash"), MenuTint::orange);
         break;
-    case CaptivePortalMode::inactive: break;
+    case CaptivePortalMode::inactive:
+        break;
     }
     for (const NetworkWarning item : networkManager_.networkWarnings()) {
         if (item == NetworkWarning::internetDeniedByPolicy) {
@@ -187,7 +208,7 @@ MenuModel MenuModelBuilder::wifiNetworksSection() const {
     }
     if (!categories.unknownStrong.isEmpty()) {
         section << MenuEntry::label(ShellStrings::menuItem(scanning ? QStringLiteral("availableScanningLabel")
-                                                                   : QStringLiteral("availableLabel")));
+                                                                    : QStringLiteral("availableLabel")));
         for (const WifiNetwork& network : categories.unknownStrong) {
             section << wifiEntry(network);
         }
@@ -253,7 +274,8 @@ MenuEntry MenuModelBuilder::softwareUpdateEntry(SoftwareUpdateState state) {
         entry.accessoryAction = MenuAction::dismissSoftwareUpdate;
         entry.enabled = true; // so that the dismiss can be reached (also as a plain line)
         break;
-    case SoftwareUpdateState::none: break;
+    case SoftwareUpdateState::none:
+        break;
     }
     return entry;
 }
@@ -262,8 +284,8 @@ MenuEntry MenuModelBuilder::blockedAddressEntry(const BlockedIP& latest, const Q
     MenuEntry entry;
     entry.kind = Kind::blockedAddress;
     entry.title = localizedString(QStringLiteral("Localizable"), QStringLiteral("Blocked IP Address"));
-    const QString format =
-        localizedString(QStringLiteral("Localizable"), QStringLiteral("%1 from %2, %3"), QStringLiteral("%1 from %2, %3"));
+    const QString format = localizedString(QStringLiteral("Localizable"), QStringLiteral("%1 from %2, %3"),
+                                           QStringLiteral("%1 from %2, %3"));
     entry.subtitle = format.arg(latest.ipAddress, latest.countryName(), timeAgoText(latest.date, now));
     entry.icon = QStringLiteral("hand.raised.circle.fill");
     entry.tint = MenuTint::red;
@@ -276,8 +298,9 @@ MenuEntry MenuModelBuilder::ethernetEntry(bool connected) {
     MenuEntry entry;
     entry.kind = Kind::ethernet;
     entry.title = localizedString(QStringLiteral("Localizable"), QStringLiteral("Ethernet"));
-    entry.subtitle = connected ? ShellStrings::common(QStringLiteral("connected"), QStringLiteral("Connected"))
-                               : ShellStrings::common(QStringLiteral("notConnected"), QStringLiteral("Not Connected"));
+    entry.subtitle =
+        connected ? ShellStrings::common(QStringLiteral("connected"), QStringLiteral("Connected"))
+                  : ShellStrings::common(QStringLiteral("notConnected"), QStringLiteral("Not Connected"));
     entry.icon = QStringLiteral("wiredNotConnected");
     entry.tint = connected ? MenuTint::blue : MenuTint::red;
     return entry;
@@ -289,8 +312,9 @@ MenuEntry MenuModelBuilder::haverelEntry(HaverelState state, const std::optional
     entry.title = localizedString(QStringLiteral("Localizable"), QStringLiteral("Haverel"));
     // The address belongs to a working overlay only; in any other state the word says more.
     if (yorvIp && state == HaverelState::connected) {
-        const QString format = localizedString(QStringLiteral("Localizable"), QStringLiteral("Connected, Yorv IP: %1"),
-                                               QStringLiteral("Connected, Yorv IP: %1"));
+        const QString format =
+            localizedString(QStringLiteral("Localizable"), QStringLiteral("Connected, Yorv IP: %1"),
+                            QStringLiteral("Connected, Yorv IP: %1"));
         entry.subtitle = format.arg(*yorvIp);
     } else {
         entry.subtitle = haverelWord(state);

@@ -27,7 +27,8 @@ public:
         QString appVersion;
     };
 
-    MenuModelBuilder(const IDeviceManager& deviceManager, const INetworkManager& networkManager, Context context);
+    MenuModelBuilder(const IDeviceManager& deviceManager, const INetworkManager& networkManager,
+                     Context context);
 
     MenuModel fullMenu() const;
     // The menu of a device state other than signed in; signed in gives the footer alone, until
@@ -47,7 +48,6 @@ public:
     static MenuEntry haverelEntry(HaverelState state, const std::optional<QString>& yorvIp);
     static MenuEntry wifiEntry(const WifiNetwork& network);
     static MenuEntry errorEntry(const DeviceState& errorState);
-
 
 private:
     bool orbelHasWifi() const;

@@ -68,7 +68,8 @@ protected:
             colour_ = colour;
             QPalette shown = palette();
             // An inert row shows in its normal colours (showInertInNormalColours), its glyph too.
-            if (shown.color(QPalette::Disabled, QPalette::WindowText) == shown.color(QPalette::Active, QPalette::WindowText)) {
+            if (shown.color(QPalette::Disabled, QPalette::WindowText) ==
+                shown.color(QPalette::Active, QPalette::WindowText)) {
                 shown.setCurrentColorGroup(QPalette::Active);
             }
             image_ = MenuGlyphEngine::draw(name_, size(), colour, shown);

@@ -98,9 +98,7 @@ int DBusMenuExporter::idOf(QAction* action) {
     const int id = nextId_++;
     ids_.insert(action, id);
     entries_.insert(id, Entry{action, {}, 0, {}});
-    connect(action, &QObject::destroyed, this, [this, action] {
-        forgetEntry(ids_.take(action));
-    });
+    connect(action, &QObject::destroyed, this, [this, action] { forgetEntry(ids_.take(action)); });
     return id;
 }
 
@@ -474,8 +472,8 @@ void DBusMenuExporter::answerAll() {
                     updates << id;
                 }
             }
-            each.connection.send(
-                each.call.createReply(QVariantList{QVariant::fromValue(updates), QVariant::fromValue(errors)}));
+            each.connection.send(each.call.createReply(
+                QVariantList{QVariant::fromValue(updates), QVariant::fromValue(errors)}));
         } else {
             each.connection.send(each.call.createReply(QVariant(changed)));
             if (changed) {

@@ -177,9 +177,9 @@ private:
     QHash<QAction*, int> ids_;
     QHash<int, Entry> entries_;
     QHash<int, QList<int>> shownChildren_; // per menu, the entries of the layout the host last read
-    QSet<int> submenusRead_;   // the submenus whose rows the host read since they last changed
-    QSet<int> submenusToFill_; // those the host read a layout without and lacks the rows of
-    QSet<int> submenusAnnounced_; // those announced to it since their rows last changed
+    QSet<int> submenusRead_;               // the submenus whose rows the host read since they last changed
+    QSet<int> submenusToFill_;             // those the host read a layout without and lacks the rows of
+    QSet<int> submenusAnnounced_;          // those announced to it since their rows last changed
     QSet<QMenu*> watched_;
     QSet<int> changedEntries_;
     QSet<int> changedLayouts_;

@@ -45,7 +45,8 @@ public:
                    std::unique_ptr<StatusBar> statusBar = nullptr, QObject* parent = nullptr);
     ~MenuController() override;
 
-    static inline const QStringList connectingArray{QStringLiteral("WifiConnecting1"), QStringLiteral("WifiConnecting2"),
+    static inline const QStringList connectingArray{QStringLiteral("WifiConnecting1"),
+                                                    QStringLiteral("WifiConnecting2"),
                                                     QStringLiteral("WifiConnecting3")};
     static inline const QStringList initializingArray{QStringLiteral("InitializingDevice1"),
                                                       QStringLiteral("InitializingDevice2"),

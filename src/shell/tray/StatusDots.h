@@ -34,10 +34,11 @@ public:
         HaverelState haverelState = HaverelState::unknown;
     };
 
-    StatusDotTracker(std::function<Input()> read, std::function<void(const StatusDots&)> show,
-                     std::chrono::milliseconds recheckAfter = std::chrono::milliseconds(5000),
-                     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); },
-                     QObject* parent = nullptr);
+    StatusDotTracker(
+        std::function<Input()> read, std::function<void(const StatusDots&)> show,
+        std::chrono::milliseconds recheckAfter = std::chrono::milliseconds(5000),
+        std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); },
+        QObject* parent = nullptr);
 
     // Re-reads the state and shows the dots it calls for.
     void update();

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QPen>
 
-#include <algorithm>
 #include <QPixmap>
+#include <algorithm>
 
 namespace {
 constexpr double dotShare = 6.0 / 25.0;

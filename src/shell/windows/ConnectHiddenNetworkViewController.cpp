@@ -2,9 +2,9 @@
 
 #include "GraphemeCount.h"
 #include "INetworkManager.h"
-#include "NamelessSsid.h"
 #include "IWindowManager.h"
 #include "LabelledComboBox.h"
+#include "NamelessSsid.h"
 #include "NetworkSecurityType.h"
 #include "SecureTextField.h"
 #include "WindowKind.h"
@@ -25,7 +25,8 @@ constexpr int minimumPasswordLength = 8;
 } // namespace
 
 ConnectHiddenNetworkViewController::ConnectHiddenNetworkViewController(IWindowManager& windowManager,
-                                                                       JoinDialogTimings timings, QWidget* parent)
+                                                                       JoinDialogTimings timings,
+                                                                       QWidget* parent)
     : JoinDialog(timings, parent)
     , windowManager_(windowManager)
     , networkNameField_(new QLineEdit)
@@ -68,9 +69,12 @@ ConnectHiddenNetworkViewController::ConnectHiddenNetworkViewController(IWindowMa
     }
     securityTypePicker_->setCurrentIndex(0);
 
-    connect(networkNameField_, &QLineEdit::textChanged, this, &ConnectHiddenNetworkViewController::updateConnectButton);
-    connect(passwordField(), &QLineEdit::textChanged, this, &ConnectHiddenNetworkViewController::updateConnectButton);
-    connect(securityTypePicker_, &QComboBox::currentIndexChanged, this, &ConnectHiddenNetworkViewController::onPopupSelect);
+    connect(networkNameField_, &QLineEdit::textChanged, this,
+            &ConnectHiddenNetworkViewController::updateConnectButton);
+    connect(passwordField(), &QLineEdit::textChanged, this,
+            &ConnectHiddenNetworkViewController::updateConnectButton);
+    connect(securityTypePicker_, &QComboBox::currentIndexChanged, this,
+            &ConnectHiddenNetworkViewController::onPopupSelect);
     connect(connectButton(), &QPushButton::clicked, this, [this] { joinHiddenNetwork(); });
     for (QLineEdit* field : {networkNameField_, static_cast<QLineEdit*>(passwordField())}) {
         connect(field, &QLineEdit::returnPressed, this, [this] {

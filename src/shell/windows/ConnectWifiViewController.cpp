@@ -1,10 +1,10 @@
 #include "ConnectWifiViewController.h"
 
+#include "DialogText.h"
 #include "INetworkManager.h"
 #include "ISavedWifiPasswords.h"
 #include "IWindowManager.h"
 #include "LocalizedStrings.h"
-#include "DialogText.h"
 #include "SecureTextField.h"
 #include "UserSettingsManager.h"
 #include "YorvError.h"
@@ -81,7 +81,8 @@ void ConnectWifiViewController::setNetwork(const WifiNetwork& network, INetworkM
 void ConnectWifiViewController::updateLabels() {
     const QString ssid = network_ ? network_->ssid : QString();
     setWindowTitle(DialogText::windowTitle(text(QStringLiteral("windowTitle")).arg(DialogText::line(ssid))));
-    titleLabel_->setText(text(QStringLiteral("title")).arg(DialogText::line(ssid, titleLabel_->fontMetrics())));
+    titleLabel_->setText(
+        text(QStringLiteral("title")).arg(DialogText::line(ssid, titleLabel_->fontMetrics())));
     subtitleLabel_->setText(text(QStringLiteral("body")));
 }
 
@@ -134,8 +135,8 @@ QCoro::Task<> ConnectWifiViewController::autofillPassword() {
     if (UserSettingsManager::shared().autofillPasswordWarning()) {
         const QString title = text(QStringLiteral("autofillAlertTitle"));
         const QString message = text(QStringLiteral("autofillAlertBody")).arg(DialogText::line(ssid));
-        const bool allowed =
-            co_await windowManager_.confirm(title, message, QStringLiteral("Authorize"), AlertStyle::informational);
+        const bool allowed = co_await windowManager_.confirm(title, message, QStringLiteral("Authorize"),
+                                                             AlertStyle::informational);
         if (!allowed || !self || self->session() != session) {
             co_return;
         }

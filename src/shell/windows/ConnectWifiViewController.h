@@ -27,7 +27,8 @@ class ConnectWifiViewController : public JoinDialog {
 public:
     static inline const QString stringsFileName = QStringLiteral("WifiConnect");
 
-    ConnectWifiViewController(IWindowManager& windowManager, std::shared_ptr<ISavedWifiPasswords> savedPasswords,
+    ConnectWifiViewController(IWindowManager& windowManager,
+                              std::shared_ptr<ISavedWifiPasswords> savedPasswords,
                               JoinDialogTimings timings = {}, QWidget* parent = nullptr);
 
     // The network to join and the manager to join it with.

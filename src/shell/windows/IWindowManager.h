@@ -45,10 +45,12 @@ public:
     //
     // A question with two buttons: the confirm button first, "cancel" second (Return and Escape).
     // True when the confirm button was chosen.
-    virtual QCoro::Task<bool> confirm(QString title, QString message, QString confirmTitle, AlertStyle style) = 0;
+    virtual QCoro::Task<bool> confirm(QString title, QString message, QString confirmTitle,
+                                      AlertStyle style) = 0;
     // The buttons in the given order; the answer is 1000 for the first button, 1001 for the second,
     // and so on, or 1000 + the number of buttons when the alert was closed without a button.
-    virtual QCoro::Task<int> showAlert(QString title, QString message, QList<AlertButton> buttons, AlertStyle style) = 0;
+    virtual QCoro::Task<int> showAlert(QString title, QString message, QList<AlertButton> buttons,
+                                       AlertStyle style) = 0;
 
     // An error report: the confirmation's two buttons ("ok", "cancel") in the critical style; the
     // answer does not matter.

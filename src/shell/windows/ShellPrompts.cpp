@@ -6,8 +6,9 @@
 
 QCoro::Task<> ShellPrompts::confirmQuit(IWindowManager& windowManager, std::function<void()> quit) {
     const QString title = QStringLiteral("Quit Yorv");
-    const QString message = QStringLiteral("Are you sure you want to quit?\n\nIn order to manage your Yorv Orbel and "
-                                           "receive security alerts, the app must be running.");
+    const QString message =
+        QStringLiteral("Are you sure you want to quit?\n\nIn order to manage your Yorv Orbel and "
+                       "receive security alerts, the app must be running.");
     const bool confirmed =
         co_await windowManager.confirm(title, message, QStringLiteral("Quit"), AlertStyle::informational);
     if (confirmed && quit) {
@@ -17,9 +18,12 @@ QCoro::Task<> ShellPrompts::confirmQuit(IWindowManager& windowManager, std::func
 
 std::optional<QDateTime> ShellPrompts::systemWifiReminderDate(int response, const QDateTime& now) {
     switch (response) {
-    case IWindowManager::firstButtonResponse: return std::nullopt;
-    case IWindowManager::firstButtonResponse + 1: return adding(now, CalendarComponent::minute, 15);
-    case IWindowManager::firstButtonResponse + 2: return adding(now, CalendarComponent::hour, 3);
+    case IWindowManager::firstButtonResponse:
+        return std::nullopt;
+    case IWindowManager::firstButtonResponse + 1:
+        return adding(now, CalendarComponent::minute, 15);
+    case IWindowManager::firstButtonResponse + 2:
+        return adding(now, CalendarComponent::hour, 3);
     default: {
         const QDateTime tomorrow = adding(now, CalendarComponent::day, 1);
         return tomorrow.date().startOfDay(tomorrow.timeZone());
@@ -28,11 +32,14 @@ std::optional<QDateTime> ShellPrompts::systemWifiReminderDate(int response, cons
 }
 
 QString ShellPrompts::manualConfigurationMessage(const QString& serviceName, const QString& routerIp) {
-    return QStringLiteral("Your Orbel has updated to a static IP address. To continue using it with this computer, "
-                          "you'll need to manually configure the \"") +
+    return QStringLiteral(
+               "Your Orbel has updated to a static IP address. To continue using it with this computer, "
+               "you'll need to manually configure the \"") +
            serviceName +
-           QStringLiteral("\" service in your desktop's network settings.\n  \nThe new Router address of the Orbel is: ") +
-           routerIp + QStringLiteral("\n\nIf you believe this is in error, please contact your administrator.");
+           QStringLiteral("\" service in your desktop's network settings.\n  \nThe new Router address of the "
+                          "Orbel is: ") +
+           routerIp +
+           QStringLiteral("\n\nIf you believe this is in error, please contact your administrator.");
 }
 
 QString ShellPrompts::networkSettingsMissingTitle() {
@@ -40,9 +47,11 @@ QString ShellPrompts::networkSettingsMissingTitle() {
 }
 
 QString ShellPrompts::networkSettingsMissingMessage(const QString& serviceName, const QString& routerIp) {
-    return QStringLiteral("Open your desktop's network settings yourself (for example Settings, then Network, or "
-                          "the program \"Advanced Network Configuration\") and configure the \"") +
-           serviceName + QStringLiteral("\" service there.\n\nThe new Router address of the Orbel is: ") + routerIp;
+    return QStringLiteral(
+               "Open your desktop's network settings yourself (for example Settings, then Network, or "
+               "the program \"Advanced Network Configuration\") and configure the \"") +
+           serviceName + QStringLiteral("\" service there.\n\nThe new Router address of the Orbel is: ") +
+           routerIp;
 }
 
 QString ShellPrompts::orbelErrorTitle() {
@@ -62,10 +71,12 @@ QString ShellPrompts::newCertificateTitle() {
     return QStringLiteral("Trust the Orbel's New Certificate?");
 }
 
-QString ShellPrompts::newCertificateMessage(const QString& presentedFingerprint, const QStringList& pinnedFingerprints) {
-    return QStringLiteral("Trust it only if you replaced or reset your Orbel. Another device at the Orbel's address "
-                          "could present a certificate of its own.\n\nNew certificate (SHA-256):\n%1\n\nTrusted "
-                          "until now (SHA-256):\n%2")
+QString ShellPrompts::newCertificateMessage(const QString& presentedFingerprint,
+                                            const QStringList& pinnedFingerprints) {
+    return QStringLiteral(
+               "Trust it only if you replaced or reset your Orbel. Another device at the Orbel's address "
+               "could present a certificate of its own.\n\nNew certificate (SHA-256):\n%1\n\nTrusted "
+               "until now (SHA-256):\n%2")
         .arg(presentedFingerprint, pinnedFingerprints.join(u'\n'));
 }
 

@@ -2,8 +2,8 @@
 
 #include "WifiNetwork.h"
 
-#include <QString>
 #include <QSize>
+#include <QString>
 
 #include <optional>
 

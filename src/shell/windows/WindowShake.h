@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QList>
-#include <QPoint>
 #include <QPair>
+#include <QPoint>
 
 class QAbstractAnimation;
 class QWidget;

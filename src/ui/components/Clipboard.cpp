@@ -3,7 +3,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-Clipboard::Clipboard(QObject* parent) : QObject(parent) {}
+Clipboard::Clipboard(QObject* parent)
+    : QObject(parent) {}
 
 void Clipboard::copy(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();

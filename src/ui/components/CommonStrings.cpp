@@ -7,13 +7,14 @@ QString commonLocalizedString(const QString& key) {
     return localizedString(QStringLiteral("Localizable"), key);
 }
 
-CommonStrings::CommonStrings(QObject* parent) : QObject(parent) {}
+CommonStrings::CommonStrings(QObject* parent)
+    : QObject(parent) {}
 
 // Function-local statics: computed once, on first use, safely from any thread.
-#define ORBEL_COMMON_STRING(member, key)                                     \
-    QString CommonStrings::member() {                                        \
-        static const QString text = commonLocalizedString(QStringLiteral(key)); \
-        return text;                                                         \
+#define ORBEL_COMMON_STRING(member, key)                                                                     \
+    QString CommonStrings::member() {                                                                        \
+        static const QString text = commonLocalizedString(QStringLiteral(key));                              \
+        return text;                                                                                         \
     }
 
 ORBEL_COMMON_STRING(ok, "ok")

@@ -11,7 +11,8 @@ double linear(double channel) {
 
 QColor mix(const QColor& from, const QColor& to, double amount) {
     const auto channel = [&](double a, double b) { return a + (b - a) * amount; };
-    return QColor::fromRgbF(float(channel(from.redF(), to.redF())), float(channel(from.greenF(), to.greenF())),
+    return QColor::fromRgbF(float(channel(from.redF(), to.redF())),
+                            float(channel(from.greenF(), to.greenF())),
                             float(channel(from.blueF(), to.blueF())), from.alphaF());
 }
 } // namespace
@@ -44,7 +45,8 @@ QColor ensured(const QColor& foreground, const QColor& background, double minimu
     // The colour as seen, moved towards whichever end gives the background more contrast: the
     // smallest step that reaches the ratio (a bisection over the mix), so it keeps what it can of
     // its hue. Aimed a little past the ratio, so that 8-bit channels do not fall short of it.
-    const QColor end = ratio(Qt::black, background) >= ratio(Qt::white, background) ? QColor(Qt::black) : QColor(Qt::white);
+    const QColor end =
+        ratio(Qt::black, background) >= ratio(Qt::white, background) ? QColor(Qt::black) : QColor(Qt::white);
     const double target = minimum + 0.02;
     double low = 0;
     double high = 1;
@@ -54,7 +56,8 @@ QColor ensured(const QColor& foreground, const QColor& background, double minimu
     }
     // In 8-bit channels, as it will be drawn.
     QColor result = QColor::fromRgb(mix(seen, end, high).rgb());
-    for (double more = high; ratio(result, background) < minimum && more < 1; more = std::min(1.0, more + 0.01)) {
+    for (double more = high; ratio(result, background) < minimum && more < 1;
+         more = std::min(1.0, more + 0.01)) {
         result = QColor::fromRgb(mix(seen, end, more).rgb());
     }
     return result;

@@ -39,7 +39,8 @@ void scrollIn(QQuickItem& flickable, const QQuickItem& item) {
 }
 } // namespace
 
-FocusReveal::FocusReveal(QObject* parent) : QObject(parent) {}
+FocusReveal::FocusReveal(QObject* parent)
+    : QObject(parent) {}
 
 void FocusReveal::reveal(QQuickItem* item) const {
     if (item) {

@@ -45,7 +45,8 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
         ofTheWebEngine(watched)) {
         return false;
     }
-    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->inherits("QQuickAbstractButton")) {
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
+        watched->inherits("QQuickAbstractButton")) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (returnKey(*key)) {
             QKeyEvent space(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), key->isAutoRepeat(),

@@ -2,7 +2,8 @@
 
 #include "OutsideText.h"
 
-OutsideTextQml::OutsideTextQml(QObject* parent) : QObject(parent) {}
+OutsideTextQml::OutsideTextQml(QObject* parent)
+    : QObject(parent) {}
 
 QString OutsideTextQml::line(const QString& text) const {
     return OutsideText::line(text);

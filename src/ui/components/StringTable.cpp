@@ -2,7 +2,8 @@
 
 #include "LocalizedStrings.h"
 
-StringTable::StringTable(QObject* parent) : QObject(parent) {}
+StringTable::StringTable(QObject* parent)
+    : QObject(parent) {}
 
 QString StringTable::text(const QString& table, const QString& key) const {
     return localizedString(table, key);

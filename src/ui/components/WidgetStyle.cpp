@@ -93,7 +93,9 @@ void WidgetStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
 
 void WidgetStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                               const QWidget* widget) const {
-    const auto draw = [&](const QStyleOption* shown) { QProxyStyle::drawControl(element, shown, painter, widget); };
+    const auto draw = [&](const QStyleOption* shown) {
+        QProxyStyle::drawControl(element, shown, painter, widget);
+    };
     if (option->state & State_Enabled) {
         draw(option);
     } else if (element == CE_PushButtonLabel) {

@@ -29,7 +29,9 @@ std::span<const std::pair<QPalette::ColorRole, const char*>> YorvColorGroup::rol
     return kRoles;
 }
 
-YorvColorGroup::YorvColorGroup(QPalette::ColorGroup group, QObject* parent) : QObject(parent), group_(group) {}
+YorvColorGroup::YorvColorGroup(QPalette::ColorGroup group, QObject* parent)
+    : QObject(parent)
+    , group_(group) {}
 
 void YorvColorGroup::setPalette(const QPalette& palette) {
     palette_ = palette;

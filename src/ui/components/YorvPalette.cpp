@@ -10,10 +10,10 @@ struct Pair {
 };
 
 constexpr Pair kTextPairs[] = {
-    {QPalette::WindowText, QPalette::Window},  {QPalette::Text, QPalette::Base},
-    {QPalette::ButtonText, QPalette::Button},  {QPalette::ToolTipText, QPalette::ToolTipBase},
+    {QPalette::WindowText, QPalette::Window},    {QPalette::Text, QPalette::Base},
+    {QPalette::ButtonText, QPalette::Button},    {QPalette::ToolTipText, QPalette::ToolTipBase},
     {QPalette::PlaceholderText, QPalette::Base}, {QPalette::Link, QPalette::Base},
-    {QPalette::Link, QPalette::Window},        {QPalette::LinkVisited, QPalette::Base},
+    {QPalette::Link, QPalette::Window},          {QPalette::LinkVisited, QPalette::Base},
 };
 
 constexpr Pair kDisabledTextPairs[] = {
@@ -23,8 +23,9 @@ constexpr Pair kDisabledTextPairs[] = {
 };
 
 void ensure(QPalette& palette, QPalette::ColorGroup group, const Pair& pair, double minimum) {
-    palette.setColor(group, pair.text,
-                     Contrast::ensured(palette.color(group, pair.text), palette.color(group, pair.background), minimum));
+    palette.setColor(
+        group, pair.text,
+        Contrast::ensured(palette.color(group, pair.text), palette.color(group, pair.background), minimum));
 }
 
 // The surface the widgets' style draws menus on: the base colour lightened by 8 %.
@@ -37,7 +38,8 @@ QColor menuSurface(const QPalette& palette, QPalette::ColorGroup group) {
 void ensureOnMenus(QPalette& palette, QPalette::ColorGroup group) {
     const QColor menu = menuSurface(palette, group);
     for (const auto role : {QPalette::PlaceholderText, QPalette::WindowText}) {
-        palette.setColor(group, role, Contrast::ensured(palette.color(group, role), menu, Contrast::kTextTuned));
+        palette.setColor(group, role,
+                         Contrast::ensured(palette.color(group, role), menu, Contrast::kTextTuned));
     }
     ensure(palette, group, {QPalette::PlaceholderText, QPalette::Window}, Contrast::kTextTuned);
     ensure(palette, group, {QPalette::PlaceholderText, QPalette::Base}, Contrast::kTextTuned);
@@ -54,7 +56,8 @@ QPalette fromDesktop(const QPalette& desktop) {
         // The selection's text keeps its colour; the selection gives way.
         palette.setColor(group, QPalette::Highlight,
                          Contrast::ensured(palette.color(group, QPalette::Highlight),
-                                           palette.color(group, QPalette::HighlightedText), Contrast::kTextTuned));
+                                           palette.color(group, QPalette::HighlightedText),
+                                           Contrast::kTextTuned));
     }
     for (const auto& pair : kDisabledTextPairs) {
         ensure(palette, QPalette::Disabled, pair, Contrast::kDisabledTextTuned);
@@ -80,7 +83,8 @@ QColor edge(const QColor& windowText, const QColor& window, const QColor& base) 
 }
 
 QColor edge(const QPalette& palette) {
-    return edge(palette.color(QPalette::WindowText), palette.color(QPalette::Window), palette.color(QPalette::Base));
+    return edge(palette.color(QPalette::WindowText), palette.color(QPalette::Window),
+                palette.color(QPalette::Base));
 }
 
 QColor focusEdge(const QColor& highlight, const QColor& window, const QColor& base) {

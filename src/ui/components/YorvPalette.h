@@ -3,9 +3,9 @@
 #include <QPalette>
 
 // The palette every control of the app is drawn in: the desktop's own (light or dark, its hues),
-// with each text colour moved just far enough from what it is drawn on to be read with a margin for small text (Contrast::kTextTuned,
-// disabled text Contrast::kDisabledTextTuned) and the selection darkened or lightened until its text
-// reads on it.
+// with each text colour moved just far enough from what it is drawn on to be read with a margin for small
+// text (Contrast::kTextTuned, disabled text Contrast::kDisabledTextTuned) and the selection darkened or
+// lightened until its text reads on it.
 namespace YorvPalette {
 QPalette fromDesktop(const QPalette& desktop);
 // A menu's palette (of fromDesktop's): a menu's inert rows, its headings and state lines, are there

@@ -12,8 +12,8 @@ AppLogsViewModel::AppLogsViewModel(QObject* parent)
     : AppLogsViewModel(DebugManager::shared().file(), QCoreApplication::applicationVersion(),
                        std::make_shared<FileDialogSaveLocationChooser>(), parent) {}
 
-AppLogsViewModel::AppLogsViewModel(QString logFile, QString version, std::shared_ptr<ISaveLocationChooser> chooser,
-                                   QObject* parent)
+AppLogsViewModel::AppLogsViewModel(QString logFile, QString version,
+                                   std::shared_ptr<ISaveLocationChooser> chooser, QObject* parent)
     : QObject(parent)
     , logFile_(std::move(logFile))
     , version_(std::move(version))
@@ -62,7 +62,8 @@ QString AppLogsViewModel::copyFile(const QString& source, const QString& target)
 }
 
 void AppLogsViewModel::exportLog() {
-    const std::optional<QString> target = chooser_->chooseSaveLocation(defaultLogFileName() + QStringLiteral(".txt"));
+    const std::optional<QString> target =
+        chooser_->chooseSaveLocation(defaultLogFileName() + QStringLiteral(".txt"));
     if (!target) {
         return;
     }

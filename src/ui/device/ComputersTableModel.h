@@ -5,8 +5,8 @@
 #include <QAbstractTableModel>
 #include <QList>
 
-#include <array>
 #include <QtQml/qqmlregistration.h>
+#include <array>
 
 // The other computers' table: one row per device user, columns name, operating system, date
 // created and last sign-in. Texts from the Orbel are shown as they are (plain text).
@@ -16,7 +16,13 @@ class ComputersTableModel : public QAbstractTableModel {
     QML_UNCREATABLE("Owned by the Computers view model")
 
 public:
-    enum Column { nameColumn, operatingSystemColumn, dateCreatedColumn, dateLastSignedInColumn, columnCount_ };
+    enum Column {
+        nameColumn,
+        operatingSystemColumn,
+        dateCreatedColumn,
+        dateLastSignedInColumn,
+        columnCount_
+    };
     Q_ENUM(Column)
     enum Role { userIdRole = Qt::UserRole + 1 };
 

@@ -45,7 +45,8 @@ void DeviceViewModel::updateFromConfiguration() {
     emit softwareVersionChanged();
 
     current = configuration();
-    macAddresses_ = current ? current->info.macAddresses : OrbelMacAddresses{std::nullopt, std::nullopt, unknownText};
+    macAddresses_ =
+        current ? current->info.macAddresses : OrbelMacAddresses{std::nullopt, std::nullopt, unknownText};
     emit macAddressesChanged();
 
     current = configuration();

@@ -1,10 +1,10 @@
 #include "GeneralSettingsViewModel.h"
 
 #include "AppUpdater.h"
-#include "SystemTaskError.h"
 #include "AutostartManager.h"
 #include "DebugManager.h"
 #include "PackageKitInstaller.h"
+#include "SystemTaskError.h"
 #include "UserSettingsManager.h"
 
 #include <QCoreApplication>
@@ -13,13 +13,13 @@ GeneralSettingsViewModel::GeneralSettingsViewModel(QObject* parent)
     : GeneralSettingsViewModel(std::make_shared<AutostartManager>(QCoreApplication::applicationName(),
                                                                   QCoreApplication::applicationFilePath()),
                                nullptr, parent) {
-    updater_ = new AppUpdater(AppUpdater::Configuration::fromSettings(), std::make_shared<PackageKitInstaller>(),
-                              this);
+    updater_ = new AppUpdater(AppUpdater::Configuration::fromSettings(),
+                              std::make_shared<PackageKitInstaller>(), this);
     connect(updater_, &AppUpdater::stateChanged, this, &GeneralSettingsViewModel::updateStateChanged);
 }
 
-GeneralSettingsViewModel::GeneralSettingsViewModel(std::shared_ptr<IAutostartManager> autostart, AppUpdater* updater,
-                                                   QObject* parent)
+GeneralSettingsViewModel::GeneralSettingsViewModel(std::shared_ptr<IAutostartManager> autostart,
+                                                   AppUpdater* updater, QObject* parent)
     : QObject(parent)
     , autostart_(std::move(autostart))
     , updater_(updater) {

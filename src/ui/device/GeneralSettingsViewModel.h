@@ -18,10 +18,12 @@ class GeneralSettingsViewModel : public QObject {
 
     Q_PROPERTY(bool systemWifiManagement READ systemWifiManagement WRITE setSystemWifiManagement NOTIFY
                    systemWifiManagementChanged)
-    Q_PROPERTY(bool autofillPasswordWarning READ autofillPasswordWarning WRITE setAutofillPasswordWarning NOTIFY
-                   autofillPasswordWarningChanged)
-    Q_PROPERTY(bool autofillPassword READ autofillPassword WRITE setAutofillPassword NOTIFY autofillPasswordChanged)
-    Q_PROPERTY(bool geocodeBlockedIPs READ geocodeBlockedIPs WRITE setGeocodeBlockedIPs NOTIFY geocodeBlockedIPsChanged)
+    Q_PROPERTY(bool autofillPasswordWarning READ autofillPasswordWarning WRITE setAutofillPasswordWarning
+                   NOTIFY autofillPasswordWarningChanged)
+    Q_PROPERTY(
+        bool autofillPassword READ autofillPassword WRITE setAutofillPassword NOTIFY autofillPasswordChanged)
+    Q_PROPERTY(bool geocodeBlockedIPs READ geocodeBlockedIPs WRITE setGeocodeBlockedIPs NOTIFY
+                   geocodeBlockedIPsChanged)
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY launchAtLoginChanged)
     Q_PROPERTY(QString launchAtLoginError READ launchAtLoginError NOTIFY launchAtLoginErrorChanged)
     Q_PROPERTY(bool showLaunchAtLoginError READ showLaunchAtLoginError WRITE setShowLaunchAtLoginError NOTIFY

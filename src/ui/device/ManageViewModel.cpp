@@ -59,7 +59,9 @@ ManageViewModel::~ManageViewModel() {
 
 void ManageViewModel::refreshActions() {
     const IDeviceManager* manager = deviceManager_.get();
-    const auto state = [manager] { return manager ? manager->deviceState().kind() : DeviceState::disconnected; };
+    const auto state = [manager] {
+        return manager ? manager->deviceState().kind() : DeviceState::disconnected;
+    };
     showConnectedActions_ = offersConnectedActions(state());
     emit showConnectedActionsChanged();
     showAuthenticatedActions_ = state() == DeviceState::connectedAuthenticated;

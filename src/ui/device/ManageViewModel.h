@@ -20,7 +20,8 @@ class ManageViewModel : public QObject, public Listener {
     QML_UNCREATABLE("Made by the settings window with the device manager")
 
     Q_PROPERTY(bool showConnectedActions READ showConnectedActions NOTIFY showConnectedActionsChanged)
-    Q_PROPERTY(bool showAuthenticatedActions READ showAuthenticatedActions NOTIFY showAuthenticatedActionsChanged)
+    Q_PROPERTY(
+        bool showAuthenticatedActions READ showAuthenticatedActions NOTIFY showAuthenticatedActionsChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorChanged)
     Q_PROPERTY(bool hasError READ hasError WRITE setHasError NOTIFY hasErrorChanged)
     Q_PROPERTY(UploadLogsViewModel* uploadLogsModel READ uploadLogsModel CONSTANT)

@@ -4,7 +4,8 @@
 
 #include <QUrl>
 
-IconImageProvider::IconImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+IconImageProvider::IconImageProvider()
+    : QQuickImageProvider(QQuickImageProvider::Image) {}
 
 IconImageProvider::Request IconImageProvider::parse(const QString& id) {
     const qsizetype query = id.indexOf(QLatin1Char('?'));

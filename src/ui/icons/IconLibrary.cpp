@@ -33,11 +33,14 @@ QString rootTag(const QByteArray& text) {
 
 // The canvas of a drawing: its root's viewBox, else what the SVG renderer makes of it.
 QSizeF canvasOf(const QString& root, const QByteArray& text) {
-    static const QRegularExpression viewBox(QStringLiteral("\\sviewBox=\"\\s*[-\\d.]+[\\s,]+[-\\d.]+[\\s,]+([\\d.]+)[\\s,]+([\\d.]+)\\s*\""));
+    static const QRegularExpression viewBox(
+        QStringLiteral("\\sviewBox=\"\\s*[-\\d.]+[\\s,]+[-\\d.]+[\\s,]+([\\d.]+)[\\s,]+([\\d.]+)\\s*\""));
     const auto match = viewBox.match(root);
     bool wide = false;
     bool high = false;
-    const QSizeF size = match.hasMatch() ? QSizeF(match.captured(1).toDouble(&wide), match.captured(2).toDouble(&high)) : QSizeF();
+    const QSizeF size = match.hasMatch()
+                            ? QSizeF(match.captured(1).toDouble(&wide), match.captured(2).toDouble(&high))
+                            : QSizeF();
     return wide && high && !size.isEmpty() ? size : QSvgRenderer(text).viewBoxF().size();
 }
 } // namespace
@@ -51,7 +54,8 @@ QString IconLibrary::fallbackName() {
     return QStringLiteral("fallback");
 }
 
-IconLibrary::IconLibrary() : images_(imageCacheBytes) {
+IconLibrary::IconLibrary()
+    : images_(imageCacheBytes) {
     addDrawings();
     addWifiRowImages();
 }
@@ -75,7 +79,8 @@ void IconLibrary::addDrawings() {
     }
     // One clipboard drawing serves both names.
     if (entries_.contains(QStringLiteral("clipboard"))) {
-        entries_.insert(QStringLiteral("pencil.and.list.clipboard"), entries_.value(QStringLiteral("clipboard")));
+        entries_.insert(QStringLiteral("pencil.and.list.clipboard"),
+                        entries_.value(QStringLiteral("clipboard")));
     }
     if (!entries_.contains(fallbackName())) {
         Log::error(QStringLiteral("The icon resources are missing"));
@@ -87,7 +92,8 @@ void IconLibrary::addWifiRowImages() {
     // Bars on the left of a 44 x 24 canvas, the lock of a secured network on the right.
     const QStringList bands = {QStringLiteral("Excellent"), QStringLiteral("Good"), QStringLiteral("Poor"),
                                QStringLiteral("Terrible")};
-    const QStringList kinds = {QStringLiteral("Connected"), QStringLiteral("Known"), QStringLiteral("Available")};
+    const QStringList kinds = {QStringLiteral("Connected"), QStringLiteral("Known"),
+                               QStringLiteral("Available")};
     for (const QString& kind : kinds) {
         const QString colour = kind == QStringLiteral("Connected") ? productBlue : QString();
         for (const QString& band : bands) {
@@ -100,7 +106,8 @@ void IconLibrary::addWifiRowImages() {
             // their empty lower right corner.
             const Layer cornerLock{QStringLiteral("lock"), QRectF(15, 13, 10, 10), colour};
             entries_.insert(name + squareSuffix(), Entry{QSizeF(24, 24), {bars, cornerLock}});
-            entries_.insert(name + QStringLiteral("Insecure") + squareSuffix(), Entry{QSizeF(24, 24), {bars}});
+            entries_.insert(name + QStringLiteral("Insecure") + squareSuffix(),
+                            Entry{QSizeF(24, 24), {bars}});
         }
     }
 }
@@ -154,7 +161,8 @@ QImage IconLibrary::image(const QString& name, const QSize& size, const QColor& 
     }
     const QSize pixels(std::max(1, qRound(target.width())), std::max(1, qRound(target.height())));
     const QString tintName = colourName(tint);
-    const QString key = QStringLiteral("%1|%2x%3|%4").arg(name).arg(pixels.width()).arg(pixels.height()).arg(tintName);
+    const QString key =
+        QStringLiteral("%1|%2x%3|%4").arg(name).arg(pixels.width()).arg(pixels.height()).arg(tintName);
     if (const QImage* cached = images_.object(key)) {
         return *cached;
     }
@@ -169,7 +177,8 @@ QImage IconLibrary::image(const QString& name, const QSize& size, const QColor& 
     return result;
 }
 
-void IconLibrary::drawLayers(QPainter* painter, const QRectF& target, const Entry& icon, const QString& tint) {
+void IconLibrary::drawLayers(QPainter* painter, const QRectF& target, const Entry& icon,
+                             const QString& tint) {
     const qreal sx = target.width() / icon.canvas.width();
     const qreal sy = target.height() / icon.canvas.height();
     for (const Layer& layer : icon.layers) {
@@ -183,7 +192,8 @@ void IconLibrary::drawLayers(QPainter* painter, const QRectF& target, const Entr
         // A filled symbol's mark (drawn white) is cut out of it: it shows what the symbol sits on,
         // so it stays seen whatever the tint, white included.
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        QImage layerImage((box.size() * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        QImage layerImage((box.size() * ratio).toSize().expandedTo(QSize(1, 1)),
+                          QImage::Format_ARGB32_Premultiplied);
         layerImage.fill(Qt::transparent);
         QPainter layerPainter(&layerImage);
         layerPainter.setRenderHint(QPainter::Antialiasing);

@@ -71,10 +71,11 @@ private:
     void addWifiRowImages();
     const Entry& entry(const QString& name); // logs an unknown name once; caller holds mutex_
     QByteArray drawing(const QString& file, const QString& colour); // caller holds mutex_
-    void drawLayers(QPainter* painter, const QRectF& target, const Entry& icon, const QString& tint); // holds mutex_
+    void drawLayers(QPainter* painter, const QRectF& target, const Entry& icon,
+                    const QString& tint); // holds mutex_
 
     QHash<QString, Entry> entries_;
-    QHash<QString, QByteArray> sources_;   // file -> SVG text
+    QHash<QString, QByteArray> sources_;     // file -> SVG text
     QHash<QString, QString> defaultColours_; // file -> its root colour, "#000000" when none
     QSet<QString> reportedUnknown_;
     QCache<QString, QImage> images_;

@@ -11,7 +11,9 @@ namespace {
 constexpr qreal disabledOpacity = 0.4;
 }
 
-SvgIconEngine::SvgIconEngine(QString name, QColor tint) : name_(std::move(name)), tint_(std::move(tint)) {}
+SvgIconEngine::SvgIconEngine(QString name, QColor tint)
+    : name_(std::move(name))
+    , tint_(std::move(tint)) {}
 
 QSize SvgIconEngine::actualSize(const QSize& size, QIcon::Mode, QIcon::State) {
     const QSizeF canvas = IconLibrary::shared().naturalSize(name_);
@@ -38,7 +40,8 @@ void SvgIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode
     QPixmap drawn = pixmap(rect.size() * ratio, mode, state);
     drawn.setDevicePixelRatio(ratio);
     const QSizeF shown = drawn.deviceIndependentSize();
-    const QPointF topLeft(rect.x() + (rect.width() - shown.width()) / 2, rect.y() + (rect.height() - shown.height()) / 2);
+    const QPointF topLeft(rect.x() + (rect.width() - shown.width()) / 2,
+                          rect.y() + (rect.height() - shown.height()) / 2);
     painter->drawPixmap(topLeft, drawn);
 }
 

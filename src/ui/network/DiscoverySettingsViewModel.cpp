@@ -96,11 +96,13 @@ void DiscoverySettingsViewModel::setSelectedInterface(const std::optional<Networ
     }
 }
 
-void DiscoverySettingsViewModel::setSelectedInterfacePreferences(const NetworkInterfacePreferences& preferences) {
+void DiscoverySettingsViewModel::setSelectedInterfacePreferences(
+    const NetworkInterfacePreferences& preferences) {
     preferences_ = preferences;
     emit selectedInterfacePreferencesChanged();
     if (selectedInterface_) {
-        UserSettingsManager::shared().setInterfacePreferences(preferences_, selectedInterface_->interface.interfaceName);
+        UserSettingsManager::shared().setInterfacePreferences(preferences_,
+                                                              selectedInterface_->interface.interfaceName);
     }
 }
 
@@ -178,7 +180,8 @@ QCoro::Task<> DiscoverySettingsViewModel::switchService(NetworkService service, 
                                     : QStringLiteral("\"%@\" could not be made inactive.");
         const QString fallback = enabled ? QStringLiteral("\"%1\" could not be made active.")
                                          : QStringLiteral("\"%1\" could not be made inactive.");
-        self->setError(localizedString(QStringLiteral("Localizable"), key, fallback).arg(service.interface.interfaceName));
+        self->setError(localizedString(QStringLiteral("Localizable"), key, fallback)
+                           .arg(service.interface.interfaceName));
     }
     self->refreshTimer_->start(self->timings_.refreshAfterSwitch);
 }

@@ -8,7 +8,6 @@
 #include "UserSettingsManager.h"
 #include "WifiNetworkText.h"
 
-
 #include <qcoro/qcorotimer.h>
 
 NetworkConnectViewModel::NetworkConnectViewModel(INetworkManager* networkManager,
@@ -38,7 +37,8 @@ NetworkConnectViewModel::NetworkConnectViewModel(INetworkManager* networkManager
                 self.data(),
                 [self, ssid] {
                     if (self && self->connectionComplete_ && !self->isConnecting_) {
-                        self->setError(NetworkManagerError::cannotConnectToNetwork(ssid).localizedErrorMessage());
+                        self->setError(
+                            NetworkManagerError::cannotConnectToNetwork(ssid).localizedErrorMessage());
                         self->setConnectionComplete(false);
                     }
                 },

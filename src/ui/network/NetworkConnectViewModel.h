@@ -36,7 +36,8 @@ class NetworkConnectViewModel : public QObject, public Listener {
     Q_PROPERTY(bool isConnecting READ isConnecting NOTIFY isConnectingChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY hasErrorChanged)
-    Q_PROPERTY(bool systemPasswordAvailable READ systemPasswordAvailable NOTIFY systemPasswordAvailableChanged)
+    Q_PROPERTY(
+        bool systemPasswordAvailable READ systemPasswordAvailable NOTIFY systemPasswordAvailableChanged)
     Q_PROPERTY(bool connectionComplete READ connectionComplete NOTIFY connectionCompleteChanged)
     Q_PROPERTY(bool connectDisabled READ connectDisabled NOTIFY passwordChanged)
     Q_PROPERTY(bool passwordLengthAccepted READ passwordLengthAccepted NOTIFY passwordChanged)

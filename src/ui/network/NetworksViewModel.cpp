@@ -42,12 +42,13 @@ std::optional<QString> microsegment(const std::optional<OrbelMacAddresses>& reco
 
 } // namespace
 
-NetworksViewModel::NetworksViewModel(INetworkManager& networkManager, IDeviceManager& deviceManager, QObject* parent)
+NetworksViewModel::NetworksViewModel(INetworkManager& networkManager, IDeviceManager& deviceManager,
+                                     QObject* parent)
     : NetworksViewModel(networkManager, deviceManager, ISavedWifiPasswords::keyring(), {}, parent) {}
 
 NetworksViewModel::NetworksViewModel(INetworkManager& networkManager, IDeviceManager& deviceManager,
-                                     ISavedWifiPasswords& savedPasswords, NetworkConnectTimings connectTimings,
-                                     QObject* parent)
+                                     ISavedWifiPasswords& savedPasswords,
+                                     NetworkConnectTimings connectTimings, QObject* parent)
     : QObject(parent)
     , networkManager_(networkManager)
     , deviceManager_(&deviceManager)
@@ -134,7 +135,8 @@ void NetworksViewModel::handleNetworkUpdate(const NetworkUpdate& update) {
         break;
     }
     case NetworkUpdate::Kind::networkAdded:
-        later([](NetworksViewModel& model) { model.setKnownNetworks(model.networkManager_.knownNetworks()); });
+        later(
+            [](NetworksViewModel& model) { model.setKnownNetworks(model.networkManager_.knownNetworks()); });
         break;
     case NetworkUpdate::Kind::ipBlocked:
     case NetworkUpdate::Kind::captivePortalMode:
@@ -202,7 +204,8 @@ bool NetworksViewModel::hasWifiFeature() const {
 void NetworksViewModel::updateInterfaces() {
     const IDeviceManager* manager = deviceManager_.get();
     const std::optional<OrbelConfiguration> configuration = manager ? manager->configuration() : std::nullopt;
-    macAddresses_ = configuration ? std::optional<OrbelMacAddresses>(configuration->info.macAddresses) : std::nullopt;
+    macAddresses_ =
+        configuration ? std::optional<OrbelMacAddresses>(configuration->info.macAddresses) : std::nullopt;
     emit macAddressesChanged();
 
     const bool wired = connection_.ethernet.has_value();
@@ -321,7 +324,8 @@ QVariantMap NetworksViewModel::selectedInterfaceMap() const {
     QVariantList addresses;
     const auto add = [&addresses](const QString& title, const std::optional<QString>& value) {
         if (value) {
-            addresses.append(QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("value"), *value}});
+            addresses.append(
+                QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("value"), *value}});
         }
     };
     add(QStringLiteral("Public IP"), row.publicIp);
@@ -373,7 +377,8 @@ NetworkConnectViewModel* NetworksViewModel::connectViewModel() {
 
 void NetworksViewModel::replaceConnectViewModel(const std::optional<WifiNetwork>& network) {
     NetworkConnectViewModel* old = connectViewModel_;
-    connectViewModel_ = new NetworkConnectViewModel(&networkManager_, network, savedPasswords_, connectTimings_, this);
+    connectViewModel_ =
+        new NetworkConnectViewModel(&networkManager_, network, savedPasswords_, connectTimings_, this);
     emit connectViewModelChanged();
     if (old) {
         old->deleteLater();

@@ -8,8 +8,8 @@
 #include "NetworkConnectTimings.h"
 #include "NetworkConnectViewModel.h"
 #include "NetworkUpdate.h"
-#include "OrbelInterfaceListModel.h"
 #include "OrbelInterface.h"
+#include "OrbelInterfaceListModel.h"
 #include "OrbelMacAddresses.h"
 #include "WifiNetwork.h"
 #include "WifiNetworkListModel.h"
@@ -60,7 +60,8 @@ class NetworksViewModel : public QObject, public Listener {
 public:
     // The managers are not owned and must outlive the view model (the device manager is followed
     // when it is a QObject). Saved Wi-Fi passwords come from the keyring unless given.
-    NetworksViewModel(INetworkManager& networkManager, IDeviceManager& deviceManager, QObject* parent = nullptr);
+    NetworksViewModel(INetworkManager& networkManager, IDeviceManager& deviceManager,
+                      QObject* parent = nullptr);
     NetworksViewModel(INetworkManager& networkManager, IDeviceManager& deviceManager,
                       ISavedWifiPasswords& savedPasswords, NetworkConnectTimings connectTimings,
                       QObject* parent = nullptr);

@@ -33,12 +33,8 @@ QVariant OrbelInterfaceListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> OrbelInterfaceListModel::roleNames() const {
     return {
-        {TypeRole, "type"},
-        {InterfaceNameRole, "interfaceName"},
-        {ImageNameRole, "imageName"},
-        {ConnectedRole, "connected"},
-        {StatusStringRole, "statusString"},
-        {InterfaceRole, "interfaceValue"},
+        {TypeRole, "type"},           {InterfaceNameRole, "interfaceName"}, {ImageNameRole, "imageName"},
+        {ConnectedRole, "connected"}, {StatusStringRole, "statusString"},   {InterfaceRole, "interfaceValue"},
     };
 }
 

@@ -56,7 +56,8 @@ QString displayName(const QString& ssid) {
 QString signalText(const WifiNetwork& network) {
     const std::optional<SignalStrength> strength = network.signalStrength();
     const QString name = strength ? strength->name : QStringLiteral("Unknown");
-    return localizedString(QStringLiteral("Localizable"), QStringLiteral("%@ Signal"), QStringLiteral("%1 Signal"))
+    return localizedString(QStringLiteral("Localizable"), QStringLiteral("%@ Signal"),
+                           QStringLiteral("%1 Signal"))
         .arg(name);
 }
 

@@ -11,8 +11,8 @@
 QQuickItem* OnboardingContent::create(IDeviceManager& deviceManager, INetworkManager& networkManager,
                                       std::function<void()> openCaptivePortal, std::function<void()> finish,
                                       QObject* owner) {
-    auto* viewModel = new OnboardingViewModel(deviceManager, networkManager, finish, {}, OnboardingComputer::system(),
-                                              owner);
+    auto* viewModel = new OnboardingViewModel(deviceManager, networkManager, finish, {},
+                                              OnboardingComputer::system(), owner);
     viewModel->setCaptivePortalOpener(std::move(openCaptivePortal));
     QQmlComponent component(&UiEngine::shared(),
                             QUrl(QStringLiteral("qrc:/qt/qml/Yorv/onboarding/OnboardingView.qml")));

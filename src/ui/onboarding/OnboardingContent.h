@@ -15,5 +15,6 @@ class QQuickItem;
 class OnboardingContent {
 public:
     static QQuickItem* create(IDeviceManager& deviceManager, INetworkManager& networkManager,
-                              std::function<void()> openCaptivePortal, std::function<void()> finish, QObject* owner);
+                              std::function<void()> openCaptivePortal, std::function<void()> finish,
+                              QObject* owner);
 };

@@ -69,7 +69,8 @@ class OnboardingViewModel : public QObject, public Listener {
 public:
     OnboardingViewModel(IDeviceManager& deviceManager, INetworkManager& networkManager,
                         std::function<void()> onComplete, OnboardingTimings timings = {},
-                        OnboardingComputer computer = OnboardingComputer::system(), QObject* parent = nullptr);
+                        OnboardingComputer computer = OnboardingComputer::system(),
+                        QObject* parent = nullptr);
     ~OnboardingViewModel() override;
 
     IDeviceManager& deviceManager() const { return deviceManager_; }

@@ -7,8 +7,8 @@
 
 // The blocked addresses grouped into the one-hour buckets of the recent timeframe.
 struct AlertsByHour {
-    int total = 0;                  // every entry of the list grouped, inside the timeframe or not
-    QList<HourlyAlertData> splits;  // oldest hour first
+    int total = 0;                 // every entry of the list grouped, inside the timeframe or not
+    QList<HourlyAlertData> splits; // oldest hour first
 
     // The entries that fall inside the timeframe.
     int countInTimeframe() const {

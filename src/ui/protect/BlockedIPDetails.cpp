@@ -84,7 +84,8 @@ QString BlockedIPDetails::detailsText() const {
     const std::optional<QString> noValue;
     return localizedString(defaultTable, QStringLiteral("Blocked %1 from %2, %3, %4 Owned by %5"))
         .arg(blocked_.ipAddress, orUnknown(whois_ ? whois_->city : noValue, "Unknown City"),
-             orUnknown(whois_ ? whois_->region : noValue, "Unknown Region"), ProtectViewModel::countryName(blocked_),
+             orUnknown(whois_ ? whois_->region : noValue, "Unknown Region"),
+             ProtectViewModel::countryName(blocked_),
              orUnknown(whois_ ? std::optional<QString>(whois_->org) : noValue, "Unknown Owner"));
 }
 

@@ -27,8 +27,8 @@ enum class Place { inFront, last };
 
 // Adds an entry to the group of its code, in front of the group's entries or after them; a code
 // without a group gets one at the end.
-void addToGroup(QList<QList<BlockedIP>>& groups, QHash<QString, qsizetype>& groupOfCode, const BlockedIP& blocked,
-                Place place) {
+void addToGroup(QList<QList<BlockedIP>>& groups, QHash<QString, qsizetype>& groupOfCode,
+                const BlockedIP& blocked, Place place) {
     const auto found = groupOfCode.constFind(blocked.country);
     if (found == groupOfCode.cend()) {
         groupOfCode.insert(blocked.country, groups.size());
@@ -300,12 +300,12 @@ QVariantList ProtectViewModel::makeHourMarks() const {
         if (midnight) {
             label += QStringLiteral("<br>") + HourAxisLabels::monthAndDay(boundary).toHtmlEscaped();
         }
-        marks.append(QVariantMap{{QStringLiteral("position"), double(k) - 0.5},
-                                 {QStringLiteral("label"), label},
-                                 {QStringLiteral("hour"), HourAxisLabels::hour(boundary)},
-                                 {QStringLiteral("monthAndDay"),
-                                  midnight ? HourAxisLabels::monthAndDay(boundary) : QString()},
-                                 {QStringLiteral("midnight"), midnight}});
+        marks.append(QVariantMap{
+            {QStringLiteral("position"), double(k) - 0.5},
+            {QStringLiteral("label"), label},
+            {QStringLiteral("hour"), HourAxisLabels::hour(boundary)},
+            {QStringLiteral("monthAndDay"), midnight ? HourAxisLabels::monthAndDay(boundary) : QString()},
+            {QStringLiteral("midnight"), midnight}});
     }
     return marks;
 }

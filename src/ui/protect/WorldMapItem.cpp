@@ -104,7 +104,8 @@ void WorldMapItem::paint(QPainter* painter) {
     painter->fillRect(QRectF(0, 0, width(), height()), seaColor_);
     const WorldOutlines& outlines = *outlines_;
     const double s = scale();
-    const QRectF visible(centre_.x() - width() / 2 / s, centre_.y() - height() / 2 / s, width() / s, height() / s);
+    const QRectF visible(centre_.x() - width() / 2 / s, centre_.y() - height() / 2 / s, width() / s,
+                         height() / s);
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);

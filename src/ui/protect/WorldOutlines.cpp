@@ -31,7 +31,8 @@ private:
 
 QPointF WorldOutlines::project(double latitude, double longitude) {
     const double clamped = std::clamp(latitude, -maxLatitude, maxLatitude) * std::numbers::pi / 180.0;
-    const double y = (1.0 - std::log(std::tan(std::numbers::pi / 4.0 + clamped / 2.0)) / std::numbers::pi) / 2.0;
+    const double y =
+        (1.0 - std::log(std::tan(std::numbers::pi / 4.0 + clamped / 2.0)) / std::numbers::pi) / 2.0;
     return {(longitude + 180.0) / 360.0, y};
 }
 

@@ -10,9 +10,10 @@
 
 QQuickItem* SettingsContent::create(const SettingsTabContext& context, QObject* owner) {
     auto* controller = new SettingsTabViewController;
-    QQmlComponent component(&UiEngine::shared(), QUrl(QStringLiteral("qrc:/qt/qml/Yorv/settings/SettingsView.qml")));
-    QObject* created =
-        component.createWithInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(controller)}});
+    QQmlComponent component(&UiEngine::shared(),
+                            QUrl(QStringLiteral("qrc:/qt/qml/Yorv/settings/SettingsView.qml")));
+    QObject* created = component.createWithInitialProperties(
+        {{QStringLiteral("controller"), QVariant::fromValue(controller)}});
     auto* item = qobject_cast<QQuickItem*>(created);
     if (!item) {
         Log::error(QStringLiteral("Settings view failed: ") + component.errorString());

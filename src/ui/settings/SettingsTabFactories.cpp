@@ -14,12 +14,18 @@
 
 SettingsTabFactory SettingsTabFactories::factory(SettingsTabKind kind) {
     switch (kind) {
-    case SettingsTabKind::networks: return &SettingsTabFactories::networks;
-    case SettingsTabKind::computers: return &SettingsTabFactories::computers;
-    case SettingsTabKind::orbel: return &SettingsTabFactories::orbel;
-    case SettingsTabKind::general: return &SettingsTabFactories::general;
-    case SettingsTabKind::manage: return &SettingsTabFactories::manage;
-    case SettingsTabKind::discovery: return &SettingsTabFactories::discovery;
+    case SettingsTabKind::networks:
+        return &SettingsTabFactories::networks;
+    case SettingsTabKind::computers:
+        return &SettingsTabFactories::computers;
+    case SettingsTabKind::orbel:
+        return &SettingsTabFactories::orbel;
+    case SettingsTabKind::general:
+        return &SettingsTabFactories::general;
+    case SettingsTabKind::manage:
+        return &SettingsTabFactories::manage;
+    case SettingsTabKind::discovery:
+        return &SettingsTabFactories::discovery;
     }
     return nullptr;
 }
@@ -46,8 +52,8 @@ QQuickItem* SettingsTabFactories::computers(const SettingsTabContext& context, Q
 }
 
 QQuickItem* SettingsTabFactories::orbel(const SettingsTabContext& context, QObject* owner) {
-    return createView(QStringLiteral("device/DeviceView.qml"), new DeviceViewModel(context.deviceManager, owner),
-                      owner);
+    return createView(QStringLiteral("device/DeviceView.qml"),
+                      new DeviceViewModel(context.deviceManager, owner), owner);
 }
 
 QQuickItem* SettingsTabFactories::general(const SettingsTabContext&, QObject* owner) {

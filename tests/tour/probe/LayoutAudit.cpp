@@ -323,8 +323,9 @@ private:
         }
         bool unconfirmed = false;
         for (const LayoutAudit::PictureAudit& audit : std::as_const(pictureAudits_)) {
-            const QStringList found = quick ? (audit.quickFindings ? audit.quickFindings(*quick) : QStringList())
-                                            : (audit.widgetFindings ? audit.widgetFindings(*widget) : QStringList());
+            const QStringList found =
+                quick ? (audit.quickFindings ? audit.quickFindings(*quick) : QStringList())
+                      : (audit.widgetFindings ? audit.widgetFindings(*widget) : QStringList());
             QSet<QString>& seenBefore = lastPictureFindings_[audit.name];
             QStringList confirmed;
             for (const QString& line : found) {
@@ -337,7 +338,8 @@ private:
             seenBefore = QSet<QString>(found.cbegin(), found.cend());
             // A window without a title (a menu) is named by its type.
             QString title = quick ? quick->title() : widget->windowTitle();
-            reportNew(audit.name, title.isEmpty() ? QString::fromLatin1(window_->metaObject()->className()) : title,
+            reportNew(audit.name,
+                      title.isEmpty() ? QString::fromLatin1(window_->metaObject()->className()) : title,
                       confirmed);
         }
         if (unconfirmed) {

@@ -21,10 +21,10 @@ QStringList findings(QWidget& window);
 // frame or layout change, or at the latest after `longestWaitMs` of frames without a pause) and
 // again after each later change, and reports each finding not reported before for that window.
 // `pictureAudits` run on each settled window too (a Qt Quick window or a top-level widget), just
-// after it is audited (a queued call, free to grab the window); each finding is reported under the audit's name once the next look,
-// `settleMs` later, finds it again: a render loop starved on a loaded machine can pause long
-// enough mid-animation to look settled, and what it then shows (a text fading in) is gone a
-// moment later.
+// after it is audited (a queued call, free to grab the window); each finding is reported under the audit's
+// name once the next look, `settleMs` later, finds it again: a render loop starved on a loaded machine can
+// pause long enough mid-animation to look settled, and what it then shows (a text fading in) is gone a moment
+// later.
 struct PictureAudit {
     QString name;
     std::function<QStringList(QQuickWindow& window)> quickFindings;

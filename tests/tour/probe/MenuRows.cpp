@@ -25,7 +25,8 @@ QByteArray MenuRows::locate(const QString& pattern) {
     // Every open menu: the tray's, and a submenu opened from it.
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* menu = qobject_cast<QMenu*>(widget);
-        QAccessibleInterface* accessible = menu && menu->isVisible() ? QAccessible::queryAccessibleInterface(menu) : nullptr;
+        QAccessibleInterface* accessible =
+            menu && menu->isVisible() ? QAccessible::queryAccessibleInterface(menu) : nullptr;
         if (!accessible) {
             continue;
         }
@@ -39,8 +40,9 @@ QByteArray MenuRows::locate(const QString& pattern) {
             const QPoint middle = row->rect().center();
             QAccessibleInterface* there = accessible->childAt(middle.x(), middle.y());
             if (!there || there->object() != row->object()) {
-                return "elsewhere: at " + QByteArray::number(middle.x()) + ',' + QByteArray::number(middle.y()) +
-                       " for \"" + names.last().toUtf8() + "\" is \"" + firstLine(there).toUtf8() + "\"\n";
+                return "elsewhere: at " + QByteArray::number(middle.x()) + ',' +
+                       QByteArray::number(middle.y()) + " for \"" + names.last().toUtf8() + "\" is \"" +
+                       firstLine(there).toUtf8() + "\"\n";
             }
             return QByteArray::number(middle.x()) + ' ' + QByteArray::number(middle.y()) + '\n';
         }

@@ -8,7 +8,7 @@
 namespace MenuRows {
 // Where to click the row of an open menu whose accessible name's first line, without direction
 // isolates, matches `pattern` (a regular expression matching the whole line): "<x> <y>" on the
-// screen, the middle of the row, once sure that the row is what is there. Otherwise one line saying what was found instead:
-// "no open menu", "no row <pattern> (rows: ...)", "elsewhere: ...".
+// screen, the middle of the row, once sure that the row is what is there. Otherwise one line saying what was
+// found instead: "no open menu", "no row <pattern> (rows: ...)", "elsewhere: ...".
 QByteArray locate(const QString& pattern);
 } // namespace MenuRows

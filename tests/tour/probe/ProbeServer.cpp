@@ -9,7 +9,8 @@ ProbeServer::ProbeServer(const QString& socketPath, QHash<QByteArray, Answer> an
     , server_(new QLocalServer(this)) {
     QLocalServer::removeServer(socketPath);
     if (!server_->listen(socketPath)) {
-        qFatal("Tour probe: cannot listen on %s: %s", qPrintable(socketPath), qPrintable(server_->errorString()));
+        qFatal("Tour probe: cannot listen on %s: %s", qPrintable(socketPath),
+               qPrintable(server_->errorString()));
     }
     connect(server_, &QLocalServer::newConnection, this, &ProbeServer::accept);
 }
@@ -26,7 +27,8 @@ void ProbeServer::accept() {
             const QByteArray request = space < 0 ? line : line.left(space);
             const QByteArray argument = space < 0 ? QByteArray() : line.mid(space + 1);
             const auto answer = answers_.constFind(request);
-            socket->write(answer != answers_.cend() ? (*answer)(argument) : "unknown request " + request + '\n');
+            socket->write(answer != answers_.cend() ? (*answer)(argument)
+                                                    : "unknown request " + request + '\n');
             socket->disconnectFromServer();
         });
     }

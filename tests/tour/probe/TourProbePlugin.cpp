@@ -1,8 +1,9 @@
 // Loaded into the app by the tour only (QT_QPA_GENERIC_PLUGINS=tourprobe, found on the tour's
 // plugin path): the layout audit, the contrast audit (a Qt Quick window's keyboard focus too) and
-// the name audit (a name a screen reader can say for every control) of each settled window, Qt Quick or widgets (the dialogs, the menus;
-// grabbed as drawn), their findings on the standard error, and on the local socket named by
-// ORBEL_TOUR_PROBE_SOCKET the frame counter's report ("frames"), where the open menu's rows are
+// the name audit (a name a screen reader can say for every control) of each settled window, Qt Quick or
+// widgets (the dialogs, the menus; grabbed as drawn), their findings on the standard error, and on the local
+// socket named by ORBEL_TOUR_PROBE_SOCKET the frame counter's report ("frames"), where the open menu's rows
+// are
 // ("menu-row <name>"), the texts a Qt Quick window shows ("texts <title>") and an answer at once
 // ("ping", to time the main thread's stalls). The app itself carries none of them.
 
@@ -34,8 +35,7 @@ QStringList failing(const QList<ContrastMeasure>& measures) {
     return found;
 }
 
-template <typename Window>
-QStringList contrastFindings(Window& window, const QImage& frame) {
+template <typename Window> QStringList contrastFindings(Window& window, const QImage& frame) {
     return frame.isNull() ? QStringList() : failing(ContrastAudit::measure(window, frame));
 }
 
@@ -54,9 +54,11 @@ QStringList focusFindings(QQuickWindow& window, const QImage& frame) {
         judged.remove(&window);
         return {};
     }
-    const QRectF place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).adjusted(-4, -4, 4, 4);
-    const QImage seen = frame.copy(QRectF(place.topLeft() * frame.devicePixelRatio(),
-                                          place.size() * frame.devicePixelRatio()).toAlignedRect());
+    const QRectF place =
+        item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).adjusted(-4, -4, 4, 4);
+    const QImage seen =
+        frame.copy(QRectF(place.topLeft() * frame.devicePixelRatio(), place.size() * frame.devicePixelRatio())
+                       .toAlignedRect());
     const size_t drawn = qHashBits(seen.constBits(), size_t(seen.sizeInBytes()));
     Judged& last = judged[&window];
     if (last.item != item || last.drawn != drawn) {
@@ -68,7 +70,8 @@ QStringList focusFindings(QQuickWindow& window, const QImage& frame) {
 // A Qt Quick window's contrast, its keyboard focus included.
 QStringList quickContrastFindings(QQuickWindow& window) {
     const QImage frame = window.grabWindow();
-    return frame.isNull() ? QStringList() : failing(ContrastAudit::measure(window, frame)) + focusFindings(window, frame);
+    return frame.isNull() ? QStringList()
+                          : failing(ContrastAudit::measure(window, frame)) + focusFindings(window, frame);
 }
 } // namespace
 
@@ -95,14 +98,17 @@ public:
         auto* counter = new FrameCounter;
         const QString socket = qEnvironmentVariable("ORBEL_TOUR_PROBE_SOCKET");
         if (!socket.isEmpty()) {
-            new ProbeServer(socket,
-                            {{"frames", [counter](const QByteArray&) { return counter->report(); }},
-                             // Answered on the main thread: how long it takes is how long the
-                             // main thread was busy with something else.
-                             {"ping", [](const QByteArray&) { return QByteArrayLiteral("pong\n"); }},
-                             {"menu-row", [](const QByteArray& name) { return MenuRows::locate(QString::fromUtf8(name)); }},
-                             {"texts", [](const QByteArray& title) { return WindowTexts::list(QString::fromUtf8(title)); }}},
-                            counter);
+            new ProbeServer(
+                socket,
+                {{"frames", [counter](const QByteArray&) { return counter->report(); }},
+                 // Answered on the main thread: how long it takes is how long the
+                 // main thread was busy with something else.
+                 {"ping", [](const QByteArray&) { return QByteArrayLiteral("pong\n"); }},
+                 {"menu-row",
+                  [](const QByteArray& name) { return MenuRows::locate(QString::fromUtf8(name)); }},
+                 {"texts",
+                  [](const QByteArray& title) { return WindowTexts::list(QString::fromUtf8(title)); }}},
+                counter);
         }
         return counter;
     }

@@ -15,7 +15,8 @@ void addTexts(QQuickItem* item, QByteArray& lines) {
     if (item->inherits("QQuickText")) {
         const QPointF middle = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2));
         // A one-element array, so that the text goes out as a JSON string.
-        const QByteArray text = QJsonDocument(QJsonArray{item->property("text").toString()}).toJson(QJsonDocument::Compact);
+        const QByteArray text =
+            QJsonDocument(QJsonArray{item->property("text").toString()}).toJson(QJsonDocument::Compact);
         lines += QByteArray::number(qRound(middle.x())) + ' ' + QByteArray::number(qRound(middle.y())) + ' ' +
                  text.mid(1, text.size() - 2) + '\n';
     }

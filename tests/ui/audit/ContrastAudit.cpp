@@ -180,8 +180,8 @@ private:
                 around = backdrop;
             }
         }
-        measures.add(quickItemName(item, name), QStringLiteral("symbol"), pixels_.symbol(rect, around), Contrast::kSymbol,
-                     moving);
+        measures.add(quickItemName(item, name), QStringLiteral("symbol"), pixels_.symbol(rect, around),
+                     Contrast::kSymbol, moving);
     }
 
     // A status dot: a small round Rectangle, filled, with nothing inside, whose colour says
@@ -191,7 +191,8 @@ private:
             item->property("color").value<QColor>().alphaF() < 0.5) {
             return false;
         }
-        if (const QQuickItem* parent = item->parentItem(); parent && itemProperty(parent, "background") == item) {
+        if (const QQuickItem* parent = item->parentItem();
+            parent && itemProperty(parent, "background") == item) {
             return false;
         }
         const qreal side = item->width();
@@ -205,8 +206,8 @@ private:
             return;
         }
         const QColor around = pixels_.commonestOfRing(rect, 0, 2);
-        const QRect inside = pixels_.area(rect.adjusted(rect.width() / 3, rect.height() / 3,
-                                                        -rect.width() / 3, -rect.height() / 3));
+        const QRect inside = pixels_.area(
+            rect.adjusted(rect.width() / 3, rect.height() / 3, -rect.width() / 3, -rect.height() / 3));
         measures.add(quickItemName(item, {}), QStringLiteral("shape"), pixels_.commonest(inside), around,
                      Contrast::kSymbol);
     }
@@ -249,7 +250,8 @@ private:
         const int count = chart->property("count").toInt();
         for (int index = 0; index < count; ++index) {
             QAbstractSeries* series = nullptr;
-            QMetaObject::invokeMethod(chart, "series", Q_RETURN_ARG(QAbstractSeries*, series), Q_ARG(int, index));
+            QMetaObject::invokeMethod(chart, "series", Q_RETURN_ARG(QAbstractSeries*, series),
+                                      Q_ARG(int, index));
             if (!series || !series->isVisible()) {
                 continue;
             }
@@ -266,11 +268,12 @@ private:
                 const QColor seen = Contrast::over(colour, background);
                 const QColor drawn = pixels_.drawnAs(area, seen, background);
                 if (drawn.isValid()) {
-                    measures.add(quickItemName(chart, label.isEmpty() ? QStringLiteral("series %1").arg(index) : label),
-                                 QStringLiteral("shape"),
-                                 Contrast::ratio(drawn, background) < Contrast::ratio(seen, background) ? drawn
-                                                                                                        : seen,
-                                 background, Contrast::kSymbol);
+                    measures.add(
+                        quickItemName(chart,
+                                      label.isEmpty() ? QStringLiteral("series %1").arg(index) : label),
+                        QStringLiteral("shape"),
+                        Contrast::ratio(drawn, background) < Contrast::ratio(seen, background) ? drawn : seen,
+                        background, Contrast::kSymbol);
                 }
             }
         }
@@ -285,8 +288,8 @@ private:
         if (rect.width() < 4 || rect.height() < 4) {
             return;
         }
-        measures.add(quickItemName(control, control->property("text").toString().simplified()), QStringLiteral("edge"),
-                     pixels_.edge(rect), Contrast::kSymbol);
+        measures.add(quickItemName(control, control->property("text").toString().simplified()),
+                     QStringLiteral("edge"), pixels_.edge(rect), Contrast::kSymbol);
     }
 
     // The selected tab must stand out from an unselected one by more than its text: its mark
@@ -321,8 +324,8 @@ private:
             return;
         }
         const QColor mark = pixels_.markAgainst(area, cut, otherArea, fill);
-        measures.add(quickItemName(tab, tab->property("text").toString()), QStringLiteral("selected tab"), mark, fill,
-                     Contrast::kSymbol);
+        measures.add(quickItemName(tab, tab->property("text").toString()), QStringLiteral("selected tab"),
+                     mark, fill, Contrast::kSymbol);
     }
 
     const QQuickWindow& window_;

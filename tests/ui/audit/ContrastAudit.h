@@ -20,8 +20,8 @@ namespace ContrastAudit {
 QList<ContrastMeasure> measure(const QQuickWindow& window, const QImage& frame);
 // The keyboard's focus: the control that has it, focused from the keyboard (a control by Tab, a
 // shortcut or a closing popup; a list's one Tab stop, with its current row), judged where frame
-// differs from the window drawn a moment without it (the focus taken off and given back at once, with its reason: the
-// window is drawn once more): the colour most of the change is drawn in (the ring) against each
+// differs from the window drawn a moment without it (the focus taken off and given back at once, with its
+// reason: the window is drawn once more): the colour most of the change is drawn in (the ring) against each
 // colour next to it (3:1). A focus drawn as unfocused fails.
 QList<ContrastMeasure> measureFocus(QQuickWindow& window, const QImage& frame);
 // frame: window.grab() of the shown top-level widget: its labels, line edits (text, placeholder,

@@ -5,9 +5,9 @@
 
 // One contrast the audits judge: what is drawn (its foreground as drawn) against what it is drawn on.
 struct ContrastMeasure {
-    QString item;  // the item or widget: where it is declared, its type, and its text or symbol
-    QString kind;  // "text", "disabled text", "large text", "placeholder", "symbol", "edge", "shape",
-                   // "selected tab"
+    QString item; // the item or widget: where it is declared, its type, and its text or symbol
+    QString kind; // "text", "disabled text", "large text", "placeholder", "symbol", "edge", "shape",
+                  // "selected tab"
     QColor foreground;
     QColor background;
     double ratio = 0;

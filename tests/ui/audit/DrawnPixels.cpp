@@ -276,7 +276,8 @@ void ContrastMeasures::add(const QString& item, const QString& kind, const QColo
     if (!foreground.isValid() || !background.isValid()) {
         return;
     }
-    list.append({item, kind, foreground, background, Contrast::ratio(foreground, background), minimum, moving});
+    list.append(
+        {item, kind, foreground, background, Contrast::ratio(foreground, background), minimum, moving});
 }
 
 void ContrastMeasures::addText(const DrawnPixels& pixels, const QRect& area, const QString& item,
@@ -288,9 +289,8 @@ void ContrastMeasures::addText(const DrawnPixels& pixels, const QRect& area, con
         return; // covered by what is drawn over it (an alert, a sheet)
     }
     // Its strongest pixel, or its colour where a pixel is drawn past it (a darker anti-aliased stem).
-    add(item, kind,
-        Contrast::ratio(drawn, background) < Contrast::ratio(seen, background) ? drawn : seen, background,
-        minimum);
+    add(item, kind, Contrast::ratio(drawn, background) < Contrast::ratio(seen, background) ? drawn : seen,
+        background, minimum);
 }
 
 bool isLargeText(const QFont& font) {

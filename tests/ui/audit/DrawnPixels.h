@@ -27,7 +27,8 @@ public:
     // What area draws where other (a like control, its place scaled to area's) draws something
     // else, even a pixel away, over more than a speck: its colour farthest from fill (fill when
     // there is none).
-    QColor markAgainst(const QRect& area, const QList<QRect>& cut, const QRect& other, const QColor& fill) const;
+    QColor markAgainst(const QRect& area, const QList<QRect>& cut, const QRect& other,
+                       const QColor& fill) const;
     // The pixel areas of a ring around rect: from inner pixels inside its edge to outer outside.
     QList<QRect> ring(const QRectF& rect, int inner, int outer) const;
     // The colour most of that ring shows.
@@ -53,8 +54,7 @@ public:
     qreal scale() const { return scale_; }
 
 private:
-    template <typename Visit>
-    void forEach(const QRect& area, const QList<QRect>& cut, Visit visit) const;
+    template <typename Visit> void forEach(const QRect& area, const QList<QRect>& cut, Visit visit) const;
 
     QImage image_;
     qreal scale_;

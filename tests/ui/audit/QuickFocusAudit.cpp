@@ -92,8 +92,10 @@ QList<ContrastMeasure> ContrastAudit::measureFocus(QQuickWindow& window, const Q
         count += n;
     }
     if (count < kSeen) {
-        const QColor edge = pixels.edge(QRectF(area.topLeft() / pixels.scale(), area.size() / pixels.scale())).foreground;
-        measures.add(name, QStringLiteral("keyboard focus (none drawn: as unfocused)"), edge, edge, Contrast::kSymbol);
+        const QColor edge =
+            pixels.edge(QRectF(area.topLeft() / pixels.scale(), area.size() / pixels.scale())).foreground;
+        measures.add(name, QStringLiteral("keyboard focus (none drawn: as unfocused)"), edge, edge,
+                     Contrast::kSymbol);
         return measures.list;
     }
     // The ring: the colour most of the change is drawn in.
@@ -106,7 +108,8 @@ QList<ContrastMeasure> ContrastAudit::measureFocus(QQuickWindow& window, const Q
             if ((focused.pixel(x, y) | 0xff000000u) != ring || !changedAt(x, y)) {
                 continue;
             }
-            for (const QPoint next : {QPoint(x - 1, y), QPoint(x + 1, y), QPoint(x, y - 1), QPoint(x, y + 1)}) {
+            for (const QPoint next :
+                 {QPoint(x - 1, y), QPoint(x + 1, y), QPoint(x, y - 1), QPoint(x, y + 1)}) {
                 const QRgb pixel = focused.pixel(next.x(), next.y()) | 0xff000000u;
                 if (focused.valid(next) && differs(pixel, ring)) {
                     ++beside[pixel];

@@ -225,7 +225,8 @@ private:
                          pixels_.farthest(area, background), background, Contrast::kText);
             if (!action->icon().isNull()) {
                 const QRectF shown = inWindow(menu, icon.adjusted(2, 2, -2, -2));
-                measures.add(name, QStringLiteral("symbol"), pixels_.symbol(shown, background), Contrast::kSymbol);
+                measures.add(name, QStringLiteral("symbol"), pixels_.symbol(shown, background),
+                             Contrast::kSymbol);
             }
         }
     }
@@ -234,7 +235,8 @@ private:
     static QString besideText(const QWidget* icon) {
         if (const QWidget* parent = icon->parentWidget()) {
             for (const QObject* sibling : parent->children()) {
-                if (const auto* label = qobject_cast<const QLabel*>(sibling); label && !label->text().isEmpty()) {
+                if (const auto* label = qobject_cast<const QLabel*>(sibling);
+                    label && !label->text().isEmpty()) {
                     return QStringLiteral("beside ") + label->text();
                 }
             }

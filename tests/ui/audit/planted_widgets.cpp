@@ -86,9 +86,9 @@ const QList<Scene>& scenes() {
              auto* label = new QLabel(QStringLiteral("Other Networks"));
              label->setObjectName(QStringLiteral("plantedLabel"));
              QPalette own = palette;
-             own.setColor(QPalette::WindowText,
-                          faint ? faintOn(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.4)
-                                : palette.color(QPalette::WindowText));
+             own.setColor(QPalette::WindowText, faint ? faintOn(palette.color(QPalette::Window),
+                                                                palette.color(QPalette::WindowText), 0.4)
+                                                      : palette.color(QPalette::WindowText));
              label->setPalette(own);
              return windowWith(label);
          }},
@@ -147,7 +147,8 @@ const QList<Scene>& scenes() {
         {QStringLiteral("faint-symbol-on-its-disc"),
          [](bool faint, const QPalette& palette) {
              Q_UNUSED(palette)
-             auto* badge = new Badge(Qt::white, faint ? QColor(0xfa, 0xfa, 0xfa) : QColor(0x1b, 0x6b, 0x2c), nullptr);
+             auto* badge =
+                 new Badge(Qt::white, faint ? QColor(0xfa, 0xfa, 0xfa) : QColor(0x1b, 0x6b, 0x2c), nullptr);
              badge->setObjectName(QStringLiteral("plantedBadge"));
              auto window = windowWith(badge);
              QPalette dark = window->palette();
@@ -186,7 +187,8 @@ int checkMenu(bool faint, bool inert, const QPalette& palette, QTextStream& err,
     const QColor surface = palette.color(QPalette::Base).lighter(108); // what the style draws menus on
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         if (faint && !inert) {
-            own.setColor(role, faintOn(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.4));
+            own.setColor(role,
+                         faintOn(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.4));
         }
         own.setColor(QPalette::Disabled, role,
                      faint ? Contrast::ensured(surface, surface, 3.6)
@@ -197,8 +199,8 @@ int checkMenu(bool faint, bool inert, const QPalette& palette, QTextStream& err,
         ->setEnabled(!inert);
     menu.popup(QPoint(100, 100));
     settle(150);
-    const QString verdict =
-        plantedFaultVerdict(ContrastAudit::measure(static_cast<const QWidget&>(menu), menu.grab().toImage()), faint);
+    const QString verdict = plantedFaultVerdict(
+        ContrastAudit::measure(static_cast<const QWidget&>(menu), menu.grab().toImage()), faint);
     menu.hide();
     if (!verdict.isEmpty()) {
         err << "planted/menu-" << (inert ? "heading-" : "row-") << (faint ? "faint" : "mended") << '-'
@@ -244,9 +246,10 @@ int main(int argc, char** argv) {
             }
             settle(150);
             const QList<ContrastMeasure> measures = ContrastAudit::measure(*window, window->grab().toImage());
-            const QString name = QStringLiteral("planted/%1-%2-%3")
-                                     .arg(scene.name, faint ? QStringLiteral("faint") : QStringLiteral("mended"),
-                                          appearanceName);
+            const QString name =
+                QStringLiteral("planted/%1-%2-%3")
+                    .arg(scene.name, faint ? QStringLiteral("faint") : QStringLiteral("mended"),
+                         appearanceName);
             for (const ContrastMeasure& measure : measures) {
                 if (!measure.passes()) {
                     err << name << ": contrast too low: " << measure.describe() << '\n';

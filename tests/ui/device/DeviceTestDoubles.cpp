@@ -33,7 +33,8 @@ ComputersViewModel* DeviceTestDoubles::computersModel(int others) {
     manager_.currentUserAnswer = user(QStringLiteral("me"), QStringLiteral("this-computer"));
     manager_.usersAnswer = {*manager_.currentUserAnswer};
     for (int i = 1; i <= others; ++i) {
-        manager_.usersAnswer.append(user(QStringLiteral("user-%1").arg(i), QStringLiteral("computer %1").arg(i)));
+        manager_.usersAnswer.append(
+            user(QStringLiteral("user-%1").arg(i), QStringLiteral("computer %1").arg(i)));
     }
     return makeComputersModel();
 }

@@ -1,7 +1,6 @@
 // The Computers tab's view model and dates, and the General tab's switches, launch at login and
 // update check, over fakes.
 #include "AppUpdater.h"
-#include "SystemTaskError.h"
 #include "ComputerDateText.h"
 #include "ComputersTableModel.h"
 #include "ComputersViewModel.h"
@@ -10,6 +9,7 @@
 #include "IAutostartManager.h"
 #include "IPackageInstaller.h"
 #include "NetworkingError.h"
+#include "SystemTaskError.h"
 #include "UserSettingsManager.h"
 #include "YorvAPIError.h"
 
@@ -66,10 +66,10 @@ private slots:
         QTest::addColumn<QStringList>("others");
         QTest::addColumn<bool>("firstLoad");
         QTest::newRow("only this computer") << true << QStringList{"me"} << QStringList{} << true;
-        QTest::newRow("this computer and others") << true << QStringList{"a", "me", "b", "me"}
-                                                  << QStringList{"a", "b"} << false;
-        QTest::newRow("no session user keeps all") << false << QStringList{"a", "me"} << QStringList{"a", "me"}
-                                                   << true;
+        QTest::newRow("this computer and others")
+            << true << QStringList{"a", "me", "b", "me"} << QStringList{"a", "b"} << false;
+        QTest::newRow("no session user keeps all")
+            << false << QStringList{"a", "me"} << QStringList{"a", "me"} << true;
     }
     void constructorSplitsCachedUsers() {
         QFETCH(bool, hasCurrent);
@@ -95,15 +95,15 @@ private slots:
         QTest::addColumn<QStringList>("computers");
         QTest::addColumn<QString>("currentName");
         QTest::addColumn<bool>("alert");
-        const auto apiError = std::make_exception_ptr(
-            YorvAPIError(QStringLiteral("getUsersInternalServerError"), QStringLiteral("A-USR1"), 500, false, false));
-        QTest::newRow("both succeed") << std::exception_ptr() << std::exception_ptr() << QStringList{"other"}
-                                      << "Mine" << false;
+        const auto apiError = std::make_exception_ptr(YorvAPIError(
+            QStringLiteral("getUsersInternalServerError"), QStringLiteral("A-USR1"), 500, false, false));
+        QTest::newRow("both succeed")
+            << std::exception_ptr() << std::exception_ptr() << QStringList{"other"} << "Mine" << false;
         QTest::newRow("session lookup fails silently")
             << std::make_exception_ptr(NetworkingError::unauthorized()) << std::exception_ptr()
             << QStringList{"me", "other"} << "Unknown Name" << false;
-        QTest::newRow("list fails: alert, list kept") << std::exception_ptr() << apiError << QStringList{"old"}
-                                                      << "Mine" << true;
+        QTest::newRow("list fails: alert, list kept")
+            << std::exception_ptr() << apiError << QStringList{"old"} << "Mine" << true;
     }
     void loadOutcomes() {
         QFETCH(std::exception_ptr, currentError);
@@ -155,8 +155,8 @@ private slots:
         manager.currentUserAnswer = manager.cachedCurrent;
         manager.usersAnswer = {user(QStringLiteral("b"))};
         if (fails) {
-            manager.deleteError = std::make_exception_ptr(YorvAPIError(QStringLiteral("deleteUserNotFound"),
-                                                                       QStringLiteral("A-USR4"), 404, false, false));
+            manager.deleteError = std::make_exception_ptr(YorvAPIError(
+                QStringLiteral("deleteUserNotFound"), QStringLiteral("A-USR4"), 404, false, false));
         }
         ComputersViewModel model(&manager);
         model.setSelectedComputerText(QStringLiteral("a"));
@@ -213,10 +213,14 @@ private slots:
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("initial");
-        QTest::newRow("systemWifiManagement") << "systemWifiManagement" << "systemWifiManagement" << false;
-        QTest::newRow("autofillPassword") << "autofillPassword" << "autofillPassword" << true;
-        QTest::newRow("autofillPasswordWarning") << "autofillPasswordWarning" << "autofillPasswordWarning" << true;
-        QTest::newRow("geocodeBlockedIPs") << "geocodeBlockedIPs" << "geocodeBlockedIPAddresses" << true;
+        QTest::newRow("systemWifiManagement") << "systemWifiManagement"
+                                              << "systemWifiManagement" << false;
+        QTest::newRow("autofillPassword") << "autofillPassword"
+                                          << "autofillPassword" << true;
+        QTest::newRow("autofillPasswordWarning") << "autofillPasswordWarning"
+                                                 << "autofillPasswordWarning" << true;
+        QTest::newRow("geocodeBlockedIPs") << "geocodeBlockedIPs"
+                                           << "geocodeBlockedIPAddresses" << true;
     }
     void switchesWriteTheirKeys() {
         QFETCH(QString, property);

@@ -59,10 +59,10 @@ private slots:
         QTest::addColumn<int>("action");
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("fails");
-        QTest::newRow("factory reset with a wrong code") << int(DeviceActionRunner::FactoryReset)
-                                                         << QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaa") << true;
-        QTest::newRow("factory reset") << int(DeviceActionRunner::FactoryReset)
-                                       << QStringLiteral("rc7m2x9q4w8e1t6y3u5i0p2a") << false;
+        QTest::newRow("factory reset with a wrong code")
+            << int(DeviceActionRunner::FactoryReset) << QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaa") << true;
+        QTest::newRow("factory reset")
+            << int(DeviceActionRunner::FactoryReset) << QStringLiteral("rc7m2x9q4w8e1t6y3u5i0p2a") << false;
         QTest::newRow("erase") << int(DeviceActionRunner::Erase) << QString() << false;
         QTest::newRow("reboot") << int(DeviceActionRunner::Reboot) << QString() << false;
     }

@@ -22,8 +22,8 @@ Q_DECLARE_METATYPE(std::exception_ptr)
 
 namespace {
 
-OrbelConfiguration configuration(OrbelType type, std::optional<QString> wifiMac, std::optional<QString> ethernetMac,
-                                 bool wifi = true) {
+OrbelConfiguration configuration(OrbelType type, std::optional<QString> wifiMac,
+                                 std::optional<QString> ethernetMac, bool wifi = true) {
     OrbelConfiguration config;
     config.info.orbelType = type;
     config.info.serialNumber = QStringLiteral("SN-1");
@@ -68,25 +68,30 @@ private slots:
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QString>("kind");
 
-        QTest::newRow("no configuration") << std::optional<OrbelConfiguration>()
-                                          << QStringList{"Model Type=Fennic Orbel", "Serial Number=Unknown",
-                                                         "Software Version=Unknown"}
-                                          << "gateway" << "Gateway";
+        QTest::newRow("no configuration")
+            << std::optional<OrbelConfiguration>()
+            << QStringList{"Model Type=Fennic Orbel", "Serial Number=Unknown", "Software Version=Unknown"}
+            << "gateway"
+            << "Gateway";
         QTest::newRow("endpoint, Wi-Fi MAC only")
             << std::optional(configuration(OrbelType::endpoint, QStringLiteral("aa:01"), std::nullopt))
             << QStringList{"Model Type=Tarnic Orbel", "Serial Number=SN-1", "Software Version=2.5.10",
                            "Wi-Fi MAC Address=aa:01"}
-            << "endpoint" << "Endpoint";
+            << "endpoint"
+            << "Endpoint";
         QTest::newRow("gateway, both MACs")
-            << std::optional(configuration(OrbelType::gateway, QStringLiteral("aa:01"), QStringLiteral("bb:02")))
+            << std::optional(
+                   configuration(OrbelType::gateway, QStringLiteral("aa:01"), QStringLiteral("bb:02")))
             << QStringList{"Model Type=Fennic Orbel", "Serial Number=SN-1", "Software Version=2.5.10",
                            "Wi-Fi MAC Address=aa:01", "Ethernet MAC Address=bb:02"}
-            << "gateway" << "Gateway";
+            << "gateway"
+            << "Gateway";
         QTest::newRow("gateway without Wi-Fi")
             << std::optional(configuration(OrbelType::gateway, std::nullopt, QStringLiteral("bb:02"), false))
             << QStringList{"Model Type=Fennic Orbel", "Serial Number=SN-1", "Software Version=2.5.10",
                            "Ethernet MAC Address=bb:02"}
-            << "gateway-nowifi" << "Gateway";
+            << "gateway-nowifi"
+            << "Gateway";
     }
     void deviceRowsFollowTheConfiguration() {
         QFETCH(std::optional<OrbelConfiguration>, config);
@@ -103,9 +108,8 @@ private slots:
     }
 
     void deviceSnapshotWithoutManagerReadsTheStoredInterface() {
-        UserSettingsManager::shared().setDeviceInterface(NetworkInterface{QStringLiteral("Yorv Tarnic Orbel"),
-                                                                          std::nullopt, QStringLiteral("10.0.0.2"),
-                                                                          true});
+        UserSettingsManager::shared().setDeviceInterface(NetworkInterface{
+            QStringLiteral("Yorv Tarnic Orbel"), std::nullopt, QStringLiteral("10.0.0.2"), true});
         // The settings window holds the manager weakly and may pass none.
         const DeviceViewModel model(nullptr);
         QCOMPARE(model.modelTypeText(), QStringLiteral("Fennic Orbel"));
@@ -250,8 +254,8 @@ private slots:
         QTest::newRow("12 as in the old sample") << QString(12, u'a') << false;
         QTest::newRow("24 with combining marks") << QString(20, u'a') + e + e + e + e << true;
         QTest::newRow("pasted with a newline") << QString(24, u'a') + u'\n' << false;
-        QTest::newRow("surrogate pairs count once") << QString(22, u'a') + QStringLiteral("\U0001F600\U0001F600")
-                                                    << true;
+        QTest::newRow("surrogate pairs count once")
+            << QString(22, u'a') + QStringLiteral("\U0001F600\U0001F600") << true;
     }
     void resetCodeRule() {
         QFETCH(QString, code);

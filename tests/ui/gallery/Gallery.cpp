@@ -198,8 +198,11 @@ int Gallery::runPlanted(const QDir& folder) {
                                      .state = scene.completeBaseName() +
                                               (faint ? QStringLiteral("-faint") : QStringLiteral("-mended")),
                                      .qmlFile = scene.absoluteFilePath(),
-                                     .prepare = [faint](QObject&) { return QVariantMap{{"faint", faint}}; }};
-            const QString name = QStringLiteral("%1/%2-%3").arg(state.folder, state.state, options_.appearance);
+                                     .prepare = [faint](QObject&) {
+                                         return QVariantMap{{"faint", faint}};
+                                     }};
+            const QString name =
+                QStringLiteral("%1/%2-%3").arg(state.folder, state.state, options_.appearance);
             QString error;
             measures_.clear();
             const QImage image = take(state, error);

@@ -50,7 +50,8 @@ ImageComparison ImageComparison::compare(const QImage& actualImage, const QImage
                 largest = std::max(largest, diff);
                 // Both ways: a lighter or darker ink leaves its old value nowhere around it.
                 if (diff > tolerance.tight &&
-                    (diff > tolerance.loose || !withinNeighbours(reference, x, y, channel, va, tolerance.tight) ||
+                    (diff > tolerance.loose ||
+                     !withinNeighbours(reference, x, y, channel, va, tolerance.tight) ||
                      !withinNeighbours(actual, x, y, channel, vr, tolerance.tight))) {
                     differs = true;
                 }

@@ -3,8 +3,8 @@
 // and the fixed font); see the README.
 #include "Gallery.h"
 #include "GalleryPalettes.h"
-#include "TestEnvironment.h"
 #include "QmlWarningGuard.h"
+#include "TestEnvironment.h"
 #include "UiEngine.h"
 #include "VirtualAnimationClock.h"
 
@@ -42,8 +42,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("List the states and stop."));
     const QCommandLineOption planted(
         QStringLiteral("planted"),
-        QStringLiteral("Instead of the states: the scenes of this folder, each with a contrast fault the audit "
-                       "must report."),
+        QStringLiteral(
+            "Instead of the states: the scenes of this folder, each with a contrast fault the audit "
+            "must report."),
         QStringLiteral("folder"));
     parser.addOptions({out, reference, only, states, appearance, contrast, list, planted});
     parser.process(app);

@@ -13,10 +13,10 @@
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlExtensionPlugin>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QSvgRenderer>
-#include <QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(YorvPlugin)
 
@@ -25,20 +25,20 @@ namespace {
 const QStringList literalNames = {
     // tray and status
     "DeviceNotConnected", "DeviceError", "tray", "WifiConnecting1", "WifiConnecting2", "WifiConnecting3",
-    "InitializingDevice1", "InitializingDevice2", "InitializingDevice3", "WifiNotConnected", "wiredNotConnected",
-    "wiredConnection", "WifiBarsExcellentStrength", "WifiBarsGoodStrength", "WifiBarsPoorStrength",
-    "WifiBarsTerribleStrength",
+    "InitializingDevice1", "InitializingDevice2", "InitializingDevice3", "WifiNotConnected",
+    "wiredNotConnected", "wiredConnection", "WifiBarsExcellentStrength", "WifiBarsGoodStrength",
+    "WifiBarsPoorStrength", "WifiBarsTerribleStrength",
     // artwork and assets
     "haverel", "haverelConnected", "haverelDisabled", "haverelNotConnected", "circlecheckgreen", "HeaderLogo",
     "HeaderLogoText", "wifi", "gear", "gateway", "gateway-nowifi",
     // symbols of the menu, the kit, the onboarding and the settings
-    "icloud.slash", "key.radiowaves.forward", "key.radiowaves.forward.slash", "network.slash", "exclamationmark",
-    "hand.raised.circle.fill", "exclamationmark.circle.fill", "xmark", "pencil.and.list.clipboard", "clipboard",
-    "x.circle.fill", "chevron.left", "envelope", "envelope.badge.shield.half.filled", "checkmark.circle.fill",
-    "laptopcomputer", "info.circle", "wrench", "magnifyingglass", "clock.arrow.circlepath", "key",
-    "checkmark.circle", "arrow.counterclockwise", "network", "arrow.up.doc", "clock", "x.circle",
-    "arrow.triangle.2.circlepath", "arrow.3.trianglepath", "trash", "arrow.down.doc", "square.dotted",
-    "shield.fill", "square.on.square", "wifi.slash"};
+    "icloud.slash", "key.radiowaves.forward", "key.radiowaves.forward.slash", "network.slash",
+    "exclamationmark", "hand.raised.circle.fill", "exclamationmark.circle.fill", "xmark",
+    "pencil.and.list.clipboard", "clipboard", "x.circle.fill", "chevron.left", "envelope",
+    "envelope.badge.shield.half.filled", "checkmark.circle.fill", "laptopcomputer", "info.circle", "wrench",
+    "magnifyingglass", "clock.arrow.circlepath", "key", "checkmark.circle", "arrow.counterclockwise",
+    "network", "arrow.up.doc", "clock", "x.circle", "arrow.triangle.2.circlepath", "arrow.3.trianglepath",
+    "trash", "arrow.down.doc", "square.dotted", "shield.fill", "square.on.square", "wifi.slash"};
 
 // The names that the models compute: every Wi-Fi row and uplink image and every computer symbol.
 QStringList computedNames() {
@@ -46,7 +46,8 @@ QStringList computedNames() {
     for (const qint64 level : {90, 55, 40, 10}) {
         for (const bool secured : {true, false}) {
             const AccessPoint point{SignalStrength::fromLevel(level), QStringLiteral("Net"), secured};
-            const WifiNetwork available{QStringLiteral("Net"), std::nullopt, QList<AccessPoint>{point}, std::nullopt};
+            const WifiNetwork available{QStringLiteral("Net"), std::nullopt, QList<AccessPoint>{point},
+                                        std::nullopt};
             WifiNetwork known = available;
             known.id = 3;
             WifiNetwork connected = known;
@@ -60,7 +61,8 @@ QStringList computedNames() {
     names << WifiNetwork{QStringLiteral("Net"), std::nullopt, std::nullopt, std::nullopt}.statusIconName();
     Connection wired;
     wired.ethernet = WiredConnection{};
-    names << wired.statusImageName(true) << Connection{}.statusImageName(true) << Connection{}.statusImageName(false);
+    names << wired.statusImageName(true) << Connection{}.statusImageName(true)
+          << Connection{}.statusImageName(false);
     for (const ComputerType type : {ComputerType::laptop, ComputerType::desktop, ComputerType::macMini,
                                     ComputerType::macPro, ComputerType::iPad, ComputerType::iPhone}) {
         names << symbolName(type);
@@ -109,9 +111,9 @@ bool allDrawnIn(const QImage& image, const QColor& colour) {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            if (pixel.alpha() == 255 && (qAbs(pixel.red() - colour.red()) > 8 ||
-                                         qAbs(pixel.green() - colour.green()) > 8 ||
-                                         qAbs(pixel.blue() - colour.blue()) > 8)) {
+            if (pixel.alpha() == 255 &&
+                (qAbs(pixel.red() - colour.red()) > 8 || qAbs(pixel.green() - colour.green()) > 8 ||
+                 qAbs(pixel.blue() - colour.blue()) > 8)) {
                 return false;
             }
         }
@@ -221,11 +223,13 @@ private slots:
         }
         QVERIFY(!hasPixelNear(library.image(QStringLiteral("circlecheckgreen"), QSize(48, 48)), Qt::black));
         // The connected Wi-Fi row keeps its blue; the others follow the tint.
-        QVERIFY(!hasPixelNear(library.image(QStringLiteral("WifiConnectedGoodStrength"), QSize(0, 48), red), red));
+        QVERIFY(!hasPixelNear(library.image(QStringLiteral("WifiConnectedGoodStrength"), QSize(0, 48), red),
+                              red));
         QVERIFY(allDrawnIn(library.image(QStringLiteral("WifiKnownGoodStrength"), QSize(0, 48), red), red));
         // A secured network shows a lock beside the bars; an open one does not.
-        QVERIFY(visiblePixels(library.image(QStringLiteral("WifiAvailablePoorStrength"), QSize(0, 48))) >
-                visiblePixels(library.image(QStringLiteral("WifiAvailablePoorStrengthInsecure"), QSize(0, 48))));
+        QVERIFY(
+            visiblePixels(library.image(QStringLiteral("WifiAvailablePoorStrength"), QSize(0, 48))) >
+            visiblePixels(library.image(QStringLiteral("WifiAvailablePoorStrengthInsecure"), QSize(0, 48))));
     }
 
     void iconRendersAtAnySizeAndFadesWhenDisabled() {
@@ -256,13 +260,20 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QColor>("tint");
-        QTest::newRow("plain") << "info.circle" << "info.circle" << QColor();
-        QTest::newRow("encoded hash") << "wifi?tint=%23ff0000" << "wifi" << QColor(Qt::red);
-        QTest::newRow("bare digits") << "wifi?tint=00ff00" << "wifi" << QColor(Qt::green);
-        QTest::newRow("colour name") << "gear?tint=blue" << "gear" << QColor(Qt::blue);
-        QTest::newRow("literal hash") << "gear?tint=#0000ff" << "gear" << QColor(Qt::blue);
-        QTest::newRow("unreadable tint") << "gear?tint=nonsense" << "gear" << QColor();
-        QTest::newRow("other keys") << "gear?size=3&tint=red" << "gear" << QColor(Qt::red);
+        QTest::newRow("plain") << "info.circle"
+                               << "info.circle" << QColor();
+        QTest::newRow("encoded hash") << "wifi?tint=%23ff0000"
+                                      << "wifi" << QColor(Qt::red);
+        QTest::newRow("bare digits") << "wifi?tint=00ff00"
+                                     << "wifi" << QColor(Qt::green);
+        QTest::newRow("colour name") << "gear?tint=blue"
+                                     << "gear" << QColor(Qt::blue);
+        QTest::newRow("literal hash") << "gear?tint=#0000ff"
+                                      << "gear" << QColor(Qt::blue);
+        QTest::newRow("unreadable tint") << "gear?tint=nonsense"
+                                         << "gear" << QColor();
+        QTest::newRow("other keys") << "gear?size=3&tint=red"
+                                    << "gear" << QColor(Qt::red);
     }
     void providerReadsNameAndTint() {
         QFETCH(QString, id);
@@ -275,14 +286,15 @@ private slots:
 
     void qmlImageLoadsThroughTheSharedEngine() {
         QQmlComponent component(&UiEngine::shared());
-        component.setData("import QtQuick\n"
-                          "Item {\n"
-                          "    property color tint: '#ff0000'\n"
-                          "    Image { objectName: 'tinted'; sourceSize: Qt.size(40, 40)\n"
-                          "            source: 'image://icons/shield.fill?tint=' + encodeURIComponent(parent.tint) }\n"
-                          "    Image { objectName: 'unknown'; source: 'image://icons/not-an-icon' }\n"
-                          "}\n",
-                          QUrl());
+        component.setData(
+            "import QtQuick\n"
+            "Item {\n"
+            "    property color tint: '#ff0000'\n"
+            "    Image { objectName: 'tinted'; sourceSize: Qt.size(40, 40)\n"
+            "            source: 'image://icons/shield.fill?tint=' + encodeURIComponent(parent.tint) }\n"
+            "    Image { objectName: 'unknown'; source: 'image://icons/not-an-icon' }\n"
+            "}\n",
+            QUrl());
         std::unique_ptr<QObject> root(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));
         auto* tinted = root->findChild<QQuickItem*>(QStringLiteral("tinted"));
@@ -291,7 +303,8 @@ private slots:
         QCOMPARE(QQmlProperty::read(tinted, QStringLiteral("implicitWidth")).toInt(), 40);
         QTRY_COMPARE(QQmlProperty::read(unknown, QStringLiteral("status")).toInt(), 1);
         QCOMPARE(QQmlProperty::read(unknown, QStringLiteral("implicitWidth")).toInt(), 24);
-        const QImage shown = IconLibrary::shared().image(QStringLiteral("shield.fill"), QSize(40, 40), Qt::red);
+        const QImage shown =
+            IconLibrary::shared().image(QStringLiteral("shield.fill"), QSize(40, 40), Qt::red);
         QVERIFY(allDrawnIn(shown, Qt::red));
     }
 };

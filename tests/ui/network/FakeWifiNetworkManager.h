@@ -51,12 +51,14 @@ public:
         co_return Connection(connection);
     }
     QCoro::Task<> connect(WifiNetwork network, std::optional<QString> password) override {
-        calls.append(QStringLiteral("connect %1 %2").arg(network.ssid, password.value_or(QStringLiteral("<none>"))));
+        calls.append(
+            QStringLiteral("connect %1 %2").arg(network.ssid, password.value_or(QStringLiteral("<none>"))));
         co_await finish(gate, joinError);
     }
     QCoro::Task<> initiateConnection(WifiNetwork network, bool forgetOnFailure) override {
-        calls.append(QStringLiteral("initiate %1 %2")
-                         .arg(network.ssid, forgetOnFailure ? QStringLiteral("forget") : QStringLiteral("keep")));
+        calls.append(
+            QStringLiteral("initiate %1 %2")
+                .arg(network.ssid, forgetOnFailure ? QStringLiteral("forget") : QStringLiteral("keep")));
         co_await finish(gate, joinError);
     }
     QCoro::Task<> disconnect() override {

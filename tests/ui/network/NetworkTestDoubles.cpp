@@ -25,7 +25,8 @@ const QmlTestSetup setup([](QQmlEngine& engine) {
 NetworksViewModel* NetworkTestDoubles::networksModel(bool wired, bool wifi) {
     manager_.connection = wifiConnection(QStringLiteral("Home"));
     if (wired) {
-        manager_.connection.ethernet = WiredConnection{NetworkAddresses{QStringLiteral("192.168.1.9"), std::nullopt}};
+        manager_.connection.ethernet =
+            WiredConnection{NetworkAddresses{QStringLiteral("192.168.1.9"), std::nullopt}};
     }
     manager_.state = NetworkState::connected(manager_.connection);
     manager_.available = {joined(QStringLiteral("Home")),
@@ -87,7 +88,8 @@ DiscoverySettingsViewModel* NetworkTestDoubles::discoveryModel() {
     NetworkService hotel = SystemNetworkingFixture::service(QStringLiteral("Hotel"), std::nullopt, true);
     hotel.interface.isEnabled = false;
     system_.services->services = {
-        SystemNetworkingFixture::service(QStringLiteral("Yorv Tarnic Orbel"), QStringLiteral("192.168.61.1")), hotel};
+        SystemNetworkingFixture::service(QStringLiteral("Yorv Tarnic Orbel"), QStringLiteral("192.168.61.1")),
+        hotel};
     auto* model = new DiscoverySettingsViewModel(*system_.manager, {});
     QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
     return model;

@@ -59,7 +59,8 @@ void TestDiscoverySettings::firstSelection_data() {
                                  F::service(QStringLiteral("Wired"), QStringLiteral("192.168.1.1"))}
         << QStringLiteral("Wired");
     QTest::newRow("no router: the first")
-        << QList<NetworkService>{disabled(QStringLiteral("Off")), F::service(QStringLiteral("USB"), std::nullopt)}
+        << QList<NetworkService>{disabled(QStringLiteral("Off")),
+                                 F::service(QStringLiteral("USB"), std::nullopt)}
         << QStringLiteral("Off");
     QTest::newRow("empty: none") << QList<NetworkService>{} << QString();
 }
@@ -75,7 +76,8 @@ void TestDiscoverySettings::firstSelection() {
     model.refreshInterfaces();
     QTRY_COMPARE(model.interfaces().size(), services.size());
     QFETCH(QString, selected);
-    QCOMPARE(model.selectedInterface() ? model.selectedInterface()->interface.interfaceName : QString(), selected);
+    QCOMPARE(model.selectedInterface() ? model.selectedInterface()->interface.interfaceName : QString(),
+             selected);
 }
 
 void TestDiscoverySettings::sectionsAndSymbols() {
@@ -88,8 +90,10 @@ void TestDiscoverySettings::sectionsAndSymbols() {
                            F::service(QStringLiteral("Cafe"), std::nullopt, true),
                            F::service(QStringLiteral("wi-fi"), std::nullopt), disabled(QStringLiteral("Off")),
                            offWithRouter});
-    QCOMPARE(names(model.connectedServices()), (QStringList{QStringLiteral("Wi-Fi"), QStringLiteral("Stale")}));
-    QCOMPARE(names(model.notConnectedServices()), (QStringList{QStringLiteral("Cafe"), QStringLiteral("wi-fi")}));
+    QCOMPARE(names(model.connectedServices()),
+             (QStringList{QStringLiteral("Wi-Fi"), QStringLiteral("Stale")}));
+    QCOMPARE(names(model.notConnectedServices()),
+             (QStringList{QStringLiteral("Cafe"), QStringLiteral("wi-fi")}));
     QCOMPARE(names(model.inactiveServices()), (QStringList{QStringLiteral("Off"), QStringLiteral("Stale")}));
     const auto symbol = [&model](int index) {
         model.selectService(index);
@@ -98,7 +102,8 @@ void TestDiscoverySettings::sectionsAndSymbols() {
     QCOMPARE(symbol(0), QStringLiteral("wifi"));
     QCOMPARE(symbol(1), QStringLiteral("wifi")); // a Wi-Fi profile of another name
     QCOMPARE(symbol(2), QStringLiteral("network"));
-    QCOMPARE(model.selectedInterfaceMap().value(QStringLiteral("routerIp")).toString(), QStringLiteral("N/A"));
+    QCOMPARE(model.selectedInterfaceMap().value(QStringLiteral("routerIp")).toString(),
+             QStringLiteral("N/A"));
 }
 
 void TestDiscoverySettings::selectionLoadsAndWritesBackPreferences() {
@@ -117,16 +122,20 @@ void TestDiscoverySettings::selectionLoadsAndWritesBackPreferences() {
                            F::service(QStringLiteral("Kept"), std::nullopt),
                            F::service(QStringLiteral("$(rm -rf) \"quoted\" `x` -n"), std::nullopt)});
     // Selecting a service without stored preferences stores the defaults.
-    QCOMPARE(NetworkInterfacePreferences::fromJson(stored(QStringLiteral("Fresh"))), NetworkInterfacePreferences{});
+    QCOMPARE(NetworkInterfacePreferences::fromJson(stored(QStringLiteral("Fresh"))),
+             NetworkInterfacePreferences{});
     model.selectService(1); // undecodable: the defaults, written back
     QVERIFY(model.shouldScan());
-    QCOMPARE(NetworkInterfacePreferences::fromJson(stored(QStringLiteral("Broken"))), NetworkInterfacePreferences{});
+    QCOMPARE(NetworkInterfacePreferences::fromJson(stored(QStringLiteral("Broken"))),
+             NetworkInterfacePreferences{});
     model.selectService(2);
     QCOMPARE(model.selectedInterfacePreferences(), off);
 
     model.selectService(3);
     model.setShouldScan(false);
-    QCOMPARE(UserSettingsManager::shared().interfacePreferences(QStringLiteral("$(rm -rf) \"quoted\" `x` -n")).shouldScan,
+    QCOMPARE(UserSettingsManager::shared()
+                 .interfacePreferences(QStringLiteral("$(rm -rf) \"quoted\" `x` -n"))
+                 .shouldScan,
              false);
     QVERIFY(UserSettingsManager::shared().interfacePreferences(QStringLiteral("Fresh")).shouldScan);
 }

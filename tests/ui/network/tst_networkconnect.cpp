@@ -100,8 +100,8 @@ void TestNetworkConnect::joinOutcomes_data() {
         << QStringList{QStringLiteral("connecting"), QStringLiteral("idle"),
                        QStringLiteral("error:") + tooShort.localizedErrorMessage()};
     QTest::newRow("timed out: a message, not the log form")
-        << scanned(cafe) << QStringLiteral("password1") << std::make_exception_ptr(NetworkingError::timedOut())
-        << QStringLiteral("connect Cafe password1")
+        << scanned(cafe) << QStringLiteral("password1")
+        << std::make_exception_ptr(NetworkingError::timedOut()) << QStringLiteral("connect Cafe password1")
         << QStringList{QStringLiteral("connecting"), QStringLiteral("idle"),
                        QStringLiteral("error:The Orbel did not answer in time. Try again.")};
     QTest::newRow("unknown transport failure")
@@ -182,7 +182,7 @@ void TestNetworkConnect::passwordRules_data() {
 
     const WifiNetwork secured = scanned(QStringLiteral("Cafe"));
     const QString thumbsUp = QStringLiteral("\U0001F44D\U0001F3FD"); // with a skin-tone modifier
-    const QString eAcute = QStringLiteral("e\u0301");                 // e and a combining accent
+    const QString eAcute = QStringLiteral("e\u0301");                // e and a combining accent
     QTest::newRow("7") << secured << repeated(QStringLiteral("a"), 7) << true << false;
     QTest::newRow("8") << secured << repeated(QStringLiteral("a"), 8) << false << true;
     QTest::newRow("64") << secured << repeated(QStringLiteral("a"), 64) << false << true;
@@ -192,8 +192,8 @@ void TestNetworkConnect::passwordRules_data() {
     QTest::newRow("64 combining") << secured << repeated(eAcute, 64) << false << true;
     QTest::newRow("65 combining") << secured << repeated(eAcute, 65) << true << false;
     QTest::newRow("saved, empty") << saved(QStringLiteral("Home"), 1) << QString() << false << false;
-    QTest::newRow("open, 65") << scanned(QStringLiteral("Free"), 70, false) << repeated(QStringLiteral("a"), 65)
-                              << false << false;
+    QTest::newRow("open, 65") << scanned(QStringLiteral("Free"), 70, false)
+                              << repeated(QStringLiteral("a"), 65) << false << false;
 }
 
 void TestNetworkConnect::passwordRules() {
@@ -301,8 +301,8 @@ void TestNetworkConnect::screenDecisions_data() {
     QTest::newRow("unsaved secured: the sheet") << scanned(QStringLiteral("Cafe")) << true << QStringList();
     QTest::newRow("saved secured: joined at once")
         << saved(QStringLiteral("Office"), 3) << false << QStringList{QStringLiteral("initiate Office keep")};
-    QTest::newRow("unsaved open: joined at once")
-        << scanned(QStringLiteral("Free"), 70, false) << false << QStringList{QStringLiteral("connect Free ")};
+    QTest::newRow("unsaved open: joined at once") << scanned(QStringLiteral("Free"), 70, false) << false
+                                                  << QStringList{QStringLiteral("connect Free ")};
 }
 
 void TestNetworkConnect::screenDecisions() {

@@ -68,8 +68,11 @@ private slots:
                                        accessPoint("", 90, true), accessPoint("", 40, false)}},
         });
         auto api = std::make_shared<APIClient>();
-        auto socket = std::make_shared<SocketManager>(SocketManager::Environment{
-            {}, {}, [](SocketIoOptions& options) { options.reconnectionDelay = 10ms; }, [](const QString&) {}});
+        auto socket = std::make_shared<SocketManager>(
+            SocketManager::Environment{{},
+                                       {},
+                                       [](SocketIoOptions& options) { options.reconnectionDelay = 10ms; },
+                                       [](const QString&) {}});
         NetworkManager manager(api, socket);
         FakeDeviceManager device;
         FakeSavedWifiPasswords passwords;
@@ -143,7 +146,8 @@ private slots:
         const std::optional<WifiNetwork> home = find(model.savedNetworks(), QStringLiteral("Home"));
         QVERIFY(home);
         model.forgetNetwork(*home);
-        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading() && !find(model.savedNetworks(), QStringLiteral("Home")), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading() && !find(model.savedNetworks(), QStringLiteral("Home")),
+                                 waitMs);
         QVERIFY(listedNowhere());
 
         for (const QJsonValue& request : orbel.requests()) {

@@ -88,7 +88,8 @@ void TestNetworksViewModel::interfaceRows_data() {
     none.publicIp = QStringLiteral("203.0.113.7");
     Connection wifi = wifiConnection(QStringLiteral("Home"));
     Connection wired;
-    wired.ethernet = WiredConnection{NetworkAddresses{QStringLiteral("192.168.1.9"), QStringLiteral("192.168.1.1")}};
+    wired.ethernet =
+        WiredConnection{NetworkAddresses{QStringLiteral("192.168.1.9"), QStringLiteral("192.168.1.1")}};
     wired.publicIp = QStringLiteral("203.0.113.8");
     wired.haverelState = HaverelState::connected;
     wired.yorvIp = QStringLiteral("100.64.0.1");
@@ -100,23 +101,25 @@ void TestNetworksViewModel::interfaceRows_data() {
     QTest::newRow("no configuration, nothing connected")
         << std::optional<OrbelConfiguration>() << none << QStringList() << all << QStringLiteral("Wi-Fi")
         << QStringLiteral("Unknown") << QStringLiteral("haverelNotConnected");
-    QTest::newRow("Wi-Fi joined")
-        << std::optional<OrbelConfiguration>(configuration(true, true, QStringLiteral("aa"), QStringLiteral("bb")))
-        << wifi << QStringList{QStringLiteral("Wi-Fi")}
-        << QStringList{QStringLiteral("Ethernet"), QStringLiteral("Haverel")} << QStringLiteral("Wi-Fi")
-        << QStringLiteral("bb") << QStringLiteral("haverelNotConnected");
+    QTest::newRow("Wi-Fi joined") << std::optional<OrbelConfiguration>(configuration(
+                                         true, true, QStringLiteral("aa"), QStringLiteral("bb")))
+                                  << wifi << QStringList{QStringLiteral("Wi-Fi")}
+                                  << QStringList{QStringLiteral("Ethernet"), QStringLiteral("Haverel")}
+                                  << QStringLiteral("Wi-Fi") << QStringLiteral("bb")
+                                  << QStringLiteral("haverelNotConnected");
     QTest::newRow("wired, overlay up, no Wi-Fi feature")
         << std::optional<OrbelConfiguration>(configuration(false, true)) << wired
         << QStringList{QStringLiteral("Ethernet"), QStringLiteral("Haverel")} << QStringList()
         << QStringLiteral("Ethernet") << QStringLiteral("Unknown") << QStringLiteral("haverelConnected");
     QTest::newRow("both uplinks, overlay disabled")
         << std::optional<OrbelConfiguration>(configuration(true, true)) << both
-        << QStringList{QStringLiteral("Ethernet"), QStringLiteral("Wi-Fi")} << QStringList{QStringLiteral("Haverel")}
-        << QStringLiteral("Ethernet") << QStringLiteral("Unknown") << QStringLiteral("haverelDisabled");
+        << QStringList{QStringLiteral("Ethernet"), QStringLiteral("Wi-Fi")}
+        << QStringList{QStringLiteral("Haverel")} << QStringLiteral("Ethernet") << QStringLiteral("Unknown")
+        << QStringLiteral("haverelDisabled");
     QTest::newRow("Wi-Fi only Orbel")
         << std::optional<OrbelConfiguration>(configuration(true, false)) << none << QStringList()
-        << QStringList{QStringLiteral("Wi-Fi"), QStringLiteral("Haverel")} << QStringLiteral("Wi-Fi") << QString()
-        << QStringLiteral("haverelNotConnected");
+        << QStringList{QStringLiteral("Wi-Fi"), QStringLiteral("Haverel")} << QStringLiteral("Wi-Fi")
+        << QString() << QStringLiteral("haverelNotConnected");
 }
 
 void TestNetworksViewModel::interfaceRows() {
@@ -141,7 +144,8 @@ void TestNetworksViewModel::interfaceRows() {
     QFETCH(QString, ethernetMac);
     if (const OrbelInterface* ethernet = row(*f.model, OrbelInterfaceType::ethernet)) {
         QCOMPARE(ethernet->macAddress, std::optional<QString>(ethernetMac));
-        QCOMPARE(ethernet->localIp, connection.ethernet ? connection.ethernet->addresses.localIp : std::nullopt);
+        QCOMPARE(ethernet->localIp,
+                 connection.ethernet ? connection.ethernet->addresses.localIp : std::nullopt);
         QCOMPARE(ethernet->microsegmentMacAddress.has_value(), config.has_value());
     } else {
         QVERIFY(ethernetMac.isEmpty());
@@ -233,7 +237,8 @@ void TestNetworksViewModel::selectionKeepsItsInterfaceType() {
     // A selection that becomes none is announced after the lists, so its listener may select anew.
     QStringList listedAtSelection;
     QObject::connect(f.model.get(), &NetworksViewModel::selectedInterfaceChanged, f.model.get(), [&] {
-        for (const OrbelInterface& listed : f.model->connectedInterfaces() + f.model->disconnectedInterfaces()) {
+        for (const OrbelInterface& listed :
+             f.model->connectedInterfaces() + f.model->disconnectedInterfaces()) {
             listedAtSelection.append(listed.interfaceName);
         }
     });
@@ -263,7 +268,8 @@ void TestNetworksViewModel::selectFirstInterfacePrefersConnected() {
 void TestNetworksViewModel::selectingNetworks() {
     Fixture f;
     f.make();
-    QSignalSpy clicked(&ConnectedNetworkNotifier::shared(), &ConnectedNetworkNotifier::connectedNetworkClicked);
+    QSignalSpy clicked(&ConnectedNetworkNotifier::shared(),
+                       &ConnectedNetworkNotifier::connectedNetworkClicked);
     QSignalSpy selection(f.model.get(), &NetworksViewModel::selectedNetworkChanged);
 
     NetworkConnectViewModel* first = f.model->connectViewModel();

@@ -60,8 +60,8 @@ public:
         const QString answer = tokenAnswer;
         co_return answer;
     }
-    QCoro::Task<> createAccount(QString tokenID, QString token, std::optional<QString> nickname, QString computerName,
-                                QString operatingSystem) override {
+    QCoro::Task<> createAccount(QString tokenID, QString token, std::optional<QString> nickname,
+                                QString computerName, QString operatingSystem) override {
         accountRequests.append({tokenID, token, nickname, computerName, operatingSystem});
         const std::shared_ptr<bool> alive = alive_;
         co_await waitForGate();

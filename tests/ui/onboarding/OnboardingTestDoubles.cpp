@@ -24,15 +24,18 @@ OnboardingViewModel* OnboardingTestDoubles::makeModel(const QVariantMap& options
     if (options.value(QStringLiteral("portal")).toBool()) {
         fixture->network.portal = CaptivePortalMode::active;
     }
-    const auto computerType = ComputerType(options.value(QStringLiteral("computerType"), int(ComputerType::desktop)).toInt());
-    const QString fullName = options.value(QStringLiteral("fullName"), QStringLiteral("Ada Lovelace")).toString();
+    const auto computerType =
+        ComputerType(options.value(QStringLiteral("computerType"), int(ComputerType::desktop)).toInt());
+    const QString fullName =
+        options.value(QStringLiteral("fullName"), QStringLiteral("Ada Lovelace")).toString();
     OnboardingComputer computer{[] { return QStringLiteral("workstation"); }, [fullName] { return fullName; },
-                                [] { return QStringLiteral("Debian 12.5.0"); }, [computerType] { return computerType; }};
+                                [] { return QStringLiteral("Debian 12.5.0"); },
+                                [computerType] { return computerType; }};
     OnboardingTimings timings;
     timings.busyFlagResetDelay = std::chrono::milliseconds(100);
     timings.portalCheckDelay = std::chrono::milliseconds(10);
-    auto* model = new OnboardingViewModel(fixture->device, fixture->network, [fixture] { ++fixture->completions; },
-                                          timings, computer, owner);
+    auto* model = new OnboardingViewModel(
+        fixture->device, fixture->network, [fixture] { ++fixture->completions; }, timings, computer, owner);
     model->setCaptivePortalOpener([fixture] { ++fixture->portalOpened; });
     fixture->setParent(model);
     if (options.contains(QStringLiteral("email"))) {

@@ -40,11 +40,11 @@ class OnboardingViewModelTest : public QObject {
     QString hostName = QStringLiteral("workstation");
 
     std::unique_ptr<OnboardingViewModel> makeModel(OnboardingTimings timings = fastTimings) {
-        OnboardingComputer computer{[this] { return hostName; }, [] { return QStringLiteral("Ada Lovelace"); },
-                                    [] { return QStringLiteral("Debian 12.5.0"); },
-                                    [] { return ComputerType::laptop; }};
-        return std::make_unique<OnboardingViewModel>(*device, *network, [this] { ++completions; }, timings,
-                                                     computer);
+        OnboardingComputer computer{
+            [this] { return hostName; }, [] { return QStringLiteral("Ada Lovelace"); },
+            [] { return QStringLiteral("Debian 12.5.0"); }, [] { return ComputerType::laptop; }};
+        return std::make_unique<OnboardingViewModel>(
+            *device, *network, [this] { ++completions; }, timings, computer);
     }
 
     // Walks the model to `page` through its own moves (portal inactive).
@@ -95,7 +95,8 @@ private slots:
         model->nextPage();
         QCOMPARE(model->currentPage(), int(OnboardingPage::Introduction));
         QTRY_COMPARE(model->currentPage(), int(OnboardingPage::RequestToken));
-        QCOMPARE(model->navigationPath(), (QList<Page>{OnboardingPage::Network, OnboardingPage::RequestToken}));
+        QCOMPARE(model->navigationPath(),
+                 (QList<Page>{OnboardingPage::Network, OnboardingPage::RequestToken}));
 
         walkTo(*model, OnboardingPage::VerifyToken);
         model->setEmail(QStringLiteral("ada@example.com"));
@@ -137,10 +138,12 @@ private slots:
         const int net = OnboardingPage::Network;
         const int req = OnboardingPage::RequestToken;
         QTest::newRow("inactive on network") << CaptivePortalMode::inactive << net << false << false << req;
-        QTest::newRow("unsupported on network") << CaptivePortalMode::unsupported << net << false << false << req;
+        QTest::newRow("unsupported on network")
+            << CaptivePortalMode::unsupported << net << false << false << req;
         QTest::newRow("active on network") << CaptivePortalMode::active << net << false << true << net;
-        QTest::newRow("inactive elsewhere") << CaptivePortalMode::inactive << int(OnboardingPage::Introduction) << false
-                                            << false << int(OnboardingPage::Introduction);
+        QTest::newRow("inactive elsewhere")
+            << CaptivePortalMode::inactive << int(OnboardingPage::Introduction) << false << false
+            << int(OnboardingPage::Introduction);
         QTest::newRow("active elsewhere") << CaptivePortalMode::active << req << false << true << req;
         QTest::newRow("click, inactive") << CaptivePortalMode::inactive << net << true << false << req;
         QTest::newRow("click, active") << CaptivePortalMode::active << net << true << true << net;
@@ -189,12 +192,13 @@ private slots:
         const int net = OnboardingPage::Network;
         QTest::newRow("joined on network page") << net << connectingState() << CaptivePortalMode::inactive
                                                 << int(OnboardingPage::RequestToken) << false;
-        QTest::newRow("joined behind a portal") << net << connectingState() << CaptivePortalMode::active << net << true;
-        QTest::newRow("joined on introduction") << int(OnboardingPage::Introduction) << connectingState()
-                                                << CaptivePortalMode::inactive << int(OnboardingPage::Introduction)
-                                                << false;
-        QTest::newRow("from disconnected") << net << NetworkState::disconnected() << CaptivePortalMode::inactive << net
-                                           << false;
+        QTest::newRow("joined behind a portal")
+            << net << connectingState() << CaptivePortalMode::active << net << true;
+        QTest::newRow("joined on introduction")
+            << int(OnboardingPage::Introduction) << connectingState() << CaptivePortalMode::inactive
+            << int(OnboardingPage::Introduction) << false;
+        QTest::newRow("from disconnected")
+            << net << NetworkState::disconnected() << CaptivePortalMode::inactive << net << false;
     }
     void networkStateUpdates() {
         QFETCH(int, page);
@@ -227,10 +231,10 @@ private slots:
         QTest::newRow("no domain") << QStringLiteral("ada@") << false;
         QTest::newRow("blank inside") << QStringLiteral("ada @example.com") << false;
         QTest::newRow("trailing text") << QStringLiteral("ada@example.com x") << false;
-        QTest::newRow("10,000 characters") << (QString(9980, u'a') + QStringLiteral("@example.com!!!!!!!!"))
-                                           << false;
-        QTest::newRow("10,000 dotted") << (QStringLiteral("a@") + QString(9990, u'.') + QStringLiteral("b.co"))
-                                       << true;
+        QTest::newRow("10,000 characters")
+            << (QString(9980, u'a') + QStringLiteral("@example.com!!!!!!!!")) << false;
+        QTest::newRow("10,000 dotted")
+            << (QStringLiteral("a@") + QString(9990, u'.') + QStringLiteral("b.co")) << true;
     }
     void emailValidity() {
         QFETCH(QString, email);
@@ -276,8 +280,8 @@ private slots:
         QTest::newRow("five digits and a blank") << QStringLiteral("12345 ") << true;
         QTest::newRow("six emoji") << QString::fromUtf8("😀😀😀😀😀😀") << true;
         QTest::newRow("six flags") << QString::fromUtf8("🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷") << true;
-        QTest::newRow("six decomposed accents") << QString::fromUtf8("e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301")
-                                                << true;
+        QTest::newRow("six decomposed accents")
+            << QString::fromUtf8("e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301") << true;
         QTest::newRow("empty") << QString() << false;
     }
     void codeValidity() {
@@ -538,8 +542,10 @@ private slots:
         QTest::addColumn<int>("expectedPage");
         QTest::newRow("portal gone") << CaptivePortalMode::inactive << false << false
                                      << int(OnboardingPage::RequestToken);
-        QTest::newRow("portal still there") << CaptivePortalMode::active << false << true << int(OnboardingPage::Network);
-        QTest::newRow("fetch fails") << CaptivePortalMode::inactive << true << false << int(OnboardingPage::Network);
+        QTest::newRow("portal still there")
+            << CaptivePortalMode::active << false << true << int(OnboardingPage::Network);
+        QTest::newRow("fetch fails") << CaptivePortalMode::inactive << true << false
+                                     << int(OnboardingPage::Network);
     }
     void retryConnection() {
         QFETCH(CaptivePortalMode, after);
@@ -567,9 +573,10 @@ private slots:
         QTest::newRow("none") << -1 << true << QString() << QStringLiteral("Ada Lovelace");
         QTest::newRow("endpoint") << int(OrbelType::endpoint) << true << QStringLiteral("endpoint")
                                   << QStringLiteral("ORB-7");
-        QTest::newRow("gateway") << int(OrbelType::gateway) << true << QStringLiteral("gateway") << QStringLiteral("ORB-7");
-        QTest::newRow("gateway without Wi-Fi") << int(OrbelType::gateway) << false << QStringLiteral("gateway-nowifi")
-                                               << QStringLiteral("ORB-7");
+        QTest::newRow("gateway") << int(OrbelType::gateway) << true << QStringLiteral("gateway")
+                                 << QStringLiteral("ORB-7");
+        QTest::newRow("gateway without Wi-Fi") << int(OrbelType::gateway) << false
+                                               << QStringLiteral("gateway-nowifi") << QStringLiteral("ORB-7");
     }
     void configurationChoices() {
         QFETCH(int, kind);

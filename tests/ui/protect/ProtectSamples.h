@@ -14,16 +14,18 @@ namespace ProtectSamples {
 // A busy session: 60 blocks from 8 countries (one without a code) spread over the seven hours
 // before `now`, newest first.
 inline QList<BlockedIP> busySession(const QDateTime& now) {
-    static const QStringList codes{QStringLiteral("CN"), QStringLiteral("RU"), QStringLiteral("CN"),
-                                   QStringLiteral("US"), QStringLiteral("BR"), QStringLiteral("CN"),
-                                   QStringLiteral("RU"), QStringLiteral("IN"), QStringLiteral("KP"),
+    static const QStringList codes{QStringLiteral("CN"), QStringLiteral("RU"),  QStringLiteral("CN"),
+                                   QStringLiteral("US"), QStringLiteral("BR"),  QStringLiteral("CN"),
+                                   QStringLiteral("RU"), QStringLiteral("IN"),  QStringLiteral("KP"),
                                    QStringLiteral("CN"), QStringLiteral("N/A"), QStringLiteral("NL")};
     QList<BlockedIP> blocked;
     for (int i = 0; i < 60; ++i) {
-        blocked.append(BlockedIP{codes[(i * 5) % codes.size()], QStringLiteral("203.0.113.%1").arg((i * 37) % 254 + 1),
+        blocked.append(BlockedIP{codes[(i * 5) % codes.size()],
+                                 QStringLiteral("203.0.113.%1").arg((i * 37) % 254 + 1),
                                  now.addSecs(-(i * i * 7) % 25200 - 30)});
     }
-    std::sort(blocked.begin(), blocked.end(), [](const BlockedIP& a, const BlockedIP& b) { return a.date > b.date; });
+    std::sort(blocked.begin(), blocked.end(),
+              [](const BlockedIP& a, const BlockedIP& b) { return a.date > b.date; });
     return blocked;
 }
 

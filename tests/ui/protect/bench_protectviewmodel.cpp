@@ -21,7 +21,8 @@ private slots:
             }
         }
         for (int i = 0; i < 10'000; ++i) {
-            manager.blocked.append(BlockedIP{codes[(i * 7) % codes.size()], QStringLiteral("198.51.100.%1").arg(i % 256),
+            manager.blocked.append(BlockedIP{codes[(i * 7) % codes.size()],
+                                             QStringLiteral("198.51.100.%1").arg(i % 256),
                                              now.addSecs(-i * 5)});
         }
         ProtectViewModel viewModel(manager, [now] { return now; });

@@ -43,9 +43,9 @@ int main(int argc, char** argv) {
     FakeNetworkManager manager;
     const QDateTime now = QDateTime::currentDateTime();
     for (int i = 0; i < blocks; ++i) {
-        manager.blocked.append(BlockedIP{QString::fromLatin1(QByteArray{char('A' + i % 20), char('A' + i / 20 % 10)}),
-                                         QStringLiteral("198.51.%1.%2").arg(i / 256 % 256).arg(i % 256),
-                                         now.addSecs(-i * 2)});
+        manager.blocked.append(
+            BlockedIP{QString::fromLatin1(QByteArray{char('A' + i % 20), char('A' + i / 20 % 10)}),
+                      QStringLiteral("198.51.%1.%2").arg(i / 256 % 256).arg(i % 256), now.addSecs(-i * 2)});
     }
     UiEngine::shared(); // the engine lives for the whole run, as in the app
     spin(200);
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     spin(300);
     const double closed = residentMegabytes();
 
-    std::printf("blocks %d: RSS %.1f MB before, %.1f MB shown, %.1f MB hidden, %.1f MB after deleting\n", blocks,
-                before, shown, hidden, closed);
+    std::printf("blocks %d: RSS %.1f MB before, %.1f MB shown, %.1f MB hidden, %.1f MB after deleting\n",
+                blocks, before, shown, hidden, closed);
     return 0;
 }

@@ -77,8 +77,11 @@ private slots:
                                                blockedAlert("203.0.113.5", "US", now_.addSecs(-2 * 3600)),
                                                blockedAlert("192.0.2.1", "FR", now_.addSecs(-5 * 3600))}}});
 
-        socket_ = std::make_shared<SocketManager>(SocketManager::Environment{
-            {}, {}, [](SocketIoOptions& options) { options.reconnectionDelay = 10ms; }, [](const QString&) {}});
+        socket_ = std::make_shared<SocketManager>(
+            SocketManager::Environment{{},
+                                       {},
+                                       [](SocketIoOptions& options) { options.reconnectionDelay = 10ms; },
+                                       [](const QString&) {}});
         NetworkManagerTimings timings;
         const QDateTime sessionStart = now_.addSecs(-3 * 3600);
         timings.now = [sessionStart] { return sessionStart; };
@@ -111,7 +114,8 @@ private slots:
         QSignalSpy inserted(viewModel_->tableModel(), &QAbstractItemModel::rowsInserted);
         orbel_.control("POST", QStringLiteral("/control/socket/emit"),
                        QJsonObject{{"event", "alert"},
-                                   {"items", QJsonArray{blockedAlert("198.51.100.99", "DE", QDateTime::currentDateTimeUtc())}}});
+                                   {"items", QJsonArray{blockedAlert("198.51.100.99", "DE",
+                                                                     QDateTime::currentDateTimeUtc())}}});
         QTRY_COMPARE_WITH_TIMEOUT(viewModel_->tableModel()->rowCount(), 3, waitMs);
         QCOMPARE(inserted.size(), 1); // inserted at the top, not a reset
         QCOMPARE(inserted.first().at(1).toInt(), 0);
@@ -134,15 +138,16 @@ private slots:
         // The country row is the block's own code, named in the locale (never the record's).
         QVERIFY2(details_->country().endsWith(QStringLiteral(" Germany")), qPrintable(details_->country()));
         QCOMPARE(details_->detailsText(),
-                 QStringLiteral("Blocked 198.51.100.99 from Amsterdam, North Holland, Germany Owned by Example Org"));
+                 QStringLiteral(
+                     "Blocked 198.51.100.99 from Amsterdam, North Holland, Germany Owned by Example Org"));
     }
 
     void aFailedLookupShowsNoRecord_data() {
         QTest::addColumn<QJsonObject>("answer");
         QTest::newRow("500") << QJsonObject{{"status", 500}};
         QTest::newRow("not JSON") << QJsonObject{{"status", 200}, {"rawBody", "<html>nope</html>"}};
-        QTest::newRow("fields mistyped")
-            << QJsonObject{{"status", 200}, {"body", QJsonObject{{"ip", "198.51.100.7"}, {"latitude", "north"}}}};
+        QTest::newRow("fields mistyped") << QJsonObject{
+            {"status", 200}, {"body", QJsonObject{{"ip", "198.51.100.7"}, {"latitude", "north"}}}};
     }
     void aFailedLookupShowsNoRecord() {
         QFETCH(QJsonObject, answer);

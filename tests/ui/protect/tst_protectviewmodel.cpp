@@ -79,10 +79,10 @@ private slots:
                                                  "2026-06-10T08:59:59", "2026-06-10T09:00:00"}
                                   << "2026-06-10T09:00:00" << QList<int>{1, 0, 0, 0, 1, 1};
         // At minute 0 the buckets still end at the next full hour: 14:00:10 is in the newest one.
-        QTest::newRow("on the hour")
-            << QByteArray("Europe/Amsterdam") << "2026-06-10T14:00:30"
-            << QStringList{"2026-06-10T14:00:10", "2026-06-10T13:59:59", "2026-06-10T09:00:00"}
-            << "2026-06-10T09:00:00" << QList<int>{1, 0, 0, 0, 1, 1};
+        QTest::newRow("on the hour") << QByteArray("Europe/Amsterdam") << "2026-06-10T14:00:30"
+                                     << QStringList{"2026-06-10T14:00:10", "2026-06-10T13:59:59",
+                                                    "2026-06-10T09:00:00"}
+                                     << "2026-06-10T09:00:00" << QList<int>{1, 0, 0, 0, 1, 1};
         QTest::newRow("edges: a bucket's start in, its end in the next")
             << QByteArray("Europe/Amsterdam") << "2026-06-10T14:37:12"
             << QStringList{"2026-06-10T12:00:00", "2026-06-10T12:59:59.999", "2026-06-10T13:00:00"}
@@ -100,11 +100,10 @@ private slots:
             << QStringList{"2026-06-10T14:00:00", "2026-06-10T13:59:59", "2026-06-10T08:59:59"}
             << "2026-06-10T09:00:00" << QList<int>{0, 0, 0, 0, 1, 1};
         // Clocks go from 02:00 to 03:00: the six hours of 3,600 s reach back to 22:00 local.
-        QTest::newRow("daylight saving starts")
-            << QByteArray("Europe/Berlin") << "2026-03-29T04:37:00"
-            << QStringList{"2026-03-29T01:30:00", "2026-03-29T03:10:00", "2026-03-28T22:00:00",
-                           "2026-03-28T21:59:59"}
-            << "2026-03-28T22:00:00" << QList<int>{1, 0, 0, 1, 1, 0};
+        QTest::newRow("daylight saving starts") << QByteArray("Europe/Berlin") << "2026-03-29T04:37:00"
+                                                << QStringList{"2026-03-29T01:30:00", "2026-03-29T03:10:00",
+                                                               "2026-03-28T22:00:00", "2026-03-28T21:59:59"}
+                                                << "2026-03-28T22:00:00" << QList<int>{1, 0, 0, 1, 1, 0};
     }
     void buckets() {
         QFETCH(QByteArray, zone);
@@ -152,13 +151,13 @@ private slots:
     void countryOrder_data() {
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("fewest first, ties by name") << QStringList{"NL", "DE", "NL", "NL", "FR", "NL", "NL"}
-                                                    << QStringList{"FRx1", "DEx1", "NLx5"};
+        QTest::newRow("fewest first, ties by name")
+            << QStringList{"NL", "DE", "NL", "NL", "FR", "NL", "NL"} << QStringList{"FRx1", "DEx1", "NLx5"};
         // "Uganda" < "United States" < "Unknown Country", by code points.
         QTest::newRow("no name sorts as Unknown Country")
             << QStringList{"N/A", "US", "UG"} << QStringList{"UGx1", "USx1", "N/Ax1"};
-        QTest::newRow("codes compare exactly") << QStringList{"us", "US", "US", "USA"}
-                                               << QStringList{"usx1", "USAx1", "USx2"};
+        QTest::newRow("codes compare exactly")
+            << QStringList{"us", "US", "US", "USA"} << QStringList{"usx1", "USAx1", "USx2"};
         QTest::newRow("empty and markup codes are groups of their own")
             << QStringList{"", "<b>x</b>", "", "DE"} << QStringList{"DEx1", "<b>x</b>x1", "x2"};
     }
@@ -193,12 +192,13 @@ private slots:
     // The recent-blocks sentence counts the blocks of the hours it names.
     void subtitles() {
         for (int i = 0; i < 12; ++i) {
-            manager.blocked.append(blockedAt(now.addSecs(i < 3 ? -60 : -86400), i % 4 ? QStringLiteral("DE")
-                                                                                     : QStringLiteral("NL")));
+            manager.blocked.append(blockedAt(now.addSecs(i < 3 ? -60 : -86400),
+                                             i % 4 ? QStringLiteral("DE") : QStringLiteral("NL")));
         }
         const auto viewModel = makeViewModel();
         QCOMPARE(viewModel->trendsCardBody(), QStringLiteral("3 threats blocked in the last 6 hours"));
-        QCOMPARE(viewModel->blockedCountriesCardBody(), QStringLiteral("12 addresses blocked from these countries"));
+        QCOMPARE(viewModel->blockedCountriesCardBody(),
+                 QStringLiteral("12 addresses blocked from these countries"));
         QCOMPARE(viewModel->hourTotal(), 12);
     }
 
@@ -210,7 +210,8 @@ private slots:
         QStringList labels;
         for (const QVariant& mark : marks) {
             // Newer locale data puts a narrow no-break space before the day period.
-            labels.append(mark.toMap().value(QStringLiteral("label")).toString().replace(QChar(0x202F), u' '));
+            labels.append(
+                mark.toMap().value(QStringLiteral("label")).toString().replace(QChar(0x202F), u' '));
         }
         QCOMPARE(labels, (QStringList{"9 PM", "10 PM", "11 PM", "12 AM<br>Dec 14", "1 AM", "2 AM", "3 AM"}));
         QCOMPARE(marks[3].toMap().value(QStringLiteral("midnight")).toBool(), true);

@@ -42,8 +42,9 @@ private slots:
         QVERIFY(outlines.countries().size() > 200);
         // Fiji's outline crosses the antimeridian: unwrapped, it is a few degrees wide, not a band
         // across the whole map.
-        const auto fiji = std::find_if(outlines.countries().cbegin(), outlines.countries().cend(),
-                                       [](const WorldOutlines::Country& country) { return country.numericCode == 242; });
+        const auto fiji =
+            std::find_if(outlines.countries().cbegin(), outlines.countries().cend(),
+                         [](const WorldOutlines::Country& country) { return country.numericCode == 242; });
         QVERIFY(fiji != outlines.countries().cend());
         QVERIFY2(fiji->bounds.width() < 0.05, qPrintable(QString::number(fiji->bounds.width())));
         for (const WorldOutlines::Country& country : outlines.countries()) {

@@ -5,5 +5,6 @@
 // registered QmlTestSetup. `beforeApplication`, when given, runs before the application object is
 // made (Qt WebEngine's set-up). Built once for every such program; its main only names the test.
 namespace QmlTestRunner {
-int run(int argc, char** argv, const char* name, const char* directory, void (*beforeApplication)() = nullptr);
+int run(int argc, char** argv, const char* name, const char* directory,
+        void (*beforeApplication)() = nullptr);
 }

@@ -97,9 +97,7 @@ class TestContrast : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        UiEngine::configure(engine_);
-    }
+    void initTestCase() { UiEngine::configure(engine_); }
 
     void controlsAreReadable_data() {
         QTest::addColumn<QPalette>("desktop");
@@ -134,8 +132,8 @@ private slots:
         QList<QString> wrongSide;
         const bool darkWindow = Contrast::luminance(window_) < 0.18;
 
-        for (const char* name : {"standard button", "prominent button", "destructive button", "disabled button",
-                                 "disabled prominent button"}) {
+        for (const char* name : {"standard button", "prominent button", "destructive button",
+                                 "disabled button", "disabled prominent button"}) {
             QQuickItem* button = find(name);
             QQuickItem* background = child(button, "background");
             QQuickItem* label = child(button, "contentItem");
@@ -149,8 +147,10 @@ private slots:
         }
         for (const char* name : {"text field", "placeholder"}) {
             QQuickItem* field = find(name);
-            const QColor base = drawn(child(field, "background"), colorOf(child(field, "background")), window_);
-            const QColor text = QByteArray(name) == "text field" ? colorOf(field) : colorOf(field, "placeholderTextColor");
+            const QColor base =
+                drawn(child(field, "background"), colorOf(child(field, "background")), window_);
+            const QColor text =
+                QByteArray(name) == "text field" ? colorOf(field) : colorOf(field, "placeholderTextColor");
             measures.append({QString::fromLatin1(name), drawn(field, text, base), base, Contrast::kText});
             if ((Contrast::luminance(base) < 0.18) != darkWindow) {
                 wrongSide << QString::fromLatin1(name);
@@ -158,11 +158,11 @@ private slots:
         }
         QQuickItem* checkBox = find("check box");
         QQuickItem* checkLabel = child(checkBox, "contentItem");
-        measures.append({QStringLiteral("check box"), drawn(checkLabel, colorOf(checkLabel), window_), window_,
-                         Contrast::kText});
+        measures.append({QStringLiteral("check box"), drawn(checkLabel, colorOf(checkLabel), window_),
+                         window_, Contrast::kText});
         QQuickItem* secondary = find("secondary text");
-        measures.append({QStringLiteral("secondary text"), drawn(secondary, colorOf(secondary), window_), window_,
-                         Contrast::kText});
+        measures.append({QStringLiteral("secondary text"), drawn(secondary, colorOf(secondary), window_),
+                         window_, Contrast::kText});
         const QColor selection = drawn(find("selection"), colorOf(find("selection")), window_);
         QQuickItem* selected = find("selected text");
         measures.append({QStringLiteral("text on a selection"), drawn(selected, colorOf(selected), selection),
@@ -200,7 +200,8 @@ private slots:
             }
         }
         for (const auto& name : wrongSide) {
-            failures << QStringLiteral("%1: its surface is not on the window's side (light or dark)").arg(name);
+            failures
+                << QStringLiteral("%1: its surface is not on the window's side (light or dark)").arg(name);
         }
         QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("\n") + failures.join(QLatin1Char('\n'))));
     }
@@ -208,9 +209,7 @@ private slots:
     // The widget windows' text fields, check boxes and combo boxes (the join dialogs) show their
     // outlines, read from the drawn pixels: the most distinct pixel across the outline against the
     // window; a disabled button's title reads on the button's own fill.
-    void widgetOutlinesAreSeen_data() {
-        controlsAreReadable_data();
-    }
+    void widgetOutlinesAreSeen_data() { controlsAreReadable_data(); }
 
     void widgetOutlinesAreSeen() {
         QFETCH(QPalette, desktop);
@@ -246,26 +245,33 @@ private slots:
         const QImage boxImage = box.grab().toImage();
         const double boxOutline =
             mostDistinct(boxImage, QRect(indicator.left(), indicator.center().y(), 2, 1));
-        const double pickerOutline = mostDistinct(picker.grab().toImage(), QRect(picker.width() / 2, 0, 1, 2));
+        const double pickerOutline =
+            mostDistinct(picker.grab().toImage(), QRect(picker.width() / 2, 0, 1, 2));
         // A disabled button's title against the fill beside it on the same row (Fusion's gradient).
         const QImage buttonImage = button.grab().toImage();
         double title = 1;
         for (int y = buttonImage.height() / 4; y < buttonImage.height() * 3 / 4; ++y) {
             for (int x = buttonImage.width() / 4; x < buttonImage.width() * 3 / 4; ++x) {
-                title = std::max(title, Contrast::ratio(buttonImage.pixelColor(x, y), buttonImage.pixelColor(4, y)));
+                title = std::max(title,
+                                 Contrast::ratio(buttonImage.pixelColor(x, y), buttonImage.pixelColor(4, y)));
             }
         }
-        QVERIFY2(pickerOutline >= Contrast::kSymbol, qPrintable(QStringLiteral("combo box outline %1:1").arg(pickerOutline)));
-        QVERIFY2(title >= Contrast::kDisabledText, qPrintable(QStringLiteral("disabled button title %1:1").arg(title)));
-        QVERIFY2(fieldOutline >= Contrast::kSymbol, qPrintable(QStringLiteral("text field outline %1:1").arg(fieldOutline)));
-        QVERIFY2(boxOutline >= Contrast::kSymbol, qPrintable(QStringLiteral("check box outline %1:1").arg(boxOutline)));
+        QVERIFY2(pickerOutline >= Contrast::kSymbol,
+                 qPrintable(QStringLiteral("combo box outline %1:1").arg(pickerOutline)));
+        QVERIFY2(title >= Contrast::kDisabledText,
+                 qPrintable(QStringLiteral("disabled button title %1:1").arg(title)));
+        QVERIFY2(fieldOutline >= Contrast::kSymbol,
+                 qPrintable(QStringLiteral("text field outline %1:1").arg(fieldOutline)));
+        QVERIFY2(boxOutline >= Contrast::kSymbol,
+                 qPrintable(QStringLiteral("check box outline %1:1").arg(boxOutline)));
     }
 
     // Whatever the desktop's palette, the app's reads; what already reads is left as the desktop has it.
     void paletteFromAnyDesktop_data() {
         QTest::addColumn<QPalette>("desktop");
         QPalette washedOut = GalleryPalettes::light();
-        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText}) {
+        for (const auto role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText}) {
             washedOut.setColor(QPalette::All, role, QColor(0xa0, 0xa0, 0xa0));
         }
         washedOut.setColor(QPalette::All, QPalette::Highlight, QColor(0x9c, 0xc8, 0xff));
@@ -303,13 +309,17 @@ private slots:
             {QPalette::Disabled, QPalette::ButtonText, QPalette::Button, Contrast::kDisabledTextTuned},
         };
         for (const auto& pair : pairs) {
-            const double ratio = Contrast::ratio(palette.color(pair.group, pair.text), palette.color(pair.group, pair.background));
-            QVERIFY2(ratio >= pair.minimum - 0.01,
-                     qPrintable(QStringLiteral("role %1 of group %2: %3:1").arg(pair.text).arg(pair.group).arg(ratio)));
+            const double ratio = Contrast::ratio(palette.color(pair.group, pair.text),
+                                                 palette.color(pair.group, pair.background));
+            QVERIFY2(
+                ratio >= pair.minimum - 0.01,
+                qPrintable(
+                    QStringLiteral("role %1 of group %2: %3:1").arg(pair.text).arg(pair.group).arg(ratio)));
         }
         // Outlines of fields and check boxes, on the window and on the base colour.
         const QColor edge = YorvPalette::edge(palette);
-        QVERIFY(Contrast::ratio(edge, palette.color(QPalette::Active, QPalette::Window)) >= Contrast::kSymbol);
+        QVERIFY(Contrast::ratio(edge, palette.color(QPalette::Active, QPalette::Window)) >=
+                Contrast::kSymbol);
         QVERIFY(Contrast::ratio(edge, palette.color(QPalette::Active, QPalette::Base)) >= Contrast::kSymbol);
         // Secondary text in a menu, on the surface the widgets' style draws menus with.
         const QColor menu = palette.color(QPalette::Active, QPalette::Base).lighter(108);
@@ -322,7 +332,8 @@ private slots:
                     Contrast::kTextTuned - 0.01);
         }
         // The surfaces and the text on a selection are the desktop's.
-        for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::HighlightedText}) {
+        for (const auto role :
+             {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::HighlightedText}) {
             QCOMPARE(palette.color(QPalette::Active, role), desktop.color(QPalette::Active, role));
         }
         if (Contrast::ratio(desktop.color(QPalette::Active, QPalette::WindowText),

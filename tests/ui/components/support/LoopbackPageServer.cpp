@@ -9,8 +9,8 @@
 
 namespace {
 // The pages: "/link" is one big link to "/linked" whose click handler first sets the title to
-// "clicked"; "/hang" never answers; "/script" moves to "/scripted" by script while it loads; every other path is a plain
-// page titled with its path.
+// "clicked"; "/hang" never answers; "/script" moves to "/scripted" by script while it loads; every other path
+// is a plain page titled with its path.
 QByteArray page(const QByteArray& path) {
     if (path == "/link") {
         return "<html><head><title>link</title></head><body style='margin:0'>"
@@ -21,11 +21,13 @@ QByteArray page(const QByteArray& path) {
         return "<html><head><title>script</title><script>location.replace('/scripted');</script></head>"
                "<body></body></html>";
     }
-    return "<html><head><title>" + QString::fromUtf8(path).toHtmlEscaped().toUtf8() + "</title></head><body>page</body></html>";
+    return "<html><head><title>" + QString::fromUtf8(path).toHtmlEscaped().toUtf8() +
+           "</title></head><body>page</body></html>";
 }
 } // namespace
 
-LoopbackPageServer::LoopbackPageServer(QObject* parent) : QObject(parent) {
+LoopbackPageServer::LoopbackPageServer(QObject* parent)
+    : QObject(parent) {
     connect(&server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = server_.nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });

@@ -19,7 +19,8 @@ OrbelConfiguration configuration(OrbelType type, bool wifi) {
     config.info.orbelType = type;
     config.info.serialNumber = QStringLiteral("ORB-0001");
     config.info.softwareVersion = OrbelSoftwareVersion(QStringLiteral("2.5.10"), type);
-    config.info.macAddresses = {wifi ? std::optional<QString>(QStringLiteral("a4:5e:60:01:02:03")) : std::nullopt,
+    config.info.macAddresses = {wifi ? std::optional<QString>(QStringLiteral("a4:5e:60:01:02:03"))
+                                     : std::nullopt,
                                 QStringLiteral("a4:5e:60:01:02:04"), QStringLiteral("a4:5e:60:01:02:05")};
     config.features = {wifi, true, type == OrbelType::endpoint};
     return config;
@@ -38,16 +39,17 @@ User user(const QString& id, const QString& name, const QString& os, int day) {
 }
 
 QVariantMap deviceState(QObject& owner, OrbelType type, bool wifi) {
-    UserSettingsManager::shared().setDeviceInterface(
-        NetworkInterface{QStringLiteral("Yorv Tarnic Orbel"), QStringLiteral("192.168.61.1"),
-                         QStringLiteral("192.168.61.23"), true});
+    UserSettingsManager::shared().setDeviceInterface(NetworkInterface{QStringLiteral("Yorv Tarnic Orbel"),
+                                                                      QStringLiteral("192.168.61.1"),
+                                                                      QStringLiteral("192.168.61.23"), true});
     FakeDeviceManager* fake = manager(owner, DeviceState::connectedAuthenticated);
     fake->config = configuration(type, wifi);
     return {{QStringLiteral("model"), QVariant::fromValue(new DeviceViewModel(fake, &owner))}};
 }
 
 QVariantMap manageState(QObject& owner, DeviceState::Case state) {
-    return {{QStringLiteral("model"), QVariant::fromValue(new ManageViewModel(manager(owner, state), {}, &owner))}};
+    return {{QStringLiteral("model"),
+             QVariant::fromValue(new ManageViewModel(manager(owner, state), {}, &owner))}};
 }
 
 // Opens the sheet of the given object name.
@@ -157,7 +159,8 @@ const GalleryRegistration computersLoading({
         [](QObject& owner) {
             FakeDeviceManager* fake = manager(owner, DeviceState::connectedAuthenticated);
             fake->gate = std::make_shared<CallGate>(); // the first load never ends here
-            return QVariantMap{{QStringLiteral("model"), QVariant::fromValue(new ComputersViewModel(fake, &owner))}};
+            return QVariantMap{
+                {QStringLiteral("model"), QVariant::fromValue(new ComputersViewModel(fake, &owner))}};
         },
 });
 const GalleryRegistration computersEmpty({
@@ -167,10 +170,11 @@ const GalleryRegistration computersEmpty({
     .prepare =
         [](QObject& owner) {
             FakeDeviceManager* fake = manager(owner, DeviceState::connectedAuthenticated);
-            fake->currentUserAnswer = user(QStringLiteral("me"), QStringLiteral("ada-x1"),
-                                           QStringLiteral("Debian 12.0.0"), 2);
+            fake->currentUserAnswer =
+                user(QStringLiteral("me"), QStringLiteral("ada-x1"), QStringLiteral("Debian 12.0.0"), 2);
             fake->usersAnswer = {*fake->currentUserAnswer};
-            return QVariantMap{{QStringLiteral("model"), QVariant::fromValue(new ComputersViewModel(fake, &owner))}};
+            return QVariantMap{
+                {QStringLiteral("model"), QVariant::fromValue(new ComputersViewModel(fake, &owner))}};
         },
 });
 const GalleryRegistration computersList({
@@ -180,13 +184,15 @@ const GalleryRegistration computersList({
     .prepare =
         [](QObject& owner) {
             FakeDeviceManager* fake = manager(owner, DeviceState::connectedAuthenticated);
-            fake->currentUserAnswer = user(QStringLiteral("me"), QStringLiteral("ada-x1"),
-                                           QStringLiteral("Debian 12.0.0"), 2);
-            fake->usersAnswer = {*fake->currentUserAnswer,
-                                 user(QStringLiteral("u2"), QStringLiteral("Workstation"), QStringLiteral("Linux 6.1"), 5),
-                                 user(QStringLiteral("u3"), QStringLiteral("<b>Grace's</b> very long computer name that elides"),
-                                      QStringLiteral("macOS 14.2"), 30),
-                                 user(QStringLiteral("u4"), QStringLiteral("kitchen-pc"), QStringLiteral("Windows 11"), 12)};
+            fake->currentUserAnswer =
+                user(QStringLiteral("me"), QStringLiteral("ada-x1"), QStringLiteral("Debian 12.0.0"), 2);
+            fake->usersAnswer = {
+                *fake->currentUserAnswer,
+                user(QStringLiteral("u2"), QStringLiteral("Workstation"), QStringLiteral("Linux 6.1"), 5),
+                user(QStringLiteral("u3"),
+                     QStringLiteral("<b>Grace's</b> very long computer name that elides"),
+                     QStringLiteral("macOS 14.2"), 30),
+                user(QStringLiteral("u4"), QStringLiteral("kitchen-pc"), QStringLiteral("Windows 11"), 12)};
             auto* model = new ComputersViewModel(fake, &owner);
             model->setSelectedComputerText(QStringLiteral("u2"));
             return QVariantMap{{QStringLiteral("model"), QVariant::fromValue(model)}};

@@ -39,19 +39,21 @@ Fakes& fakes(QObject& owner, bool wired = false) {
             WiredConnection{NetworkAddresses{QStringLiteral("192.168.1.23"), QStringLiteral("192.168.1.1")}};
     }
     network.state = NetworkState::connected(network.connection);
-    network.available = {joined(QStringLiteral("Home")),
-                         saved(QStringLiteral("Office"), 2, 58),
-                         scanned(QStringLiteral("Caf%C3%A9 Lumi%C3%A8re"), 80, false),
-                         scanned(QStringLiteral("Neighbour 5G"), 67),
-                         scanned(QStringLiteral("<b>x</b> \u202Eevil"), 52),
-                         scanned(QStringLiteral("50% off"), 41),
-                         scanned(QStringLiteral("A very long network name that goes on and on and on until it "
-                                                "no longer fits in its row at all"), 22)};
+    network.available = {
+        joined(QStringLiteral("Home")),
+        saved(QStringLiteral("Office"), 2, 58),
+        scanned(QStringLiteral("Caf%C3%A9 Lumi%C3%A8re"), 80, false),
+        scanned(QStringLiteral("Neighbour 5G"), 67),
+        scanned(QStringLiteral("<b>x</b> \u202Eevil"), 52),
+        scanned(QStringLiteral("50% off"), 41),
+        scanned(QStringLiteral("A very long network name that goes on and on and on until it "
+                               "no longer fits in its row at all"),
+                22)};
     network.known = {saved(QStringLiteral("Home"), 1), saved(QStringLiteral("Office"), 2),
                      saved(QStringLiteral("Grandma's \U0001F3E1"), 3)};
     network.gate = std::make_shared<CallGate>();
-    made->device.config = configuration(true, true, QStringLiteral("a4:5e:60:01:02:03"),
-                                        QStringLiteral("a4:5e:60:01:02:04"));
+    made->device.config =
+        configuration(true, true, QStringLiteral("a4:5e:60:01:02:03"), QStringLiteral("a4:5e:60:01:02:04"));
     return *made;
 }
 
@@ -119,73 +121,84 @@ const GalleryRegistration sheetForm({
     .folder = "network",
     .state = "ConnectSheetForm",
     .qmlFile = "ConnectSheet.qml",
-    .prepare = [](QObject& owner) {
-        return sheetState(owner, [](Fakes&, NetworkConnectViewModel& model) { model.setPassword(QStringLiteral("short")); });
-    },
+    .prepare =
+        [](QObject& owner) {
+            return sheetState(owner, [](Fakes&, NetworkConnectViewModel& model) {
+                model.setPassword(QStringLiteral("short"));
+            });
+        },
 });
 const GalleryRegistration sheetError({
     .folder = "network",
     .state = "ConnectSheetError",
     .qmlFile = "ConnectSheet.qml",
-    .prepare = [](QObject& owner) {
-        return sheetState(owner, [](Fakes& made, NetworkConnectViewModel& model) {
-            made.network.gate.reset();
-            // The sheet sends only a password of an accepted length: the Orbel then fails to join.
-            made.network.joinError =
-                std::make_exception_ptr(NetworkManagerError::cannotConnectToNetwork(QStringLiteral("Neighbour 5G")));
-            model.setPassword(QStringLiteral("12345678"));
-            model.connect();
-        });
-    },
+    .prepare =
+        [](QObject& owner) {
+            return sheetState(owner, [](Fakes& made, NetworkConnectViewModel& model) {
+                made.network.gate.reset();
+                // The sheet sends only a password of an accepted length: the Orbel then fails to join.
+                made.network.joinError = std::make_exception_ptr(
+                    NetworkManagerError::cannotConnectToNetwork(QStringLiteral("Neighbour 5G")));
+                model.setPassword(QStringLiteral("12345678"));
+                model.connect();
+            });
+        },
 });
 const GalleryRegistration sheetConnecting({
     .folder = "network",
     .state = "ConnectSheetConnecting",
     .qmlFile = "ConnectSheet.qml",
-    .prepare = [](QObject& owner) {
-        return sheetState(owner, [](Fakes&, NetworkConnectViewModel& model) {
-            model.setPassword(QStringLiteral("12345678"));
-            model.connect();
-        });
-    },
+    .prepare =
+        [](QObject& owner) {
+            return sheetState(owner, [](Fakes&, NetworkConnectViewModel& model) {
+                model.setPassword(QStringLiteral("12345678"));
+                model.connect();
+            });
+        },
 });
 const GalleryRegistration sheetComplete({
     .folder = "network",
     .state = "ConnectSheetComplete",
     .qmlFile = "ConnectSheet.qml",
-    .prepare = [](QObject& owner) {
-        return sheetState(owner, [](Fakes& made, NetworkConnectViewModel& model) {
-            made.network.gate.reset();
-            model.setPassword(QStringLiteral("12345678"));
-            model.connect();
-        });
-    },
+    .prepare =
+        [](QObject& owner) {
+            return sheetState(owner, [](Fakes& made, NetworkConnectViewModel& model) {
+                made.network.gate.reset();
+                model.setPassword(QStringLiteral("12345678"));
+                model.connect();
+            });
+        },
 });
 
 const GalleryRegistration savedNetworks({
     .folder = "network",
     .state = "SavedNetworks",
     .qmlFile = "SavedNetworks.qml",
-    .prepare = [](QObject& owner) {
-        return QVariantMap{{QStringLiteral("model"), QVariant::fromValue(networksModel(owner, fakes(owner)))}};
-    },
+    .prepare =
+        [](QObject& owner) {
+            return QVariantMap{
+                {QStringLiteral("model"), QVariant::fromValue(networksModel(owner, fakes(owner)))}};
+        },
 });
 const GalleryRegistration onboardingWifi({
     .folder = "network",
     .state = "OnboardingWifi",
     .qmlFile = "OnboardingNetworks.qml",
-    .prepare = [](QObject& owner) {
-        return QVariantMap{{QStringLiteral("viewModel"), QVariant::fromValue(networksModel(owner, fakes(owner)))}};
-    },
+    .prepare =
+        [](QObject& owner) {
+            return QVariantMap{
+                {QStringLiteral("viewModel"), QVariant::fromValue(networksModel(owner, fakes(owner)))}};
+        },
 });
 const GalleryRegistration onboardingWired({
     .folder = "network",
     .state = "OnboardingWired",
     .qmlFile = "OnboardingNetworks.qml",
-    .prepare = [](QObject& owner) {
-        return QVariantMap{
-            {QStringLiteral("viewModel"), QVariant::fromValue(networksModel(owner, fakes(owner, true)))}};
-    },
+    .prepare =
+        [](QObject& owner) {
+            return QVariantMap{
+                {QStringLiteral("viewModel"), QVariant::fromValue(networksModel(owner, fakes(owner, true)))}};
+        },
 });
 
 struct DiscoveryFakes : QObject {
@@ -197,19 +210,22 @@ const GalleryRegistration discovery({
     .folder = "network",
     .state = "Discovery",
     .qmlFile = "DiscoveryTab.qml",
-    .prepare = [](QObject& owner) {
-        auto* made = new DiscoveryFakes;
-        made->setParent(&owner);
-        using F = SystemNetworkingFixture;
-        NetworkService orbel = F::service(QStringLiteral("Yorv Tarnic Orbel"), QStringLiteral("192.168.61.1"));
-        orbel.interface.ipAddress = QStringLiteral("192.168.61.23");
-        NetworkService off = F::service(QStringLiteral("Hotel \"Lobby\""), std::nullopt, true);
-        off.interface.isEnabled = false;
-        made->fixture.services->services = {orbel, F::service(QStringLiteral("Wired connection 1"), std::nullopt),
-                                            F::service(QStringLiteral("Home Wi-Fi"), std::nullopt, true), off};
-        return QVariantMap{{QStringLiteral("model"),
-                            QVariant::fromValue(new DiscoverySettingsViewModel(*made->fixture.manager, {}, made))}};
-    },
+    .prepare =
+        [](QObject& owner) {
+            auto* made = new DiscoveryFakes;
+            made->setParent(&owner);
+            using F = SystemNetworkingFixture;
+            NetworkService orbel =
+                F::service(QStringLiteral("Yorv Tarnic Orbel"), QStringLiteral("192.168.61.1"));
+            orbel.interface.ipAddress = QStringLiteral("192.168.61.23");
+            NetworkService off = F::service(QStringLiteral("Hotel \"Lobby\""), std::nullopt, true);
+            off.interface.isEnabled = false;
+            made->fixture.services->services = {
+                orbel, F::service(QStringLiteral("Wired connection 1"), std::nullopt),
+                F::service(QStringLiteral("Home Wi-Fi"), std::nullopt, true), off};
+            return QVariantMap{{QStringLiteral("model"), QVariant::fromValue(new DiscoverySettingsViewModel(
+                                                             *made->fixture.manager, {}, made))}};
+        },
 });
 
 } // namespace

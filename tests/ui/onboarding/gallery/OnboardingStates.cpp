@@ -54,45 +54,49 @@ const GalleryRegistration introductionEndpoint(
     onboarding("IntroductionEndpoint", {{{QStringLiteral("orbel"), QStringLiteral("endpoint")}}}, 1500));
 const GalleryRegistration introductionGateway(
     onboarding("IntroductionGateway", {{{QStringLiteral("orbel"), QStringLiteral("gateway")}}}, 1200));
-const GalleryRegistration introductionGatewayNoWifi(
-    onboarding("IntroductionGatewayNoWifi", {{{QStringLiteral("orbel"), QStringLiteral("gateway-nowifi")}}}, 1200));
+const GalleryRegistration introductionGatewayNoWifi(onboarding(
+    "IntroductionGatewayNoWifi", {{{QStringLiteral("orbel"), QStringLiteral("gateway-nowifi")}}}, 1200));
 const GalleryRegistration introductionError(onboarding("IntroductionNoConfiguration", {{}}));
 
 const GalleryRegistration networkNotConnected(
     onboarding("NetworkNotConnected", {{{QStringLiteral("orbel"), QStringLiteral("endpoint")}}, 1}));
 const GalleryRegistration networkConnected(onboarding("NetworkConnected", {signInOptions, 1}));
-const GalleryRegistration portalAlert(onboarding(
-    "NetworkCaptivePortal", {signInOptions, 1, [](OnboardingViewModel& model, OnboardingFixture&) {
-                                 model.setCaptivePortalDetected(true);
-                             }}));
+const GalleryRegistration portalAlert(
+    onboarding("NetworkCaptivePortal", {signInOptions, 1, [](OnboardingViewModel& model, OnboardingFixture&) {
+                                            model.setCaptivePortalDetected(true);
+                                        }}));
 
 const GalleryRegistration requestEmpty(onboarding("RequestTokenEmpty", {{}, 2}));
 const GalleryRegistration requestValid(onboarding("RequestTokenValid", {signInOptions, 2}));
-const GalleryRegistration requestSending(
-    onboarding("RequestTokenSending", {signInOptions, 2, [](OnboardingViewModel& model, OnboardingFixture& fakes) {
-                                           fakes.device.hold();
-                                           model.sendCode();
-                                       }}));
-const GalleryRegistration requestFailed(
-    onboarding("RequestTokenFailed", {signInOptions, 2, [](OnboardingViewModel& model, OnboardingFixture& fakes) {
-                                          fakes.device.tokenError =
-                                              failure("The Orbel could not send the e-mail. Try again later.");
-                                          model.sendCode();
-                                      }}));
+const GalleryRegistration
+    requestSending(onboarding("RequestTokenSending",
+                              {signInOptions, 2, [](OnboardingViewModel& model, OnboardingFixture& fakes) {
+                                   fakes.device.hold();
+                                   model.sendCode();
+                               }}));
+const GalleryRegistration
+    requestFailed(onboarding("RequestTokenFailed",
+                             {signInOptions, 2, [](OnboardingViewModel& model, OnboardingFixture& fakes) {
+                                  fakes.device.tokenError =
+                                      failure("The Orbel could not send the e-mail. Try again later.");
+                                  model.sendCode();
+                              }}));
 
 const GalleryRegistration verifyDefault(onboarding("VerifyToken", {signInOptions, 3}));
-const GalleryRegistration verifyVerifying(
-    onboarding("VerifyTokenVerifying", {signInOptions, 3, [](OnboardingViewModel& model, OnboardingFixture& fakes) {
-                                            model.setCode(QStringLiteral("123456"));
-                                            fakes.device.hold();
-                                            model.verifyCode();
-                                        }}));
-const GalleryRegistration verifyFailed(
-    onboarding("VerifyTokenFailed", {signInOptions, 3, [](OnboardingViewModel& model, OnboardingFixture& fakes) {
-                                         model.setCode(QStringLiteral("000000"));
-                                         fakes.device.accountError = failure("The code is not valid.");
-                                         model.verifyCode();
-                                     }}));
+const GalleryRegistration
+    verifyVerifying(onboarding("VerifyTokenVerifying",
+                               {signInOptions, 3, [](OnboardingViewModel& model, OnboardingFixture& fakes) {
+                                    model.setCode(QStringLiteral("123456"));
+                                    fakes.device.hold();
+                                    model.verifyCode();
+                                }}));
+const GalleryRegistration
+    verifyFailed(onboarding("VerifyTokenFailed",
+                            {signInOptions, 3, [](OnboardingViewModel& model, OnboardingFixture& fakes) {
+                                 model.setCode(QStringLiteral("000000"));
+                                 fakes.device.accountError = failure("The code is not valid.");
+                                 model.verifyCode();
+                             }}));
 
 // The longest error of a verification: the keyring could not keep the sign-in.
 const GalleryRegistration verifyKeyringLocked(onboarding(

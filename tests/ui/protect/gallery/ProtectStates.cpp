@@ -4,9 +4,9 @@
 // and the details popover with and without a geolocation record.
 #include "GalleryState.h"
 
+#include "BlockedIPTableModel.h"
 #include "FakeNetworkManager.h"
 #include "ProtectSamples.h"
-#include "BlockedIPTableModel.h"
 #include "ProtectViewModel.h"
 #include "UserSettingsManager.h"
 
@@ -33,7 +33,8 @@ QVariantMap dashboard(QObject& owner, const QList<BlockedIP>& blocked, const QDa
     if (holdFetch) {
         manager->holdFetches(); // the first refresh never ends here
     }
-    auto* model = new ProtectViewModel(*manager, [now] { return now; }, manager);
+    auto* model = new ProtectViewModel(
+        *manager, [now] { return now; }, manager);
     return {{QStringLiteral("model"), QVariant::fromValue(model)},
             {QStringLiteral("width"), width},
             {QStringLiteral("height"), height}};
@@ -42,7 +43,8 @@ QVariantMap dashboard(QObject& owner, const QList<BlockedIP>& blocked, const QDa
 // A time of the computer's own day: the table writes dates relative to it ("today, 15:36"), so the
 // pictures of a session within one day stay the same on any day.
 QDateTime todayAt(const char* time) {
-    return QDateTime(QDate::currentDate(), QTime::fromString(QString::fromLatin1(time), QStringLiteral("HH:mm")));
+    return QDateTime(QDate::currentDate(),
+                     QTime::fromString(QString::fromLatin1(time), QStringLiteral("HH:mm")));
 }
 
 // Clicks the info button of the table's second row as soon as the table shows it.
