@@ -12,7 +12,7 @@ trap 'rm -f "$errors"' EXIT
 # --dry-run -Werror reports each change as an error and exits non-zero for that file.
 if ! find src tests fuzz -type f \( -name '*.cpp' -o -name '*.h' \) -print0 |
   xargs -0 -n 50 -P "$(nproc)" clang-format --dry-run -Werror --ferror-limit=3 2>"$errors"; then
-  grep -oE '^[^:]+\.(cpp|h):' "$errors" | sort -u | sed 's/:$/: differs from .clang-format/'
+  grep -oE '^[^ :]+\.(cpp|h):[0-9]+:[0-9]+: error:' "$errors" | cut -d: -f1 | sort -u | sed 's/$/: differs from .clang-format/'
   head -n 40 "$errors"
   exit 1
 fi
