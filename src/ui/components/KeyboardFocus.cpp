@@ -52,8 +52,9 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
             QKeyEvent space(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), key->isAutoRepeat(),
                             ushort(key->count()));
             QCoreApplication::sendEvent(watched, &space);
-            event->setAccepted(space.isAccepted());
-            return true;
+            // A button that took the Space took the Return; one that refused it (a release of a
+            // button the press did not reach) gets the Return itself, and then its parents do.
+            return space.isAccepted();
         }
     } else if (type == QEvent::FocusIn) {
         auto* item = qobject_cast<QQuickItem*>(watched);

@@ -144,6 +144,29 @@ Item {
         }
     }
 
+    Component {
+        id: page
+
+        // A page that acts on Return itself, around a button that takes Space.
+        FocusScope {
+            property alias button: button
+            property var returns: []
+
+            width: 200
+            height: 100
+            Keys.onPressed: event => {
+                if (event.key === Qt.Key_Return)
+                    returns.push("pressed");
+            }
+            Keys.onReleased: event => {
+                if (event.key === Qt.Key_Return)
+                    returns.push("released");
+            }
+
+            YorvButton { id: button; title: "Join"; width: 100 }
+        }
+    }
+
     SignalSpy {
         id: clicks
     }
@@ -179,6 +202,29 @@ Item {
                 keyClick(data.key, Qt.ControlModifier);
                 compare(clicks.count, 1);
             }
+        }
+
+        // Return on a focused button is the button's alone; one the button did not take (its release
+        // where the press went elsewhere) reaches the page around it.
+        function test_returnTheButtonRefusesReachesThePage_data() {
+            return [
+                { tag: "press and release", press: true, clicked: 1, returns: [] },
+                { tag: "release alone", press: false, clicked: 0, returns: ["released"] },
+            ];
+        }
+
+        function test_returnTheButtonRefusesReachesThePage(data) {
+            const scene = createTemporaryObject(page, root);
+            scene.button.forceActiveFocus(Qt.TabFocusReason);
+            clicks.target = null;
+            clicks.signalName = "clicked";
+            clicks.target = scene.button;
+            clicks.clear();
+            if (data.press)
+                keyPress(Qt.Key_Return);
+            keyRelease(Qt.Key_Return);
+            compare(clicks.count, data.clicked);
+            compare(scene.returns, data.returns);
         }
 
         function test_listIsOneStopMovedByTheArrows() {
