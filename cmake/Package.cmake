@@ -21,6 +21,18 @@ set(ORBEL_PACKAGE_RUNTIME_DEPENDS
   qt6-qpa-plugins libqt6svg6
   # the session bus: tray, notifications, Secret Service; the system bus: NetworkManager, PackageKit
   dbus)
+# Qt Quick's private classes (src/ui/components/QuickAccessibility.cpp) are laid out as the Qt
+# release the app was built with lays them, and Qt keeps no promise about them from one release to
+# the next, not even a patch release: the package holds to that release (any Debian revision of
+# it). tests/package/check-package.sh reads the bound back from the built package.
+string(REGEX MATCH "^([0-9]+)\\.([0-9]+)\\.([0-9]+)" ORBEL_QT_RELEASE "${Qt6Quick_VERSION}")
+if(NOT ORBEL_QT_RELEASE)
+  message(FATAL_ERROR "Package: Qt Quick's version \"${Qt6Quick_VERSION}\" is not a release number")
+endif()
+math(EXPR ORBEL_QT_NEXT_PATCH "${CMAKE_MATCH_3} + 1")
+list(APPEND ORBEL_PACKAGE_RUNTIME_DEPENDS
+  "libqt6quick6 (>= ${ORBEL_QT_RELEASE})"
+  "libqt6quick6 (<< ${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${ORBEL_QT_NEXT_PATCH}~)")
 list(JOIN ORBEL_PACKAGE_RUNTIME_DEPENDS ", " ORBEL_PACKAGE_RUNTIME_DEPENDS_TEXT)
 
 set(CPACK_GENERATOR DEB)

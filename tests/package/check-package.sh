@@ -33,6 +33,19 @@ dpkg-deb --info "$deb"
 echo "== dpkg-deb --contents"
 dpkg-deb --contents "$deb"
 
+# The app uses Qt Quick's private classes as the Qt release it was built with lays them: the package
+# holds to that release, the one installed here, from below and from above.
+echo "== the Qt release the package holds to"
+depends=$(dpkg-deb -f "$deb" Depends)
+qt=$(dpkg-query -W -f='${Version}' libqt6quick6)
+release=${qt%%[+-]*}
+IFS=. read -r major minor patch <<<"$release"
+for bound in ">= $release" "<< $major.$minor.$((patch + 1))~"; do
+  grep -qF "libqt6quick6 ($bound)" <<<"$depends" || fail "Depends has no \"libqt6quick6 ($bound)\": $depends"
+  dpkg --compare-versions "$qt" "${bound%% *}" "${bound#* }" || fail "the installed Qt Quick $qt is not $bound"
+  echo "libqt6quick6 ($bound): the installed $qt holds"
+done
+
 echo "== lintian"
 lintian --fail-on error,warning --display-info "$deb" || fail "lintian reports errors or warnings"
 echo "(lintian done)"
