@@ -79,8 +79,7 @@ public:
 
     // ISessionRenewal: a refusal of the kept credential signs out.
     quint64 currentSession() const override { return sessionGeneration_; }
-    QCoro::Task<bool> answerRefusedSession(std::exception_ptr failure, quint64 sentWith,
-                                           Repeat repeat) override;
+    QCoro::Task<bool> answerRefusedSession(std::exception_ptr failure, quint64 sentWith) override;
 
     // Opens a session and keeps the credentials under the current credential identifier. Throws
     // the session request's error, or KeychainError when the credentials are not kept.
@@ -186,18 +185,18 @@ private:
     enum class WhenCredentialRefused { signOut, report };
     // Sends the request and answers a refused session (`unauthorized`): the session is renewed
     // with the kept credential, once for every request refused together, and the request sent
-    // again when `repeat` allows it (else its refusal is reported). None when the Orbel refused
-    // the kept credential too and the user was signed out. Every other failure, and that of a
-    // renewal that failed by a passing fault (the credential stays), is thrown.
+    // once more (a second refusal is thrown). None when the Orbel refused the kept credential too
+    // and the user was signed out. Every other failure, and that of a renewal that failed by a
+    // passing fault (the credential stays), is thrown.
     template <typename T>
     QCoro::Task<std::optional<T>>
-    resultOrSignOut(std::function<QCoro::Task<T>()> send, Repeat repeat,
+    resultOrSignOut(std::function<QCoro::Task<T>()> send,
                     WhenCredentialRefused rule = WhenCredentialRefused::signOut);
+    // The same for a request without a value: false when the user was signed out.
     QCoro::Task<bool> succeedsOrSignsOut(std::function<QCoro::Task<void>()> send);
     // After `failure` of a request sent with session `sentWith`: true to send it again, false
     // when the user was signed out; otherwise throws (`failure`, or the renewal's fault).
-    QCoro::Task<bool> answerFailure(std::exception_ptr failure, quint64 sentWith, Repeat repeat,
-                                    WhenCredentialRefused rule);
+    QCoro::Task<bool> answerFailure(std::exception_ptr failure, quint64 sentWith, WhenCredentialRefused rule);
     struct SessionRenewal;
     // The renewal of session `sentWith`: joins the one running or done for it, or starts one;
     // returns it once it has ended.

@@ -1,5 +1,5 @@
-// The device manager's actions on the Orbel itself: reset, erase, reboot and log upload. None is
-// sent again after a refused session is renewed: the caller is told that it was refused.
+// The device manager's actions on the Orbel itself: reset, erase, reboot and log upload. Each is
+// sent once more after a refused session is renewed, as every request with the session is.
 #include "DeviceManager.h"
 #include "IAPIClient.h"
 
@@ -9,7 +9,7 @@ QCoro::Task<> DeviceManager::factoryReset(QString token) {
     const QPointer<DeviceManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
     std::function<QCoro::Task<ResetTimeout>()> reset = [api, token] { return api->manualReset(token); };
-    const std::optional<ResetTimeout> reply = co_await resultOrSignOut(std::move(reset), Repeat::never);
+    const std::optional<ResetTimeout> reply = co_await resultOrSignOut(std::move(reset));
     if (self && reply) {
         settleAfterReset(*reply);
     }
@@ -19,7 +19,7 @@ QCoro::Task<> DeviceManager::eraseDevice() {
     const QPointer<DeviceManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
     std::function<QCoro::Task<ResetTimeout>()> erase = [api] { return api->automaticReset(); };
-    const std::optional<ResetTimeout> reply = co_await resultOrSignOut(std::move(erase), Repeat::never);
+    const std::optional<ResetTimeout> reply = co_await resultOrSignOut(std::move(erase));
     if (self && reply) {
         settleAfterReset(*reply);
     }
@@ -41,10 +41,11 @@ QCoro::Task<> DeviceManager::rebootDevice() {
 }
 
 QCoro::Task<std::optional<QString>> DeviceManager::uploadDeviceLogs() {
-    // Outside the sign-out rule: a refused session is renewed, but a refusal is only reported.
+    // Outside the sign-out rule: a refused session is renewed, but a refused credential is only
+    // reported.
     const std::shared_ptr<IAPIClient> api = apiClient_;
     std::function<QCoro::Task<std::optional<QString>>()> upload = [api] { return api->requestLogUpload(); };
     const std::optional<std::optional<QString>> reference =
-        co_await resultOrSignOut(std::move(upload), Repeat::never, WhenCredentialRefused::report);
+        co_await resultOrSignOut(std::move(upload), WhenCredentialRefused::report);
     co_return reference.value_or(std::nullopt);
 }

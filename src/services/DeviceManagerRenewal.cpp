@@ -5,7 +5,9 @@
 // signed out: the credential forgotten and the state settled again. A renewal that fails by a
 // passing fault (a time-out, an unreachable Orbel, an error status, a keyring that could not
 // answer) keeps the credential, and the requests that waited for it report that fault; the next
-// refused request tries again. The network manager's requests go through the same renewal.
+// refused request tries again. A request refused for its session is sent once more after the
+// renewal: the Orbel refused it before doing anything. The network manager's requests go through
+// the same renewal.
 #include "DebugManager.h"
 #include "DeviceManager.h"
 #include "NetworkingError.h"
@@ -26,37 +28,25 @@ struct DeviceManager::SessionRenewal {
 
 template <typename T>
 QCoro::Task<std::optional<T>> DeviceManager::resultOrSignOut(std::function<QCoro::Task<T>()> send,
-                                                             Repeat repeat, WhenCredentialRefused rule) {
+                                                             WhenCredentialRefused rule) {
     std::function<QCoro::Task<bool>(std::exception_ptr, quint64)> answer =
-        [this, repeat, rule](std::exception_ptr failure, quint64 sentWith) {
-            return answerFailure(std::move(failure), sentWith, repeat, rule);
+        [this, rule](std::exception_ptr failure, quint64 sentWith) {
+            return answerFailure(std::move(failure), sentWith, rule);
         };
     return sendRenewingSession<T>(this, sessionGeneration_, std::move(send), std::move(answer));
 }
 
-QCoro::Task<bool> DeviceManager::answerRefusedSession(std::exception_ptr failure, quint64 sentWith,
-                                                      Repeat repeat) {
-    return answerFailure(std::move(failure), sentWith, repeat, WhenCredentialRefused::signOut);
+QCoro::Task<bool> DeviceManager::answerRefusedSession(std::exception_ptr failure, quint64 sentWith) {
+    return answerFailure(std::move(failure), sentWith, WhenCredentialRefused::signOut);
 }
 
 QCoro::Task<bool> DeviceManager::succeedsOrSignsOut(std::function<QCoro::Task<void>()> send) {
-    const QPointer<DeviceManager> self(this);
-    const quint64 session = sessionGeneration_;
-    std::exception_ptr failure;
-    try {
-        co_await send();
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self) {
-        std::rethrow_exception(failure);
-    }
-    co_await answerFailure(failure, session, Repeat::never, WhenCredentialRefused::signOut);
-    co_return false;
+    std::function<QCoro::Task<bool>()> sendAndTell = [send] { return succeeded(send); };
+    const std::optional<bool> done = co_await resultOrSignOut(std::move(sendAndTell));
+    co_return done.has_value();
 }
 
-QCoro::Task<bool> DeviceManager::answerFailure(std::exception_ptr failure, quint64 sentWith, Repeat repeat,
+QCoro::Task<bool> DeviceManager::answerFailure(std::exception_ptr failure, quint64 sentWith,
                                                WhenCredentialRefused rule) {
     // A time-out or an unreachable Orbel is a passing fault that the caller reports; the session
     // and the credential stay.
@@ -70,10 +60,7 @@ QCoro::Task<bool> DeviceManager::answerFailure(std::exception_ptr failure, quint
     }
     switch (renewal->outcome) {
     case SessionRenewal::Outcome::renewed:
-        if (repeat == Repeat::once) {
-            co_return true;
-        }
-        std::rethrow_exception(failure); // not done: the caller may ask again
+        co_return true;
     case SessionRenewal::Outcome::failed:
         std::rethrow_exception(renewal->fault);
     case SessionRenewal::Outcome::refused:
@@ -158,12 +145,11 @@ QCoro::Task<> DeviceManager::runSessionRenewal(std::shared_ptr<SessionRenewal> r
 }
 
 template QCoro::Task<std::optional<QList<User>>>
-    DeviceManager::resultOrSignOut(std::function<QCoro::Task<QList<User>>()>, Repeat, WhenCredentialRefused);
+    DeviceManager::resultOrSignOut(std::function<QCoro::Task<QList<User>>()>, WhenCredentialRefused);
 template QCoro::Task<std::optional<ResetTimeout>>
-    DeviceManager::resultOrSignOut(std::function<QCoro::Task<ResetTimeout>()>, Repeat, WhenCredentialRefused);
+    DeviceManager::resultOrSignOut(std::function<QCoro::Task<ResetTimeout>()>, WhenCredentialRefused);
 template QCoro::Task<std::optional<std::optional<User>>>
-    DeviceManager::resultOrSignOut(std::function<QCoro::Task<std::optional<User>>()>, Repeat,
-                                   WhenCredentialRefused);
+    DeviceManager::resultOrSignOut(std::function<QCoro::Task<std::optional<User>>()>, WhenCredentialRefused);
 template QCoro::Task<std::optional<std::optional<QString>>>
-    DeviceManager::resultOrSignOut(std::function<QCoro::Task<std::optional<QString>>()>, Repeat,
+    DeviceManager::resultOrSignOut(std::function<QCoro::Task<std::optional<QString>>()>,
                                    WhenCredentialRefused);

@@ -18,7 +18,7 @@
 QCoro::Task<std::optional<User>> DeviceManager::fetchCurrentUser() {
     // A refused session is renewed and asked again; once the user is signed out there is none.
     std::function<QCoro::Task<std::optional<User>>()> lookUp = [this] { return lookUpSessionUser(); };
-    const std::optional<std::optional<User>> user = co_await resultOrSignOut(std::move(lookUp), Repeat::once);
+    const std::optional<std::optional<User>> user = co_await resultOrSignOut(std::move(lookUp));
     co_return user.value_or(std::nullopt);
 }
 
@@ -247,7 +247,7 @@ QCoro::Task<> DeviceManager::signOut() {
     std::optional<std::optional<User>> found;
     std::function<QCoro::Task<std::optional<User>>()> lookUp = [this] { return lookUpSessionUser(); };
     try {
-        found = co_await resultOrSignOut(std::move(lookUp), Repeat::once, WhenCredentialRefused::report);
+        found = co_await resultOrSignOut(std::move(lookUp), WhenCredentialRefused::report);
     } catch (const std::exception&) {
         // Counts as no user.
     }
@@ -288,7 +288,7 @@ QCoro::Task<QList<User>> DeviceManager::refreshComputers() {
     const QPointer<DeviceManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
     std::function<QCoro::Task<QList<User>>()> list = [api] { return api->getAllUsers(); };
-    std::optional<QList<User>> users = co_await resultOrSignOut(std::move(list), Repeat::once);
+    std::optional<QList<User>> users = co_await resultOrSignOut(std::move(list));
     if (!users) {
         co_return QList<User>();
     }

@@ -53,8 +53,8 @@ public:
 
     // The operations on the Orbel's device users and the device's actions meet a session that the
     // Orbel no longer keeps (`unauthorized`) by signing in again with the kept credential, once for
-    // all requests refused together; a GET is then asked again, an action is not (its refusal
-    // reaches the caller). When the Orbel refuses the kept credential too (or none is kept), the
+    // all requests refused together, and sending the request once more (a second refusal reaches
+    // the caller). When the Orbel refuses the kept credential too (or none is kept), the
     // user is signed out and the operation returns normally (no user, an empty list); the log
     // upload then reports the refusal instead. A renewal that fails by a passing fault keeps the
     // credential and throws that fault.

@@ -89,29 +89,20 @@ NetworkManager::~NetworkManager() {
 
 // MARK: - Requests with a session
 
-namespace {
-// A request without a value, as one that gives true once it succeeded.
-QCoro::Task<bool> succeeded(std::function<QCoro::Task<void>()> send) {
-    co_await send();
-    co_return true;
-}
-} // namespace
-
-template <typename T>
-QCoro::Task<T> NetworkManager::renewingSession(std::function<QCoro::Task<T>()> send, Repeat repeat) {
+template <typename T> QCoro::Task<T> NetworkManager::renewingSession(std::function<QCoro::Task<T>()> send) {
     if constexpr (std::is_void_v<T>) {
         // Formed outside the co_await expression, as every request below: g++ 12 destroys some
         // temporaries of a co_await expression twice.
         std::function<QCoro::Task<bool>()> sendAndTell = [send] { return succeeded(send); };
-        co_await renewingSession(std::move(sendAndTell), repeat);
+        co_await renewingSession(std::move(sendAndTell));
     } else {
         ISessionRenewal* renewal = sessionRenewal_;
         if (!renewal) {
             co_return co_await send();
         }
         std::function<QCoro::Task<bool>(std::exception_ptr, quint64)> answer =
-            [renewal, repeat](std::exception_ptr failure, quint64 sentWith) {
-                return renewal->answerRefusedSession(std::move(failure), sentWith, repeat);
+            [renewal](std::exception_ptr failure, quint64 sentWith) {
+                return renewal->answerRefusedSession(std::move(failure), sentWith);
             };
         QCoro::Task<std::optional<T>> sending =
             sendRenewingSession<T>(this, renewal->currentSession(), std::move(send), std::move(answer));
@@ -126,7 +117,7 @@ QCoro::Task<T> NetworkManager::renewingSession(std::function<QCoro::Task<T>()> s
 QCoro::Task<QList<WifiNetwork>> NetworkManager::readSavedNetworks() {
     const std::shared_ptr<IAPIClient> api = apiClient_;
     std::function<QCoro::Task<QList<WifiNetwork>>()> request = [api] { return api->getAllSavedNetworks(); };
-    return renewingSession(std::move(request), Repeat::once);
+    return renewingSession(std::move(request));
 }
 
 // MARK: - Observed assignments
@@ -327,7 +318,7 @@ QCoro::Task<Connection> NetworkManager::fetchConnection() {
     Connection connection = Connection::empty();
     try {
         std::function<QCoro::Task<Connection>()> request = [api] { return api->getConnection(); };
-        connection = co_await renewingSession(std::move(request), Repeat::once);
+        connection = co_await renewingSession(std::move(request));
     } catch (const std::exception& error) {
         Log::warning(QStringLiteral("Fetching the connection failed: ") + displayMessage(error));
     }
@@ -362,7 +353,7 @@ QCoro::Task<> NetworkManager::scanForNetworks() {
     QList<AccessPoint> accessPoints;
     try {
         std::function<QCoro::Task<QList<AccessPoint>>()> request = [api] { return api->initiateScan(); };
-        accessPoints = co_await renewingSession(std::move(request), Repeat::never);
+        accessPoints = co_await renewingSession(std::move(request));
     } catch (...) {
         // A failed scan does not leave the flag on: nothing else may ever clear it.
         if (self) {
@@ -408,7 +399,7 @@ QCoro::Task<> NetworkManager::connect(WifiNetwork network, std::optional<QString
         std::function<QCoro::Task<WifiNetwork>()> request = [api, ssid, sentPassword] {
             return api->addSavedNetwork(ssid, sentPassword, false);
         };
-        saved = co_await renewingSession(std::move(request), Repeat::never);
+        saved = co_await renewingSession(std::move(request));
         known = co_await readSavedNetworks();
     } catch (...) {
         failure = std::current_exception();
@@ -447,7 +438,7 @@ QCoro::Task<> NetworkManager::initiateConnection(WifiNetwork network, bool forge
     try {
         const qint64 id = *network.id;
         std::function<QCoro::Task<Connection>()> request = [api, id] { return api->initiateConnection(id); };
-        connection = co_await renewingSession(std::move(request), Repeat::never);
+        connection = co_await renewingSession(std::move(request));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -479,7 +470,7 @@ QCoro::Task<> NetworkManager::connectToHiddenNetwork(QString ssid, std::optional
     std::function<QCoro::Task<WifiNetwork>()> request = [api, ssid, password] {
         return api->addSavedNetwork(ssid, password, true);
     };
-    WifiNetwork saved = co_await renewingSession(std::move(request), Repeat::never);
+    WifiNetwork saved = co_await renewingSession(std::move(request));
     if (!self) {
         co_return;
     }
@@ -504,7 +495,7 @@ QCoro::Task<> NetworkManager::disconnect() {
     std::exception_ptr failure;
     try {
         std::function<QCoro::Task<void>()> request = [api] { return api->endConnection(); };
-        co_await renewingSession(std::move(request), Repeat::never);
+        co_await renewingSession(std::move(request));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -528,7 +519,7 @@ QCoro::Task<> NetworkManager::forgetNetwork(WifiNetwork network) {
     const std::shared_ptr<IAPIClient> api = apiClient_;
     const qint64 id = *network.id;
     std::function<QCoro::Task<void>()> request = [api, id] { return api->deleteSavedNetwork(id); };
-    co_await renewingSession(std::move(request), Repeat::never);
+    co_await renewingSession(std::move(request));
     if (!self) {
         co_return;
     }
@@ -554,7 +545,7 @@ QCoro::Task<QList<BlockedIP>> NetworkManager::fetchBlockedIPs() {
     QPointer<NetworkManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
     std::function<QCoro::Task<QList<DeviceAlert>>()> request = [api] { return api->getAlerts(); };
-    const QList<DeviceAlert> alerts = co_await renewingSession(std::move(request), Repeat::once);
+    const QList<DeviceAlert> alerts = co_await renewingSession(std::move(request));
     if (!self) {
         co_return QList<BlockedIP>{};
     }
@@ -587,7 +578,7 @@ QCoro::Task<Policies> NetworkManager::fetchPolicies() {
     QPointer<NetworkManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
     std::function<QCoro::Task<bool>()> request = [api] { return api->getPolicies(); };
-    const bool permitted = co_await renewingSession(std::move(request), Repeat::once);
+    const bool permitted = co_await renewingSession(std::move(request));
     if (!self) {
         co_return Policies{permitted};
     }

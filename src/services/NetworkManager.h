@@ -18,7 +18,8 @@
 // update is published synchronously to the listener records, in order.
 //
 // A request the Orbel refuses for its session (401) goes to the session renewal (the device
-// manager's): a GET is sent once more when the session is renewed, an action reports its refusal.
+// manager's): sent once more when the session is renewed, an action as well as a read (the Orbel
+// refused it before doing anything); a second refusal reaches the caller.
 class NetworkManager : public QObject, public INetworkManager, public Listener {
     Q_OBJECT
 
@@ -85,10 +86,9 @@ private:
     void applyConnectionMessage(const Connection& connection);
     void rebuildAvailableNetworks();
 
-    using Repeat = ISessionRenewal::Repeat;
     // Sends a request to the Orbel; a refusal of its session is answered by the session renewal
-    // (sent once more when `repeat` allows it). Once the user is signed out, the refusal is thrown.
-    template <typename T> QCoro::Task<T> renewingSession(std::function<QCoro::Task<T>()> send, Repeat repeat);
+    // (sent once more once renewed). Once the user is signed out, the refusal is thrown.
+    template <typename T> QCoro::Task<T> renewingSession(std::function<QCoro::Task<T>()> send);
     QCoro::Task<QList<WifiNetwork>> readSavedNetworks();
 
     // The four fetches of a refresh, side by side; each one's failure is logged and dropped.

@@ -39,3 +39,9 @@ sendRenewingSession(const QObject* owner, quint64 sentWith, std::function<QCoro:
     // Sent once more: a second failure, a refusal too, reaches the caller.
     co_return co_await send();
 }
+
+// A request without a value, as one that gives true once it succeeded (for sendRenewingSession).
+inline QCoro::Task<bool> succeeded(std::function<QCoro::Task<void>()> send) {
+    co_await send();
+    co_return true;
+}

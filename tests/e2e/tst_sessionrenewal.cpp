@@ -1,7 +1,7 @@
 // A session the Orbel no longer keeps (it restarted, or forgot its sessions) against the simulated
 // Orbel and a real Secret Service: the device manager signs in again with the kept credential, once
 // for every request refused together, and stays signed in; only a credential the Orbel refuses
-// itself signs the user out.
+// itself signs the user out. A network action refused so is done after the renewal.
 #include "AwaitTask.h"
 #include "OrbelPeer.h"
 #include "TestEnvironment.h"
@@ -9,6 +9,7 @@
 
 #include "DeviceManager.h"
 #include "KeychainManager.h"
+#include "NetworkManager.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -56,6 +57,16 @@ class TestSessionRenewal : public QObject {
             count += r.value("method") == "POST" && r.value("path") == "/api/v1/session/" ? 1 : 0;
         }
         return count;
+    }
+    // The statuses the Orbel answered the requests of `method` and `path` with, in order.
+    QList<int> statusesOf(const QString& method, const QString& path) {
+        QList<int> statuses;
+        for (const QJsonValue& request : orbel_.requests()) {
+            if (request["method"] == method && request["path"] == path) {
+                statuses.append(request["status"].toInt());
+            }
+        }
+        return statuses;
     }
     static bool signedIn(const WiredServices& services) {
         return services.deviceManager->deviceState() == DeviceState(DeviceState::connectedAuthenticated);
@@ -106,6 +117,91 @@ private slots:
         QVERIFY(signedIn(services));
         QVERIFY(credentialKept());
         QCOMPARE(manager.currentComputer()->id, QStringLiteral("user-1"));
+    }
+
+    // Signed in, the Orbel restarts; the network manager's action, sent as the menu and the
+    // network list send it, is refused for its session: one sign-in, the action sent once more and
+    // done, no error.
+    void networkActionIsDoneAfterTheRenewal_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("join") << "PUT"
+                              << "/api/v1/connection/";
+        QTest::newRow("forget") << "DELETE"
+                                << "/api/v1/networks/1/";
+        QTest::newRow("disconnect") << "DELETE"
+                                    << "/api/v1/connection/";
+        QTest::newRow("refresh's scan") << "POST"
+                                        << "/api/v1/scan/";
+    }
+    void networkActionIsDoneAfterTheRenewal() {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        const QString action = QString::fromUtf8(QTest::currentDataTag());
+        WiredServices services;
+        ChannelWatch channel(*services.socketManager);
+        NetworkManagerTimings timings;
+        timings.maxScanRequestInterval = std::chrono::milliseconds(0); // each refresh scans
+        NetworkManager network(services.apiClient, services.socketManager, timings,
+                               services.deviceManager.get());
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(services), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(channel.connects, 1, 15000);
+        QVERIFY(awaitTask(network.refresh()).succeeded()); // the uplink, as the menu shows it
+        QCOMPARE(network.currentConnection().wifi->network.ssid, QStringLiteral("Home"));
+        const WifiNetwork home = network.knownNetworks().value(0);
+        QCOMPARE(home.id, std::optional<qint64>(1));
+        const QStringList statesBefore = services.states;
+
+        QVERIFY(orbel_.restart());
+        QTRY_COMPARE_WITH_TIMEOUT(channel.connects, 2, 20000);
+        QJsonObject changed{{"uplinkWithoutSession", false}};
+        if (action == "join") {
+            changed["connection"] = QJsonValue::Null;
+        }
+        orbel_.setState(changed);
+        orbel_.clearRequests();
+        QStringList failures;
+        Listener listener;
+        network.addListener(listener, [&](const NetworkUpdate& update) {
+            if (update.kind() == NetworkUpdate::Kind::networkState &&
+                network.networkState().kind() == NetworkState::Kind::connectingFailed) {
+                failures.append(network.networkState().errorMessage());
+            }
+        });
+
+        TaskOutcome<void> outcome;
+        if (action == "join") {
+            outcome = awaitTask(network.initiateConnection(home, false)); // a saved network's row
+        } else if (action == "forget") {
+            outcome = awaitTask(network.forgetNetwork(home));
+        } else if (action == "disconnect") {
+            outcome = awaitTask(network.disconnect());
+        } else {
+            outcome = awaitTask(network.refresh());
+        }
+        network.removeListener(listener);
+
+        QVERIFY(outcome.succeeded());
+        QCOMPARE(failures, QStringList());
+        QCOMPARE(statusesOf(method, path).value(0), 401);
+        QVERIFY(QList<int>({200, 204}).contains(statusesOf(method, path).value(1)));
+        QCOMPARE(statusesOf(method, path).size(), 2);
+        QCOMPARE(signIns(), 1);
+        const QJsonObject state = orbel_.state();
+        if (action == "join") {
+            QCOMPARE(state["connection"]["network"]["ssid"].toString(), QStringLiteral("Home"));
+            QCOMPARE(network.networkState().kind(), NetworkState::Kind::connected);
+        } else if (action == "forget") {
+            QCOMPARE(state["networks"].toArray().size(), 0);
+            QCOMPARE(network.knownNetworks().size(), 0);
+        } else if (action == "disconnect") {
+            QVERIFY(state["connection"].isNull());
+            QVERIFY(!network.currentConnection().wifi);
+        } else {
+            QVERIFY(!network.isScanningForNetworks());
+        }
+        QCOMPARE(services.states, statesBefore);
+        QVERIFY(signedIn(services));
     }
 
     // Requests refused together (session checks and user lists) wait for one sign-in.

@@ -36,11 +36,16 @@ class OrbelApi {
     }
 
     // A route marked open answers without a session, as the Orbel does before sign-in: its
-    // details, features and cloud status, the session and sign-in requests, and the uplink, which
-    // the first-run flow sets up before the user signs in: the connection, the saved networks
-    // (join and forget), the scan and the internet-access policy (the network list's refresh).
+    // details, features and cloud status, the session and sign-in requests, and (marked 'uplink')
+    // the uplink, which the first-run flow sets up before the user signs in: the connection, the
+    // saved networks (join and forget), the scan and the internet-access policy (the network
+    // list's refresh), unless the state's uplinkWithoutSession is false.
     route(method, pattern, handler, options = {}) {
-        this.routes.push({method, pattern, handler, open : options.open === true});
+        this.routes.push({method, pattern, handler, open : options.open || false});
+    }
+
+    isOpen(entry) {
+        return entry.open === true || (entry.open === 'uplink' && this.state.uplinkWithoutSession);
     }
 
     // The user of the request's session cookie, if any.
@@ -55,7 +60,7 @@ class OrbelApi {
             if (!match || entry.method !== context.method) {
                 continue;
             }
-            if (!entry.open && this.state.authRequired && !this.sessionUser(context)) {
+            if (!this.isOpen(entry) && this.state.authRequired && !this.sessionUser(context)) {
                 return {status : 401, body : {error : 'not authorized'}};
             }
             return entry.handler(context, match);
@@ -174,7 +179,7 @@ class OrbelApi {
         this.route('GET', api('/connection/'),
                    () => state.connection ? {status : 200, body : state.connection}
                                           : {status : 409, body : {error : 'disconnected'}},
-                   {open : true});
+                   {open : 'uplink'});
         this.route('PUT', api('/connection/'), (context) => {
             const {network_id : networkId} = context.json || {};
             if (!Number.isInteger(networkId)) {
@@ -192,14 +197,14 @@ class OrbelApi {
                 network : {network_id : network.network_id, priority : network.priority, ssid : network.ssid},
             };
             return {status : 200, body : state.connection};
-        }, {open : true});
+        }, {open : 'uplink'});
         this.route('DELETE', api('/connection/'), () => {
             if (!state.connection) {
                 return {status : 409, body : {error : 'already disconnected'}};
             }
             state.connection = null;
             return {status : 204};
-        }, {open : true});
+        }, {open : 'uplink'});
 
         this.route(
             'GET', api('/networks/'),
@@ -207,7 +212,7 @@ class OrbelApi {
                 status : 200,
                 body : state.networks.map(({network_id, priority, ssid}) => ({network_id, priority, ssid})),
             }),
-            {open : true});
+            {open : 'uplink'});
         this.route('PUT', api('/networks/'), (context) => {
             const {ssid, priority, hidden, password} = context.json || {};
             if (!isString(ssid) || !Number.isInteger(priority) || typeof hidden !== 'boolean') {
@@ -219,7 +224,7 @@ class OrbelApi {
             const network = {network_id : state.nextNetworkId++, priority, ssid, hidden, password};
             state.networks.push(network);
             return {status : 200, body : {network_id : network.network_id, priority, ssid}};
-        }, {open : true});
+        }, {open : 'uplink'});
         this.route('DELETE', api('/networks/([^/]+)/'), (context, match) => {
             const index = state.networks.findIndex((network) => String(network.network_id) === match[1]);
             if (index < 0) {
@@ -227,10 +232,12 @@ class OrbelApi {
             }
             state.networks.splice(index, 1);
             return {status : 204};
-        }, {open : true});
+        }, {open : 'uplink'});
 
-        this.route('POST', api('/scan/'), () => ({status : 200, body : state.scanResults}), {open : true});
-        this.route('GET', api('/policies/'), () => ({status : 200, body : state.policies}), {open : true});
+        this.route('POST', api('/scan/'), () => ({status : 200, body : state.scanResults}),
+                   {open : 'uplink'});
+        this.route('GET', api('/policies/'), () => ({status : 200, body : state.policies}),
+                   {open : 'uplink'});
         this.route('GET', api('/alerts/'), () => ({status : 200, body : state.alerts}));
 
         // The outside geolocation service, served here too so that tests stay on loopback.

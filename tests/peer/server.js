@@ -21,7 +21,8 @@
 //        stall never ends it. headers may carry a Location for a redirect.
 //   DELETE /control/next         forgets the answers still queued
 //   GET  /control/last-request   {method, path, headers, rawHeaders, body} of the last API request
-//   GET  /control/requests       every API request so far; DELETE clears the list
+//   GET  /control/requests       every API request so far, with the status of its answer once
+//                                sent; DELETE clears the list
 //   GET  /control/state          the state;  POST /control/state {key: value} replaces those keys
 //   GET  /control/code           {token_id, email, code} of the last sign-in code sent by e-mail
 //   POST /control/hostile-names  adds hostile SSIDs to the scan and a user with a 300-character
@@ -220,6 +221,7 @@ async function serveApi(api, control, request, response) {
         return;
     }
     const status = result.status;
+    record.status = status;
     let body;
     if (override.rawBody !== undefined)
         body = String(override.rawBody);

@@ -13,6 +13,9 @@ function initialState() {
     return {
         // Whether the operations other than discovery, device information and sign-in need a session.
         authRequired : true,
+        // Whether the uplink's operations answer without a session (the first-run flow needs them
+        // before sign-in); false: they are refused without one, as every other operation.
+        uplinkWithoutSession : true,
         info : {
             hardware_version : 'B1',
             mac_addresses : {
@@ -111,7 +114,8 @@ function addHostileNames(state) {
     const user = Object.assign({}, state.users[0]);
     user.id = 'user-hostile';
     user.password = 'secret-hostile';
-    user.machine_name = 'M'.repeat(150) + '\u{202E}' + 'x'.repeat(149);
+    user.machine_name = 'M'.repeat(150) + '\u{202E}' +
+                        'x'.repeat(149);
     state.users.push(user);
     return state;
 }

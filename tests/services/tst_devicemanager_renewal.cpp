@@ -1,6 +1,6 @@
 // The device manager's answer to a refused session (401): it signs in again with the kept
-// credential and carries on, sending a GET once more; only when the Orbel refuses the credential
-// itself (or none is kept) does the sign-out rule sign the user out; a renewal that fails by a
+// credential and carries on, sending the request once more (an action too); only when the Orbel refuses the
+// credential itself (or none is kept) does the sign-out rule sign the user out; a renewal that fails by a
 // passing fault keeps the credential and reports the fault. Requests refused together share one
 // renewal.
 #include "AwaitTask.h"
@@ -190,13 +190,16 @@ private slots:
 
         const bool signingOut = operation == "signOut";
         const bool ruleApplies = !signingOut && operation != "uploadDeviceLogs";
-        const bool repeatable = operation == "fetchCurrentUser" || operation == "refreshComputers";
+        const bool restarts =
+            operation == "factoryReset" || operation == "eraseDevice" || operation == "rebootDevice";
         const bool signedOut = signingOut || (ruleApplies && orbel.renewal == Renewal::refused);
+        const bool rebooting = restarts && orbel.renewal == Renewal::renewed;
         QCOMPARE(f.api->count("createSession"), answer == "no credential kept" ? 0 : 1);
-        QCOMPARE(f.manager->deviceState(), signedOut ? DeviceState(DeviceState::connectedNotAuthenticated)
-                                                     : DeviceState(DeviceState::connectedAuthenticated));
+        QCOMPARE(f.manager->deviceState(), signedOut   ? DeviceState(DeviceState::connectedNotAuthenticated)
+                                           : rebooting ? DeviceState(DeviceState::rebooting)
+                                                       : DeviceState(DeviceState::connectedAuthenticated));
         QCOMPARE(f.keychain->items.contains(u"SN-1"_qs), !signedOut && answer != "no credential kept");
-        QVERIFY(!f.states().contains("rebooting"));
+        QCOMPARE(f.states().contains("rebooting"), rebooting);
 
         if (signingOut) {
             // A renewed session finds the device user, which is deleted; otherwise there is none.
@@ -204,11 +207,10 @@ private slots:
             QCOMPARE(f.api->count("deleteSpecificUser"), found ? 1 : 0);
             QCOMPARE(outcome.succeeded(), found);
         } else if (orbel.renewal == Renewal::renewed) {
-            // Signed in again: a GET is sent once more and answered; an action is not repeated.
-            QCOMPARE(outcome.succeeded(), repeatable);
-            QCOMPARE(isUnauthorized(outcome), !repeatable);
+            // Signed in again: the request, an action too, is sent once more and done.
+            QVERIFY(outcome.succeeded());
             if (operation != "fetchCurrentUser") {
-                QCOMPARE(f.api->count(requests.value(operation)), repeatable ? 2 : 1);
+                QCOMPARE(f.api->count(requests.value(operation)), 2);
             }
             if (operation == "fetchCurrentUser") {
                 QCOMPARE(user.value_or(User()).id, QStringLiteral("u-1"));

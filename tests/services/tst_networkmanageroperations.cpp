@@ -19,8 +19,8 @@ using namespace NetworkFixtures;
 namespace {
 const NetworkingError joinRefused = NetworkingError::unknown(QStringLiteral("join refused"));
 
-// The session renewal as the device manager answers a refused session: renewed (a GET may go
-// again, an action's refusal is reported), the user signed out, or a passing fault.
+// The session renewal as the device manager answers a refused session: renewed (the request goes
+// again), the user signed out, or a passing fault.
 class ScriptedSessionRenewal : public ISessionRenewal {
 public:
     enum class Answer { renewed, signedOut, fault };
@@ -28,21 +28,17 @@ public:
     QList<quint64> answeredFor; // the session of each refused request handed over
 
     quint64 currentSession() const override { return 7; }
-    QCoro::Task<bool> answerRefusedSession(std::exception_ptr failure, quint64 sentWith,
-                                           Repeat repeat) override {
+    QCoro::Task<bool> answerRefusedSession(std::exception_ptr, quint64 sentWith) override {
         answeredFor.append(sentWith);
         switch (answer) {
         case Answer::renewed:
-            if (repeat == Repeat::once) {
-                co_return true;
-            }
-            break;
+            co_return true;
         case Answer::signedOut:
             co_return false;
         case Answer::fault:
-            throw NetworkingError::timedOut();
+            break;
         }
-        std::rethrow_exception(failure);
+        throw NetworkingError::timedOut();
     }
 };
 } // namespace
@@ -426,29 +422,23 @@ private slots:
 
     // MARK: - A refused session
 
-    // A request the Orbel refuses for its session goes to the session renewal, once: a GET is sent
-    // again once renewed, an action is not; signed out or a passing fault, the caller hears of it.
+    // A request the Orbel refuses for its session goes to the session renewal, once: a read or an
+    // action is sent again once renewed; signed out or a passing fault, the caller hears of it.
     void refusedSessionGoesToTheRenewal_data() {
         QTest::addColumn<QString>("operation");
-        QTest::addColumn<bool>("repeatable");
         QTest::addColumn<int>("answer");
-        const QList<std::pair<const char*, bool>> operations{{"getAlerts", true},
-                                                             {"getPolicies", true},
-                                                             {"getAllSavedNetworks", true},
-                                                             {"initiateScan", false},
-                                                             {"deleteSavedNetwork", false}};
-        for (const auto& [operation, repeatable] : operations) {
+        for (const char* operation : {"getAlerts", "getPolicies", "getAllSavedNetworks", "initiateScan",
+                                      "deleteSavedNetwork", "initiateConnection", "endConnection"}) {
             for (const auto& [name, answer] :
                  {std::pair{"renewed", ScriptedSessionRenewal::Answer::renewed},
                   std::pair{"signed out", ScriptedSessionRenewal::Answer::signedOut},
                   std::pair{"passing fault", ScriptedSessionRenewal::Answer::fault}}) {
-                QTest::addRow("%s, %s", operation, name) << operation << repeatable << int(answer);
+                QTest::addRow("%s, %s", operation, name) << operation << int(answer);
             }
         }
     }
     void refusedSessionGoesToTheRenewal() {
         QFETCH(QString, operation);
-        QFETCH(bool, repeatable);
         QFETCH(int, answer);
         ScriptedSessionRenewal renewal;
         renewal.answer = ScriptedSessionRenewal::Answer(answer);
@@ -474,12 +464,17 @@ private slots:
             outcome = awaitTask(manager->fetchKnownNetworks());
         } else if (operation == u"initiateScan") {
             outcome = awaitTask(manager->scanForNetworks());
+        } else if (operation == u"initiateConnection") {
+            outcome = awaitTask(manager->initiateConnection(saved("Home", 4), false));
+        } else if (operation == u"endConnection") {
+            connectTo(wifiConnection("Home", 4));
+            outcome = awaitTask(manager->disconnect());
         } else {
             outcome = awaitTask(manager->forgetNetwork(saved("Home", 4)));
         }
 
         QCOMPARE(renewal.answeredFor, QList<quint64>{7});
-        const bool sentAgain = repeatable && renewal.answer == ScriptedSessionRenewal::Answer::renewed;
+        const bool sentAgain = renewal.answer == ScriptedSessionRenewal::Answer::renewed;
         QCOMPARE(outcome.succeeded(), sentAgain);
         QCOMPARE(api->calls.filter(QRegularExpression(u"^"_qs + operation + u"\\b"_qs)).size(),
                  sentAgain ? 2 : 1);

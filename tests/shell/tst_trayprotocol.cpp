@@ -1,7 +1,8 @@
 // The tray item and its menu as hosts speak to them over D-Bus: each host's way of announcing an
 // opening, the answer that waits for the opening's rows, the DBusMenu calls' edge cases, moved
-// rows, the item's registration. The hosts and the watcher are played from connections of their
-// own to a private session bus (run through the virtual display wrapper).
+// rows, other readers of the menu beside the host, the item's registration. The hosts and the
+// watcher are played from connections of their own to a private session bus (run through the
+// virtual display wrapper).
 
 #include "DBusMenuExporter.h"
 #include "FakeStatusNotifierWatcher.h"
@@ -42,13 +43,14 @@ QDBusConnection host() {
     return connection;
 }
 
-// A call from the host that keeps this process's event loop turning (it serves the call).
+// A call from the host (or another caller) that keeps this process's event loop turning (it
+// serves the call).
 QDBusMessage hostCall(const QString& path, const QString& interface, const QString& method,
-                      const QVariantList& arguments = {}) {
+                      const QVariantList& arguments = {}, QDBusConnection caller = host()) {
     QDBusMessage call =
         QDBusMessage::createMethodCall(QDBusConnection::sessionBus().baseService(), path, interface, method);
     call.setArguments(arguments);
-    QDBusPendingCallWatcher watcher(host().asyncCall(call, 5000));
+    QDBusPendingCallWatcher watcher(caller.asyncCall(call, 5000));
     QEventLoop loop;
     QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
     if (!watcher.isFinished()) {
@@ -57,8 +59,9 @@ QDBusMessage hostCall(const QString& path, const QString& interface, const QStri
     return watcher.reply();
 }
 
-QDBusMessage menuCall(const QString& method, const QVariantList& arguments = {}) {
-    return hostCall(DBusMenuExporter::objectPath, menuInterface, method, arguments);
+QDBusMessage menuCall(const QString& method, const QVariantList& arguments = {},
+                      QDBusConnection caller = host()) {
+    return hostCall(DBusMenuExporter::objectPath, menuInterface, method, arguments, caller);
 }
 
 QVariant ids(const QList<int>& list) {
@@ -154,9 +157,9 @@ struct LayoutUpdates {
     const QList<int>& parents() const { return arrivals.parents; }
 };
 
-// The layout under `parent` as a host reads it over the bus, `depth` levels deep.
-DBusMenuLayoutItem hostReads(int parent, int depth) {
-    const QDBusMessage reply = menuCall(QStringLiteral("GetLayout"), {parent, depth, QStringList()});
+// The layout under `parent` as a host (or another reader) reads it over the bus, `depth` levels deep.
+DBusMenuLayoutItem hostReads(int parent, int depth, QDBusConnection reader = host()) {
+    const QDBusMessage reply = menuCall(QStringLiteral("GetLayout"), {parent, depth, QStringList()}, reader);
     return qdbus_cast<DBusMenuLayoutItem>(reply.arguments().value(1));
 }
 
@@ -549,6 +552,44 @@ private slots:
         hostReads(submenu, 1);
         reply = menuCall(QStringLiteral("AboutToShow"), {submenu});
         QCOMPARE(reply.arguments().value(0).toBool(), false);
+    }
+
+    // Another reader of the whole menu (a second tray, a dock, an inspection tool) reads it between
+    // a scan and the opening of a host that reads one level at a time: that host is still told of
+    // the scan's new submenu, and opens it with its rows.
+    void aReaderOfTheWholeMenuLeavesTheHostItsSubmenusRows() {
+        ExportedMenu exported;
+        const QString inspectorName = QStringLiteral("inspector");
+        const auto cleanup = qScopeGuard([&] { QDBusConnection::disconnectFromBus(inspectorName); });
+        const QDBusConnection inspector = ownConnection(inspectorName);
+        hostReads(0, 1);
+        const LayoutUpdates layouts;
+        QVERIFY(layouts.listening);
+
+        QMenu* others = exported.menu.addMenu(QStringLiteral("Other Networks"));
+        others->addAction(QStringLiteral("Faint"));
+        QTRY_COMPARE(layouts.parents(), QList<int>{0});
+        const DBusMenuLayoutItem whole = hostReads(0, -1, inspector);
+        QCOMPARE(labels(whole.children.last()), QStringList{QStringLiteral("Faint")});
+
+        const int submenu = hostReads(0, 1).children.last().id;
+        QCOMPARE(submenu, whole.children.last().id);
+        QTRY_COMPARE(layouts.parents(), (QList<int>{0, submenu}));
+        QCOMPARE(menuCall(QStringLiteral("AboutToShow"), {submenu}).arguments().value(0).toBool(), true);
+        QCOMPARE(labels(hostReads(submenu, 1)), QStringList{QStringLiteral("Faint")});
+        QVERIFY(exported.exporter->hostUpToDate());
+    }
+
+    // Readers that read the menu and leave the bus are forgotten: only the host's reads stay kept.
+    void aReaderThatLeavesTheBusIsForgotten() {
+        ExportedMenu exported(2s, {QStringLiteral("Faint")});
+        hostReads(0, 1);
+        for (int i = 0; i < 5; ++i) {
+            const QString name = QStringLiteral("passing reader %1").arg(i);
+            hostReads(0, i % 2 == 0 ? -1 : 1, ownConnection(name));
+            QDBusConnection::disconnectFromBus(name);
+        }
+        QTRY_COMPARE(exported.exporter->readersKept(), 1);
     }
 
     // The item has no Activate: a host that calls it gets the unknown-method error, on which

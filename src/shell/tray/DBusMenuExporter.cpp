@@ -24,6 +24,11 @@ DBusMenuExporter::DBusMenuExporter(QMenu& menu, std::chrono::milliseconds openin
     openingWait_.setInterval(openingWait);
     connect(&openingWait_, &QTimer::timeout, this, &DBusMenuExporter::answerAll);
     connect(&menuGrab_, &PointerGrabWait::done, this, [this] { emit menu_.aboutToHide(); });
+    readersOnBus_.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    connect(&readersOnBus_, &QDBusServiceWatcher::serviceUnregistered, this, [this](const QString& name) {
+        readersOnBus_.removeWatchedService(name);
+        readers_.remove(name);
+    });
     connect(&menu_, &QMenu::aboutToHide, this, [this] {
         if (std::exchange(menuOpen_, false)) {
             schedule(); // the changes held while it was open
@@ -39,6 +44,7 @@ DBusMenuExporter::~DBusMenuExporter() {
 }
 
 bool DBusMenuExporter::exportOn(QDBusConnection connection) {
+    readersOnBus_.setConnection(connection);
     return connection.registerObject(
         objectPath, this, QDBusConnection::ExportScriptableContents | QDBusConnection::ExportAllProperties);
 }
@@ -122,9 +128,29 @@ void DBusMenuExporter::forgetEntry(int id) {
     entries_.remove(id);
     changedEntries_.remove(id);
     shownChildren_.remove(id);
-    submenusRead_.remove(id);
-    submenusToFill_.remove(id);
-    submenusAnnounced_.remove(id);
+    for (Reader& reader : readers_) {
+        reader.submenusToFill.remove(id);
+    }
+    forgetRead(id);
+}
+
+void DBusMenuExporter::forgetRead(int id) {
+    for (Reader& reader : readers_) {
+        reader.submenusRead.remove(id);
+        reader.submenusAnnounced.remove(id);
+    }
+}
+
+DBusMenuExporter::Reader& DBusMenuExporter::callingReader() {
+    const QString name = calledFromDBus() ? message().service() : QString();
+    const auto found = readers_.find(name);
+    if (found != readers_.end()) {
+        return *found;
+    }
+    if (!name.isEmpty()) {
+        readersOnBus_.addWatchedService(name);
+    }
+    return readers_[name];
 }
 
 QMenu* DBusMenuExporter::menuOf(int id) const {
@@ -190,7 +216,8 @@ QVariantMap DBusMenuExporter::properties(int id) {
     return result;
 }
 
-DBusMenuLayoutItem DBusMenuExporter::layoutOf(int id, QMenu* menu, int depth, const QStringList& names) {
+DBusMenuLayoutItem DBusMenuExporter::layoutOf(int id, QMenu* menu, int depth, const QStringList& names,
+                                              Reader& reader) {
     DBusMenuLayoutItem item;
     item.id = id;
     QVariantMap all = properties(id);
@@ -202,21 +229,21 @@ DBusMenuLayoutItem DBusMenuExporter::layoutOf(int id, QMenu* menu, int depth, co
         return item;
     }
     if (depth == 0) {
-        if (id != 0 && !submenusRead_.contains(id)) {
-            submenusToFill_.insert(id);
+        if (id != 0 && !reader.submenusRead.contains(id)) {
+            reader.submenusToFill.insert(id);
         }
         return item;
     }
     if (id != 0) {
-        submenusRead_.insert(id);
-        submenusToFill_.remove(id);
-        submenusAnnounced_.remove(id);
+        reader.submenusRead.insert(id);
+        reader.submenusToFill.remove(id);
+        reader.submenusAnnounced.remove(id);
     }
     watch(menu);
     const QList<QAction*> actions = menu->actions();
     const QList<int> childIds = idsInHostOrder(id, actions);
     for (qsizetype i = 0; i < actions.size(); ++i) {
-        item.children << layoutOf(childIds[i], actions[i]->menu(), depth < 0 ? -1 : depth - 1, names);
+        item.children << layoutOf(childIds[i], actions[i]->menu(), depth < 0 ? -1 : depth - 1, names, reader);
     }
     return item;
 }
@@ -246,9 +273,10 @@ uint DBusMenuExporter::GetLayout(int parentId, int recursionDepth, const QString
         replyError(QStringLiteral("No such menu entry"));
         return revision_;
     }
-    layout = layoutOf(parentId, menu, recursionDepth, propertyNames);
+    Reader& reader = callingReader();
+    layout = layoutOf(parentId, menu, recursionDepth, propertyNames, reader);
     revisionRead_ = revision_;
-    if (!submenusToFill_.isEmpty()) {
+    if (!reader.submenusToFill.isEmpty()) {
         // After the answer: the host knows the submenu by then.
         QTimer::singleShot(0, this, &DBusMenuExporter::announceUnreadSubmenus);
     }
@@ -256,12 +284,18 @@ uint DBusMenuExporter::GetLayout(int parentId, int recursionDepth, const QString
 }
 
 void DBusMenuExporter::announceUnreadSubmenus() {
-    for (int id : std::as_const(submenusToFill_)) {
-        if (!submenusAnnounced_.contains(id) && menuOf(id)) {
-            // Once per change of its rows: a host that reads the menu again on it is not set going
-            // round.
-            submenusAnnounced_.insert(id);
-            emit LayoutUpdated(revision_, id);
+    QSet<int> announced; // the signal reaches every reader
+    for (Reader& reader : readers_) {
+        for (int id : std::as_const(reader.submenusToFill)) {
+            if (!reader.submenusAnnounced.contains(id) && menuOf(id)) {
+                // Once per change of its rows: a host that reads the menu again on it is not set
+                // going round.
+                reader.submenusAnnounced.insert(id);
+                if (!announced.contains(id)) {
+                    announced.insert(id);
+                    emit LayoutUpdated(revision_, id);
+                }
+            }
         }
     }
 }
@@ -401,9 +435,10 @@ void DBusMenuExporter::answerWhenSettled(const QList<int>& ids, std::optional<QL
         return;
     }
     // A submenu whose rows the host lacks is one it is to read again, as if they had changed.
+    const Reader& reader = callingReader();
     QList<int> lacking;
     for (int id : ids) {
-        if (id != 0 && menuOf(id) && !submenusRead_.contains(id)) {
+        if (id != 0 && menuOf(id) && !reader.submenusRead.contains(id)) {
             lacking << id;
         }
     }
@@ -429,7 +464,10 @@ void DBusMenuExporter::checkAnswers() {
 }
 
 bool DBusMenuExporter::hostUpToDate() const {
-    return revisionRead_ == revision_ && submenusToFill_.isEmpty() && waiting_.isEmpty() && settled();
+    const bool submenusFilled = std::all_of(readers_.cbegin(), readers_.cend(), [](const Reader& reader) {
+        return reader.submenusToFill.isEmpty();
+    });
+    return revisionRead_ == revision_ && submenusFilled && waiting_.isEmpty() && settled();
 }
 
 void DBusMenuExporter::forgetHost() {
@@ -437,9 +475,8 @@ void DBusMenuExporter::forgetHost() {
     announced_ = Announced::nothing;
     openingUnanswered_ = false;
     shownChildren_.clear();
-    submenusRead_.clear();
-    submenusToFill_.clear();
-    submenusAnnounced_.clear();
+    readers_.clear();
+    readersOnBus_.setWatchedServices({});
     for (Entry& entry : entries_) {
         entry.sent.clear();
     }
@@ -502,8 +539,7 @@ bool DBusMenuExporter::eventFilter(QObject* watched, QEvent* event) {
         auto* menu = static_cast<QMenu*>(watched);
         const int id = menu == &menu_ ? 0 : ids_.value(menu->menuAction(), 0);
         changedLayouts_.insert(id);
-        submenusRead_.remove(id);
-        submenusAnnounced_.remove(id);
+        forgetRead(id);
         schedule();
         break;
     }

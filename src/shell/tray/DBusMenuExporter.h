@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -50,7 +51,9 @@ class QMenu;
 // Each submenu whose rows the host has not read as they are now, in a layout it read without
 // them, is announced to it at once (LayoutUpdated with the submenu as the parent), so that it has
 // the rows before it opens the submenu; an AboutToShow of a submenu the host lacks the rows of
-// says the rows changed.
+// says the rows changed. What was read is kept for each reader (each caller on the bus, by its
+// unique name), so that another reader of the whole menu (a second tray, a dock, an inspection
+// tool) does not pass for the host; a reader is forgotten when its name leaves the bus.
 //
 // What the export learnt of a host (whether it tells its opening and closing, the layout it read)
 // is forgotten when the host changes (forgetHost), so that a host that tells no closing gets
@@ -97,6 +100,8 @@ public:
     // change, no change waits to be sent (but those held while its menu is open) and no opening
     // waits for its answer.
     bool hostUpToDate() const;
+    // How many readers' reads are kept (one for each caller on the bus that read the menu).
+    qsizetype readersKept() const { return readers_.size(); }
     // Whether changes wait for the closing of the host's open menu (see above).
     bool holdsChanges() const { return menuOpen_ && hostSendsOpened_; }
 
@@ -137,6 +142,14 @@ private:
         QList<int> lacking;              // the submenus among them whose rows the host lacked
     };
 
+    // What one reader of the menu (a caller on the bus, by its unique name; the empty name for a
+    // call from this process) has of the submenus.
+    struct Reader {
+        QSet<int> submenusRead;      // the submenus whose rows it read since they last changed
+        QSet<int> submenusToFill;    // those it read a layout without and lacks the rows of
+        QSet<int> submenusAnnounced; // those announced to it since their rows last changed
+    };
+
     struct Entry {
         QPointer<QAction> action;
         QVariantMap sent;   // the properties the host last received
@@ -158,8 +171,12 @@ private:
     QList<int> idsInHostOrder(int parentId, const QList<QAction*>& actions);
     QMenu* menuOf(int id) const;
     QVariantMap properties(int id);
-    DBusMenuLayoutItem layoutOf(int id, QMenu* menu, int depth, const QStringList& names);
-    // Tells the host of the submenus it read a layout without whose rows it lacks (see above).
+    DBusMenuLayoutItem layoutOf(int id, QMenu* menu, int depth, const QStringList& names, Reader& reader);
+    // The caller's record, made (and its name watched) at its first call.
+    Reader& callingReader();
+    // The submenu's rows, as no reader has them (they changed, or the entry went).
+    void forgetRead(int id);
+    // Tells each reader of the submenus it read a layout without whose rows it lacks (see above).
     void announceUnreadSubmenus();
     void watch(QMenu* menu);
     void schedule();
@@ -177,9 +194,8 @@ private:
     QHash<QAction*, int> ids_;
     QHash<int, Entry> entries_;
     QHash<int, QList<int>> shownChildren_; // per menu, the entries of the layout the host last read
-    QSet<int> submenusRead_;               // the submenus whose rows the host read since they last changed
-    QSet<int> submenusToFill_;             // those the host read a layout without and lacks the rows of
-    QSet<int> submenusAnnounced_;          // those announced to it since their rows last changed
+    QHash<QString, Reader> readers_;       // by the reader's bus name
+    QDBusServiceWatcher readersOnBus_;     // their names, to forget a reader that left the bus
     QSet<QMenu*> watched_;
     QSet<int> changedEntries_;
     QSet<int> changedLayouts_;
