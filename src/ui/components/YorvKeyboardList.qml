@@ -51,7 +51,7 @@ Item {
 
     // The current row's key, and the innermost scrolling view the list lies in with its place.
     property var currentKey: undefined
-    property Item scroller: null
+    property Flickable scroller: null
     property real scrollerPlace: 0
     property bool hadFocus: false
 
@@ -59,7 +59,7 @@ Item {
         if (list.currentRow) {
             list.currentKey = keyOf(list.currentRow);
         } else if (list.currentKey !== undefined) {
-            Qt.callLater(list.findCurrentAgain); // the rows are made anew, in the same call
+            findAgain.restart(); // the rows are made anew, in the same call
         }
     }
 
@@ -92,7 +92,7 @@ Item {
             list.findCurrentAgain(); // made anew while hidden
             list.placePending = list.scroller !== null;
             takePlaceAgain();
-            Qt.callLater(list.takeFocusAgain);
+            focusAgain.restart();
         }
     }
 
@@ -109,6 +109,19 @@ Item {
         if (list.visible && list.hadFocus && (focused === null || focused === list.Window.contentItem))
             list.forceActiveFocus(Qt.OtherFocusReason);
         list.hadFocus = false;
+    }
+
+    Timer {
+        id: findAgain
+
+        interval: 0
+        onTriggered: list.findCurrentAgain()
+    }
+    Timer {
+        id: focusAgain
+
+        interval: 0
+        onTriggered: list.takeFocusAgain()
     }
 
     Connections {

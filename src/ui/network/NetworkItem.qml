@@ -34,9 +34,9 @@ Item {
     signal disconnectRequested()
 
     Accessible.role: Accessible.ListItem
-    Accessible.name: [OutsideText.line(row.displayName), row.isConnected ? qsTr("connected") : "",
-                      row.isSaved ? qsTr("saved") : "", row.isSecured ? qsTr("secured") : qsTr("not secured"),
-                      row.signalText].filter(words => words.length > 0).join(", ")
+    Accessible.name: OutsideText.line(row.displayName) + (row.isConnected ? ", " + qsTr("connected") : "")
+                     + (row.isSaved ? ", " + qsTr("saved") : "") + ", " + (row.isSecured ? qsTr("secured") : qsTr("not secured"))
+                     + (row.signalText.length > 0 ? ", " + row.signalText : "")
 
     implicitWidth: content.implicitWidth + 2 * YorvStyle.padding
     implicitHeight: Math.max(40, content.implicitHeight) + 4

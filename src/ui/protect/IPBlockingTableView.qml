@@ -156,7 +156,7 @@ Item {
 
         ScrollBar.vertical: ScrollBar {}
 
-        // One Tab stop: the arrow keys move the current row (kept in sight), Space or Return opens
+        // One Tab stop: the arrow keys (Home, End) move the current row (kept in sight), Space or Return opens
         // its details; its Details button shows the focus. The current row is told to a screen
         // reader as the focused one (RowFocus): its address, country and time.
         activeFocusOnTab: true
@@ -175,6 +175,11 @@ Item {
             }
         }
         Keys.onPressed: event => {
+            if ((event.key === Qt.Key_Home || event.key === Qt.Key_End) && count > 0) {
+                event.accepted = true;
+                currentIndex = event.key === Qt.Key_Home ? 0 : count - 1;
+                return;
+            }
             if (event.key !== Qt.Key_Space && event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
                 return;
             event.accepted = true;
@@ -195,7 +200,8 @@ Item {
             }
             objectName: "tableRow"
             Accessible.role: Accessible.Row
-            Accessible.name: [tableRow.address, tableRow.country, tableRow.date].map(words => OutsideText.line(words)).join(", ")
+            Accessible.name: OutsideText.line(tableRow.address) + ", " + OutsideText.line(tableRow.country) + ", "
+                             + OutsideText.line(tableRow.date)
             width: ListView.view.width
             height: 26
             color: tableRow.index % 2 ? Qt.rgba(YorvStyle.separator.r, YorvStyle.separator.g, YorvStyle.separator.b, 0.05)
