@@ -73,7 +73,7 @@ ColumnLayout {
             model: sheet.model.savedNetworks
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
-            // One Tab stop: the arrow keys select (the view keeps the current row in sight); the
+            // One Tab stop: the arrow keys (Home, End) select (the view keeps the current row in sight); the
             // current row is told to a screen reader as the focused one (RowFocus).
             activeFocusOnTab: true
             currentIndex: -1
@@ -90,6 +90,12 @@ ColumnLayout {
                 if (activeFocus && currentItem) {
                     FocusReveal.reveal(currentItem);
                     RowFocus.tell(list, currentItem);
+                }
+            }
+            Keys.onPressed: event => {
+                if ((event.key === Qt.Key_Home || event.key === Qt.Key_End) && count > 0) {
+                    event.accepted = true;
+                    currentIndex = event.key === Qt.Key_Home ? 0 : count - 1;
                 }
             }
 
