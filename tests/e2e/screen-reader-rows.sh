@@ -97,7 +97,7 @@ wifi() {
 known_networks() {
   tab_to "All Saved Networks\.\.\." "the saved networks' button" || return 0
   press_and_wait Return || true
-  play "known networks" "Saved networks" "(Home|Cafe)" Down Up
+  play "known networks" "Saved networks" "(Home|Cafe)" Down Home End
   tab_to Cancel "the sheet's Cancel" --back && press Return
   expect_shown "Saved networks" --gone || fail "the saved networks' sheet stayed after its Cancel"
 }
@@ -110,13 +110,15 @@ discovery() {
   close_window "^Settings$"
 }
 blocked_addresses() {
+  # Five blocks since the app signed in (the table lists those of the session).
   private_orbel_control POST /control/state "$(/usr/bin/python3 -c '
-import datetime, json
+import datetime, json, sys
 now = datetime.datetime.now(datetime.timezone.utc)
+step = max(now.timestamp() - float(sys.argv[1]), 1) / 6
 print(json.dumps({"alerts": [{"code": 17, "message": "Blocked",
-    "timestamp": (now - datetime.timedelta(minutes=i)).strftime("%Y-%m-%dT%H:%M:%S.%fZ"),
+    "timestamp": (now - datetime.timedelta(seconds=i * step)).strftime("%Y-%m-%dT%H:%M:%S.%fZ"),
     "data": {"ip_address": "198.51.100.%d" % (i + 10), "country_code": "DE" if i % 2 else "NL"}}
-    for i in range(5)]}))')" >/dev/null
+    for i in range(5)]}))' "$signed_in")" >/dev/null
   menu_pick "Threat Protection" "the protection window"
   activate "Threat Protection" || return 0
   play "threat protection table" "Blocked addresses" "198\.51\.100\.[0-9]+, .+, .+" Down Down End Home
@@ -148,13 +150,13 @@ tour_app_start "$app" "$probe_plugins"
 : >"$told"
 DBUS_SESSION_BUS_ADDRESS=$(cat "$work/session-bus") /usr/bin/python3 scripts/lib/tour-atspi.py listen "$app_pid" "$told" &
 listener=$!
-trap 'kill "$listener" 2>/dev/null; app_test_cleanup' EXIT
+trap 'kill "$listener" 2>/dev/null || true; app_test_cleanup' EXIT
 wait_until 30 grep -q -x listening "$told" || stop_at "the accessibility bus's events could not be listened to"
 wait_log "Device state: connectedAuthenticated" || stop_at "the app did not sign in by itself"
+signed_in=$EPOCHREALTIME
 
 for scene in "${scenes[@]}"; do
   "$scene"
 done
-kill "$listener" 2>/dev/null || true
 cp "$told" "$pictures/told.log"
 app_test_end
