@@ -12,7 +12,13 @@
 #       state (checked, selected, focused, ...), 1 when not
 #   tour-atspi.py names <pid> <window title>   lists the shown controls: role, name, box
 #   tour-atspi.py focused <pid> <window title>   the control that has the keyboard's focus: its
-#       role, name and box (x y width height) on one line, tab-separated; exits 1 when none has
+#       role, name and box (x y width height) on one line, tab-separated, and, where it is a list
+#       or table that tells one of its rows as focused (the keyboard's current row), that row's
+#       role and name; exits 1 when none has
+#   tour-atspi.py listen <pid> <file>   writes what a screen reader is told by the app to <file>,
+#       one line per event as it comes, until ended: "focus", "active-descendant" or "selected",
+#       then the role and name of the object told (tab-separated); "name" when the focused
+#       object's name changed
 import re
 import subprocess
 import sys
@@ -134,12 +140,50 @@ def click(pid, title, name, lowest_within=None):
                     "mouseup", "1"], check=True)
 
 
+ROWS = ("list item", "table row")
+
+
+def listen(pid, out):
+    """Writes the events a screen reader speaks from, those of the app `pid`, to the file `out`."""
+    def told(event):
+        try:
+            if event.source.get_process_id() != pid:
+                return
+            kind, node = None, event.source
+            if event.type == "object:state-changed:focused" and event.detail1 == 1:
+                kind = "focus"
+            elif event.type == "object:state-changed:selected" and event.detail1 == 1:
+                kind = "selected"
+            elif event.type == "object:active-descendant-changed":
+                kind, node = "active-descendant", event.any_data
+            elif event.type == "object:property-change:accessible-name" and \
+                    node.get_state_set().contains(Atspi.StateType.FOCUSED):
+                kind = "name"
+            if kind and node is not None:
+                line = "\t".join((kind, node.get_role_name(), (node.get_name() or "").replace("\n", " ")))
+                with open(out, "a", encoding="utf-8") as file:
+                    print(line, file=file)
+        except gi.repository.GLib.Error:
+            pass  # an object gone meanwhile
+
+    listener = Atspi.EventListener.new(told)
+    for kind in ("object:state-changed:focused", "object:state-changed:selected",
+                 "object:active-descendant-changed", "object:property-change:accessible-name"):
+        listener.register(kind)
+    with open(out, "a", encoding="utf-8") as file:
+        print("listening", file=file)
+    Atspi.event_main()
+
+
 def main():
     args = sys.argv[1:]
     if len(args) < 3:
-        fail("usage: click|state|names|focused <pid> <window title> ...")
+        fail("usage: click|state|names|focused|listen <pid> <window title or file> ...")
     Atspi.init()
     command, pid, title = args[0], int(args[1]), args[2]
+    if command == "listen":
+        listen(pid, title)
+        return
     if command == "click":
         lowest = args[args.index("--lowest-within") + 1] if "--lowest-within" in args else None
         click(pid, title, args[3], lowest)
@@ -148,13 +192,17 @@ def main():
         state = getattr(Atspi.StateType, args[4].upper())
         sys.exit(0 if target.get_state_set().contains(state) else 1)
     elif command == "focused":
-        # The deepest of those that say so (a tab bar and its tab both do).
+        # The deepest of those that say so (a tab bar and its tab both do); a list's current row
+        # says so too, told after the list.
         focused = [c for c in shown_controls(app_window(pid, title))
                    if c.get_state_set().contains(Atspi.StateType.FOCUSED)]
-        if not focused:
+        rows = [c for c in focused if c.get_role_name() in ROWS]
+        controls = [c for c in focused if c not in rows]
+        if not controls:
             fail(f'nothing has the focus in the window "{title}"')
-        deepest = next(c for c in reversed(focused) if not any(inside(o, c) and o != c for o in focused))
-        print(deepest.get_role_name(), deepest.get_name() or "", *box(deepest), sep="\t")
+        deepest = next(c for c in reversed(controls) if not any(inside(o, c) and o != c for o in controls))
+        row = (rows[0].get_role_name(), rows[0].get_name() or "") if rows else ()
+        print(deepest.get_role_name(), deepest.get_name() or "", *box(deepest), *row, sep="\t")
     elif command == "names":
         for c in shown_controls(app_window(pid, title)):
             print(c.get_role_name(), repr(c.get_name()), box(c))

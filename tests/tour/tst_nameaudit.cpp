@@ -2,7 +2,9 @@
 // button, a field without a label, a sheet without a title, a password field whose name Qt Quick
 // hides), one with a name, a label or text is not, nor a hidden one; so are two controls of one
 // window or dialog with one name, a combo box named by its value, and a control whose accessible
-// state says enabled while it is disabled.
+// state says enabled while it is disabled; and a row the keyboard lands on (of the kit's keyboard
+// list, of a list view that is a Tab stop) without a list item's or table row's role or without a
+// name is found, a row with both is not, nor a hidden one or one of a list the keyboard skips.
 #include "NameAudit.h"
 
 #include "TestEnvironment.h"
@@ -143,6 +145,66 @@ ApplicationWindow {
         QCOMPARE(details.size(), 1);
         QVERIFY2(details[0].startsWith(QStringLiteral("2 controls share the name \"Details\": button ")),
                  qPrintable(details[0]));
+        QCOMPARE(found.size(), 4);
+        QAccessible::setActive(false);
+    }
+
+    void rows() {
+        QQmlApplicationEngine engine;
+        engine.loadData(R"(
+import QtQuick
+Window {
+    width: 400; height: 400; visible: true; title: "Settings"
+    Column {
+        Item {
+            width: 200; height: 30; Accessible.role: Accessible.List; Accessible.name: "Interfaces"
+            activeFocusOnTab: true
+        }
+        Rectangle { objectName: "told"; readonly property bool keyboardRow: true; width: 200; height: 20
+                    Accessible.role: Accessible.ListItem; Accessible.name: "Wi-Fi, Connected" }
+        Rectangle { objectName: "roleless"; readonly property bool keyboardRow: true; width: 200; height: 20 }
+        Rectangle { objectName: "nameless"; readonly property bool keyboardRow: true; width: 200; height: 20
+                    Accessible.role: Accessible.ListItem }
+        Rectangle { objectName: "asButton"; readonly property bool keyboardRow: true; width: 200; height: 20
+                    Accessible.role: Accessible.Button; Accessible.name: "Ethernet" }
+        Rectangle { objectName: "hidden"; readonly property bool keyboardRow: true; visible: false }
+        ListView {
+            width: 200; height: 60; activeFocusOnTab: true; model: ["198.51.100.7", "198.51.100.8"]
+            Accessible.role: Accessible.Table; Accessible.name: "Blocked addresses"
+            delegate: Rectangle {
+                required property string modelData
+                objectName: modelData === "198.51.100.7" ? "toldLine" : "namelessLine"
+                width: 200; height: 20
+                Accessible.role: Accessible.Row
+                Accessible.name: modelData === "198.51.100.7" ? modelData : ""
+            }
+        }
+        ListView {
+            objectName: "notAStop"
+            width: 200; height: 40; model: 2
+            delegate: Rectangle { objectName: "skipped"; width: 200; height: 20 }
+        }
+    }
+})");
+        QCOMPARE(engine.rootObjects().size(), 1);
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QAccessible::setActive(true);
+
+        const QStringList found = NameAudit::findings(*window);
+        const auto only = [&found](const QString& objectName) {
+            const QStringList lines = about(found, QLatin1Char('"') + objectName + QLatin1Char('"'));
+            return lines.size() == 1 ? lines.first() : lines.join(QLatin1Char('\n'));
+        };
+        QVERIFY(only(QStringLiteral("roleless")).endsWith(QStringLiteral(" has no accessible role")));
+        QVERIFY(only(QStringLiteral("nameless")).endsWith(QStringLiteral(" has no accessible name")));
+        QVERIFY2(
+            only(QStringLiteral("asButton")).contains(QStringLiteral("not a list item's or a table row's")),
+            qPrintable(found.join(QLatin1Char('\n'))));
+        QVERIFY2(only(QStringLiteral("namelessLine")).endsWith(QStringLiteral(" has no accessible name")),
+                 qPrintable(found.join(QLatin1Char('\n'))));
+        QVERIFY(only(QStringLiteral("roleless")).contains(QStringLiteral("\"roleless\" at 0,50 (200x20)")));
         QCOMPARE(found.size(), 4);
         QAccessible::setActive(false);
     }

@@ -1,5 +1,7 @@
 #include "QuickAccessibility.h"
 
+#include "RowFocus.h"
+
 #include <QAccessible>
 #include <QQuickItem>
 // Qt's own accessible item, made for every accessible item as Qt makes it (Qt 6.4 offers no public
@@ -16,6 +18,10 @@ public:
         QAccessible::State state = QAccessibleQuickItem::state();
         if (!item()->isEnabled()) {
             state.disabled = true;
+        }
+        if (role() == QAccessible::ListItem || role() == QAccessible::Row) {
+            state.focusable = true;
+            state.focused = RowFocus::isFocusedRow(item());
         }
         return state;
     }

@@ -5,7 +5,9 @@
 //   enabled: its state says disabled now;
 // - a password field had no name, whatever the caller named it (Qt hides the name with the
 //   field's text): it has its label's name, the kit field's `accessibleName`, which is no secret;
-// - a password field gave its typed text as its value: it gives what is drawn (its bullets).
+// - a password field gave its typed text as its value: it gives what is drawn (its bullets);
+// - a list's rows (list items, table rows) said nothing of the keyboard: each can take it, and the
+//   current row of a list that has the focus says it is focused (RowFocus).
 // install() is called once per process before the first Qt Quick window (UiEngine does).
 namespace QuickAccessibility {
 void install();

@@ -8,6 +8,12 @@ import Yorv
 // The current row scrolls into view and draws the focus (a YorvFocusRing while showsFocus(row));
 // taking the focus, the list starts at the selected row (a row's `selected`), else at the first.
 // With selectionFollowsCurrent, moving to a row activates it too (a list whose click selects).
+// A screen reader is told the current row as the focused object (RowFocus): each row declares its
+// role (Accessible.ListItem) and its words (Accessible.name: its name and what it shows).
+// The current row is kept across a refresh of the rows' model: a row made anew in its place (the
+// row with the same keyboardKey, else objectName) becomes the current one, told again only when
+// its words changed; so is the place the list is scrolled to while it was hidden meanwhile (a join
+// shows its progress in place of the list).
 Item {
     id: list
 
@@ -39,10 +45,101 @@ Item {
         return found;
     }
 
+    function keyOf(row) {
+        return row.keyboardKey !== undefined ? row.keyboardKey : row.objectName;
+    }
+
+    // The current row's key, and the innermost scrolling view the list lies in with its place.
+    property var currentKey: undefined
+    property Flickable scroller: null
+    property real scrollerPlace: 0
+    property bool hadFocus: false
+
+    onCurrentRowChanged: {
+        if (list.currentRow) {
+            list.currentKey = keyOf(list.currentRow);
+        } else if (list.currentKey !== undefined) {
+            findAgain.restart(); // the rows are made anew, in the same call
+        }
+    }
+
+    function findCurrentAgain() {
+        if (list.currentRow)
+            return;
+        const again = rows().find(row => keyOf(row) === list.currentKey);
+        if (!again)
+            return;
+        list.currentRow = again;
+        RowFocus.follow(list, again);
+    }
+
+    // Hidden: the place it was scrolled to is kept; shown again, it is taken again as soon as the
+    // view's content is tall enough (as it is laid out again), or as near as it comes.
+    property bool placePending: false
+
+    onVisibleChanged: {
+        if (!visible) {
+            list.hadFocus = list.hadFocus || list.activeFocus;
+            list.placePending = false;
+            list.scroller = null;
+            for (let item = list.parent; item && !list.scroller; item = item.parent) {
+                if (item instanceof Flickable) {
+                    list.scroller = item;
+                    list.scrollerPlace = item.contentY;
+                }
+            }
+        } else {
+            list.findCurrentAgain(); // made anew while hidden
+            list.placePending = list.scroller !== null;
+            takePlaceAgain();
+            focusAgain.restart();
+        }
+    }
+
+    function takePlaceAgain() {
+        if (!list.placePending)
+            return;
+        const scroller = list.scroller;
+        scroller.contentY = Math.max(0, Math.min(list.scrollerPlace, scroller.contentHeight - scroller.height));
+        list.placePending = scroller.contentY < list.scrollerPlace;
+    }
+
+    function takeFocusAgain() {
+        const focused = list.Window.activeFocusItem;
+        if (list.visible && list.hadFocus && (focused === null || focused === list.Window.contentItem))
+            list.forceActiveFocus(Qt.OtherFocusReason);
+        list.hadFocus = false;
+    }
+
+    Timer {
+        id: findAgain
+
+        interval: 0
+        onTriggered: list.findCurrentAgain()
+    }
+    Timer {
+        id: focusAgain
+
+        interval: 0
+        onTriggered: list.takeFocusAgain()
+    }
+
+    Connections {
+        target: list.placePending ? list.scroller : null
+        function onContentHeightChanged() {
+            list.takePlaceAgain();
+        }
+        function onMovementStarted() {
+            list.placePending = false;
+        }
+    }
+
     function moveTo(row) {
         if (!row)
             return;
         list.currentRow = row;
+        list.placePending = false; // the current row is revealed instead
+        RowFocus.tell(list, row);
         FocusReveal.reveal(row);
         if (list.selectionFollowsCurrent)
             list.activated(row);
@@ -68,6 +165,7 @@ Item {
             list.currentRow = all.find(row => row.selected === true) ?? all[0] ?? null;
         if (list.currentRow)
             FocusReveal.reveal(list.currentRow);
+        RowFocus.tell(list, list.currentRow);
     }
 
     Keys.onUpPressed: step(-1)

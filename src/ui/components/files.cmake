@@ -9,6 +9,7 @@ list(APPEND ORBEL_UI_SOURCES
   components/PopupFocusReturn.h components/PopupFocusReturn.cpp
   components/QuickAccessibility.h components/QuickAccessibility.cpp
   components/RepeatedClickFilterQml.h components/RepeatedClickFilterQml.cpp
+  components/RowFocus.h components/RowFocus.cpp
   components/SizeClass.h
   components/Status.h
   components/StringTable.h components/StringTable.cpp

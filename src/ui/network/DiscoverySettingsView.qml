@@ -88,6 +88,8 @@ RowLayout {
                                 readonly property bool keyboardRow: true
 
                                 objectName: "service:" + modelData.interfaceName
+                                Accessible.role: Accessible.ListItem
+                                Accessible.name: OutsideText.line(modelData.interfaceName || "") + ", " + rowContent.statusLabel
                                 Layout.fillWidth: true
                                 implicitHeight: rowContent.implicitHeight + 8
                                 radius: 5

@@ -7,7 +7,8 @@ import Yorv
 // emits clicked() (unless the list's clickFilter drops it), as do Space and Return on the list's
 // current row; the right-click menu offers "Disconnect" for the joined network and "Forget" for a
 // saved one (none of them: no menu). The row is grey while the pointer is over it, when the list
-// reports the pointer over the list too.
+// reports the pointer over the list too. A screen reader reads the row as a list item: the name, then
+// connected, saved, secured (or not) and the signal in words.
 Item {
     id: row
 
@@ -16,6 +17,7 @@ Item {
     property string signalText
     property bool isConnected: false
     property bool isSaved: false
+    property bool isSecured: false
     property bool listIsHovering: false
     // The list's, so that the second click of a double-click does not act on the row that came
     // under the pointer after the first acted (none: every click acts).
@@ -30,6 +32,11 @@ Item {
     signal clicked()
     signal forgetRequested()
     signal disconnectRequested()
+
+    Accessible.role: Accessible.ListItem
+    Accessible.name: OutsideText.line(row.displayName) + (row.isConnected ? ", " + qsTr("connected") : "")
+                     + (row.isSaved ? ", " + qsTr("saved") : "") + ", " + (row.isSecured ? qsTr("secured") : qsTr("not secured"))
+                     + (row.signalText.length > 0 ? ", " + row.signalText : "")
 
     implicitWidth: content.implicitWidth + 2 * YorvStyle.padding
     implicitHeight: Math.max(40, content.implicitHeight) + 4

@@ -73,13 +73,31 @@ ColumnLayout {
             model: sheet.model.savedNetworks
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
-            // One Tab stop: the arrow keys select (the view keeps the current row in sight).
+            // One Tab stop: the arrow keys (Home, End) select (the view keeps the current row in sight); the
+            // current row is told to a screen reader as the focused one (RowFocus).
             activeFocusOnTab: true
             currentIndex: -1
             Accessible.role: Accessible.List
             Accessible.name: qsTr("Saved networks")
-            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
-            onCurrentItemChanged: if (activeFocus && currentItem) FocusReveal.reveal(currentItem)
+            onActiveFocusChanged: {
+                if (!activeFocus)
+                    return;
+                if (currentIndex < 0 && count > 0)
+                    currentIndex = 0;
+                RowFocus.tell(list, currentItem);
+            }
+            onCurrentItemChanged: {
+                if (activeFocus && currentItem) {
+                    FocusReveal.reveal(currentItem);
+                    RowFocus.tell(list, currentItem);
+                }
+            }
+            Keys.onPressed: event => {
+                if ((event.key === Qt.Key_Home || event.key === Qt.Key_End) && count > 0) {
+                    event.accepted = true;
+                    currentIndex = event.key === Qt.Key_Home ? 0 : count - 1;
+                }
+            }
 
             delegate: Rectangle {
                 id: knownRow
@@ -99,6 +117,8 @@ ColumnLayout {
                 }
 
                 objectName: "known:" + ssid
+                Accessible.role: Accessible.ListItem
+                Accessible.name: OutsideText.line(ssid)
                 width: ListView.view.width
                 height: 25
                 radius: 4

@@ -95,6 +95,8 @@ RowLayout {
                             readonly property bool keyboardRow: true
 
                             objectName: "interface:" + interfaceName
+                            Accessible.role: Accessible.ListItem
+                            Accessible.name: OutsideText.line(interfaceName) + ", " + statusString
                             Layout.fillWidth: true
                             implicitHeight: rowContent.implicitHeight + 8
                             radius: 5

@@ -89,6 +89,7 @@ Item {
                                 required signalText
                                 required isConnected
                                 required isSaved
+                                required isSecured
 
                                 objectName: "row:" + ssid
                                 width: section.width

@@ -28,6 +28,8 @@ QVariant WifiNetworkListModel::data(const QModelIndex& index, int role) const {
         return network.connectedAccessPoint.has_value();
     case IsSavedRole:
         return network.id.has_value();
+    case IsSecuredRole:
+        return network.hasSecurity();
     case NetworkRole:
         return QVariant::fromValue(network);
     default:
@@ -43,6 +45,7 @@ QHash<int, QByteArray> WifiNetworkListModel::roleNames() const {
         {SignalTextRole, "signalText"},
         {IsConnectedRole, "isConnected"},
         {IsSavedRole, "isSaved"},
+        {IsSecuredRole, "isSecured"},
         {NetworkRole, "network"},
     };
 }

@@ -23,6 +23,7 @@ public:
         SignalTextRole,  // "Good Signal"
         IsConnectedRole, // has a connected access point
         IsSavedRole,     // has a saved-entry id
+        IsSecuredRole,   // asks for a password
         NetworkRole,     // the WifiNetwork itself, for handing back to the view models
     };
 

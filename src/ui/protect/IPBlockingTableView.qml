@@ -144,7 +144,7 @@ Item {
     ListView {
         id: table
         objectName: "blockedTable"
-        Accessible.role: Accessible.Pane
+        Accessible.role: Accessible.Table
         Accessible.name: qsTr("Blocked addresses")
         anchors.left: parent.left
         anchors.right: parent.right
@@ -156,16 +156,30 @@ Item {
 
         ScrollBar.vertical: ScrollBar {}
 
-        // One Tab stop: the arrow keys move the current row (kept in sight), Space or Return opens
-        // its details; its Details button shows the focus.
+        // One Tab stop: the arrow keys (Home, End) move the current row (kept in sight), Space or Return opens
+        // its details; its Details button shows the focus. The current row is told to a screen
+        // reader as the focused one (RowFocus): its address, country and time.
         activeFocusOnTab: true
         currentIndex: -1
         onActiveFocusChanged: {
-            if (activeFocus && currentIndex < 0 && count > 0)
+            if (!activeFocus)
+                return;
+            if (currentIndex < 0 && count > 0)
                 currentIndex = Math.max(0, indexAt(0, contentY + 1));
+            RowFocus.tell(table, currentItem);
         }
-        onCurrentItemChanged: if (activeFocus && currentItem) FocusReveal.reveal(currentItem)
+        onCurrentItemChanged: {
+            if (activeFocus && currentItem) {
+                FocusReveal.reveal(currentItem);
+                RowFocus.tell(table, currentItem);
+            }
+        }
         Keys.onPressed: event => {
+            if ((event.key === Qt.Key_Home || event.key === Qt.Key_End) && count > 0) {
+                event.accepted = true;
+                currentIndex = event.key === Qt.Key_Home ? 0 : count - 1;
+                return;
+            }
             if (event.key !== Qt.Key_Space && event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
                 return;
             event.accepted = true;
@@ -185,6 +199,9 @@ Item {
                 root.openDetails(tableRow.index, infoButton);
             }
             objectName: "tableRow"
+            Accessible.role: Accessible.Row
+            Accessible.name: OutsideText.line(tableRow.address) + ", " + OutsideText.line(tableRow.country) + ", "
+                             + OutsideText.line(tableRow.date)
             width: ListView.view.width
             height: 26
             color: tableRow.index % 2 ? Qt.rgba(YorvStyle.separator.r, YorvStyle.separator.g, YorvStyle.separator.b, 0.05)

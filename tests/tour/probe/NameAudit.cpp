@@ -6,6 +6,8 @@
 #include <QQuickWindow>
 #include <QWidget>
 
+#include <functional>
+
 namespace {
 bool isControl(QAccessible::Role role) {
     switch (role) {
@@ -84,6 +86,65 @@ std::optional<bool> disabled(const QObject* object) {
     return std::nullopt;
 }
 
+// "QQuickRectangle "row:Home" at x,y (w x h)": a row as an item, which may have no accessible
+// interface at all.
+QString describeItem(QQuickItem* item) {
+    const QRectF place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return QStringLiteral("row %1 \"%2\" at %3,%4 (%5x%6)")
+        .arg(QString::fromLatin1(item->metaObject()->className()), item->objectName())
+        .arg(place.x())
+        .arg(place.y())
+        .arg(place.width())
+        .arg(place.height());
+}
+
+// Each shown row the keyboard can land on: a row of the kit's keyboard list (an item that says
+// `keyboardRow: true`) and a delegate of a list view that is a Tab stop of its own.
+void forEachRow(QQuickItem* item, const std::function<void(QQuickItem*)>& visit) {
+    if (!item->isVisible()) {
+        return;
+    }
+    if (item->property("keyboardRow").toBool()) {
+        visit(item);
+        return;
+    }
+    if (item->inherits("QQuickListView") && item->activeFocusOnTab()) {
+        const int count = item->property("count").toInt();
+        for (int index = 0; index < count; ++index) {
+            QQuickItem* delegate = nullptr; // made only where it is shown
+            QMetaObject::invokeMethod(item, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate),
+                                      Q_ARG(int, index));
+            if (delegate && delegate->isVisible()) {
+                visit(delegate);
+            }
+        }
+    }
+    for (QQuickItem* child : item->childItems()) {
+        forEachRow(child, visit);
+    }
+}
+
+// A row is told as what it is (a list item or a table row) and by its words.
+QStringList rowFindings(QQuickWindow& window) {
+    QStringList found;
+    forEachRow(window.contentItem(), [&found](QQuickItem* row) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(row);
+        if (!node) {
+            found << describeItem(row) + QStringLiteral(" has no accessible role");
+            return;
+        }
+        if (node->role() != QAccessible::ListItem && node->role() != QAccessible::Row) {
+            found << describeItem(row) +
+                         QStringLiteral(" has the role %1, not a list item's or a table row's")
+                             .arg(int(node->role()));
+        }
+        if (node->text(QAccessible::Name).trimmed().isEmpty()) {
+            found << describeItem(row) + QStringLiteral(" has no accessible name");
+        }
+    });
+    return found;
+}
+
 struct Audit {
     QStringList found;
     // The shown controls of each scope by name.
@@ -155,7 +216,7 @@ QStringList findingsOf(QObject* root) {
 } // namespace
 
 QStringList NameAudit::findings(QQuickWindow& window) {
-    return findingsOf(&window);
+    return findingsOf(&window) + rowFindings(window);
 }
 
 QStringList NameAudit::findings(QWidget& window) {

@@ -1,6 +1,8 @@
 // What a screen reader reads of the kit's Qt Quick controls: a disabled button (or one in a
 // disabled container) says disabled, a password field keeps its label's name and never gives its
-// typed text, and a sheet or an alert is named by its title.
+// typed text, a sheet or an alert is named by its title, and the keyboard list's current row is
+// told as the focused list item (again only when its words change, also when a refresh makes it
+// anew).
 #include "UiEngine.h"
 
 #include "TestEnvironment.h"
@@ -12,8 +14,25 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+// Turns the platform's accessibility on as a screen reader's bridge does (events are sent only then).
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 Q_IMPORT_QML_PLUGIN(YorvPlugin)
+
+namespace {
+// What a screen reader was told: each event's kind and the object's name.
+QList<QPair<QAccessible::Event, QString>> told;
+
+void record(QAccessibleEvent* event) {
+    told.append({event->type(), event->object() ? event->object()->objectName() : QString()});
+}
+
+int toldCount(QAccessible::Event kind, const QString& objectName) {
+    return int(std::count(told.cbegin(), told.cend(), QPair(kind, objectName)));
+}
+} // namespace
 
 class TestQuickAccessibility : public QObject {
     Q_OBJECT
@@ -49,6 +68,38 @@ ApplicationWindow {
             echoMode: TextInput.Password; text: "secret-1"
         }
         YorvTextFieldStyle { objectName: "name"; placeholderText: "Network Name" }
+    }
+    Item {
+        objectName: "rowScene"
+        x: 200; y: 150; width: 200; height: 100
+        function refresh(index, strength) {
+            const name = networks.get(index).name;
+            networks.remove(index);
+            networks.insert(index, { name: name, strength: strength });
+        }
+        function setStrength(index, strength) { networks.setProperty(index, "strength", strength); }
+        Column {
+            id: rows
+            Repeater {
+                model: ListModel {
+                    id: networks
+                    ListElement { name: "Home"; strength: "Good" }
+                    ListElement { name: "Cafe"; strength: "Weak" }
+                    ListElement { name: "Attic"; strength: "Weak" }
+                }
+                Rectangle {
+                    required property string name
+                    required property string strength
+                    readonly property bool keyboardRow: true
+                    objectName: "row:" + name
+                    enabled: name !== "Attic"
+                    width: 200; height: 30
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: name + ", " + strength
+                }
+            }
+        }
+        YorvKeyboardList { objectName: "rowKeys"; anchors.fill: rows; rowsRoot: rows; Accessible.name: "Networks" }
     }
     Popup {
         id: sheet
@@ -100,6 +151,63 @@ ApplicationWindow {
         QVERIFY(sheet);
         QCOMPARE(sheet->role(), QAccessible::Dialog);
         QCOMPARE(sheet->text(QAccessible::Name), QStringLiteral("Known Networks"));
+    }
+
+    void keyboardRowsAreToldAsTheyAreReached() {
+        told.clear();
+        QAccessible::installUpdateHandler(record);
+        // A screen reader listens: the platform's accessibility is on, as the bus's bridge turns it.
+        QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform);
+        platform->setActive(true);
+        auto* scene = window->findChild<QQuickItem*>(QStringLiteral("rowScene"));
+        auto* keys = window->findChild<QQuickItem*>(QStringLiteral("rowKeys"));
+        // The rows are the Repeater's (not found by name from the window): the list's current one.
+        const auto currentRow = [keys] { return keys->property("currentRow").value<QQuickItem*>(); };
+        const auto current = [&currentRow] { return QAccessible::queryAccessibleInterface(currentRow()); };
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        keys->forceActiveFocus();
+        // The list, then its current row.
+        QTRY_COMPARE(toldCount(QAccessible::Focus, QStringLiteral("row:Home")), 1);
+        const qsizetype list = told.indexOf(QPair(QAccessible::Focus, QStringLiteral("rowKeys")));
+        QVERIFY(list >= 0 && list < told.indexOf(QPair(QAccessible::Focus, QStringLiteral("row:Home"))));
+        QAccessibleInterface* home = current();
+        QCOMPARE(home->role(), QAccessible::ListItem);
+        QCOMPARE(home->text(QAccessible::Name), QStringLiteral("Home, Good"));
+        QVERIFY(home->state().focused);
+
+        QTest::keyClick(window, Qt::Key_Down);
+        QTRY_COMPARE(toldCount(QAccessible::Focus, QStringLiteral("row:Cafe")), 1);
+        QVERIFY(!home->state().focused);
+        QCOMPARE(current()->text(QAccessible::Name), QStringLiteral("Cafe, Weak"));
+        QVERIFY(current()->state().focused);
+
+        // Its words change while it is current (a scan): told as its new name, not as a new focus.
+        told.clear();
+        QMetaObject::invokeMethod(scene, "setStrength", Q_ARG(QVariant, 1),
+                                  Q_ARG(QVariant, QStringLiteral("Good")));
+        QCOMPARE(toldCount(QAccessible::NameChanged, QStringLiteral("row:Cafe")), 1);
+        // Made anew with the same words (its model refreshed): the current row again, not told.
+        QQuickItem* before = currentRow();
+        QMetaObject::invokeMethod(scene, "refresh", Q_ARG(QVariant, 1),
+                                  Q_ARG(QVariant, QStringLiteral("Good")));
+        QTRY_VERIFY(currentRow() && currentRow() != before);
+        QCOMPARE(currentRow()->objectName(), QStringLiteral("row:Cafe"));
+        QVERIFY(current()->state().focused);
+        QCoreApplication::processEvents();
+        QCOMPARE(toldCount(QAccessible::Focus, QStringLiteral("row:Cafe")), 0);
+        // Made anew with other words: told again.
+        QMetaObject::invokeMethod(scene, "refresh", Q_ARG(QVariant, 1),
+                                  Q_ARG(QVariant, QStringLiteral("Weak")));
+        QTRY_COMPARE(toldCount(QAccessible::Focus, QStringLiteral("row:Cafe")), 1);
+
+        // A disabled row is told as one.
+        QTest::keyClick(window, Qt::Key_Down);
+        QTRY_COMPARE(toldCount(QAccessible::Focus, QStringLiteral("row:Attic")), 1);
+        QVERIFY(current()->state().disabled);
+        QAccessible::installUpdateHandler(nullptr);
+        platform->setActive(false);
     }
 
     void cleanupTestCase() { QAccessible::setActive(false); }

@@ -4,8 +4,9 @@ import QtTest
 import Yorv
 
 // The keyboard in the kit's windows: Return presses a focused button as Space does, a list of rows
-// is one Tab stop moved by the arrows, a focused item scrolls into view, and a closed popup gives
-// the focus back to the control that opened it.
+// is one Tab stop moved by the arrows and keeps its place and current row across a refresh of its
+// model, a focused item scrolls into view, and a closed popup gives the focus back to the control
+// that opened it.
 Item {
     id: root
 
@@ -81,6 +82,77 @@ Item {
                 anchors.fill: rows
                 rowsRoot: rows
                 onActivated: row => parent.activated.push(row.objectName)
+            }
+        }
+    }
+
+    Component {
+        id: refreshedList
+
+        // Ten rows from a model in a view 100 high; the list gives its place to a progress line
+        // while hidden (as a join's progress replaces the Wi-Fi list).
+        Flickable {
+            property alias keys: keys
+            property alias section: section
+            property alias networks: networks
+
+            function refresh(index) {
+                const name = networks.get(index).name;
+                networks.remove(index);
+                networks.insert(index, { name: name });
+            }
+
+            width: 300
+            height: 100
+            contentHeight: column.height
+
+            Column {
+                id: column
+
+                width: 300
+
+                Item {
+                    id: section
+
+                    width: 300
+                    height: rows.height
+
+                    Column {
+                        id: rows
+
+                        width: 300
+
+                        Repeater {
+                            model: ListModel {
+                                id: networks
+
+                                Component.onCompleted: {
+                                    for (let i = 0; i < 10; ++i)
+                                        append({ name: "Network " + i });
+                                }
+                            }
+
+                            Rectangle {
+                                required property string name
+                                readonly property bool keyboardRow: true
+                                objectName: "row:" + name
+                                width: 300
+                                height: 30
+                            }
+                        }
+                    }
+                    YorvKeyboardList {
+                        id: keys
+
+                        anchors.fill: rows
+                        rowsRoot: rows
+                    }
+                }
+                Rectangle {
+                    width: 300
+                    height: 20
+                    visible: !section.visible
+                }
             }
         }
     }
@@ -256,6 +328,38 @@ Item {
             keyClick(Qt.Key_Tab);
             verify(!list.keys.activeFocus);
             verify(!list.keys.showsFocus(list.keys.currentRow));
+        }
+
+        function test_listKeepsItsPlaceAndCurrentRowAcrossARefresh() {
+            const view = createTemporaryObject(refreshedList, root);
+            waitForRendering(view);
+            view.keys.forceActiveFocus(Qt.TabFocusReason);
+            keyClick(Qt.Key_End);
+            for (let i = 0; i < 3; ++i)
+                keyClick(Qt.Key_Up);
+            const row = view.keys.currentRow;
+            compare(row.objectName, "row:Network 6");
+            const place = view.contentY;
+            verify(place > 0);
+            // The current row made anew (a scan): the new one is current, the view stays put.
+            view.refresh(6);
+            tryVerify(() => view.keys.currentRow !== null && view.keys.currentRow !== row);
+            compare(view.keys.currentRow.objectName, "row:Network 6");
+            compare(view.contentY, place);
+            keyClick(Qt.Key_Down);
+            compare(view.keys.currentRow.objectName, "row:Network 7");
+            keyClick(Qt.Key_Up);
+            // Hidden while a join runs (the view shrinks to its progress line), refreshed, shown
+            // again: back in its place, with the keyboard on the same row.
+            view.section.visible = false;
+            waitForRendering(view);
+            view.refresh(6);
+            view.refresh(2);
+            view.section.visible = true;
+            tryCompare(view, "contentY", place);
+            tryVerify(() => view.keys.activeFocus);
+            tryVerify(() => view.keys.currentRow !== null && view.keys.currentRow.objectName === "row:Network 6");
+            verify(view.keys.showsFocus(view.keys.currentRow));
         }
 
         function test_focusedItemScrollsIntoView() {
