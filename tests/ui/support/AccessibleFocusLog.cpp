@@ -50,7 +50,8 @@ void AccessibleFocusLog::start() {
 void AccessibleFocusLog::stop() {
     if (recording == this) {
         QAccessible::installUpdateHandler(nullptr);
-        if (QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility()) {
+        if (QPlatformAccessibility* platform =
+                QGuiApplicationPrivate::platformIntegration()->accessibility()) {
             platform->setActive(false);
         }
         recording = nullptr;
