@@ -106,7 +106,8 @@ bool PopupFocusReturn::focusIn(QQuickItem& item, Qt::FocusReason reason) {
         }
         return false;
     }
-    if (reason != Qt::PopupFocusReason) {
+    // A popup opening or closing, or the focused control of a popup gone (its page unloaded).
+    if (reason != Qt::PopupFocusReason && !(reason == Qt::OtherFocusReason && popupOf(&item))) {
         return false;
     }
     if (const Holder* holder = lastHolder(item)) {

@@ -7,8 +7,9 @@ class QQuickItem;
 
 // The keyboard's focus as popups (sheets, alerts, popovers) open and close, so that it is always on
 // a control a screen reader can name. A popup that opens with the focus on its frame or on an
-// item that is no control (a page, a loader) gives it to its first control in the Tab order (or
-// to the one of its own that had it last, under a popup over it that closed). Qt leaves the focus
+// item that is no control (a page, a loader), or whose focused control goes (its page unloaded as
+// it closes), gives it to its first control in the Tab order (or to the one of its own that had it
+// last, under a popup over it that closed). Qt leaves the focus
 // of a closed popup on the window's content, or on the frame of the popup below it, where nothing
 // shows it and the next Tab starts over; here, the control that had it before takes it again, once
 // it is still shown and enabled. Either way with the reason the control had it for (or, in a

@@ -71,6 +71,30 @@ Item {
                                   "Forget Network");
         }
 
+        // The connect sheet of a secured network, opened from the Wi-Fi list: its password field,
+        // and Escape back to the list.
+        function test_connectSheet() {
+            const pane = wifiPane();
+            const list = findChild(pane, "networkKeys");
+            list.forceActiveFocus(Qt.TabFocusReason);
+            FocusLog.start();
+            findChild(pane, "row:Secure").clicked(); // as Return on its row does
+            const sheet = findChild(pane, "connectSheet");
+            tryCompare(sheet, "opened", true);
+            tryVerify(() => FocusLog.stops.length > 0
+                      && /^EditableText 'Password' in 'Connect'$/.test(FocusLog.stops[FocusLog.stops.length - 1]),
+                      2000, JSON.stringify(FocusLog.stops));
+            const told = FocusLog.stops.length;
+            keyClick(Qt.Key_Escape);
+            tryVerify(() => !sheet.visible);
+            tryVerify(() => list.activeFocus);
+            wait(50);
+            const out = FocusLog.stops.slice(told);
+            FocusLog.stop();
+            compare(out.length, 1, "the way out: " + JSON.stringify(out));
+            verify(!out[0].includes("''"), "a nameless stop on the way out: " + out[0]);
+        }
+
         function test_discoverySwitch() {
             const view = createTemporaryObject(discoveryComponent, root, { model: NetworkDoubles.discoveryModel() });
             tryVerify(() => findChild(view, "service:Hotel") !== null);
