@@ -7,6 +7,7 @@
 #   tab_to <name> <step> [--back]   Tab (Shift+Tab) to the control named so, in drawing order
 #   expect_focus <name> <step>, expect_focus_role <role> <step>, expect_shown <name> [--gone]
 #   expect_request <request> <step>  what the simulated Orbel was asked
+#   to_tab <tab>            selects the Settings tab so named from its tab bar (one Tab stop) by Right
 window_title=
 # The control that has the focus in the window: "role<TAB>name<TAB>x<TAB>y<TAB>w<TAB>h", or nothing.
 focused() { atspi focused "$window_title" 2>/dev/null || true; }
@@ -95,3 +96,15 @@ activate() {
   sleep 0.5
 }
 
+# Settings' tab bar is one Tab stop, the selected tab: Shift+Tab to it, then Right (at most five
+# times) to the tab named `$1`, which is then selected; fails the step otherwise.
+settings_tabs="Networks|Computers|Orbel|General|Manage|Discovery"
+to_tab() {
+  tab_to "$settings_tabs" "the tab bar, for the $1 tab" --back || return 1
+  local moves=0
+  while ! focus_named "$1"; do
+    ((moves++ < 5)) || { fail "the $1 tab: Right did not reach it (\"$(focused_name)\" has the focus)"; return 1; }
+    press_and_wait Right || { fail "the $1 tab: Right moved the focus nowhere from \"$(focused_name)\""; return 1; }
+  done
+  expect_state Settings "$1" "the $1 tab" checked
+}

@@ -5,8 +5,8 @@
 # from the simulated Orbel (what the app asked of it). Only the tray's menu is opened with the
 # pointer, as the windows are reached from it. Settings: the Networks tab (an interface chosen in
 # the list, a network joined from the Wi-Fi list, the connect sheet of a secured network opened and
-# cancelled, the saved networks' sheet, a saved network forgotten there), every tab selected, the
-# General tab's switch, the Manage tab's sheets opened and cancelled, Discovery's list; Threat
+# cancelled, the saved networks' sheet, a saved network forgotten there), every tab selected by the
+# arrows on the tab bar (one Tab stop), the General tab's switch, the Manage tab's sheets opened and cancelled, Discovery's list; Threat
 # Protection, each row's details; the first run to signed in. Tab goes through each window in the
 # order it is drawn (top to bottom, a pane to the right after the one at its left), a focused row is
 # shown, and a closed sheet gives the focus back to the control that opened it. The desktop is the
@@ -102,9 +102,9 @@ if tab_to "All Saved Networks\.\.\." "the saved networks' button" --back || tab_
     fail "Return on \"All Saved Networks...\" opened no sheet"
   fi
 fi
-# Every tab, each selected by Space on its button.
+# Every tab, each selected by Right on the tab bar.
 for tab in Computers Orbel General Manage; do
-  tab_to "$tab" "the $tab tab" --back && press space && expect_state Settings "$tab" "the $tab tab" checked || true
+  to_tab "$tab" || true
   sleep 1
   picture "settings-${tab,,}"
   [[ $tab == General ]] && {
@@ -121,14 +121,28 @@ for tab in Computers Orbel General Manage; do
     press space
     tab_to General "the General tab, again" --back
   }
+  [[ $tab == Orbel ]] && {
+    # The tab bar is one stop: Tab from the selected tab goes into the page, Shift+Tab back to it,
+    # and Left selects the tab before it (and back by Right).
+    press_and_wait Tab || fail "Tab moved the focus nowhere from the tab bar"
+    [[ $(focused | cut -f1) != "page tab" ]] || fail "Tab from the selected tab stopped at another tab: $(focused_name)"
+    press_and_wait shift+Tab && expect_focus Orbel "Shift+Tab back to the tab bar"
+    press_and_wait Left && expect_focus Computers "Left on the tab bar" &&
+      expect_state Settings Computers "Left on the tab bar" checked
+    press_and_wait Right && expect_focus Orbel "Right on the tab bar"
+  }
 done
 # The Manage tab's sheets: each opened by Return and cancelled by its Cancel link (Tab, Return);
 # the focus goes back to the button that opened it.
 for action in "Reboot…" "Erase…" "Factory Reset…"; do
   if tab_to "$action" "the button \"$action\""; then
-    # The sheet, once open, holds the focus: Tab before then moves it in the window.
+    # The sheet takes the focus to its first control, its Cancel link (the factory reset's to its
+    # code field, where the typing goes).
     press_and_wait Return || true
-    if tab_to Cancel "the sheet of \"$action\", opened by Return: its Cancel link"; then
+    first=Cancel
+    [[ $action == "Factory Reset…" ]] && first="Reset Code"
+    if expect_focus "$first" "the sheet of \"$action\", opened by Return: its first control" &&
+      tab_to Cancel "the sheet of \"$action\": its Cancel link"; then
       picture "settings-sheet-${action%…}-cancel-focused"
       press Return
       expect_focus "$action" "the sheet of \"$action\" gives the focus back"
@@ -139,7 +153,7 @@ done
 # Discovery: Alt adds its tab; its list of network services is one stop, Down chooses the next.
 press Alt_L
 wait_until 30 shown Discovery || fail "Alt added no Discovery tab"
-if tab_to Discovery "the Discovery tab" && press space && expect_state Settings Discovery "the Discovery tab" checked; then
+if to_tab Discovery; then
   tab_to "Network services" "the services' list" && {
     press Down
     sleep 0.5

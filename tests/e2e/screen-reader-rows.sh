@@ -104,8 +104,7 @@ known_networks() {
 discovery() {
   press Alt_L
   wait_until 30 shown Discovery || fail "Alt added no Discovery tab"
-  tab_to Discovery "the Discovery tab" --back && press space
-  expect_state Settings Discovery "the Discovery tab" checked || return 0
+  to_tab Discovery || return 0
   play "discovery services" "Network services" ".+, (Connected|Not Connected|Inactive)" Down Up
   close_window "^Settings$"
 }

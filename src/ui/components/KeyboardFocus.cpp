@@ -62,7 +62,9 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        focusReturn_.focusIn(*item, reason);
+        if (focusReturn_.focusIn(*item, reason)) {
+            return true; // the focus goes on to a control: nothing is told of this stop
+        }
         if (fromKeyboardOrCode(reason) && item->window() && item->window()->activeFocusItem() == item) {
             FocusReveal::scrollTo(*item);
         }

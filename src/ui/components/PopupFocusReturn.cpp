@@ -5,6 +5,8 @@
 
 namespace {
 constexpr qsizetype kKept = 32;
+// Enough for the controls of any popup of the screens.
+constexpr int kChainLimit = 500;
 
 // The frame of the popup that shows `item` (the popup's own item), or none.
 const QQuickItem* popupOf(const QQuickItem* item) {
@@ -16,46 +18,110 @@ const QQuickItem* popupOf(const QQuickItem* item) {
     return nullptr;
 }
 
-// Where Qt leaves the focus when a popup closes: no control, only the window's content or a
-// popup's frame.
+bool within(const QQuickItem* item, const QQuickItem* ancestor) {
+    for (; item; item = item->parentItem()) {
+        if (item == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where Qt leaves the focus when a popup opens or closes: no control, only the window's content, a
+// popup's frame, or an item of a popup that the Tab key does not stop at (a page, a loader).
 bool bare(const QQuickItem& item) {
     const QQuickWindow* window = item.window();
     return &item == window->contentItem() || item.inherits("QQuickPopupItem") ||
-           (window->contentItem() && &item == window->contentItem()->parentItem());
+           (window->contentItem() && &item == window->contentItem()->parentItem()) ||
+           (popupOf(&item) && !item.activeFocusOnTab());
+}
+
+// The popup's first control in the Tab order, or none.
+QQuickItem* firstControl(QQuickItem& popup) {
+    QQuickItem* next = &popup;
+    for (int step = 0; step < kChainLimit; ++step) {
+        next = next->nextItemInFocusChain(true);
+        if (!next || next == &popup) {
+            return nullptr;
+        }
+        if (within(next, &popup) && next->isVisible() && next->isEnabled()) {
+            return next;
+        }
+    }
+    return nullptr;
 }
 } // namespace
 
-void PopupFocusReturn::focusIn(QQuickItem& item, Qt::FocusReason reason) {
+const PopupFocusReturn::Holder* PopupFocusReturn::lastHolder(const QQuickItem& bare) const {
+    const QQuickItem* popup = popupOf(&bare);
+    for (auto holder = holders_.crbegin(); holder != holders_.crend(); ++holder) {
+        const QQuickItem* held = holder->item;
+        if (held && held->window() == bare.window() && popupOf(held) == popup && held->isVisible() &&
+            held->isEnabled()) {
+            return &*holder;
+        }
+    }
+    return nullptr;
+}
+
+void PopupFocusReturn::pass(QQuickItem& bare, QQuickItem& to, Qt::FocusReason reason) {
+    // After Qt has ended the change it is making.
+    QMetaObject::invokeMethod(
+        &to,
+        [to = QPointer<QQuickItem>(&to), bareItem = QPointer<QQuickItem>(&bare), reason] {
+            if (to && bareItem && to->window() && to->window()->activeFocusItem() == bareItem) {
+                to->forceActiveFocus(reason);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+bool PopupFocusReturn::focusIn(QQuickItem& item, Qt::FocusReason reason) {
     QQuickWindow* window = item.window();
     if (!window || window->activeFocusItem() != &item) {
-        return; // one of the focus scopes around the item that takes it
+        return false; // one of the focus scopes around the item that takes it
     }
     if (!bare(item)) {
+        // Qt gives the popup below a closed one its focus back with a reason of its own: the
+        // control keeps the reason it had (and its ring).
+        Qt::FocusReason kept = reason;
+        for (const Holder& holder : std::as_const(holders_)) {
+            if (holder.item == &item && reason == Qt::PopupFocusReason) {
+                kept = holder.reason;
+                // After the control has taken Qt's reason.
+                QMetaObject::invokeMethod(
+                    &item,
+                    [control = QPointer<QQuickItem>(&item), kept] {
+                        if (control && control->hasActiveFocus()) {
+                            control->setProperty("focusReason", int(kept));
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
         holders_.removeIf([&item](const Holder& holder) { return !holder.item || holder.item == &item; });
-        holders_.append({&item, reason});
+        holders_.append({&item, kept});
         if (holders_.size() > kKept) {
             holders_.removeFirst();
         }
-        return;
+        return false;
     }
-    if (reason != Qt::PopupFocusReason) {
-        return;
+    // A popup opening or closing, or the focused control of a popup gone (its page unloaded).
+    if (reason != Qt::PopupFocusReason && !(reason == Qt::OtherFocusReason && popupOf(&item))) {
+        return false;
     }
-    const QQuickItem* popup = popupOf(&item);
-    for (auto holder = holders_.crbegin(); holder != holders_.crend(); ++holder) {
-        QQuickItem* held = holder->item;
-        if (held && held->window() == window && popupOf(held) == popup && held->isVisible() &&
-            held->isEnabled()) {
-            // After Qt has ended the change it is making.
-            QMetaObject::invokeMethod(
-                held,
-                [held, bareItem = QPointer<QQuickItem>(&item), reason = holder->reason] {
-                    if (bareItem && held->window() && held->window()->activeFocusItem() == bareItem) {
-                        held->forceActiveFocus(reason);
-                    }
-                },
-                Qt::QueuedConnection);
-            return;
-        }
+    if (const Holder* holder = lastHolder(item)) {
+        pass(item, *holder->item, holder->reason);
+        return true;
     }
+    auto* popup = const_cast<QQuickItem*>(popupOf(&item));
+    QQuickItem* control = popup ? firstControl(*popup) : nullptr;
+    if (!control) {
+        return false;
+    }
+    // As the control that opened the popup had the focus: a ring from the keyboard, none from a click.
+    const Holder* opener = holders_.isEmpty() ? nullptr : &holders_.constLast();
+    pass(item, *control,
+         opener && opener->item && opener->item->window() == window ? opener->reason : Qt::OtherFocusReason);
+    return true;
 }

@@ -26,6 +26,7 @@ list(APPEND ORBEL_UI_QML
   components/Divided.qml
   components/LoadingOverlay.qml
   components/ModalOverlay.qml
+  components/PopupClickStop.qml
   components/PopupName.qml
   components/NetworkScanningView.qml
   components/StatusOverlay.qml

@@ -100,6 +100,7 @@ Item {
         title: page.text("deleteConfirmationAlertTitle")
 
         PopupName { popup: confirmation; name: confirmation.title }
+        PopupClickStop {}
 
         Connections {
             target: page.model

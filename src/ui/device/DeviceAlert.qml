@@ -9,6 +9,7 @@ Dialog {
     id: alert
 
     PopupName { popup: alert; name: alert.title }
+    PopupClickStop {}
 
     property bool shown: false
     property string message
@@ -18,6 +19,7 @@ Dialog {
 
     anchors.centerIn: Overlay.overlay
     modal: true
+    focus: true // to its first button as it opens
     closePolicy: Popup.CloseOnEscape
     width: Math.min(300, parent ? parent.width : 300)
 

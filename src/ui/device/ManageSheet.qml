@@ -39,6 +39,7 @@ Popup {
 
     // Every page has a title; qmllint sees the loader's item as a plain object.
     PopupName { popup: sheet; name: sheet.page ? sheet.page.title ?? "" : "" } // qmllint disable type
+    PopupClickStop {}
 
     ModalOverlay {
         id: overlay

@@ -95,6 +95,7 @@ ColumnLayout {
             popup: confirmation
             name: StringTable.text("Localizable", confirmation.enabling ? "Make Active" : "Make Inactive")
         }
+        PopupClickStop {}
 
         function ask(enabling) {
             confirmation.enabling = enabling;

@@ -8,6 +8,7 @@ Dialog {
     id: alert
 
     PopupName { popup: alert; name: alert.title }
+    PopupClickStop {}
 
     property var network
     property string ssid

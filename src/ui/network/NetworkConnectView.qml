@@ -189,9 +189,11 @@ Item {
         title: StringTable.text("Localizable", "Autofill Password")
 
         PopupName { popup: autofillAlert; name: autofillAlert.title }
+        PopupClickStop {}
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        focus: true // to its first button as it opens
         closePolicy: Popup.CloseOnEscape
         width: 340
 

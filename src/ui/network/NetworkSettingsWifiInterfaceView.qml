@@ -79,6 +79,7 @@ ColumnLayout {
         height: 350 + 2 * padding
 
         PopupName { popup: sheet; name: StringTable.text("Localizable", "Known Networks") }
+        PopupClickStop {}
 
         background: Rectangle {
             color: YorvStyle.palette.window

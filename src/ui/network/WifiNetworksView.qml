@@ -77,6 +77,7 @@ ColumnLayout {
 
         // As the Wi-Fi password window is titled.
         PopupName { popup: sheet; name: CommonStrings.connect }
+        PopupClickStop {}
 
         background: Rectangle {
             color: YorvStyle.palette.window

@@ -12,6 +12,7 @@ Dialog {
     id: alert
 
     PopupName { popup: alert; name: StringTable.text(alert.stringsFileName, "captivePortalAlertTitle") }
+    PopupClickStop {}
 
     required property OnboardingViewModel model
     readonly property string stringsFileName: "Onboarding"

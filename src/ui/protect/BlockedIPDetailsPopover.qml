@@ -21,6 +21,7 @@ Popup {
     onClosed: popover.details.close()
 
     PopupName { popup: popover; name: qsTr("Details of %1").arg(popover.details.ipAddress) }
+    PopupClickStop {}
 
     contentItem: Loader {
         readonly property BlockedIPDetails details: popover.details

@@ -5,7 +5,9 @@ import QtQuick.Layouts
 import Yorv
 
 // The settings window: the tab bar over the selected tab's page. The tabs and their pages are the
-// controller's; this view only shows them.
+// controller's; this view only shows them. The tab bar is one Tab stop, the selected tab, where
+// Left and Right select the tab before or after it, as a desktop's tab bars do; the focus follows
+// the selection while a tab has it (Ctrl+Tab included).
 Rectangle {
     id: view
 
@@ -22,9 +24,25 @@ Rectangle {
             objectName: "tabBar"
             Layout.fillWidth: true
             onCurrentIndexChanged: {
-                if (currentIndex >= 0)
-                    view.controller.currentIndex = currentIndex;
+                if (currentIndex < 0)
+                    return;
+                view.controller.currentIndex = currentIndex;
+                const tab = currentItem as TabButton;
+                if (activeFocus && tab) {
+                    tab.forceActiveFocus(Qt.TabFocusReason);
+                    // The bar's view may have given it the focus first, for a reason that draws no ring.
+                    tab.focusReason = Qt.TabFocusReason;
+                }
             }
+
+            // Left and Right on a tab: the tab before or after the selected one (none past either end).
+            function step(by) {
+                const index = currentIndex + by;
+                if (index >= 0 && index < count)
+                    view.controller.currentIndex = index;
+            }
+            Keys.onLeftPressed: step(-1)
+            Keys.onRightPressed: step(1)
 
             Repeater {
                 model: view.controller.tabs
@@ -34,6 +52,8 @@ Rectangle {
                     required property var modelData
                     objectName: "tab_" + modelData.label
                     text: modelData.label
+                    // The selected tab alone is a Tab stop; the arrows move among the tabs.
+                    focusPolicy: checked ? Qt.StrongFocus : Qt.ClickFocus
                     // Every tab an equal share of the bar, also in the frame where a tab was added
                     // (holding Alt adds Discovery; the bar alone lays out the new row a frame late).
                     // Taken from the column's width, which the bar's own size does not feed.

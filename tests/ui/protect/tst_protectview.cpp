@@ -1,3 +1,4 @@
+#include "PopupClickProbe.h"
 #include "ProtectFixture.h"
 #include "UiEngine.h"
 
@@ -11,14 +12,15 @@
 
 Q_IMPORT_QML_PLUGIN(YorvPlugin)
 
-// Gives each test's engine what the app's engine has (the module's import path, the icons) and the
-// fixture.
+// Gives each test's engine what the app's engine has (the module's import path, the icons), the
+// fixture and the popups' click probe.
 class Setup : public QObject {
     Q_OBJECT
 
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         UiEngine::configure(*engine);
+        PopupClickProbe::registerWith(*engine);
         engine->rootContext()->setContextProperty(QStringLiteral("fixture"), new ProtectFixture(engine));
     }
 };

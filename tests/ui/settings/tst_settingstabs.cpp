@@ -1,6 +1,6 @@
 // The settings window's tabs: which tabs each device state shows, the bare Networks slot without a
-// configuration, the Discovery tab under the Alt key, rebuilds (new pages, none while hidden) and
-// the listener's life.
+// configuration, the Discovery tab under the Alt key, rebuilds (new pages, none while hidden), the
+// listener's life and the tab bar's keys.
 #include "ComputersViewModel.h"
 #include "DeviceViewModel.h"
 #include "FakeDeviceManager.h"
@@ -65,6 +65,19 @@ private:
         auto controller = std::make_unique<SettingsTabViewController>(pages.factory());
         controller->configure(nullptr, device.get(), nullptr);
         return controller;
+    }
+
+    // The item named `name` under `item` in the item tree.
+    static QQuickItem* shownItem(QQuickItem* item, const QString& name) {
+        if (item->objectName() == name) {
+            return item;
+        }
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = shownItem(child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
     }
 
 private slots:
@@ -276,6 +289,47 @@ private slots:
             QTRY_COMPARE(controller.rebuildCount(), rebuilds + 1);
         }
         QVERIFY(SettingsTabFactories::factory(SettingsTabKind::manage) == &SettingsTabFactories::manage);
+    }
+
+    // The tab bar is one Tab stop, the selected tab: Tab and Shift+Tab never stop at another tab.
+    // Left and Right select the tab before or after it (none past either end), and the focus and
+    // its ring go with the selection (what a screen reader is told of the tabs is the keyboard
+    // test's, on the accessibility bus).
+    void tabBarIsOneStopMovedByTheArrows() {
+        device->state = DeviceState::disconnected; // General and Manage
+        QQuickWindow window;
+        window.resize(800, 600);
+        QQuickItem* content =
+            SettingsContent::create(SettingsTabContext{nullptr, device.get(), nullptr}, &window);
+        QVERIFY(content);
+        content->setParentItem(window.contentItem());
+        content->setSize(QSizeF(800, 600));
+        auto* controller = window.findChild<SettingsTabViewController*>();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QQuickItem* general = shownItem(window.contentItem(), QStringLiteral("tab_General"));
+        QQuickItem* manage = shownItem(window.contentItem(), QStringLiteral("tab_Manage"));
+        QVERIFY(general && manage);
+        general->forceActiveFocus(Qt::TabFocusReason);
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            for (int stop = 0; stop < 30; ++stop) {
+                QTest::keyClick(&window, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                QVERIFY2(!manage->hasActiveFocus(), "Tab stopped at a tab not selected");
+            }
+        }
+        general->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Left);
+        QCOMPARE(controller->currentIndex(), 0);
+        QTest::keyClick(&window, Qt::Key_Right);
+        QCOMPARE(controller->currentIndex(), 1);
+        QTRY_VERIFY(manage->hasActiveFocus());
+        QVERIFY(manage->property("visualFocus").toBool());
+        QTest::keyClick(&window, Qt::Key_Right);
+        QCOMPARE(controller->currentIndex(), 1);
+        QTest::keyClick(&window, Qt::Key_Left);
+        QCOMPARE(controller->currentIndex(), 0);
+        QTRY_VERIFY(general->hasActiveFocus());
+        QVERIFY(general->property("visualFocus").toBool());
     }
 
     void windowContentFollowsTheWindow() {

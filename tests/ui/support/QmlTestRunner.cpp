@@ -1,5 +1,7 @@
 #include "QmlTestRunner.h"
 
+#include "AccessibleFocusLog.h"
+#include "PopupClickProbe.h"
 #include "QmlTestSetup.h"
 #include "TestEnvironment.h"
 #include "UiEngine.h"
@@ -19,6 +21,8 @@ class QmlTestEngineSetup : public QObject {
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         UiEngine::configure(*engine);
+        PopupClickProbe::registerWith(*engine);
+        AccessibleFocusLog::registerWith(*engine);
         for (const auto& function : QmlTestSetup::all()) {
             function(*engine);
         }

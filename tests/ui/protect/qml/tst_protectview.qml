@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import QtTest
 import Yorv
+import Orbel.Test
 
 Item {
     id: window
@@ -373,6 +374,21 @@ Item {
                 verify(bottom <= buttonTop, "above the row")
             else
                 verify(top >= buttonTop + button.height, "below the row")
+            keyClick(Qt.Key_Escape)
+        }
+
+        // Every click on the popover stays in it: the table's rows and the map behind it take no
+        // part (a press outside it only closes it).
+        function test_popoverTakesItsClicks() {
+            const view = makeView(40, 1000)
+            loaded(view)
+            const popover = openRow(view, 3)
+            tryVerify(() => popover.opened)
+            tryVerify(() => !popover.contentItem.details.isLoading)
+            waitForRendering(view)
+            const result = PopupClicks.clickOver(popover, 6, () => openRow(view, 3))
+            verify(result.points > 0, "the popover lies over nothing that takes the pointer")
+            compare(result.leaks, [], "clicks on the popover reached behind it")
             keyClick(Qt.Key_Escape)
         }
 
