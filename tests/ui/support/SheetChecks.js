@@ -29,9 +29,17 @@ function focusInAndBack(test, log, opener, popup, control, title) {
     test.wait(50); // anything more that is told
     const out = log.stops.slice(told);
     log.stop();
-    test.compare(out.length, 1, "the way out: " + JSON.stringify(out));
-    test.verify(!out[0].includes("''"), "a nameless stop on the way out: " + out[0]);
+    wayOut(test, out);
     test.verify(opener.visualFocus, "the ring shows again");
+}
+
+// The stops told as a popup closed (`out`): the opener alone, named, and where the opener is a list,
+// after it the list's current row.
+function wayOut(test, out) {
+    const opener = out.length === 2 && /^(ListItem|Row) /.test(out[1]) ? out.slice(0, 1) : out;
+    test.compare(opener.length, 1, "the way out: " + JSON.stringify(out));
+    for (const stop of out)
+        test.verify(!stop.includes("''"), "a nameless stop on the way out: " + JSON.stringify(out));
 }
 
 // A click every 6 px of the open `popup` where it lies over what takes the pointer behind it acts

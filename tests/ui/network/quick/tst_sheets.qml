@@ -91,8 +91,7 @@ Item {
             wait(50);
             const out = FocusLog.stops.slice(told);
             FocusLog.stop();
-            compare(out.length, 1, "the way out: " + JSON.stringify(out));
-            verify(!out[0].includes("''"), "a nameless stop on the way out: " + out[0]);
+            Checks.wayOut(focusCase, out);
         }
 
         function test_discoverySwitch() {
