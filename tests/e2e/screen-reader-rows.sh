@@ -5,9 +5,10 @@
 # name) is recorded from the accessibility bus (scripts/lib/tour-atspi.py listen). Each scene Tabs
 # to a list and presses keys in it: the row landed on by Tab and by each key must be told, as a list
 # item or table row with the row's words (its name and what it shows), and where the focus rests
-# after each key (the list and its current row) must have a name. The scenes, in the order they are played (scenes): Settings' interface,
-# Wi-Fi and Discovery lists, the Known Networks sheet's list, Threat Protection's table and the
-# first run's network page. Pictures of each scene go to <build folder>/screenshots/screen-reader-rows/.
+# after each key (the list and its current row) must have a name. The scenes, in the order they are
+# played (scenes): Settings' interface and Wi-Fi lists, the Known Networks sheet's list, the
+# Computers tab's table, Discovery's list, Threat Protection's table and the first run's network
+# page. Pictures of each scene go to <build folder>/screenshots/screen-reader-rows/.
 #
 #   tests/e2e/screen-reader-rows.sh <build folder>
 # Exits 77 (a skip for CTest) where Xvfb, openbox, trayer, xdotool or the accessibility bus is missing.
@@ -101,6 +102,11 @@ known_networks() {
   tab_to Cancel "the sheet's Cancel" --back && press Return
   expect_shown "Saved networks" --gone || fail "the saved networks' sheet stayed after its Cancel"
 }
+computers() {
+  tab_to Computers "the Computers tab" --back && press space
+  expect_state Settings Computers "the Computers tab" checked || return 0
+  play "settings computers" "Other computers" "(Workstation|Atelier|Studio), Linux .+, .+, .+" Down Up
+}
 discovery() {
   press Alt_L
   wait_until 30 shown Discovery || fail "Alt added no Discovery tab"
@@ -134,7 +140,7 @@ first_run() {
   expect_shown Continue || fail "Return on \"Get Started\" did not show the network page"
   play "first run network page" "Wi-Fi networks" "(Home|Cafe|Attic), .+" Down Down Up
 }
-scenes=(interfaces wifi known_networks discovery blocked_addresses first_run)
+scenes=(interfaces wifi known_networks computers discovery blocked_addresses first_run)
 
 private_orbel_start "$work" 127.0.0.6 "$tour_name"
 tour_desktop_start
@@ -145,6 +151,14 @@ private_orbel_control POST /control/state '{"networks": [
   "scanResults": [{"signal_strength": 70, "ssid": "Home", "security_mode": "WPA2"},
   {"signal_strength": 50, "ssid": "Cafe", "security_mode": "none"},
   {"signal_strength": 45, "ssid": "Attic", "security_mode": "WPA2"}]}' >/dev/null
+# Two other computers besides this one.
+private_orbel_control POST /control/state "$(private_orbel_control GET /control/state | /usr/bin/python3 -c '
+import json, sys
+users = json.load(sys.stdin)["users"]
+for number, name, system in ((2, "Atelier", "Linux 6.6"), (3, "Studio", "Linux 6.12")):
+    users.append(dict(users[0], id="user-%d" % number, password="secret-%d" % number, machine_name=name,
+                      custom=name, operating_system=system))
+print(json.dumps({"users": users}))')" >/dev/null
 tour_app_start "$app" "$probe_plugins"
 : >"$told"
 DBUS_SESSION_BUS_ADDRESS=$(cat "$work/session-bus") /usr/bin/python3 scripts/lib/tour-atspi.py listen "$app_pid" "$told" &

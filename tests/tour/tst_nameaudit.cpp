@@ -3,8 +3,9 @@
 // hides), one with a name, a label or text is not, nor a hidden one; so are two controls of one
 // window or dialog with one name, a combo box named by its value, and a control whose accessible
 // state says enabled while it is disabled; and a row the keyboard lands on (of the kit's keyboard
-// list, of a list view that is a Tab stop) without a list item's or table row's role or without a
-// name is found, a row with both is not, nor a hidden one or one of a list the keyboard skips.
+// list, of a list view or table view that is a Tab stop) without a list item's or table row's
+// role or without a name is found, a row with both is not, nor a hidden one or one of a list the
+// keyboard skips.
 #include "NameAudit.h"
 
 #include "TestEnvironment.h"
@@ -179,6 +180,20 @@ Window {
                 Accessible.name: modelData === "198.51.100.7" ? modelData : ""
             }
         }
+        TableView {
+            width: 200; height: 40; activeFocusOnTab: true; model: 2
+            delegate: Rectangle { objectName: "bareCell"; implicitWidth: 200; implicitHeight: 20 }
+        }
+        TableView {
+            width: 200; height: 20; activeFocusOnTab: true; model: 1
+            delegate: Rectangle {
+                implicitWidth: 100; implicitHeight: 20
+                Item {
+                    objectName: "toldCellLine"; readonly property bool keyboardRow: true; width: 200; height: 20
+                    Accessible.role: Accessible.Row; Accessible.name: "Workstation, Linux 6.1"
+                }
+            }
+        }
         ListView {
             objectName: "notAStop"
             width: 200; height: 40; model: 2
@@ -205,7 +220,12 @@ Window {
         QVERIFY2(only(QStringLiteral("namelessLine")).endsWith(QStringLiteral(" has no accessible name")),
                  qPrintable(found.join(QLatin1Char('\n'))));
         QVERIFY(only(QStringLiteral("roleless")).contains(QStringLiteral("\"roleless\" at 0,50 (200x20)")));
-        QCOMPARE(found.size(), 4);
+        // A table's rows, by their first cells: the bare cells are found, the told line is not.
+        const QStringList bareCells = about(found, QStringLiteral("\"bareCell\""));
+        QCOMPARE(bareCells.size(), 2);
+        QVERIFY2(bareCells.first().endsWith(QStringLiteral(" has no accessible role")),
+                 qPrintable(bareCells.first()));
+        QCOMPARE(found.size(), 6);
         QAccessible::setActive(false);
     }
 };

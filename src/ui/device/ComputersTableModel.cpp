@@ -39,22 +39,30 @@ QVariant ComputersTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= users_.size()) {
         return {};
     }
-    const User& user = users_[index.row()];
     if (role == userIdRole) {
-        return user.id;
+        return users_[index.row()].id;
     }
-    if (role != Qt::DisplayRole) {
-        return {};
+    if (role == rowTextsRole) {
+        QStringList texts;
+        for (int column = 0; column < columnCount_; ++column) {
+            texts << text(index.row(), column);
+        }
+        return texts;
     }
-    switch (index.column()) {
+    return role == Qt::DisplayRole ? QVariant(text(index.row(), index.column())) : QVariant();
+}
+
+QString ComputersTableModel::text(int row, int column) const {
+    const User& user = users_[row];
+    switch (column) {
     case nameColumn:
         return user.computerName;
     case operatingSystemColumn:
         return user.operatingSystem;
     case dateCreatedColumn:
-        return dates_[index.row()][0];
+        return dates_[row][0];
     case dateLastSignedInColumn:
-        return dates_[index.row()][1];
+        return dates_[row][1];
     default:
         return {};
     }
@@ -70,5 +78,5 @@ QVariant ComputersTableModel::headerData(int section, Qt::Orientation orientatio
 }
 
 QHash<int, QByteArray> ComputersTableModel::roleNames() const {
-    return {{Qt::DisplayRole, "display"}, {userIdRole, "userId"}};
+    return {{Qt::DisplayRole, "display"}, {userIdRole, "userId"}, {rowTextsRole, "rowTexts"}};
 }

@@ -24,7 +24,8 @@ public:
         columnCount_
     };
     Q_ENUM(Column)
-    enum Role { userIdRole = Qt::UserRole + 1 };
+    // rowTextsRole: the texts the cell's whole row shows, column by column (the row's words).
+    enum Role { userIdRole = Qt::UserRole + 1, rowTextsRole };
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -42,6 +43,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
+    QString text(int row, int column) const;
+
     QList<User> users_;
     // Formatted once per load: 500 rows stay fast to scroll.
     QList<std::array<QString, 2>> dates_;

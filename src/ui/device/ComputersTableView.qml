@@ -74,17 +74,27 @@ ColumnLayout {
             ScrollBar.vertical: ScrollBar {}
 
             // One Tab stop: Up and Down select the row above or below, Space selects the current
-            // row or clears the selection, as a click does; the current row shows the focus.
+            // row or clears the selection, as a click does; the current row shows the focus. It is
+            // told to a screen reader as the focused one (RowFocus): the line its first cell holds.
             property int focusedRow: -1
+            // The focused row's line, while it is made.
+            property Item focusedLine: null
             function moveTo(row) {
                 table.focusedRow = Math.max(0, Math.min(tableView.model.computerCount - 1, row));
                 tableView.model.selectedComputer = tableView.model.computersModel.idAt(table.focusedRow);
                 FocusReveal.reveal(focusRing);
+                RowFocus.tell(table, table.focusedLine);
             }
             activeFocusOnTab: true
             Accessible.role: Accessible.Table
             Accessible.name: qsTr("Other computers")
-            onActiveFocusChanged: if (activeFocus && focusedRow < 0) focusedRow = Math.max(0, tableView.selectedRow)
+            onActiveFocusChanged: {
+                if (!activeFocus)
+                    return;
+                if (focusedRow < 0)
+                    focusedRow = Math.max(0, tableView.selectedRow);
+                RowFocus.tell(table, table.focusedLine);
+            }
             Keys.onUpPressed: moveTo(table.focusedRow - 1)
             Keys.onDownPressed: moveTo(table.focusedRow + 1)
             Keys.onSpacePressed: {
@@ -106,7 +116,9 @@ ColumnLayout {
                 id: cell
 
                 required property string display
+                required property var rowTexts
                 required property int row
+                required property int column
 
                 implicitHeight: 28
                 color: cell.row === tableView.selectedRow ? YorvStyle.accent
@@ -122,6 +134,30 @@ ColumnLayout {
                     elide: Text.ElideRight
                     color: cell.row === tableView.selectedRow ? YorvStyle.selectedText : YorvStyle.primaryText
                     text: OutsideText.line(cell.display)
+                }
+                // The row as a screen reader is told it, over the whole line: its texts in the
+                // order they are shown. A row made anew in the focused one's place (a reload) is
+                // told again only when its words changed.
+                Item {
+                    id: line
+
+                    readonly property bool keyboardRow: true
+                    // (no table: the cell is being destroyed)
+                    readonly property bool focused: visible && table !== null && cell.row === table.focusedRow
+
+                    visible: cell.column === 0
+                    width: table.contentWidth
+                    height: cell.height
+                    Accessible.role: Accessible.Row
+                    Accessible.name: cell.rowTexts.map(text => OutsideText.line(text)).join(", ")
+                    onFocusedChanged: {
+                        if (focused) {
+                            table.focusedLine = line;
+                            RowFocus.follow(table, line);
+                        } else if (table !== null && table.focusedLine === line) {
+                            table.focusedLine = null;
+                        }
+                    }
                 }
                 TapHandler {
                     onTapped: {

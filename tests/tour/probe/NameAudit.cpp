@@ -98,8 +98,23 @@ QString describeItem(QQuickItem* item) {
         .arg(place.height());
 }
 
+// The row a table's first cell stands for: the item in it that says `keyboardRow: true` (a line
+// over the whole row), else the cell itself.
+QQuickItem* rowOfCell(QQuickItem* cell) {
+    if (cell->property("keyboardRow").toBool()) {
+        return cell;
+    }
+    for (QQuickItem* child : cell->childItems()) {
+        if (QQuickItem* row = rowOfCell(child)) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
 // Each shown row the keyboard can land on: a row of the kit's keyboard list (an item that says
-// `keyboardRow: true`) and a delegate of a list view that is a Tab stop of its own.
+// `keyboardRow: true`), a delegate of a list view that is a Tab stop of its own, and a row of a
+// table view that is one (told by its first cell).
 void forEachRow(QQuickItem* item, const std::function<void(QQuickItem*)>& visit) {
     if (!item->isVisible()) {
         return;
@@ -107,6 +122,19 @@ void forEachRow(QQuickItem* item, const std::function<void(QQuickItem*)>& visit)
     if (item->property("keyboardRow").toBool()) {
         visit(item);
         return;
+    }
+    if (item->inherits("QQuickTableView") && item->activeFocusOnTab()) {
+        const int rows = item->property("rows").toInt();
+        for (int row = 0; row < rows; ++row) {
+            QQuickItem* cell = nullptr; // made only where it is shown
+            QMetaObject::invokeMethod(item, "itemAtCell", Q_RETURN_ARG(QQuickItem*, cell),
+                                      Q_ARG(QPoint, QPoint(0, row)));
+            if (cell && cell->isVisible()) {
+                QQuickItem* told = rowOfCell(cell);
+                visit(told ? told : cell);
+            }
+        }
+        return; // its rows are judged
     }
     if (item->inherits("QQuickListView") && item->activeFocusOnTab()) {
         const int count = item->property("count").toInt();
