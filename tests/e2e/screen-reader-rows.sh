@@ -103,8 +103,7 @@ known_networks() {
   expect_shown "Saved networks" --gone || fail "the saved networks' sheet stayed after its Cancel"
 }
 computers() {
-  tab_to Computers "the Computers tab" --back && press space
-  expect_state Settings Computers "the Computers tab" checked || return 0
+  to_tab Computers || return 0
   play "settings computers" "Other computers" "(Workstation|Atelier|Studio), Linux .+, .+, .+" Down Up
 }
 discovery() {
