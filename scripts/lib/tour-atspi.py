@@ -116,16 +116,17 @@ def centre_inside(node, window):
 def scrolled_to(window, name, lowest_within=None):
     """The control, brought into the window by the mouse wheel over the window where it lies beyond
     the window's edge (a window smaller than its content scrolls it), as a user would: down, then up;
-    over the window's margin, beside the lists that scroll by themselves."""
+    over the window's scroll bar at its right edge, beside the lists that scroll by themselves, then
+    over its middle."""
     wx, wy, ww, wh = box(window)
     for button in ("5", "4"):
-        for _ in range(40):
-            found = find_control(window, name, lowest_within)
-            if found is not None and centre_inside(found, window):
-                return found
-            subprocess.run(["xdotool", "mousemove", str(wx + 4), str(wy + wh // 2), "click", button],
-                           check=True)
-            time.sleep(0.1)
+        for x in (wx + ww - 4, wx + ww // 2):
+            for _ in range(40):
+                found = find_control(window, name, lowest_within)
+                if found is not None and centre_inside(found, window):
+                    return found
+                subprocess.run(["xdotool", "mousemove", str(x), str(wy + wh // 2), "click", button], check=True)
+                time.sleep(0.1)
     return control(window, name, lowest_within)
 
 
