@@ -94,6 +94,13 @@ def within(inner, outer):
 
 
 def control(window, name, lowest_within=None):
+    found = find_control(window, name, lowest_within)
+    if found is None:
+        fail(f'no control named "{name}" shown in the window "{window.get_name()}"')
+    return found
+
+
+def find_control(window, name, lowest_within=None):
     pattern = re.compile(name)
     found = [c for c in shown_controls(window) if pattern.fullmatch(c.get_name() or "")]
     if lowest_within:
@@ -103,9 +110,30 @@ def control(window, name, lowest_within=None):
         found = [c for c in found if within(box(c), box(containers[0]))]
         found.sort(key=lambda c: box(c)[1])
         found = found[-1:]
-    if not found:
-        fail(f'no control named "{name}" shown in the window "{window.get_name()}"')
-    return found[0]
+    return found[0] if found else None
+
+
+def centre_inside(node, window):
+    x, y, w, h = box(node)
+    wx, wy, ww, wh = box(window)
+    return wx <= x + w // 2 < wx + ww and wy <= y + h // 2 < wy + wh
+
+
+def scrolled_to(window, name, lowest_within=None):
+    """The control, brought into the window by the mouse wheel over the window where it lies beyond
+    the window's edge (a window smaller than its content scrolls it), as a user would: down, then up;
+    over the window's scroll bar at its right edge, beside the lists that scroll by themselves, then
+    over its middle."""
+    wx, wy, ww, wh = box(window)
+    for button in ("5", "4"):
+        for x in (wx + ww - 4, wx + ww // 2):
+            for _ in range(40):
+                found = find_control(window, name, lowest_within)
+                if found is not None and centre_inside(found, window):
+                    return found
+                subprocess.run(["xdotool", "mousemove", str(x), str(wy + wh // 2), "click", button], check=True)
+                time.sleep(0.1)
+    return control(window, name, lowest_within)
 
 
 def inside(node, ancestor):
@@ -128,7 +156,7 @@ def at_point(window, x, y):
 
 def click(pid, title, name, lowest_within=None):
     window = app_window(pid, title)
-    target = control(window, name, lowest_within)
+    target = scrolled_to(window, name, lowest_within)
     x, y, w, h = box(target)
     x, y = x + w // 2, y + h // 2
     hit = at_point(window, x, y)

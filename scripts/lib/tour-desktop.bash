@@ -10,6 +10,9 @@
 # its messages), and starts the private home and the simulated Orbel (scripts/lib/private-orbel.bash)
 # first: the desktop's programs write there too.
 #   tour_desktop_start       the X server (TOUR_DISPLAY, else a free display it picks), openbox, trayer
+#                            along the top; the screen TOUR_SCREEN (1600x1000 unless set), and with
+#                            TOUR_TRAY_STRUT=1 the tray reserves its strip as a desktop's panel does
+#                            (the work area is the screen less the tray)
 #   tour_app_start <app> <plugin folder>   the app signed in by itself (app_pid; app_session, the
 #                            job that ends with its status; its output in $work/app-output), pinned to
 #                            two cores: TOUR_APP_CORES, else the first two the caller may use
@@ -28,15 +31,16 @@ fail() {
   failures+=("$*")
 }
 
+tour_screen=${TOUR_SCREEN:-1600x1000}
 tour_desktop_start() {
   # The server picks a free display itself and says which (-displayfd): a number chosen before it
   # starts could be taken meanwhile by another run, whose server the tour would then drive.
   if [[ -n ${TOUR_DISPLAY:-} ]]; then
-    setsid Xvfb "$TOUR_DISPLAY" -screen 0 1600x1000x24 -dpi 96 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    setsid Xvfb "$TOUR_DISPLAY" -screen 0 "${tour_screen}x24" -dpi 96 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     x_pid=$!
     display=$TOUR_DISPLAY
   else
-    setsid Xvfb -displayfd 3 -screen 0 1600x1000x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    setsid Xvfb -displayfd 3 -screen 0 "${tour_screen}x24" -dpi 96 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     x_pid=$!
     wait_until 60 test -s "$work/display" || { echo "$tour_name: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
     display=:$(head -n 1 "$work/display")
@@ -47,7 +51,10 @@ tour_desktop_start() {
   setsid openbox >"$work/openbox.log" 2>&1 &
   echo $! >"$work/helpers-pid"
   wait_until 60 window_manager_runs || { echo "$tour_name: openbox did not start" >&2; exit 1; }
-  setsid trayer --edge top --align right --widthtype request --height 32 --SetDockType true >/dev/null 2>&1 &
+  local strut=false
+  [[ ${TOUR_TRAY_STRUT:-} == 1 ]] && strut=true
+  setsid trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
+    --SetPartialStrut "$strut" >/dev/null 2>&1 &
   echo $! >>"$work/helpers-pid"
   wait_until 60 tray_runs || { echo "$tour_name: trayer did not start" >&2; exit 1; }
 }
@@ -109,7 +116,7 @@ wait_gone() { wait_until 60 not_shown "$1"; }
 # Waits up to a minute for a line of the app's log that matches.
 wait_log() { wait_until 60 grep -q "$1" "$work/app-output"; }
 # Opens the tray menu and picks the command `n` places up from its last one (Quit is 1).
-# The tray icon is trayer's only one, at the top right of the screen (1600 wide).
+# The tray icon is trayer's only one, at the top right of the screen.
 # (None is an answer too: xdotool then exits 1, as it does when a window goes while it looks.)
 app_windows() { { xdotool search --all --pid "$app_pid" --onlyvisible "" 2>/dev/null || true; } | sort | tr '\n' ' '; }
 # Whether the app shows a window not among `$1` (app_windows before; one closing just then does
@@ -118,7 +125,7 @@ new_window_since() { comm -13 <(tr ' ' '\n' <<<"$1" | sort) <(app_windows | tr '
 click_tray() {
   local before
   before=$(app_windows)
-  xdotool mousemove 1584 16 sleep 0.2 click 1
+  xdotool mousemove $((${tour_screen%%x*} - 16)) 16 sleep 0.2 click 1
   # The menu is a new window of the app; keys go to it once it has taken the keyboard. An app
   # busy loading a window opens it late.
   wait_until 30 new_window_since "$before" || echo "$tour_name: note: no menu window seen"

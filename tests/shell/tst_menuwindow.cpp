@@ -25,6 +25,8 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyleHints>
 #include <QTextDocument>
@@ -276,6 +278,51 @@ private slots:
             window->close(); // beside a tray: hidden
             QTRY_VERIFY(!window->isVisible());
         }
+    }
+
+    // Shown, the window takes the height its rows need whenever they change (signed in, signed out
+    // again), without a scroll bar, and no more than the work area (then it scrolls).
+    void takesTheHeightOfItsRows() {
+        WindowFixture f;
+        QTRY_VERIFY(f.fallback->windowShown());
+        MenuWindow* window = f.fallback->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window, 60000));
+        auto* scrollBar = window->findChild<QScrollArea*>()->verticalScrollBar();
+        const auto asTallAsItsRows = [&] {
+            return window->height() == window->sizeHint().height() && !scrollBar->isVisible();
+        };
+        QTRY_VERIFY(asTallAsItsRows());
+        const int signedOut = window->height();
+
+        f.network.available = {network(QStringLiteral("Home"), 90), network(QStringLiteral("Cafe"), 70),
+                               network(QStringLiteral("Faint"), 10)};
+        f.network.state = NetworkState::disconnected();
+        f.signIn();
+        QTRY_VERIFY(f.row(QStringLiteral("Sign Out")));
+        QTRY_VERIFY2(asTallAsItsRows(), qPrintable(QStringLiteral("%1 high for rows of %2")
+                                                       .arg(window->height())
+                                                       .arg(window->sizeHint().height())));
+        QVERIFY(window->height() > signedOut);
+
+        f.device.state = DeviceState::disconnected; // as at the start
+        f.controller->updateDeviceSection(f.device.state);
+        QTRY_VERIFY(!f.row(QStringLiteral("Sign Out")));
+        QTRY_COMPARE(window->height(), signedOut);
+
+        QList<WifiNetwork> many;
+        for (int index = 0; index < 40; ++index) {
+            many << network(QStringLiteral("Network %1").arg(index), 90);
+        }
+        f.network.available = many;
+        f.signIn();
+        const QRect area = window->screen()->availableGeometry();
+        QTRY_VERIFY(f.row(QStringLiteral("Network 39")));
+        QTRY_VERIFY(window->height() > signedOut);
+        QVERIFY2(
+            area.contains(window->frameGeometry()),
+            qPrintable(
+                QStringLiteral("%1 high in %2").arg(window->frameGeometry().height()).arg(area.height())));
+        QTRY_VERIFY(scrollBar->isVisible());
     }
 
     // The same rows as the menu, following its model, and the same actions.

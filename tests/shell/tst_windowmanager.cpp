@@ -17,6 +17,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -55,6 +56,16 @@ public:
 private:
     QList<bool>& shownAtTheEnd_;
 };
+
+// The page a window shows (inside the view that scrolls it where the window is smaller).
+QQuickItem* pageOf(QQuickWindow* window) {
+    const QList<QQuickItem*> views = window->contentItem()->childItems();
+    if (views.size() != 1) {
+        return nullptr;
+    }
+    auto* holder = views.first()->property("contentItem").value<QQuickItem*>();
+    return holder ? holder->childItems().value(0) : nullptr;
+}
 
 void settle() {
     for (int i = 0; i < 3; ++i) {
@@ -289,15 +300,17 @@ private slots:
         auto* window = qobject_cast<QQuickWindow*>(windows.window(WindowKind::protect));
         QVERIFY(window);
         QCOMPARE(window->title(), QStringLiteral("Threat Protection"));
-        QCOMPARE(window->size(), QSize(1000, 675));
-        QCOMPARE(window->minimumSize(), QSize(450, 600));
+        // Its first size, as far as the screen takes it with its frame.
+        const QSize area = window->screen()->availableGeometry().size().shrunkBy(window->frameMargins());
+        QCOMPARE(window->size(), QSize(1000, 675).boundedTo(area));
+        QCOMPARE(window->minimumSize(), QSize(450, 600).boundedTo(area));
         QVERIFY(window->isVisible());
         // The placeholder page fills the window.
-        QCOMPARE(window->contentItem()->childItems().size(), 1);
-        QCOMPARE(window->contentItem()->childItems().first()->size(), QSizeF(1000, 675));
+        QVERIFY(pageOf(window));
+        QCOMPARE(pageOf(window)->size(), QSizeF(window->size()));
 
         // Closing the dashboard releases it with its content; the next show builds a new one.
-        const QPointer<QQuickItem> content = window->contentItem()->childItems().first();
+        const QPointer<QQuickItem> content = pageOf(window);
         const QPointer<QQuickWindow> closed = window;
         windows.closeAllWindows();
         QTRY_VERIFY(!closed);
@@ -447,7 +460,7 @@ private slots:
         settle();
         protect = qobject_cast<QQuickWindow*>(windows.window(WindowKind::protect));
         QVERIFY(protect);
-        QCOMPARE(protect->contentItem()->childItems().size(), 1);
+        QVERIFY(pageOf(protect));
         QCOMPARE(qApp->findChildren<QQmlEngine*>().size(), 1);
     }
 
@@ -464,7 +477,7 @@ private slots:
         settle();
         auto* window = qobject_cast<QQuickWindow*>(windows.window(WindowKind::protect));
         QVERIFY(window);
-        QQuickItem* page = window->contentItem()->childItems().value(0);
+        QQuickItem* page = pageOf(window);
         QVERIFY(page);
         auto* title = page->findChild<QQuickItem*>(QStringLiteral("title"));
         QVERIFY(title);

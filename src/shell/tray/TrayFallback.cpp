@@ -28,7 +28,7 @@ TrayFallback::TrayFallback(MenuController& menuController, std::unique_ptr<TrayH
             &TrayFallback::onTrayAvailabilityChanged);
     connect(&menuController_, &MenuController::modelChanged, this, [this] {
         if (window_) {
-            window_->setModel(menuController_.model());
+            showRows();
         }
     });
     onTrayAvailabilityChanged(watcher_->available());
@@ -66,7 +66,7 @@ bool TrayFallback::bringForward() {
     }
     makeWindow();
     window_->setMinimiseOnClose(false);
-    window_->setModel(menuController_.model());
+    showRows();
     if (!window_->isVisible()) {
         placement_->atPointer(QCursor::pos());
     }
@@ -100,11 +100,27 @@ void TrayFallback::makeWindow() {
     }
 }
 
+void TrayFallback::showRows() {
+    window_->setModel(menuController_.model());
+    // As tall as its rows whenever they change (within the work area); a hidden window is sized as
+    // it shows. Rows added to a shown window show on a later turn, and count from then on.
+    if (window_->isVisible()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (window_ && window_->isVisible()) {
+                    placement_->resize(window_->sizeHint());
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
 void TrayFallback::showWindow() {
     makeWindow();
     window_->setMinimiseOnClose(true);
     Log::info(QStringLiteral("No tray shows the icon: the menu opens in a window"));
-    window_->setModel(menuController_.model());
+    showRows();
     if (!window_->isVisible()) {
         window_->adjustSize();
         placement_->wherePlaced();

@@ -19,7 +19,8 @@ class WindowPlacement;
 // says once why and how to get a tray. When a tray appears the window goes. The same window is
 // what another launch of the app brings forward, beside a tray too. The window lies inside the
 // work area by its frame (WindowPlacement): where the window manager puts it, or at the pointer
-// where another launch brings it beside a tray.
+// where another launch brings it beside a tray; it takes the height of its rows whenever they
+// change.
 class TrayFallback : public QObject {
     Q_OBJECT
 
@@ -47,6 +48,8 @@ public:
 private:
     void onTrayAvailabilityChanged(bool trayAvailable);
     void showWindow();
+    // The menu's rows into the window, which takes their height.
+    void showRows();
     void makeWindow();
 
     MenuController& menuController_;

@@ -15,3 +15,10 @@ WindowLook WindowLook::of(WindowKind kind) {
     }
     return {};
 }
+
+QSize WindowLook::contentSize() const {
+    if (fixedSize) {
+        return size;
+    }
+    return minimumSize.isValid() ? minimumSize : QSize(0, 0);
+}

@@ -34,5 +34,9 @@ struct WindowLook {
     bool fixedSize = false;
     bool releasedOnClose = false;
 
+    // The least size its content is laid out at (a smaller window scrolls it): a fixed window's
+    // size, else its minimum size (none: any).
+    QSize contentSize() const;
+
     static WindowLook of(WindowKind kind);
 };

@@ -3,8 +3,10 @@
 #include "DebugManager.h"
 #include "DialogText.h"
 #include "ReleasedMemory.h"
+#include "ScrolledContent.h"
 #include "ShellStrings.h"
 #include "UiEngine.h"
+#include "WindowPlacement.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>
@@ -16,7 +18,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -70,11 +71,13 @@ QMessageBox::Icon boxIcon(AlertStyle style) {
     return QMessageBox::NoIcon;
 }
 
-void centre(QWindow* window) {
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        window->setPosition(area.center() - QPoint(window->width() / 2, window->height() / 2));
+// The look's size limits (a placement on a smaller work area lowers them).
+void limitToLook(QWindow* window, const WindowLook& look) {
+    if (look.fixedSize) {
+        window->setMinimumSize(look.size);
+        window->setMaximumSize(look.size);
+    } else if (look.minimumSize.isValid()) {
+        window->setMinimumSize(look.minimumSize);
     }
 }
 } // namespace
@@ -102,7 +105,7 @@ WindowManager::~WindowManager() {
     // the window hides, and must not draw one being deleted.
     QList<Shown> all = windows_.values() + discarded_;
     for (const QPointer<QMessageBox>& box : std::as_const(alerts_)) {
-        all.append(Shown{box.data(), box.data()});
+        all.append(Shown{box.data(), box.data(), nullptr});
     }
     for (const Shown& shown : std::as_const(all)) {
         if (auto* window = qobject_cast<QWindow*>(shown.window)) {
@@ -144,7 +147,7 @@ void WindowManager::discardWindow(QObject* window) {
             window->deleteLater();
             // Until then it is still the manager's: it goes with the manager at the latest.
             discarded_.removeIf([](const Shown& earlier) { return !earlier.window; });
-            discarded_.append(Shown{window, content});
+            discarded_.append(Shown{window, content, nullptr});
             return;
         }
     }
@@ -204,7 +207,7 @@ WindowManager::Shown WindowManager::create(const WindowRequest& request) {
             widget->setParent(nullptr);
         }
         widget->setWindowTitle(look.title);
-        return Shown{widget, widget};
+        return Shown{widget, widget, new WindowPlacement(*widget)};
     }
     window->setTitle(look.title);
     window->resize(look.size);
@@ -220,23 +223,12 @@ WindowManager::Shown WindowManager::create(const WindowRequest& request) {
             }
         });
     }
-    if (look.fixedSize) {
-        window->setMinimumSize(look.size);
-        window->setMaximumSize(look.size);
-    } else if (look.minimumSize.isValid()) {
-        window->setMinimumSize(look.minimumSize);
-    }
+    limitToLook(window, look);
     if (auto* item = qobject_cast<QQuickItem*>(content)) {
-        item->setParentItem(window->contentItem());
-        // The window's own size from the start: its content item follows only once the window is
-        // shown, and content first laid out at no size at all keeps traces of it.
-        item->setSize(window->size());
-        connect(window->contentItem(), &QQuickItem::widthChanged, item,
-                [item, window] { item->setWidth(window->contentItem()->width()); });
-        connect(window->contentItem(), &QQuickItem::heightChanged, item,
-                [item, window] { item->setHeight(window->contentItem()->height()); });
+        // A window smaller than its content's least size (a small work area) scrolls it.
+        ScrolledContent::place(*window, *item, look.contentSize());
     }
-    return Shown{window, content};
+    return Shown{window, content, new WindowPlacement(*window)};
 }
 
 void WindowManager::present(const WindowRequest& request) {
@@ -248,16 +240,19 @@ void WindowManager::present(const WindowRequest& request) {
                registration != registrations_.constEnd() && registration->updater && shown.content) {
         registration->updater(shown.content, request);
     }
+    // Centred inside the work area, by its frame; at its first size while hidden (where that fits).
     if (auto* window = qobject_cast<QWindow*>(shown.window)) {
-        centre(window);
+        const WindowLook look = WindowLook::of(request.kind);
+        if (!window->isVisible()) {
+            limitToLook(window, look);
+        }
+        shown.placement->centred(window->isVisible() ? window->size() : look.size);
         window->show();
         window->raise();
         window->requestActivate();
     } else if (auto* widget = qobject_cast<QWidget*>(shown.window)) {
         widget->adjustSize();
-        if (QScreen* screen = widget->screen()) {
-            widget->move(screen->availableGeometry().center() - widget->rect().center());
-        }
+        shown.placement->centred(widget->size());
         widget->show();
         bringToFront(widget);
     }

@@ -5,7 +5,8 @@
 // WindowKind and ReleasedMemory, which gives a closed window's memory back), the prompts the menu
 // asks for (ShellPrompts), the Wi-Fi password and hidden-network dialogs (JoinDialog, their
 // controllers ConnectWifiViewController and ConnectHiddenNetworkViewController, SecureTextField,
-// WindowShake) and the outside text of dialogs and alerts (DialogText).
+// WindowShake), the outside text of dialogs and alerts (DialogText), and where a window opens
+// (WindowPlacement) and how its QML content scrolls in a window smaller than it (ScrolledContent).
 
 #include "IWindowManager.h"
 #include "WindowKind.h"
@@ -20,11 +21,13 @@
 
 class QMessageBox;
 class QWindow;
+class WindowPlacement;
 
 // The desktop's windows and alerts. Each window kind gets its content from the factory registered
 // for it (AppDelegate registers them in one place); a kind without one shows a placeholder page.
 // QML content is built on the one shared QML engine, made when the first window opens. A closed
-// window is hidden and reused by the next request of its kind, unless it was discarded.
+// window is hidden and reused by the next request of its kind, unless it was discarded. Each opens
+// centred inside the work area by its frame, no larger than it (its content then scrolls).
 class WindowManager : public QObject, public IWindowManager {
     Q_OBJECT
 
@@ -82,8 +85,9 @@ private:
         ContentUpdater updater;
     };
     struct Shown {
-        QPointer<QObject> window;  // QWindow or QWidget
-        QPointer<QObject> content; // what the factory built
+        QPointer<QObject> window;            // QWindow or QWidget
+        QPointer<QObject> content;           // what the factory built
+        QPointer<WindowPlacement> placement; // the window's (a child of it)
     };
 
     void show(WindowRequest request);

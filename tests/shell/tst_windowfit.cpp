@@ -1,0 +1,251 @@
+// Every window of the app on a small screen under a real window manager (openbox; a panel along
+// the bottom when ORBEL_WINDOW_FIT_PANEL gives its height): its frame inside the work area, at its
+// own size where that fits and at the work area's where it does not, and every control of it (each
+// page of the first run, each tab of Settings) inside the window once scrolled to. Pictures of the
+// screen with each window in ORBEL_WINDOW_FIT_PICTURES when set.
+
+#include "AppDelegate.h"
+#include "FocusReveal.h"
+#include "OpenboxDesktop.h"
+#include "SettingsTabViewController.h"
+#include "ShellFakes.h"
+#include "ShellFixtures.h"
+#include "TestEnvironment.h"
+#include "WindowManager.h"
+
+#include <QApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QtTest>
+
+namespace {
+constexpr int generous = 60000; // a loaded two-core machine under the sanitizers
+
+QString described(const QRect& rect) {
+    return QStringLiteral("%1x%2+%3+%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y());
+}
+
+// The controls a user acts on: shown and reachable by Tab (enabled or not yet).
+void collectControls(QQuickItem* item, QList<QQuickItem*>& controls) {
+    if (!item->isVisible() || item->opacity() <= 0) {
+        return;
+    }
+    if (item->activeFocusOnTab() && item->width() > 0 && item->height() > 0) {
+        controls << item;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        collectControls(child, controls);
+    }
+}
+
+QString nameOf(const QQuickItem* item) {
+    const QString text = item->property("text").toString();
+    return QStringLiteral("%1 \"%2\" (%3)")
+        .arg(QString::fromLatin1(item->metaObject()->className()), text, item->objectName());
+}
+
+// Each control, scrolled into view in every scrolling view it lies in, is inside the window and
+// inside each view that clips it (its centre where it is larger than the view); those that are
+// not, named.
+QStringList unreachableControls(QQuickWindow& window) {
+    QList<QQuickItem*> controls;
+    collectControls(window.contentItem(), controls);
+    QStringList unreachable;
+    for (QQuickItem* control : std::as_const(controls)) {
+        FocusReveal::scrollTo(*control);
+        const QRectF rect = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+        const auto shownIn = [&rect](const QRectF& view) {
+            const bool fits = rect.width() <= view.width() + 0.5 && rect.height() <= view.height() + 0.5;
+            return fits ? view.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect) : view.contains(rect.center());
+        };
+        bool shown = shownIn(QRectF(0, 0, window.width(), window.height()));
+        for (QQuickItem* view = control->parentItem(); view && shown; view = view->parentItem()) {
+            if (view->clip()) {
+                shown = shownIn(view->mapRectToScene(QRectF(0, 0, view->width(), view->height())));
+            }
+        }
+        if (!shown) {
+            unreachable << nameOf(control) + QStringLiteral(" at ") + described(rect.toAlignedRect());
+        }
+    }
+    return unreachable;
+}
+
+QObject* content(QObject* window) {
+    auto* quick = qobject_cast<QQuickWindow*>(window);
+    if (!quick) {
+        return nullptr;
+    }
+    QList<QQuickItem*> items = quick->contentItem()->childItems();
+    while (!items.isEmpty()) {
+        QQuickItem* item = items.takeFirst();
+        if (item->property("model").isValid() || item->property("controller").isValid()) {
+            return item;
+        }
+        items << item->childItems();
+    }
+    return nullptr;
+}
+} // namespace
+
+class TestWindowFit : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<OpenboxDesktop> desktop_;
+    QRect area_;
+    FakeDeviceManager device_;
+    FakeNetworkManager network_;
+    std::unique_ptr<WindowManager> windows_;
+
+    // The window's frame inside the work area once placed by it, and its size its look's where
+    // that fits, else as much of it as the work area takes.
+    void checkPlacement(QObject* shown, WindowKind kind, const QString& step) {
+        QWindow* window = qobject_cast<QWindow*>(shown);
+        if (auto* widget = qobject_cast<QWidget*>(shown)) {
+            window = widget->windowHandle();
+        }
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window, generous));
+        const auto where = [&] {
+            const QRect frame = desktop_->frameOf(window->winId());
+            return QStringLiteral("%1: window %2, frame %3 in the work area %4")
+                .arg(step, described(window->geometry()), described(frame), described(area_));
+        };
+        const auto inside = [&] {
+            const QRect frame = desktop_->frameOf(window->winId());
+            return frame.height() > window->height() && area_.contains(frame) &&
+                   frame.size() == QSize(window->width(), window->height()).grownBy(window->frameMargins());
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(inside(), qPrintable(where()), generous);
+        if (qobject_cast<QQuickWindow*>(window)) {
+            const QSize look = WindowLook::of(kind).size;
+            const QSize room = area_.size().shrunkBy(window->frameMargins());
+            QTRY_COMPARE_WITH_TIMEOUT(window->size(), look.boundedTo(room), generous);
+        }
+        qInfo().noquote() << where();
+    }
+
+    void checkControls(QObject* shown, const QString& step) {
+        auto* window = qobject_cast<QQuickWindow*>(shown);
+        if (!window) {
+            return; // the join dialogs: widgets laid out at their size, checked by their frame
+        }
+        // Once a page has slid in.
+        QStringList unreachable;
+        QTRY_VERIFY2_WITH_TIMEOUT((unreachable = unreachableControls(*window)).isEmpty(),
+                                  qPrintable(step + QStringLiteral(": ") + unreachable.join(u"; ")),
+                                  generous);
+        savePicture(step);
+    }
+
+    static void savePicture(const QString& step) {
+        const QString pictures = qEnvironmentVariable("ORBEL_WINDOW_FIT_PICTURES");
+        if (pictures.isEmpty()) {
+            return;
+        }
+        QDir().mkpath(pictures);
+        // Once drawn as it is: two pictures of the screen alike.
+        QImage screen;
+        QVERIFY(QTest::qWaitFor(
+            [&screen] {
+                return std::exchange(screen, QGuiApplication::primaryScreen()->grabWindow(0).toImage()) ==
+                       screen;
+            },
+            generous));
+        QString name = step;
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+        QVERIFY(screen.save(QStringLiteral("%1/%2.png").arg(pictures, name.toLower())));
+    }
+
+private slots:
+    void initTestCase() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            QSKIP("needs an X server (run through run-in-xvfb.sh, ORBEL_XVFB_SCREEN)");
+        }
+        if (!OpenboxDesktop::available()) {
+            QSKIP("openbox is not installed");
+        }
+        desktop_ = std::make_unique<OpenboxDesktop>();
+        QVERIFY(desktop_->start());
+        const int panel = qEnvironmentVariableIntValue("ORBEL_WINDOW_FIT_PANEL");
+        // Openbox keeps a work area once it has started managing: a panel before that is not counted.
+        QTRY_VERIFY_WITH_TIMEOUT(desktop_->workArea().isValid(), generous);
+        desktop_->showPanel(panel);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        area_ = QRect(screen.topLeft(), QSize(screen.width(), screen.height() - panel));
+        QTRY_COMPARE_WITH_TIMEOUT(desktop_->workArea(), area_, generous);
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::primaryScreen()->availableGeometry(), area_, generous);
+        qInfo().noquote() << "work area" << described(area_);
+
+        device_.state = DeviceState::connectedNotAuthenticated;
+        device_.config = ShellFixtures::configuration();
+        network_.available = {ShellFixtures::network(QStringLiteral("Home"), 90),
+                              ShellFixtures::network(QStringLiteral("Cafe"), 70)};
+        windows_ = AppDelegate::makeWindowManager();
+    }
+    void cleanupTestCase() {
+        windows_.reset();
+        desktop_.reset();
+    }
+
+    // The first run, each of its pages in turn.
+    void firstRun() {
+        windows_->showOnboardingWindow(network_, device_);
+        QTRY_VERIFY_WITH_TIMEOUT(windows_->window(WindowKind::onboarding), generous);
+        QObject* window = windows_->window(WindowKind::onboarding);
+        checkPlacement(window, WindowKind::onboarding, QStringLiteral("setup"));
+        auto* model = content(window) ? content(window)->property("model").value<QObject*>() : nullptr;
+        QVERIFY(model);
+        for (int page = 0;; ++page) {
+            QTRY_COMPARE_WITH_TIMEOUT(model->property("currentPage").toInt(), page, generous);
+            checkControls(window, QStringLiteral("setup page %1").arg(page));
+            if (page == 4) {
+                break;
+            }
+            QMetaObject::invokeMethod(model, "nextPage");
+        }
+    }
+
+    // Settings, each of its tabs in turn, signed in.
+    void settings() {
+        device_.moveTo(DeviceState::connectedAuthenticated);
+        windows_->showSettingsWindow(network_, device_, nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(windows_->window(WindowKind::settings), generous);
+        QObject* window = windows_->window(WindowKind::settings);
+        checkPlacement(window, WindowKind::settings, QStringLiteral("settings"));
+        auto* tabs = content(window)
+                         ? content(window)->property("controller").value<SettingsTabViewController*>()
+                         : nullptr;
+        QVERIFY(tabs);
+        QTRY_VERIFY_WITH_TIMEOUT(tabs->tabKinds().size() > 3, generous);
+        for (int tab = 0; tab < tabs->tabKinds().size(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            checkControls(window,
+                          QStringLiteral("settings tab %1 %2").arg(tab).arg(tabs->labels().value(tab)));
+        }
+    }
+
+    void threatProtection() {
+        windows_->showProtectWindow(network_);
+        QTRY_VERIFY_WITH_TIMEOUT(windows_->window(WindowKind::protect), generous);
+        QObject* window = windows_->window(WindowKind::protect);
+        checkPlacement(window, WindowKind::protect, QStringLiteral("protection"));
+        checkControls(window, QStringLiteral("protection"));
+    }
+
+    void joinDialogs() {
+        windows_->showConnectWifiWindow(ShellFixtures::network(QStringLiteral("Cafe"), 70), network_);
+        QTRY_VERIFY_WITH_TIMEOUT(windows_->window(WindowKind::connectWifi), generous);
+        checkPlacement(windows_->window(WindowKind::connectWifi), WindowKind::connectWifi,
+                       QStringLiteral("password dialog"));
+        windows_->showConnectHiddenNetworkWindow(network_);
+        QTRY_VERIFY_WITH_TIMEOUT(windows_->window(WindowKind::connectHiddenNetwork), generous);
+        checkPlacement(windows_->window(WindowKind::connectHiddenNetwork), WindowKind::connectHiddenNetwork,
+                       QStringLiteral("hidden network dialog"));
+        savePicture(QStringLiteral("join dialogs"));
+    }
+};
+
+ORBEL_TEST_MAIN_WITH(QApplication, TestWindowFit)
+#include "tst_windowfit.moc"
