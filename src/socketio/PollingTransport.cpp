@@ -97,6 +97,7 @@ void PollingTransport::send(const QStringList& encodedPackets) {
 
 QNetworkReply* PollingTransport::post(const QString& payload) {
     ++requestCounter_;
+    postPayload_ = payload;
     QNetworkRequest postRequest = request();
     postRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain;charset=UTF-8"));
     // Sent once: after a connection that dropped before the answer, Qt would send the packets
@@ -217,9 +218,22 @@ void PollingTransport::close(bool sendClose) {
 
 void PollingTransport::sendLast() {
     if (postReply_) {
-        postReply_->deleteLater();
+        QNetworkReply* ended = postReply_;
         postReply_.clear();
+        ended->deleteLater();
+        // Unanswered (its connection dropped, often one the server had just closed as idle): sent
+        // once more, on a new connection. The packets of a close do no harm when taken twice.
+        if (ended->error() != QNetworkReply::NoError &&
+            !ended->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && !resent_) {
+            Log::info(QStringLiteral("Socket.IO: a request of the close went unanswered (%1); sent once more")
+                          .arg(ended->errorString()));
+            resent_ = true;
+            postReply_ = post(postPayload_);
+            connect(postReply_, &QNetworkReply::finished, this, &PollingTransport::sendLast);
+            return;
+        }
     }
+    resent_ = false;
     if (!waiting_.isEmpty()) {
         postReply_ = post(EngineIoPacket::joinPayload(std::exchange(waiting_, {})));
         connect(postReply_, &QNetworkReply::finished, this, &PollingTransport::sendLast);

@@ -38,7 +38,8 @@ public:
     // Ends the transport: no new GET and no other signal from now on. Without sendClose every
     // request ends at once. With sendClose the packets still waiting go to the server after the
     // POST that runs (the server takes one at a time), then a close packet in a request of its own,
-    // while the poll waits on: closeFinished() once that has ended, answered or not.
+    // while the poll waits on: closeFinished() once that has ended, answered or not. A request of
+    // these left unanswered is sent once more.
     void close(bool sendClose);
     // Whether the requests of close(true) have not ended yet.
     bool isClosing() const { return closed_ && (!postReply_.isNull() || !waiting_.isEmpty() || closing_); }
@@ -74,4 +75,6 @@ private:
     bool paused_ = false;
     bool closed_ = false;
     bool closing_ = false; // the close packet of close(true) is still to be sent
+    QString postPayload_;  // of the last POST
+    bool resent_ = false;  // the last POST of close(true) went unanswered and was sent again
 };

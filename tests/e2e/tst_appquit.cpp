@@ -144,7 +144,7 @@ class TestAppQuit : public QObject {
         bool ready = false;
         QStringList channels;
         QElapsedTimer quitting;
-        const bool ended = QTest::qWaitFor(
+        bool ended = QTest::qWaitFor(
             [&] {
                 output += app.readAll();
                 if (!codeGiven && output.contains("app-driver: code?")) {
@@ -169,12 +169,15 @@ class TestAppQuit : public QObject {
                 if (!quitting.isValid() && output.contains("app-driver: quits")) {
                     quitting.start();
                 }
-                return app.state() == QProcess::NotRunning;
+                // A quit past its limit is not waited for further.
+                return app.state() == QProcess::NotRunning ||
+                       (quitting.isValid() && quitting.elapsed() > quitLimitMs);
             },
             // A step of the driver gives up after a minute (status 97); on two loaded cores under
-            // the sanitizers, start, scene and quit together have taken over two.
+            // the sanitizers, start and scene together have taken over two.
             300000);
         const qint64 quitMs = quitting.isValid() ? quitting.elapsed() : -1;
+        ended = ended && app.state() == QProcess::NotRunning;
         qInfo("The quit took %lld ms", quitMs);
         if (!ended) {
             app.kill();
@@ -192,13 +195,13 @@ class TestAppQuit : public QObject {
         const qsizetype report = output.indexOf("==ERROR: ");
         context += report >= 0 ? output.mid(report, 6000) : output.right(4000);
         QVERIFY2(ready, context.constData());
-        QVERIFY2(ended, context.constData());
+        QVERIFY2(quitMs >= 0, qPrintable(QStringLiteral("no quit began\n") + context));
+        QVERIFY2(ended && quitMs <= quitLimitMs,
+                 qPrintable(QStringLiteral("the quit took %1 ms\n").arg(quitMs) + context));
         QVERIFY2(app.exitStatus() == QProcess::NormalExit, context.constData());
         QVERIFY2(app.exitCode() == 0,
                  qPrintable(QStringLiteral("status %1\n").arg(app.exitCode()) + context));
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
-        QVERIFY2(quitMs >= 0, context.constData());
-        QVERIFY2(quitMs <= quitLimitMs, qPrintable(QStringLiteral("the quit took %1 ms").arg(quitMs)));
 
         // Whatever the app posted reached the notification service once it has left the bus.
         QTRY_VERIFY_WITH_TIMEOUT(!notifications_.nameOwned(QStringLiteral("org.yorv.Client")), 60000);
