@@ -146,6 +146,9 @@ class TestAppQuit : public QObject {
         QElapsedTimer quitting;
         bool ended = QTest::qWaitFor(
             [&] {
+                // Its state first: the output of an app that has ended is read whole below (a quick
+                // quit's "app-driver: quits" can come with its end).
+                const bool running = app.state() != QProcess::NotRunning;
                 output += app.readAll();
                 if (!codeGiven && output.contains("app-driver: code?")) {
                     codeGiven = true;
@@ -170,8 +173,7 @@ class TestAppQuit : public QObject {
                     quitting.start();
                 }
                 // A quit past its limit is not waited for further.
-                return app.state() == QProcess::NotRunning ||
-                       (quitting.isValid() && quitting.elapsed() > quitLimitMs);
+                return !running || (quitting.isValid() && quitting.elapsed() > quitLimitMs);
             },
             // A step of the driver gives up after a minute (status 97); on two loaded cores under
             // the sanitizers, start and scene together have taken over two.
