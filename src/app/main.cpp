@@ -9,6 +9,7 @@
 #include "QuitSignals.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -70,8 +71,20 @@ int main(int argc, char* argv[]) {
     });
 
     const int status = QApplication::exec();
+    QEventLoop farewell;
+    bool told = false;
     if (delegate) {
         delegate->deviceManager().removeListener(application);
+        // The Orbel is told that the app leaves while an event loop of its own carries that out
+        // (the windows are closed by now); the channel's close bound keeps an Orbel that does not
+        // answer from holding the end, and a second signal ends the wait.
+        delegate->closeEventChannel([&] {
+            told = true;
+            farewell.quit();
+        });
+        if (!told) {
+            farewell.exec();
+        }
     }
     // The menu, the windows and the services end here, in the delegate's order.
     delegate.reset();

@@ -57,7 +57,8 @@ public:
                                        availableNetworks());
     }
 
-    // Clears everything learnt from the Orbel and starts a new session.
+    // Clears everything learnt from the Orbel and starts a new session; its change of the network
+    // state is published with the cause `reset`.
     virtual void reset() = 0;
     // Reloads saved networks, connection, scan (throttled) and policies side by side; never fails.
     virtual QCoro::Task<> refresh() = 0;

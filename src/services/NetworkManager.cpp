@@ -122,7 +122,7 @@ QCoro::Task<QList<WifiNetwork>> NetworkManager::readSavedNetworks() {
 
 // MARK: - Observed assignments
 
-void NetworkManager::setNetworkState(NetworkState state) {
+void NetworkManager::setNetworkState(NetworkState state, NetworkUpdate::Cause cause) {
     const NetworkState old = std::exchange(networkState_, std::move(state));
     if (networkState_.kind() != NetworkState::Kind::connected) {
         setCaptivePortalMode(CaptivePortalMode::inactive);
@@ -131,7 +131,7 @@ void NetworkManager::setNetworkState(NetworkState state) {
                                  QStringLiteral("Setting network state from: ") + describeNetworkState(old) +
                                      QStringLiteral(" \n--to--\n") + describeNetworkState(networkState_),
                                  __FILE__, __LINE__, "networkState");
-    listeners_.publish(NetworkUpdate::networkState(networkState_, old));
+    listeners_.publish(NetworkUpdate::networkState(networkState_, old, cause));
 }
 
 void NetworkManager::setCaptivePortalMode(CaptivePortalMode mode) {
@@ -155,12 +155,12 @@ void NetworkManager::setAvailableNetworks(QList<WifiNetwork> networks) {
     listeners_.publish(NetworkUpdate::networkList(availableNetworks_));
 }
 
-void NetworkManager::setCurrentConnection(Connection connection) {
+void NetworkManager::setCurrentConnection(Connection connection, NetworkUpdate::Cause cause) {
     const Connection previous = std::exchange(currentConnection_, std::move(connection));
     if (!hasUplink(currentConnection_)) {
-        setNetworkState(NetworkState::disconnected());
+        setNetworkState(NetworkState::disconnected(), cause);
     } else {
-        setNetworkState(NetworkState::connected(currentConnection_));
+        setNetworkState(NetworkState::connected(currentConnection_), cause);
         setCaptivePortalMode(currentConnection_.captivePortalDetected ? CaptivePortalMode::active
                                                                       : CaptivePortalMode::inactive);
     }
@@ -273,7 +273,7 @@ void NetworkManager::reset() {
     sessionStartDate_ = timings_.now();
     setScanning(false);
     lastScanRequestDate_.reset();
-    setCurrentConnection(Connection::empty());
+    setCurrentConnection(Connection::empty(), NetworkUpdate::Cause::reset);
     knownNetworks_.clear();
     setAvailableAccessPoints({});
     setAvailableNetworks({});

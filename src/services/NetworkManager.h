@@ -76,12 +76,13 @@ public:
 
 private:
     // Assignments with their observers: each publishes what its change means.
-    void setNetworkState(NetworkState state);
+    void setNetworkState(NetworkState state, NetworkUpdate::Cause cause = NetworkUpdate::Cause::orbel);
     void setCaptivePortalMode(CaptivePortalMode mode);
     void setScanning(bool scanning);
     void setAvailableAccessPoints(QList<AccessPoint> accessPoints);
     void setAvailableNetworks(QList<WifiNetwork> networks);
-    void setCurrentConnection(Connection connection);
+    void setCurrentConnection(Connection connection,
+                              NetworkUpdate::Cause cause = NetworkUpdate::Cause::orbel);
 
     void applyConnectionMessage(const Connection& connection);
     void rebuildAvailableNetworks();

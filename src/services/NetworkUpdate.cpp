@@ -1,7 +1,7 @@
 #include "NetworkUpdate.h"
 
-NetworkUpdate NetworkUpdate::networkState(NetworkState newState, NetworkState oldState) {
-    return {Kind::networkState, StateChange{std::move(newState), std::move(oldState)}};
+NetworkUpdate NetworkUpdate::networkState(NetworkState newState, NetworkState oldState, Cause cause) {
+    return {Kind::networkState, StateChange{std::move(newState), std::move(oldState), cause}};
 }
 
 NetworkUpdate NetworkUpdate::isScanning(bool scanning) {

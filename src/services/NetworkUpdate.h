@@ -24,13 +24,20 @@ public:
         networkWarningsUpdated,
     };
 
+    // What made the network state change: what the Orbel reported or did, or the app letting go of
+    // what it knew of it (the network manager's reset: a sign-out, the Orbel gone, the app's end),
+    // which says nothing about the Orbel's uplink.
+    enum class Cause { orbel, reset };
+
     struct StateChange {
         NetworkState newState;
         NetworkState oldState;
+        Cause cause = Cause::orbel;
         bool operator==(const StateChange&) const = default;
     };
 
-    static NetworkUpdate networkState(NetworkState newState, NetworkState oldState);
+    static NetworkUpdate networkState(NetworkState newState, NetworkState oldState,
+                                      Cause cause = Cause::orbel);
     static NetworkUpdate isScanning(bool scanning);
     static NetworkUpdate networkList(QList<WifiNetwork> networks);
     static NetworkUpdate ipBlocked(BlockedIP blocked);

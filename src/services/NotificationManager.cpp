@@ -159,7 +159,8 @@ void NotificationManager::onNetworkUpdate(const NetworkUpdate& update) {
             post(content(QStringLiteral("blockedIP"), QStringLiteral("blockedIPTitle"),
                          QStringLiteral("blockedIPBody")));
         }
-    } else if (const auto* change = update.networkState()) {
+    } else if (const auto* change = update.networkState();
+               change && change->cause == NetworkUpdate::Cause::orbel) {
         post(haverelNotificationContent(change->newState, change->oldState));
     }
 }

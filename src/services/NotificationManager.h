@@ -26,7 +26,8 @@ class SocketUpdate;
 //
 // A device state is posted when it differs from the one before (the same state assigned again
 // posts nothing); software-update notifications are always posted. Uplink notifications follow
-// only while the Orbel is connectedAuthenticated, firewall notifications only while it is in a
+// the Orbel's own changes (not the app's reset of what it knew: a sign-out, the app's end) and only
+// while the Orbel is connectedAuthenticated, firewall notifications only while it is in a
 // state other than detected, initializing, initialized, disconnected and rebootRequired; before
 // the first device state neither is posted.
 class NotificationManager : public QObject, public Listener {

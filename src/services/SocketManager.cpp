@@ -120,7 +120,12 @@ void SocketManager::dropClient() {
     ++generation_; // nothing the old client reports from now on counts
     if (old) {
         old->close();
-        old->deleteLater();
+        // It goes once the Orbel has been told (in the background, bounded).
+        if (old->isClosing()) {
+            QObject::connect(old, &SocketIoClient::closeFinished, old, &QObject::deleteLater);
+        } else {
+            old->deleteLater();
+        }
     }
 }
 

@@ -6,7 +6,6 @@
 #include "WebSocketTransport.h"
 
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QUrlQuery>
 
 namespace {
@@ -19,11 +18,12 @@ EngineIoSession::EngineIoSession(const SocketIoOptions& options, QObject* parent
     , network_(new QNetworkAccessManager(this)) {
     heartbeat_.setSingleShot(true);
     connect(&heartbeat_, &QTimer::timeout, this, [this] { fail(QStringLiteral("ping timeout")); });
+    closeTimer_.setSingleShot(true);
+    connect(&closeTimer_, &QTimer::timeout, this, &EngineIoSession::endClosing);
 }
 
-EngineIoSession::~EngineIoSession() {
-    teardown(false);
-}
+// The transports are its children: whatever they still send ends with them.
+EngineIoSession::~EngineIoSession() = default;
 
 QUrl EngineIoSession::endpoint(const QString& scheme) const {
     QUrl url = options_.url;
@@ -235,32 +235,59 @@ void EngineIoSession::fail(const QString& reason) {
 void EngineIoSession::teardown(bool tellServer) {
     state_ = State::closed;
     heartbeat_.stop();
-    heldBack_.clear();
+    QStringList last = std::exchange(heldBack_, {});
+    const bool overWebSocket = upgrade_ == Upgrade::done && webSocket_;
     if (webSocket_) {
-        if (tellServer && upgrade_ == Upgrade::done) {
-            webSocket_->send(EngineIoPacket{EngineIoPacket::Type::close, {}}.encode());
-        }
+        // Closing the socket after what was sent tells the server (as its closing handshake comes
+        // after the packets, the server has read them first).
         webSocket_->close();
-        webSocket_->deleteLater();
-        webSocket_.clear();
+        if (!webSocket_->isClosing() || !(tellServer && overWebSocket)) {
+            webSocket_->deleteLater();
+            webSocket_.clear();
+        } else {
+            connect(webSocket_, &WebSocketTransport::closeFinished, this, &EngineIoSession::finishClosing);
+        }
     }
     if (polling_) {
-        polling_->close(tellServer);
-        releaseNetwork();
-        polling_->deleteLater();
-        polling_.clear();
+        // What waited for the transports' swap goes out with the close.
+        const bool sendClose = tellServer && !overWebSocket;
+        if (sendClose) {
+            polling_->send(last);
+        }
+        polling_->close(sendClose);
+        if (!polling_->isClosing()) {
+            polling_->deleteLater();
+            polling_.clear();
+        } else {
+            connect(polling_, &PollingTransport::closeFinished, this, &EngineIoSession::finishClosing);
+        }
+    }
+    if (webSocket_ || polling_) {
+        closing_ = true;
+        closeTimer_.start(options_.closeTimeout);
     }
 }
 
-void EngineIoSession::releaseNetwork() {
-    // The close packet's request outlives the session: its manager goes when it ends (or with
-    // the session's owner), and no later session reuses its connections.
-    QNetworkReply* closing = polling_->closingRequest();
-    if (!closing || !network_ || !parent()) {
+void EngineIoSession::finishClosing() {
+    if ((!webSocket_ || !webSocket_->isClosing()) && (!polling_ || !polling_->isClosing())) {
+        endClosing();
+    }
+}
+
+void EngineIoSession::endClosing() {
+    if (!closing_) {
         return;
     }
-    QNetworkAccessManager* network = network_;
-    network_ = nullptr;
-    network->setParent(parent());
-    connect(closing, &QNetworkReply::finished, network, &QObject::deleteLater);
+    closing_ = false;
+    closeTimer_.stop();
+    // What has not gone out by now ends with its transport.
+    for (QObject* transport : {static_cast<QObject*>(webSocket_), static_cast<QObject*>(polling_)}) {
+        if (transport) {
+            transport->disconnect(this);
+            transport->deleteLater();
+        }
+    }
+    webSocket_.clear();
+    polling_.clear();
+    emit closeFinished();
 }

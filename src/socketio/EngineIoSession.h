@@ -20,7 +20,11 @@ struct EngineIoPacket;
 //
 // States: closed -> opening (handshake) -> open [polling, then possibly upgrading -> websocket]
 // -> closed. A session is used once; closed() is emitted once when it ends by itself (failed
-// handshake, transport error, server close, heartbeat loss), never after close().
+// handshake, transport error, server close, heartbeat loss), never after close(). close() of an
+// open session tells the server in the background: the packets sent last still go out over the
+// transport in use, then the close (polling: a close packet once they were answered; WebSocket: its
+// closing handshake after them), and closeFinished() says when that is done or when closeTimeout
+// passed without it.
 class EngineIoSession : public QObject {
     Q_OBJECT
 public:
@@ -33,8 +37,10 @@ public:
     ~EngineIoSession() override;
 
     void open();
-    // Ends the session, telling the server when it is open. Emits nothing.
+    // Ends the session, telling the server when it is open: only closeFinished() follows, while
+    // isClosing().
     void close();
+    bool isClosing() const { return closing_; }
     // Sends one message packet ("4" + text); held back while the transports are being swapped.
     void send(const QString& message);
 
@@ -48,6 +54,7 @@ signals:
     void pingReceived();
     void upgraded();
     void closed(const QString& reason);
+    void closeFinished();
 
 private:
     QUrl endpoint(const QString& scheme) const;
@@ -62,7 +69,8 @@ private:
     void abandonProbe(const QString& reason);
     void fail(const QString& reason);
     void teardown(bool tellServer);
-    void releaseNetwork();
+    void finishClosing();
+    void endClosing();
 
     SocketIoOptions options_;
     QNetworkAccessManager* network_;
@@ -73,4 +81,6 @@ private:
     QPointer<WebSocketTransport> webSocket_;
     QStringList heldBack_;
     QTimer heartbeat_;
+    QTimer closeTimer_;
+    bool closing_ = false;
 };

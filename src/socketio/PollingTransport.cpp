@@ -43,7 +43,9 @@ void limitPayload(QNetworkReply* reply, qint64 limit) {
 } // namespace
 
 PollingTransport::~PollingTransport() {
-    close(false);
+    // A last request still running ends with the transport.
+    abort(getReply_);
+    abort(postReply_);
 }
 
 QNetworkRequest PollingTransport::request() const {
@@ -93,12 +95,10 @@ void PollingTransport::send(const QStringList& encodedPackets) {
     flush();
 }
 
-QNetworkReply* PollingTransport::post(const QString& payload, std::chrono::milliseconds transferTimeout) {
+QNetworkReply* PollingTransport::post(const QString& payload) {
     ++requestCounter_;
+    postPayload_ = payload;
     QNetworkRequest postRequest = request();
-    if (transferTimeout.count() > 0) {
-        postRequest.setTransferTimeout(int(transferTimeout.count()));
-    }
     postRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain;charset=UTF-8"));
     // Sent once: after a connection that dropped before the answer, Qt would send the packets
     // again and the server would take them twice; the request fails instead.
@@ -194,15 +194,59 @@ void PollingTransport::close(bool sendClose) {
     if (closed_) {
         return;
     }
-    abort(getReply_);
-    abort(postReply_);
-    waiting_.clear();
-    if (sendClose && !sid_.isEmpty()) {
-        // Nobody waits for its answer, but it must end: a server that never answers lets it go.
-        QNetworkReply* reply =
-            post(EngineIoPacket{EngineIoPacket::Type::close, {}}.encode(), std::chrono::seconds(5));
-        connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-        closingReply_ = reply;
-    }
     closed_ = true;
+    if (!sendClose || sid_.isEmpty()) {
+        abort(getReply_);
+        abort(postReply_);
+        waiting_.clear();
+        return;
+    }
+    // The poll waiting at the server stays until the close is answered: a poll cut before would
+    // end the session there as a transport error.
+    if (getReply_) {
+        getReply_->disconnect(this);
+    }
+    closing_ = true;
+    if (postReply_) {
+        // Its end, answered or not, lets the next request go.
+        postReply_->disconnect(this);
+        connect(postReply_, &QNetworkReply::finished, this, &PollingTransport::sendLast);
+    } else {
+        sendLast();
+    }
+}
+
+void PollingTransport::sendLast() {
+    if (postReply_) {
+        QNetworkReply* ended = postReply_;
+        postReply_.clear();
+        ended->deleteLater();
+        // Unanswered (its connection dropped, often one the server had just closed as idle): sent
+        // once more, on a new connection. The packets of a close do no harm when taken twice.
+        if (ended->error() != QNetworkReply::NoError &&
+            !ended->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && !resent_) {
+            Log::info(QStringLiteral("Socket.IO: a request of the close went unanswered (%1); sent once more")
+                          .arg(ended->errorString()));
+            resent_ = true;
+            postReply_ = post(postPayload_);
+            connect(postReply_, &QNetworkReply::finished, this, &PollingTransport::sendLast);
+            return;
+        }
+    }
+    resent_ = false;
+    if (!waiting_.isEmpty()) {
+        postReply_ = post(EngineIoPacket::joinPayload(std::exchange(waiting_, {})));
+        connect(postReply_, &QNetworkReply::finished, this, &PollingTransport::sendLast);
+        return;
+    }
+    if (!closing_) {
+        abort(getReply_);
+        emit closeFinished();
+        return;
+    }
+    // In a request of its own once the packets before it were answered: the server acts on a
+    // namespace's disconnect a moment after reading it, and on a close at once.
+    closing_ = false;
+    postReply_ = post(EngineIoPacket{EngineIoPacket::Type::close, {}}.encode());
+    connect(postReply_, &QNetworkReply::finished, this, &PollingTransport::sendLast);
 }

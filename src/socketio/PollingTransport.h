@@ -8,8 +8,6 @@
 #include <QStringList>
 #include <QUrl>
 
-#include <chrono>
-
 class QNetworkAccessManager;
 class QNetworkRequest;
 
@@ -37,25 +35,30 @@ public:
     // Allows GETs again after a pause.
     void resume() { paused_ = false; }
     bool isPolling() const { return !getReply_.isNull(); }
-    // Ends every request; nothing is emitted afterwards. With sendClose, a close packet goes out
-    // in a last request that nobody waits for.
+    // Ends the transport: no new GET and no other signal from now on. Without sendClose every
+    // request ends at once. With sendClose the packets still waiting go to the server after the
+    // POST that runs (the server takes one at a time), then a close packet in a request of its own,
+    // while the poll waits on: closeFinished() once that has ended, answered or not. A request of
+    // these left unanswered is sent once more.
     void close(bool sendClose);
-    // The last request that close(true) sent, until it ends; null otherwise.
-    QNetworkReply* closingRequest() const { return closingReply_; }
+    // Whether the requests of close(true) have not ended yet.
+    bool isClosing() const { return closed_ && (!postReply_.isNull() || !waiting_.isEmpty() || closing_); }
 
 signals:
     void packetReceived(const QString& encodedPacket);
     void pollFinished();
     void paused();
     void failed(const QString& reason);
+    void closeFinished();
 
 private:
     QNetworkRequest request() const;
-    QNetworkReply* post(const QString& payload, std::chrono::milliseconds transferTimeout = {});
+    QNetworkReply* post(const QString& payload);
     void onGetFinished();
     void onPostFinished();
     void flush();
     void checkPaused();
+    void sendLast();
     void abort(QPointer<QNetworkReply>& reply);
 
     QNetworkAccessManager* network_;
@@ -68,8 +71,10 @@ private:
     quint64 requestCounter_ = 0;
     QPointer<QNetworkReply> getReply_;
     QPointer<QNetworkReply> postReply_;
-    QPointer<QNetworkReply> closingReply_;
     QStringList waiting_;
     bool paused_ = false;
     bool closed_ = false;
+    bool closing_ = false; // the close packet of close(true) is still to be sent
+    QString postPayload_;  // of the last POST
+    bool resent_ = false;  // the last POST of close(true) went unanswered and was sent again
 };

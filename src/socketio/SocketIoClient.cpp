@@ -44,22 +44,25 @@ void SocketIoClient::close() {
     reconnectTimer_.stop();
     openTimer_.stop();
     const bool wasConnected = status_ == Status::connected;
-    if (wasConnected && session_) {
+    if (session_) {
+        // Also while the server's answer to the namespace's connect is on its way.
         session_->send(SocketIoPacket::of(SocketIoPacket::Type::disconnect).encode());
     }
     endSession();
     backoff_.reset();
-    if (status_ == Status::notConnected) {
-        return;
-    }
-    status_ = Status::disconnected;
-    if (wasConnected) {
-        const QString reason = QStringLiteral("io client disconnect");
-        const QPointer<SocketIoClient> guard(this);
-        emit disconnected(reason);
-        if (guard) {
-            clientEvent(QStringLiteral("disconnect"), {reason});
+    const QPointer<SocketIoClient> guard(this);
+    if (status_ != Status::notConnected) {
+        status_ = Status::disconnected;
+        if (wasConnected) {
+            const QString reason = QStringLiteral("io client disconnect");
+            emit disconnected(reason);
+            if (guard) {
+                clientEvent(QStringLiteral("disconnect"), {reason});
+            }
         }
+    }
+    if (guard && !isClosing()) {
+        emit closeFinished();
     }
 }
 
@@ -87,12 +90,24 @@ void SocketIoClient::startSession() {
 }
 
 void SocketIoClient::endSession() {
-    if (session_) {
-        session_->disconnect(this);
-        session_->close();
-        session_->deleteLater();
-        session_.clear();
+    if (!session_) {
+        return;
     }
+    EngineIoSession* session = session_;
+    session_.clear();
+    session->disconnect(this);
+    session->close();
+    if (!session->isClosing()) {
+        session->deleteLater();
+        return;
+    }
+    ++closingSessions_;
+    connect(session, &EngineIoSession::closeFinished, this, [this, session] {
+        session->deleteLater();
+        if (--closingSessions_ == 0) {
+            emit closeFinished();
+        }
+    });
 }
 
 void SocketIoClient::onSessionOpened() {

@@ -20,7 +20,10 @@ struct SocketIoPacket;
 // disconnected(); a failed attempt (no session, or the namespace refused with "44") emits
 // error(). Either way the client reconnects with exponential back-off until the attempts are used
 // up (reconnectFailed()).
-// Only close() ends the channel without reconnecting.
+// Only close() ends the channel without reconnecting. It tells the server in the background
+// (the namespace's disconnect "41", then the transport's close), within the options'
+// closeTimeout: closeFinished() says when that is done; the client must live until then for it
+// to reach the server.
 //
 // Besides the named signals, every event (the server's and the client's own "connect",
 // "disconnect", "error", "reconnectAttempt", "reconnectFailed" and "ping") is also emitted as
@@ -36,8 +39,11 @@ public:
     // Opens the channel unless it is connecting or connected.
     void open();
     // Closes the channel for good: no reconnection. Emits disconnected() (synchronously) when
-    // the namespace was connected.
+    // the namespace was connected; closeFinished() follows once the server has been told (at once
+    // when there was no session to end).
     void close();
+    // Whether an ended session is still telling the server.
+    bool isClosing() const { return closingSessions_ > 0; }
     // Sends "42[name, items...]" when connected; returns whether it was sent.
     bool send(const QString& name, const QJsonArray& items = {});
 
@@ -56,6 +62,7 @@ signals:
     void reconnectAttempt(int attempt);
     void reconnectFailed();
     void upgraded();
+    void closeFinished();
 
 private:
     void startSession();
@@ -74,4 +81,5 @@ private:
     ReconnectBackoff backoff_;
     QTimer reconnectTimer_;
     QTimer openTimer_;
+    int closingSessions_ = 0;
 };

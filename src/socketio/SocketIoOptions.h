@@ -30,6 +30,10 @@ struct SocketIoOptions {
 
     // An Engine.IO handshake that has not completed within this time counts as failed.
     std::chrono::milliseconds openTimeout{20000};
+    // The longest a closed session waits for its last packets to reach the server (the polling
+    // request answered, the WebSocket closed after them); a server that does not answer by then
+    // is left.
+    std::chrono::milliseconds closeTimeout{3000};
 
     // The longest polling payload or WebSocket message taken from the server; a longer one ends
     // the session (without being buffered whole) like a transport error.

@@ -53,7 +53,8 @@ WebSocketTransport::WebSocketTransport(QUrl url, QList<QPair<QByteArray, QByteAr
 }
 
 WebSocketTransport::~WebSocketTransport() {
-    close();
+    closed_ = true;
+    socket_->disconnect(this);
 }
 
 void WebSocketTransport::open() {
@@ -81,5 +82,14 @@ void WebSocketTransport::close() {
     }
     closed_ = true;
     socket_->disconnect(this);
+    if (socket_->state() != QAbstractSocket::ConnectedState) {
+        socket_->abort();
+        return;
+    }
+    closing_ = true;
+    connect(socket_, &QWebSocket::disconnected, this, [this] {
+        closing_ = false;
+        emit closeFinished();
+    });
     socket_->close();
 }

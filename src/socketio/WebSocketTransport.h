@@ -19,13 +19,16 @@ public:
 
     void open();
     void send(const QString& encodedPacket);
-    // Closes the socket; nothing is emitted afterwards.
+    // Closes the socket after what was sent: from now on only closeFinished(), once the socket
+    // has closed (at once, unsignalled, when it was not open).
     void close();
+    bool isClosing() const { return closing_; }
 
 signals:
     void opened();
     void packetReceived(const QString& encodedPacket);
     void failed(const QString& reason);
+    void closeFinished();
 
 private:
     QUrl url_;
@@ -33,4 +36,5 @@ private:
     TransportSecurity security_;
     QWebSocket* socket_;
     bool closed_ = false;
+    bool closing_ = false;
 };

@@ -5,8 +5,12 @@
 // (threaded) render loop, against the simulated Orbel, driven to each window as a user would by a
 // plugin of the test (driver/AppDriverPlugin.cpp). A sanitizer's report, a Qt or QML warning or a
 // status other than 0 fails the row; after a signal the log says so and ends with the app's last
-// line (nothing queued was dropped), and the Orbel's event channel was closed by the app.
+// line (nothing queued was dropped), and the Orbel's event channel was closed by the app, also
+// while it still polls. The quit alone, from the click on Quit or the signal to the process's end,
+// takes at most 15 s, also when the Orbel no longer answers. No quit posts "Connection Lost": the
+// Orbel stays connected (the test plays the desktop's notification service on its private bus).
 #include "AwaitTask.h"
+#include "NotificationTestServer.h"
 #include "OrbelPeer.h"
 #include "QmlWarningGuard.h"
 #include "TestEnvironment.h"
@@ -15,6 +19,7 @@
 #include "KeychainManager.h"
 #include "QuitSignals.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -24,6 +29,8 @@
 
 namespace {
 const QString serialNumber = QStringLiteral("ORB-0001");
+// The longest a user would wait for the app to end after asking, on a loaded two-core machine.
+constexpr qint64 quitLimitMs = 15000;
 
 QString logFile() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
@@ -52,6 +59,12 @@ struct Way {
     // A signal the app is started with ignored and is sent first: it must not end the app.
     int ignoredAtStart = 0;
 };
+
+// How the simulated Orbel's event channel behaves for the row.
+struct Channel {
+    bool upgrades = true; // offers the WebSocket; else the channel polls to the end
+    bool answers = true;  // else the Orbel stops answering as the quit begins
+};
 } // namespace
 
 Q_DECLARE_METATYPE(Way)
@@ -61,6 +74,7 @@ class TestAppQuit : public QObject {
 
     OrbelPeer peer_;
     SimulatedOrbel& orbel_ = peer_.orbel;
+    NotificationTestServer notifications_;
 
     static void addColumns() {
         QTest::addColumn<QString>("scene");
@@ -86,20 +100,28 @@ class TestAppQuit : public QObject {
         }
         return sids;
     }
-    // Why the Orbel saw that session end; empty while it has not.
-    QString channelEnd(const QString& sid) {
+    // What the Orbel saw of that session.
+    QJsonObject channelRecord(const QString& sid) {
         for (const QJsonValue& record :
              orbel_.control("GET", "/control/socket/seen").toObject().value("connections").toArray()) {
             if (record.toObject().value("sid").toString() == sid) {
-                return record.toObject().value("disconnectReason").toString();
+                return record.toObject();
             }
         }
         return {};
     }
+    // Why the Orbel saw that session end; empty while it has not.
+    QString channelEnd(const QString& sid) { return channelRecord(sid).value("disconnectReason").toString(); }
+    void steerChannel(const Channel& channel) {
+        orbel_.control("POST", "/control/socket/upgrades", QJsonObject{{"allow", channel.upgrades}});
+        orbel_.control("POST", "/control/socket/hang", QJsonObject{{"hang", !channel.answers}});
+    }
 
     // Runs the app to the scene and quits it that way; checks that it ended cleanly.
-    void quitsCleanly(const QString& scene, const Way& way) {
+    void quitsCleanly(const QString& scene, const Way& way, const Channel& channel = {}) {
         QFile::remove(logFile());
+        notifications_.received.clear();
+        steerChannel({channel.upgrades, true});
         QProcess app;
         app.setProgram(QStringLiteral(ORBEL_APP_PATH));
         app.setProcessChannelMode(QProcess::MergedChannels);
@@ -121,8 +143,12 @@ class TestAppQuit : public QObject {
         bool codeGiven = false;
         bool ready = false;
         QStringList channels;
-        const bool ended = QTest::qWaitFor(
+        QElapsedTimer quitting;
+        bool ended = QTest::qWaitFor(
             [&] {
+                // Its state first: the output of an app that has ended is read whole below (a quick
+                // quit's "app-driver: quits" can come with its end).
+                const bool running = app.state() != QProcess::NotRunning;
                 output += app.readAll();
                 if (!codeGiven && output.contains("app-driver: code?")) {
                     codeGiven = true;
@@ -132,18 +158,29 @@ class TestAppQuit : public QObject {
                     ready = true;
                     channels = connectedChannels();
                     channels.removeIf([&before](const QString& sid) { return before.contains(sid); });
+                    if (!channel.answers) {
+                        steerChannel(channel);
+                    }
                     if (way.ignoredAtStart) {
                         ::kill(pid_t(app.processId()), way.ignoredAtStart);
                     }
                     if (way.signal) {
+                        quitting.start();
                         ::kill(pid_t(app.processId()), way.signal);
                     }
                 }
-                return app.state() == QProcess::NotRunning;
+                if (!quitting.isValid() && output.contains("app-driver: quits")) {
+                    quitting.start();
+                }
+                // A quit past its limit is not waited for further.
+                return !running || (quitting.isValid() && quitting.elapsed() > quitLimitMs);
             },
             // A step of the driver gives up after a minute (status 97); on two loaded cores under
-            // the sanitizers, start, scene and quit together have taken over two.
+            // the sanitizers, start and scene together have taken over two.
             300000);
+        const qint64 quitMs = quitting.isValid() ? quitting.elapsed() : -1;
+        ended = ended && app.state() == QProcess::NotRunning;
+        qInfo("The quit took %lld ms", quitMs);
         if (!ended) {
             app.kill();
             app.waitForFinished();
@@ -160,16 +197,30 @@ class TestAppQuit : public QObject {
         const qsizetype report = output.indexOf("==ERROR: ");
         context += report >= 0 ? output.mid(report, 6000) : output.right(4000);
         QVERIFY2(ready, context.constData());
-        QVERIFY2(ended, context.constData());
+        QVERIFY2(quitMs >= 0, qPrintable(QStringLiteral("no quit began\n") + context));
+        QVERIFY2(ended && quitMs <= quitLimitMs,
+                 qPrintable(QStringLiteral("the quit took %1 ms\n").arg(quitMs) + context));
         QVERIFY2(app.exitStatus() == QProcess::NormalExit, context.constData());
         QVERIFY2(app.exitCode() == 0,
                  qPrintable(QStringLiteral("status %1\n").arg(app.exitCode()) + context));
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 
+        // Whatever the app posted reached the notification service once it has left the bus.
+        QTRY_VERIFY_WITH_TIMEOUT(!notifications_.nameOwned(QStringLiteral("org.yorv.Client")), 60000);
+        QCoreApplication::processEvents();
+        for (const NotificationTestServer::Received& notification : std::as_const(notifications_.received)) {
+            QVERIFY2(notification.summary != QLatin1String("Connection Lost"),
+                     qPrintable(notification.summary + QStringLiteral(" - ") + notification.body));
+        }
+
         // The app closed the event channel itself ("41"), rather than having it cut.
+        if (!channel.answers) {
+            return; // what the Orbel reads once it answers again is no longer the app's doing
+        }
         for (const QString& sid : std::as_const(channels)) {
             QTRY_VERIFY_WITH_TIMEOUT(!channelEnd(sid).isEmpty(), 60000);
             QCOMPARE(channelEnd(sid), QStringLiteral("client namespace disconnect"));
+            QCOMPARE(channelRecord(sid).value("upgraded").toBool(), channel.upgrades);
         }
         QFile log(logFile());
         QVERIFY(log.open(QIODevice::ReadOnly));
@@ -186,9 +237,18 @@ class TestAppQuit : public QObject {
                  lines.right(2000).constData());
     }
 
+    void signIn() {
+        KeychainManager keychain;
+        if (!awaitTask(keychain.retrieveCredential(serialNumber)).succeeded()) {
+            WiredServices services;
+            QVERIFY(peer_.signUp(*services.deviceManager));
+        }
+    }
+
 private slots:
     void initTestCase() {
         ORBEL_START_PEER(peer_);
+        QVERIFY(notifications_.start());
         // A secured network that is not saved: joining it opens the Wi-Fi password dialog.
         orbel_.control(
             "POST", "/control/state",
@@ -234,13 +294,37 @@ private slots:
     void fromTheWindowsOfASignedInApp() {
         QFETCH(QString, scene);
         QFETCH(Way, way);
-        KeychainManager keychain;
-        if (!awaitTask(keychain.retrieveCredential(serialNumber)).succeeded()) {
-            WiredServices services;
-            QVERIFY(peer_.signUp(*services.deviceManager));
-        }
+        signIn();
         quitsCleanly(scene, way);
     }
+
+    // Signed in, the Orbel offering no WebSocket: the channel polls as the app quits.
+    void whileTheChannelPolls_data() {
+        addColumns();
+        addRows({QStringLiteral("settings/Networks")}, menuAndLogout());
+    }
+    void whileTheChannelPolls() {
+        QFETCH(QString, scene);
+        QFETCH(Way, way);
+        signIn();
+        quitsCleanly(scene, way, {.upgrades = false});
+    }
+
+    // Signed in, the Orbel stops answering as the logout's signal comes: the app waits for its
+    // goodbye no longer than its bound.
+    void whenTheOrbelDoesNotAnswer_data() {
+        QTest::addColumn<bool>("upgrades");
+        QTest::newRow("polling") << false;
+        QTest::newRow("WebSocket") << true;
+    }
+    void whenTheOrbelDoesNotAnswer() {
+        QFETCH(bool, upgrades);
+        signIn();
+        quitsCleanly(QStringLiteral("settings/Networks"), {QStringLiteral("SIGTERM"), SIGTERM},
+                     {.upgrades = upgrades, .answers = false});
+    }
+
+    void cleanup() { steerChannel({}); }
 };
 
 ORBEL_TEST_MAIN(TestAppQuit)

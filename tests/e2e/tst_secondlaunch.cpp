@@ -5,6 +5,7 @@
 // StatusNotifierWatcher (the tray) that counts the icons registered.
 
 #include "AppProcess.h"
+#include "DesktopWait.h"
 #include "FakeStatusNotifierWatcher.h"
 #include "OrbelPeer.h"
 #include "TestEnvironment.h"
@@ -150,9 +151,10 @@ private slots:
         QVERIFY2(value(QStringLiteral("X")) >= 300 && value(QStringLiteral("X")) < 300 + 20 &&
                      value(QStringLiteral("Y")) >= 200 && value(QStringLiteral("Y")) < 200 + 60,
                  qPrintable(geometry.join(u' ')));
-        QTRY_VERIFY(
+        QTRY_VERIFY_WITH_TIMEOUT(
             (firstOutput += first.readAll())
-                .contains("Another launch of the app: the menu's window at the pointer comes forward"));
+                .contains("Another launch of the app: the menu's window at the pointer comes forward"),
+            desktopWaitMs);
 
         first.terminate();
         QVERIFY(first.waitForFinished(20000));

@@ -16,6 +16,10 @@
 //   /control/socket/restart     accepts connections again
 //   /control/socket/heartbeat   {pingInterval, pingTimeout}  for connections made from now on
 //   /control/socket/freeze      stops sending pings on the current connections
+//   /control/socket/upgrades    {allow: bool}  offers the WebSocket upgrade (as by default) or not, to
+//                               connections made from now on: those stay on polling
+//   /control/socket/hang        {hang: bool}  stops (or resumes) reading every TLS connection of the
+//                               server, those open and those to come: an Orbel that no longer answers
 //   GET /control/socket/seen    what the server saw: handshakes (headers of each polling handshake),
 //                               upgrades (headers of each WebSocket request, deflate offered or not),
 //                               connections (sid, transport, upgraded, and once it ended the
@@ -50,10 +54,14 @@ function attach(httpsServer, state, control) {
     const seen = {handshakes : [], upgrades : [], connections : [], events : []};
     const gate = {accepting : true, refuse : false, refuseMessage : 'refused'};
     const tlsSockets = new Set();
+    let hanging = false;
 
     httpsServer.on('secureConnection', (socket) => {
         tlsSockets.add(socket);
         socket.on('close', () => tlsSockets.delete(socket));
+        if (hanging) {
+            socket.pause();
+        }
     });
     httpsServer.on('upgrade', (request) => {
         if (request.url.startsWith('/socket.io/')) {
@@ -179,6 +187,21 @@ function attach(httpsServer, state, control) {
             conn.resetPingTimeout = () => {};
         }
         return {sockets : targets.length};
+    });
+    control.addRoute('POST', '/control/socket/upgrades', (json) => {
+        io.engine.opts.allowUpgrades = !json || json.allow !== false;
+        return {allow : io.engine.opts.allowUpgrades};
+    });
+    control.addRoute('POST', '/control/socket/hang', (json) => {
+        hanging = !json || json.hang !== false;
+        for (const socket of tlsSockets) {
+            if (hanging) {
+                socket.pause();
+            } else {
+                socket.resume();
+            }
+        }
+        return {hang : hanging};
     });
     // Ahead of the Engine.IO server's own listener: the answer of the chosen POST cuts the
     // connection instead of going out.

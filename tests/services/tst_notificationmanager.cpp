@@ -302,6 +302,20 @@ private slots:
         compareToColumns(takePost(poster));
     }
 
+    // The app letting go of what it knew (a sign-out, the Orbel gone, the app's end) is no change of
+    // the Orbel's uplink: nothing is posted, whatever the states.
+    void resetPostsNothing_data() { uplinkChanges_data(); }
+    void resetPostsNothing() {
+        QFETCH(NetworkState, newState);
+        QFETCH(NetworkState, oldState);
+        RecordingPoster poster;
+        NotificationManager manager(poster);
+        manager.onDeviceUpdate(stateUpdate(DeviceState::connectedAuthenticated));
+        poster.posts.clear();
+        manager.onNetworkUpdate(NetworkUpdate::networkState(newState, oldState, NetworkUpdate::Cause::reset));
+        QCOMPARE(takePost(poster), none);
+    }
+
     // A network name is shown as the Orbel reports it, even when it looks like a placeholder.
     void networkNameIsShownAsItIs() {
         RecordingPoster poster;

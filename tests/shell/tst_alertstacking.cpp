@@ -2,6 +2,7 @@
 // another application's window raised and activated goes above it. Run in a private X server
 // (run-in-xvfb.sh); skipped where openbox, xprop, xdotool or xmessage is missing.
 
+#include "DesktopWait.h"
 #include "ShellFakes.h"
 #include "WindowManager.h"
 
@@ -81,13 +82,13 @@ private slots:
         FakeNetworkManager network;
         FakeDeviceManager device;
         windows.showOnboardingWindow(network, device);
-        QTRY_VERIFY(windows.isShown(WindowKind::onboarding));
+        QTRY_VERIFY_WITH_TIMEOUT(windows.isShown(WindowKind::onboarding), desktopWaitMs);
         auto ask = [&]() -> QCoro::Task<> {
             co_await windows.confirm(QStringLiteral("Quit Yorv"), QStringLiteral("Sure?"),
                                      QStringLiteral("Quit"), AlertStyle::informational);
         };
         ask();
-        QTRY_VERIFY(openAlert());
+        QTRY_VERIFY_WITH_TIMEOUT(openAlert(), desktopWaitMs);
         const WId alert = openAlert()->winId();
         QTRY_VERIFY_WITH_TIMEOUT(stacking().contains(alert), 20000);
 
@@ -110,7 +111,7 @@ private slots:
         QVERIFY(stacking().contains(alert)); // still up, only behind
 
         QTest::keyClick(openAlert(), Qt::Key_Escape);
-        QTRY_VERIFY(!openAlert());
+        QTRY_VERIFY_WITH_TIMEOUT(!openAlert(), desktopWaitMs);
     }
 
 private:

@@ -2,6 +2,7 @@
 // tray, its rows and what they do, outside text in it, and the turning spinner of an update. The
 // last test runs the real tray watcher in a virtual X server, with and without trayer.
 
+#include "DesktopWait.h"
 #include "MenuController.h"
 #include "MenuModelBuilder.h"
 #include "MenuRowWidget.h"
@@ -109,7 +110,7 @@ private slots:
     void comesAfterTheGraceAndGoesWithTheTray() {
         WindowFixture f;
         QVERIFY(!f.fallback->windowShown()); // a tray may still be starting
-        QTRY_VERIFY(f.fallback->windowShown());
+        QTRY_VERIFY_WITH_TIMEOUT(f.fallback->windowShown(), desktopWaitMs);
         QCOMPARE(f.notifications, QStringList{TrayFallback::notificationTitle()});
         QVERIFY(TrayFallback::notificationBody().contains(QStringLiteral("AppIndicator")));
 
@@ -117,7 +118,7 @@ private slots:
         QVERIFY(!f.fallback->windowShown());
         f.setTray(false);
         QVERIFY(!f.fallback->windowShown());
-        QTRY_VERIFY(f.fallback->windowShown());
+        QTRY_VERIFY_WITH_TIMEOUT(f.fallback->windowShown(), desktopWaitMs);
         QCOMPARE(f.notifications.size(), 1); // said once
 
         // A tray that comes back within the grace keeps the window away.
@@ -231,15 +232,16 @@ private slots:
                                network(QStringLiteral("Library"), 60), network(QStringLiteral("Faint"), 10)};
         f.network.state = NetworkState::disconnected();
         f.signIn();
-        QTRY_VERIFY(
+        QTRY_VERIFY_WITH_TIMEOUT(
             std::any_of(f.controller->model().begin(), f.controller->model().end(),
-                        [](const MenuEntry& entry) { return entry.kind == MenuEntry::Kind::submenu; }));
+                        [](const MenuEntry& entry) { return entry.kind == MenuEntry::Kind::submenu; }),
+            desktopWaitMs);
         for (int showing = 1; showing <= 2; ++showing) {
             QCursor::setPos(pointer);
-            QTRY_COMPARE(QCursor::pos(), pointer);
+            QTRY_COMPARE_WITH_TIMEOUT(QCursor::pos(), pointer, desktopWaitMs);
             QVERIFY(f.fallback->bringForward());
             MenuWindow* window = f.fallback->window();
-            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QVERIFY(QTest::qWaitForWindowExposed(window, desktopWaitMs));
             const auto where = [&] {
                 const QRect frame = desktop_->frameOf(window->winId());
                 return QStringLiteral("showing %1: frame %2x%3+%4+%5 in the work area %6x%7")
@@ -265,10 +267,13 @@ private slots:
                 QDir().mkpath(pictures);
                 // Once drawn where it went: two pictures of the screen alike.
                 QImage screen;
-                QTRY_VERIFY([&screen] {
-                    return std::exchange(screen, QGuiApplication::primaryScreen()->grabWindow(0).toImage()) ==
-                           screen;
-                }());
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    [&screen] {
+                        return std::exchange(screen,
+                                             QGuiApplication::primaryScreen()->grabWindow(0).toImage()) ==
+                               screen;
+                    }(),
+                    desktopWaitMs);
                 screen.save(QStringLiteral("%1/%2-%3-panel%4.png")
                                 .arg(pictures)
                                 .arg(pointer.x())
@@ -276,7 +281,7 @@ private slots:
                                 .arg(panel));
             }
             window->close(); // beside a tray: hidden
-            QTRY_VERIFY(!window->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), desktopWaitMs);
         }
     }
 
@@ -328,7 +333,7 @@ private slots:
     // The same rows as the menu, following its model, and the same actions.
     void showsTheMenuRowsAndActsThroughTheMenu() {
         WindowFixture f;
-        QTRY_VERIFY(f.fallback->windowShown());
+        QTRY_VERIFY_WITH_TIMEOUT(f.fallback->windowShown(), desktopWaitMs);
         QVERIFY(f.row(QStringLiteral("Settings...")));
         QVERIFY(f.row(QStringLiteral("Quit Yorv")));
         QVERIFY(!f.row(QStringLiteral("Sign Out")));
@@ -336,7 +341,7 @@ private slots:
         f.network.available = {network(QStringLiteral("Cafe"), 70), network(QStringLiteral("Faint"), 10)};
         f.network.state = NetworkState::disconnected();
         f.signIn();
-        QTRY_VERIFY(f.row(QStringLiteral("Sign Out")));
+        QTRY_VERIFY_WITH_TIMEOUT(f.row(QStringLiteral("Sign Out")), desktopWaitMs);
         QVERIFY(f.row(QStringLiteral("Cafe")));
         QVERIFY(f.row(QStringLiteral("Faint"))); // the submenu's rows are listed under its title
         QVERIFY(f.row(QStringLiteral("Connect to Hidden Network...")));
@@ -344,17 +349,18 @@ private slots:
         click(f.row(QStringLiteral("Settings...")));
         QCOMPARE(f.windows.calls, QStringList{QStringLiteral("showSettingsWindow")});
         click(f.row(QStringLiteral("Cafe")));
-        QTRY_COMPARE(f.windows.calls.last(), QStringLiteral("showConnectWifiWindow(Cafe)"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.windows.calls.last(), QStringLiteral("showConnectWifiWindow(Cafe)"),
+                                  desktopWaitMs);
         click(f.row(QStringLiteral("Quit Yorv")));
-        QTRY_COMPARE(f.windows.alerts.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.windows.alerts.size(), 1, desktopWaitMs);
         QCOMPARE(f.windows.alerts.first().title, QStringLiteral("Quit Yorv"));
 
         // A disabled line does nothing.
         f.signIn();
         f.device.state = DeviceState::initializing;
         f.controller->updateDeviceSection(DeviceState::initializing);
-        QTRY_VERIFY(!f.row(QStringLiteral("Sign Out")));
-        QTRY_VERIFY(!f.rows().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.row(QStringLiteral("Sign Out")), desktopWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.rows().isEmpty(), desktopWaitMs);
         const QList<MenuRowWidget*> rows = f.rows();
         f.windows.calls.clear();
         click(rows.first());
@@ -371,8 +377,8 @@ private slots:
         f.network.available = {network(ssid, 80), network(ssid, 20, false),
                                network(QStringLiteral("Faint"), 10)};
         f.signIn();
-        QTRY_VERIFY(f.fallback->windowShown());
-        QTRY_VERIFY(f.row(QStringLiteral("Faint")));
+        QTRY_VERIFY_WITH_TIMEOUT(f.fallback->windowShown(), desktopWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(f.row(QStringLiteral("Faint")), desktopWaitMs);
         int named = 0;
         for (MenuRowWidget* row : f.rows()) {
             QVERIFY2(!isNamelessSsid(row->titleText()), qPrintable(row->accessibleName()));
@@ -393,8 +399,8 @@ private slots:
         f.network.available = {network(QStringLiteral("Cafe"), 80), network(QStringLiteral("Neighbour"), 70)};
         f.network.state = NetworkState::disconnected();
         f.signIn();
-        QTRY_VERIFY(f.fallback->windowShown());
-        QTRY_VERIFY(f.row(QStringLiteral("Cafe")));
+        QTRY_VERIFY_WITH_TIMEOUT(f.fallback->windowShown(), desktopWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(f.row(QStringLiteral("Cafe")), desktopWaitMs);
         const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
         MenuRowWidget* cafe = f.row(QStringLiteral("Cafe"));
         const QPoint at(20, cafe->height() / 2);
@@ -417,24 +423,27 @@ private slots:
             QApplication::sendEvent(under, &release);
         };
         clickAt(1000, 1080);
-        QTRY_COMPARE(f.windows.calls, QStringList{QStringLiteral("showConnectWifiWindow(Cafe)")});
+        QTRY_COMPARE_WITH_TIMEOUT(f.windows.calls, QStringList{QStringLiteral("showConnectWifiWindow(Cafe)")},
+                                  desktopWaitMs);
         // The join put another network where Cafe was.
         f.network.available = {network(QStringLiteral("Neighbour"), 70), network(QStringLiteral("Cafe"), 80)};
         f.controller->updateMenu();
-        QTRY_VERIFY(f.row(QStringLiteral("Neighbour")) &&
-                    f.row(QStringLiteral("Neighbour"))->mapTo(f.fallback->window(), QPoint(0, 0)).y() ==
-                        rowTop);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            f.row(QStringLiteral("Neighbour")) &&
+                f.row(QStringLiteral("Neighbour"))->mapTo(f.fallback->window(), QPoint(0, 0)).y() == rowTop,
+            desktopWaitMs);
         clickAt(1080 + quint64(interval) - 1, 1080 + quint64(interval) + 60);
         QTest::qWait(10);
         QCOMPARE(f.windows.calls, QStringList{QStringLiteral("showConnectWifiWindow(Cafe)")});
         clickAt(1080 + 2 * quint64(interval) + 60, 1080 + 2 * quint64(interval) + 120);
-        QTRY_COMPARE(f.windows.calls.last(), QStringLiteral("showConnectWifiWindow(Neighbour)"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.windows.calls.last(), QStringLiteral("showConnectWifiWindow(Neighbour)"),
+                                  desktopWaitMs);
     }
 
     // Escape closes the window as its title bar's close does (minimised, as it is the way in).
     void escapeClosesTheWindow() {
         WindowFixture f;
-        QTRY_VERIFY(f.fallback->windowShown());
+        QTRY_VERIFY_WITH_TIMEOUT(f.fallback->windowShown(), desktopWaitMs);
         QTest::keyClick(f.fallback->window(), Qt::Key_Escape);
         QVERIFY(f.fallback->window()->isMinimized());
         QVERIFY(f.windows.calls.isEmpty());
@@ -447,8 +456,8 @@ private slots:
             QStringLiteral("Line\nbreak ") + QStringLiteral("W").repeated(60) + QStringLiteral("\u202E");
         f.network.available = {network(hostile, 70)};
         f.signIn();
-        QTRY_VERIFY(f.fallback->windowShown());
-        QTRY_VERIFY(f.rows().size() > 3);
+        QTRY_VERIFY_WITH_TIMEOUT(f.fallback->windowShown(), desktopWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(f.rows().size() > 3, desktopWaitMs);
         MenuWindow* window = f.fallback->window();
         QCOMPARE(window->width(), MenuWindow::windowWidth);
         for (MenuRowWidget* row : f.rows()) {
@@ -476,7 +485,7 @@ private slots:
         window.setModel({withSymbol, tinted,
                          MenuEntry::command(QStringLiteral("Settings..."), MenuAction::showSettings)});
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, desktopWaitMs));
         QList<int> starts;
         for (MenuRowWidget* row : window.findChildren<MenuRowWidget*>()) {
             const QList<QLabel*> labels = row->findChildren<QLabel*>();
@@ -534,7 +543,7 @@ private slots:
         host.show();
         QVERIFY(row->spinner()->isTurning());
         const int start = row->spinner()->angle();
-        QTRY_VERIFY(row->spinner()->angle() != start);
+        QTRY_VERIFY_WITH_TIMEOUT(row->spinner()->angle() != start, desktopWaitMs);
         host.hide(); // the menu closed
         QVERIFY(!row->spinner()->isTurning());
     }
@@ -550,8 +559,8 @@ private slots:
         }
         QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
         WindowFixture f(&QSystemTrayIcon::isSystemTrayAvailable);
-        QTRY_VERIFY(f.fallback->windowShown());
-        QVERIFY(QTest::qWaitForWindowExposed(f.fallback->window()));
+        QTRY_VERIFY_WITH_TIMEOUT(f.fallback->windowShown(), desktopWaitMs);
+        QVERIFY(QTest::qWaitForWindowExposed(f.fallback->window(), desktopWaitMs));
         click(f.row(QStringLiteral("Settings...")));
         QCOMPARE(f.windows.calls, QStringList{QStringLiteral("showSettingsWindow")});
         if (!qEnvironmentVariableIsEmpty("ORBEL_MENU_WINDOW_PICTURE")) {
@@ -566,14 +575,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(f.fallback->watcher().available(), 10000);
         QVERIFY(!f.fallback->windowShown());
         // The icon is embedded in the tray.
-        QTRY_VERIFY(f.controller->statusBar().trayIcon());
+        QTRY_VERIFY_WITH_TIMEOUT(f.controller->statusBar().trayIcon(), desktopWaitMs);
         QSystemTrayIcon& icon = *f.controller->statusBar().trayIcon();
         QTRY_VERIFY_WITH_TIMEOUT(icon.geometry().isValid() && !icon.geometry().isEmpty(), 10000);
 
         tray.terminate();
         QVERIFY(tray.waitForFinished());
         QTRY_VERIFY_WITH_TIMEOUT(!f.fallback->watcher().available(), 10000);
-        QTRY_VERIFY(f.fallback->windowShown());
+        QTRY_VERIFY_WITH_TIMEOUT(f.fallback->windowShown(), desktopWaitMs);
         QCOMPARE(f.notifications.size(), 1);
     }
 };

@@ -5,6 +5,7 @@
 // virtual display wrapper).
 
 #include "DBusMenuExporter.h"
+#include "DesktopWait.h"
 #include "FakeStatusNotifierWatcher.h"
 #include "MenuOpeningHold.h"
 #include "StatusNotifierItem.h"
@@ -287,7 +288,7 @@ private slots:
         // for the host that passes over the next one, having read the menu again on the answer.
         QVERIFY(layouts.count() >= 1);
         const int updates = call == QLatin1String("AboutToShow") ? 2 : 1;
-        QTRY_COMPARE(layouts.count(), updates);
+        QTRY_COMPARE_WITH_TIMEOUT(layouts.count(), updates, desktopWaitMs);
         if (call == QLatin1String("AboutToShow")) {
             QCOMPARE(reply.arguments().value(0).toBool(), true);
         } else {
@@ -344,7 +345,8 @@ private slots:
         QVERIFY(exported.exporter->hostUpToDate() == held); // what the host is to show while open
 
         const QDBusMessage reply = send(ending);
-        QTRY_COMPARE(layouts.count(), 1 + (held && ending == QLatin1String("AboutToShow") ? 1 : 0));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            layouts.count(), 1 + (held && ending == QLatin1String("AboutToShow") ? 1 : 0), desktopWaitMs);
         if (held && ending == QLatin1String("AboutToShow")) {
             QCOMPARE(reply.arguments().value(0).toBool(), true);
         }
@@ -500,7 +502,7 @@ private slots:
         const auto submenuOf = [](const DBusMenuLayoutItem& root) { return root.children.last().id; };
 
         int submenu = submenuOf(hostReads(0, 1));
-        QTRY_COMPARE(layouts.parents(), QList<int>{submenu});
+        QTRY_COMPARE_WITH_TIMEOUT(layouts.parents(), QList<int>{submenu}, desktopWaitMs);
         QVERIFY(!exported.exporter->hostUpToDate());
         QCOMPARE(labels(hostReads(submenu, 1)), QStringList{QStringLiteral("Faint")});
         QVERIFY(exported.exporter->hostUpToDate());
@@ -509,11 +511,11 @@ private slots:
         exported.menu.insertAction(exported.menu.actions().first(),
                                    new QAction(QStringLiteral("Cafe"), &exported.menu));
         others->addAction(QStringLiteral("Distant"));
-        QTRY_COMPARE(layouts.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(layouts.count(), 2, desktopWaitMs);
         QCOMPARE(layouts.parents().last(), 0);
         QVERIFY(!exported.exporter->hostUpToDate());
         submenu = submenuOf(hostReads(0, 1));
-        QTRY_COMPARE(layouts.count(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(layouts.count(), 3, desktopWaitMs);
         QCOMPARE(layouts.parents().last(), submenu);
         QCOMPARE(labels(hostReads(submenu, 1)),
                  (QStringList{QStringLiteral("Faint"), QStringLiteral("Distant")}));
@@ -522,9 +524,9 @@ private slots:
         // Told once: the root read again without it brings no second announcement.
         others->addAction(QStringLiteral("Far"));
         exported.menu.removeAction(exported.menu.actions().first());
-        QTRY_COMPARE(layouts.count(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(layouts.count(), 4, desktopWaitMs);
         hostReads(0, 1);
-        QTRY_COMPARE(layouts.count(), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(layouts.count(), 5, desktopWaitMs);
         hostReads(0, 1);
         menuCall(QStringLiteral("GetProperty"), {0, QStringLiteral("children-display")});
         QCOMPARE(layouts.count(), 5);
@@ -547,7 +549,7 @@ private slots:
         QCOMPARE(reply.arguments().value(0).toBool(), true);
         reply = menuCall(QStringLiteral("AboutToShowGroup"), {ids({submenu})});
         QCOMPARE(idsIn(reply.arguments().value(0)), QList<int>{submenu});
-        QTRY_VERIFY(layouts.parents().contains(submenu));
+        QTRY_VERIFY_WITH_TIMEOUT(layouts.parents().contains(submenu), desktopWaitMs);
 
         hostReads(submenu, 1);
         reply = menuCall(QStringLiteral("AboutToShow"), {submenu});
@@ -630,22 +632,22 @@ private slots:
         QMenu menu;
         StatusNotifierItem item(menu);
         QSignalSpy host(&item, &StatusNotifierItem::hostAvailableChanged);
-        QTRY_COMPARE(host.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(host.count(), 1, desktopWaitMs);
         QCOMPARE(host.last().value(0).toBool(), false);
 
         watcher->host = true;
         emit watcher->StatusNotifierHostRegistered();
-        QTRY_COMPARE(watcher->attempts, 2); // refused again: still in no tray
+        QTRY_COMPARE_WITH_TIMEOUT(watcher->attempts, 2, desktopWaitMs); // refused again: still in no tray
 
         watcher->refuse = false;
         emit watcher->StatusNotifierHostRegistered();
-        QTRY_COMPARE(watcher->registered.size(), 1);
-        QTRY_COMPARE(item.hostAvailable(), std::optional<bool>(true));
+        QTRY_COMPARE_WITH_TIMEOUT(watcher->registered.size(), 1, desktopWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(item.hostAvailable(), std::optional<bool>(true), desktopWaitMs);
         QCOMPARE(host.count(), 2); // never a host while refused
 
         watcherBus.unregisterService(watcherService);
         watcherBus.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
-        QTRY_COMPARE(item.hostAvailable(), std::optional<bool>(false));
+        QTRY_COMPARE_WITH_TIMEOUT(item.hostAvailable(), std::optional<bool>(false), desktopWaitMs);
     }
 
     // A host that tells its opening and closing (Plasma, GNOME Shell), replaced in the session by
@@ -675,7 +677,7 @@ private slots:
         QMenu menu;
         menu.addAction(QStringLiteral("First"));
         StatusNotifierItem item(menu);
-        QTRY_COMPARE(item.hostAvailable(), std::optional<bool>(true));
+        QTRY_COMPARE_WITH_TIMEOUT(item.hostAvailable(), std::optional<bool>(true), desktopWaitMs);
         DBusMenuExporter* exporter = exporterOnTheBus();
         QVERIFY(exporter);
         hostReads(0, -1);
@@ -691,18 +693,18 @@ private slots:
             auto* next = new FakeStatusNotifierWatcher(&second, secondBus);
             QVERIFY(secondBus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &second));
             QVERIFY(secondBus.registerService(watcherService));
-            QTRY_COMPARE(next->registered.size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(next->registered.size(), 1, desktopWaitMs);
         } else {
             emit watcher->StatusNotifierHostRegistered();
         }
-        QTRY_VERIFY(!exporter->holdsChanges());
+        QTRY_VERIFY_WITH_TIMEOUT(!exporter->holdsChanges(), desktopWaitMs);
 
         const LayoutUpdates layouts;
         QVERIFY(layouts.listening);
         hostReads(0, -1);
         QCOMPARE(send(QStringLiteral("AboutToShowGroup")).type(), QDBusMessage::ReplyMessage);
         menu.addAction(QStringLiteral("Late"));
-        QTRY_COMPARE(layouts.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(layouts.count(), 1, desktopWaitMs);
         QVERIFY(!exporter->holdsChanges());
         QCOMPARE(labels(hostReads(0, -1)), (QStringList{QStringLiteral("First"), QStringLiteral("Late")}));
     }

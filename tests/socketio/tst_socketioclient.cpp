@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSslCertificate>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -139,6 +140,7 @@ private slots:
         // Sessions that earlier tests left behind on the server (a client gone mid-poll) end now.
         socketControl(QStringLiteral("drop"), {{"mode", "close"}});
         socketControl(QStringLiteral("refuse"), {{"refuse", false}});
+        socketControl(QStringLiteral("hang"), {{"hang", false}});
         socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 25000}, {"pingTimeout", 20000}});
         orbel.control("DELETE", QStringLiteral("/control/socket/seen"));
     }
@@ -342,6 +344,7 @@ private slots:
         QCOMPARE(seen().value("handshakes").toArray().size(), 3);
 
         socketControl(QStringLiteral("refuse"), {{"refuse", false}});
+        socketControl(QStringLiteral("hang"), {{"hang", false}});
         client.open();
         QTRY_COMPARE_WITH_TIMEOUT(recorder.lines.last(), QStringLiteral("connected"), waitMs);
     }
@@ -500,6 +503,67 @@ private slots:
         QVERIFY(!client.send("late"));
         QTRY_VERIFY_WITH_TIMEOUT(!connectedSids().contains(sid), waitMs);
         QCOMPARE(seen().value("handshakes").toArray().size(), 1);
+    }
+
+    // The server is told on either transport, and while polling also with a POST of the client's
+    // own still running (the server takes one at a time): the event sent last and the namespace's
+    // disconnect reach it, then closeFinished() says so.
+    void closeTellsTheServer_data() {
+        QTest::addColumn<bool>("upgrade");
+        QTest::newRow("over the WebSocket") << true;
+        QTest::newRow("while polling") << false;
+    }
+    void closeTellsTheServer() {
+        QFETCH(bool, upgrade);
+        OpenedClient opened(options(upgrade));
+        auto& [client, recorder] = opened;
+        QTRY_VERIFY_WITH_TIMEOUT(opened.settled(upgrade), waitMs);
+        const QString sid = seen().value("connections").toArray().first().toObject().value("sid").toString();
+
+        QSignalSpy finished(&client, &SocketIoClient::closeFinished);
+        QVERIFY(client.send(QStringLiteral("last")));
+        client.close();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, waitMs);
+        QVERIFY(!client.isClosing());
+        const auto record = [this, &sid] {
+            for (const QJsonValue& connection : seen().value("connections").toArray()) {
+                if (connection.toObject().value("sid").toString() == sid) {
+                    return connection.toObject();
+                }
+            }
+            return QJsonObject();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(record().value("disconnectReason").toString(),
+                                  QStringLiteral("client namespace disconnect"), waitMs);
+        QCOMPARE(record().value("upgraded").toBool(), upgrade);
+        QCOMPARE(seen().value("events").toArray().last().toObject().value("event").toString(),
+                 QStringLiteral("last"));
+    }
+
+    // A server that no longer answers keeps the close no longer than its bound.
+    void closeEndsWithinItsBoundWhenTheServerDoesNotAnswer_data() { closeTellsTheServer_data(); }
+    void closeEndsWithinItsBoundWhenTheServerDoesNotAnswer() {
+        QFETCH(bool, upgrade);
+        SocketIoOptions options = this->options(upgrade);
+        options.closeTimeout = 200ms;
+        OpenedClient opened(options);
+        auto& [client, recorder] = opened;
+        QTRY_VERIFY_WITH_TIMEOUT(opened.settled(upgrade), waitMs);
+
+        socketControl(QStringLiteral("hang"), {{"hang", true}});
+        QSignalSpy finished(&client, &SocketIoClient::closeFinished);
+        client.close();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, waitMs);
+        QVERIFY(!client.isClosing());
+    }
+
+    // A client that was never opened, or whose session had ended, has nothing to tell.
+    void closeWithoutASessionFinishesAtOnce() {
+        SocketIoClient client(options());
+        QSignalSpy finished(&client, &SocketIoClient::closeFinished);
+        client.close();
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!client.isClosing());
     }
 };
 

@@ -1,76 +1,11 @@
 #include "DebugManager.h"
 #include "DesktopNotificationPoster.h"
 
+#include "NotificationTestServer.h"
 #include "TestEnvironment.h"
 
-#include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusContext>
-#include <QDBusMessage>
 #include <QFile>
-
-// A notification service of the test's own, on its own connection to the private session bus
-// the test runs in, answering like a desktop's notification daemon.
-class NotificationTestServer : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    struct Received {
-        QString appName;
-        QString desktopEntry;
-        uint replacesId = 0;
-        QString summary;
-        QString body;
-        uint id = 0;
-    };
-
-    QStringList capabilities{QStringLiteral("body")};
-    bool holdReplies = false;
-    QList<Received> received;
-
-    NotificationTestServer()
-        : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("test-server"))) {}
-    ~NotificationTestServer() override {
-        stop();
-        QDBusConnection::disconnectFromBus(bus_.name());
-    }
-
-    bool start() {
-        return bus_.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
-                                   QDBusConnection::ExportAllSlots) &&
-               bus_.registerService(QStringLiteral("org.freedesktop.Notifications"));
-    }
-    void stop() {
-        bus_.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
-        bus_.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
-    }
-    void releaseHeldReplies() {
-        for (const auto& [message, id] : std::as_const(held_)) {
-            bus_.send(message.createReply(id));
-        }
-        held_.clear();
-    }
-
-public slots:
-    QStringList GetCapabilities() { return capabilities; }
-
-    uint Notify(const QString& appName, uint replacesId, const QString&, const QString& summary,
-                const QString& body, const QStringList&, const QVariantMap& hints, int) {
-        const uint id = replacesId != 0 ? replacesId : ++lastId_;
-        received.append({appName, hints.value(QStringLiteral("desktop-entry")).toString(), replacesId,
-                         summary, body, id});
-        if (holdReplies) {
-            setDelayedReply(true);
-            held_.append({message(), id});
-        }
-        return id;
-    }
-
-private:
-    QDBusConnection bus_;
-    uint lastId_ = 0;
-    QList<std::pair<QDBusMessage, uint>> held_;
-};
 
 class TestDesktopNotificationPoster : public QObject {
     Q_OBJECT

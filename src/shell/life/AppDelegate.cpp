@@ -377,6 +377,18 @@ bool AppDelegate::openNetworkSettings() {
     return false;
 }
 
+void AppDelegate::closeEventChannel(std::function<void()> closed) {
+    SocketIoClient* client = services_.socketManager ? services_.socketManager->socket() : nullptr;
+    if (client) {
+        client->close();
+    }
+    if (!client || !client->isClosing()) {
+        closed();
+        return;
+    }
+    connect(client, &SocketIoClient::closeFinished, this, std::move(closed), Qt::SingleShotConnection);
+}
+
 QCoro::Task<> AppDelegate::confirmQuit() {
     co_await ShellPrompts::confirmQuit(*windows_, environment_.quit);
 }

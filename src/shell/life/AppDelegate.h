@@ -16,6 +16,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 #include <qcoro/qcorotask.h>
@@ -80,6 +81,11 @@ public:
     // not signed in, else the menu's window (at the pointer beside a tray; without a tray the menu's
     // window comes in both cases), and logs what came.
     void showWindowForAnotherLaunch();
+
+    // Closes the event channel at the app's end; `closed` is called once the Orbel has been told,
+    // or the channel's bound for that passed (at once without a channel). The telling needs an event
+    // loop to run meanwhile.
+    void closeEventChannel(std::function<void()> closed);
 
     QCoro::Task<> confirmQuit();
     QCoro::Task<> showSystemWifiAlert();

@@ -1,7 +1,8 @@
 // Loaded into the app by tst_appquit only (QT_QPA_GENERIC_PLUGINS=appdriver, found on the test's
 // plugin path): drives the app as a user would to the scene named by ORBEL_APP_DRIVER_SCENE, says
 // "app-driver: ready" on the standard error, and with ORBEL_APP_DRIVER_QUIT=menu then quits it
-// through the menu and the confirmation. The app itself carries none of it.
+// through the menu and the confirmation ("app-driver: quits" once it clicked Quit there). The app itself
+// carries none of it.
 //
 // Scenes: "setup/<page>" (the setup window on that page, 0 to 4: introduction, the Orbel's
 // network, e-mail address, code, done; the code is read from the standard input after the line
@@ -154,8 +155,15 @@ private:
             steps_.add(QStringLiteral("Quit Yorv in the menu's window"),
                        AppWindows::clickMenuWindowRow(quitRow));
         }
+        // "app-driver: quits" once clicked (the app ends only after it): the quit's time counts from there.
         steps_.add(QStringLiteral("Quit in the confirmation"),
-                   AppWindows::clickAlertButton(quitRow, QStringLiteral("Quit")));
+                   [click = AppWindows::clickAlertButton(quitRow, QStringLiteral("Quit"))] {
+                       const bool clicked = click();
+                       if (clicked) {
+                           say(QStringLiteral("quits"));
+                       }
+                       return clicked;
+                   });
     }
 
     void readCodeFromInput() {

@@ -2,6 +2,7 @@
 // against the simulated Orbel (credentials in a real Secret Service, the network services from a
 // NetworkManager mock), the onboarding window driven by mouse and keyboard under Xvfb.
 #include "AwaitTask.h"
+#include "DesktopWait.h"
 #include "OrbelPeer.h"
 
 #include "APIClient.h"
@@ -117,7 +118,7 @@ private slots:
         // Not signed in: the onboarding window opens on the introduction.
         QTRY_VERIFY_WITH_TIMEOUT(windows.isShown(WindowKind::onboarding), 20000);
         QQuickWindow* window = onboardingWindow(windows);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, desktopWaitMs));
         QCOMPARE(window->title(), QStringLiteral("Yorv Setup"));
         QCOMPARE(window->size(), QSize(500, 700));
         QCOMPARE(window->minimumSize(), window->maximumSize());
@@ -125,12 +126,12 @@ private slots:
         QCOMPARE(page(window), 0);
 
         QVERIFY(click(window, "getStartedButton"));
-        QTRY_COMPARE(page(window), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(page(window), 1, desktopWaitMs);
         // The Orbel answers the network list's scan before sign-in: the page lists its networks.
         QTRY_VERIFY_WITH_TIMEOUT(delegate.networkManager().availableNetworks().size() >= 2, 10000);
         // Before sign-in the network list learns the uplink from the Orbel; then Continue shows.
         QVERIFY(click(window, "continueButton"));
-        QTRY_COMPARE(page(window), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(page(window), 2, desktopWaitMs);
 
         QTest::qWait(600);
         type(window, QStringLiteral("ada@example.org"));
@@ -153,12 +154,12 @@ private slots:
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(delegate.deviceManager().deviceState(),
                                   DeviceState(DeviceState::connectedAuthenticated), 15000);
-        QTRY_COMPARE(page(window), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(page(window), 4, desktopWaitMs);
 
         // Done closes the window and discards it with its view model.
         const QPointer<QQuickWindow> finished(window);
         QVERIFY(click(window, "doneButton"));
-        QTRY_VERIFY(!finished);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished, desktopWaitMs);
         QVERIFY(!windows.isShown(WindowKind::onboarding));
 
         // Signing out opens a new flow on the introduction, with nothing kept.

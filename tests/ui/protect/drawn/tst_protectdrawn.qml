@@ -19,10 +19,14 @@ Item {
         name: "ProtectDrawn"
         when: windowShown
 
+        // What the display does on a loaded two-core machine under the sanitizers (as
+        // tests/support/DesktopWait.h): Qt's default of 5 s is too short there.
+        readonly property int desktopWaitMs: 30000
+
         // The first refresh has ended and the dashboard is made.
         function loaded(view) {
-            tryVerify(() => !view.model.isFirstLoad && !findChild(view, "loadingOverlay").visible)
-            waitForRendering(view)
+            tryVerify(() => !view.model.isFirstLoad && !findChild(view, "loadingOverlay").visible, desktopWaitMs)
+            waitForRendering(view, desktopWaitMs)
         }
 
         // The height of the bar in the middle of category `index` of `count`, read from the drawn
