@@ -7,6 +7,7 @@
 #   tab_to <name> <step> [--back]   Tab (Shift+Tab) to the control named so, in drawing order
 #   expect_focus <name> <step>, expect_focus_role <role> <step>, expect_shown <name> [--gone]
 #   expect_request <request> <step>  what the simulated Orbel was asked
+#   networks_in_range       sets the simulated Orbel's saved and scanned networks the tests use
 #   to_tab <tab>            selects the Settings tab so named from its tab bar (one Tab stop) by Right
 window_title=
 # The control that has the focus in the window: "role<TAB>name<TAB>x<TAB>y<TAB>w<TAB>h", or nothing.
@@ -107,4 +108,15 @@ to_tab() {
     press_and_wait Right || { fail "the $1 tab: Right moved the focus nowhere from \"$(focused_name)\""; return 1; }
   done
   expect_state Settings "$1" "the $1 tab" checked
+}
+
+# The simulated Orbel's networks the keyboard tests start with: a saved network in range besides the
+# joined one ("Cafe", open), a secured one not saved ("Attic").
+networks_in_range() {
+  private_orbel_control POST /control/state '{"networks": [
+    {"network_id": 1, "priority": 0, "ssid": "Home", "hidden": false, "password": "home-password"},
+    {"network_id": 2, "priority": 0, "ssid": "Cafe", "hidden": false}], "nextNetworkId": 3,
+    "scanResults": [{"signal_strength": 70, "ssid": "Home", "security_mode": "WPA2"},
+    {"signal_strength": 50, "ssid": "Cafe", "security_mode": "none"},
+    {"signal_strength": 45, "ssid": "Attic", "security_mode": "WPA2"}]}' >/dev/null
 }

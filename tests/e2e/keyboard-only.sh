@@ -29,13 +29,7 @@ private_orbel_start "$work" 127.0.0.6 "$tour_name"
 tour_desktop_start
 source scripts/lib/tour-palette.bash
 tour_palette_apply
-# A saved network in range besides the joined one ("Cafe", open), a secured one not saved.
-private_orbel_control POST /control/state '{"networks": [
-  {"network_id": 1, "priority": 0, "ssid": "Home", "hidden": false, "password": "home-password"},
-  {"network_id": 2, "priority": 0, "ssid": "Cafe", "hidden": false}], "nextNetworkId": 3,
-  "scanResults": [{"signal_strength": 70, "ssid": "Home", "security_mode": "WPA2"},
-  {"signal_strength": 50, "ssid": "Cafe", "security_mode": "none"},
-  {"signal_strength": 45, "ssid": "Attic", "security_mode": "WPA2"}]}' >/dev/null
+networks_in_range
 tour_app_start "$app" "$probe_plugins"
 wait_log "Device state: connectedAuthenticated" || stop_at "the app did not sign in by itself"
 signed_in=$EPOCHREALTIME

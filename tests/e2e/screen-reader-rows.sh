@@ -143,13 +143,7 @@ scenes=(interfaces wifi known_networks computers discovery blocked_addresses fir
 
 private_orbel_start "$work" 127.0.0.6 "$tour_name"
 tour_desktop_start
-# A saved network in range besides the joined one ("Cafe", open), a secured one not saved.
-private_orbel_control POST /control/state '{"networks": [
-  {"network_id": 1, "priority": 0, "ssid": "Home", "hidden": false, "password": "home-password"},
-  {"network_id": 2, "priority": 0, "ssid": "Cafe", "hidden": false}], "nextNetworkId": 3,
-  "scanResults": [{"signal_strength": 70, "ssid": "Home", "security_mode": "WPA2"},
-  {"signal_strength": 50, "ssid": "Cafe", "security_mode": "none"},
-  {"signal_strength": 45, "ssid": "Attic", "security_mode": "WPA2"}]}' >/dev/null
+networks_in_range
 # Two other computers besides this one.
 private_orbel_control POST /control/state "$(private_orbel_control GET /control/state | /usr/bin/python3 -c '
 import json, sys
