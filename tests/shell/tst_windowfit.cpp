@@ -17,6 +17,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -137,6 +138,37 @@ class TestWindowFit : public QObject {
                                   qPrintable(step + QStringLiteral(": ") + unreachable.join(u"; ")),
                                   generous);
         savePicture(step);
+        checkWheel(*window, step);
+    }
+
+    // Where the content scrolls in the window, the wheel turned down at any point of the window
+    // brings it to its end, past the lists it meets, and up brings it back to its top.
+    static void checkWheel(QQuickWindow& window, const QString& step) {
+        QQuickItem* view = nullptr;
+        for (QQuickItem* item : window.contentItem()->childItems()) {
+            view = item->objectName() == QLatin1String("scrolledContent") ? item : view;
+        }
+        QVERIFY(view);
+        if (view->property("contentHeight").toReal() <= view->height()) {
+            return;
+        }
+        const auto turn = [&window](QPointF at, int steps) {
+            QWheelEvent wheel(at, window.mapToGlobal(at), QPoint(), QPoint(0, steps * 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(&window, &wheel);
+        };
+        const qreal width = window.width() - 20; // not over the scroll bar
+        for (const QPointF at :
+             {QPointF(width / 2, window.height() / 2), QPointF(width / 4, window.height() * 0.8),
+              QPointF(width * 0.75, window.height() * 0.3)}) {
+            const QString where = QStringLiteral("%1: the wheel at %2,%3").arg(step).arg(at.x()).arg(at.y());
+            QTRY_VERIFY2_WITH_TIMEOUT((turn(at, -1), view->property("atYEnd").toBool()),
+                                      qPrintable(where + QStringLiteral(" did not reach the content's end")),
+                                      generous);
+            QTRY_VERIFY2_WITH_TIMEOUT((turn(at, 1), view->property("atYBeginning").toBool()),
+                                      qPrintable(where + QStringLiteral(" did not bring the content back")),
+                                      generous);
+        }
     }
 
     static void savePicture(const QString& step) {
