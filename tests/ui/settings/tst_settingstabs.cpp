@@ -80,6 +80,21 @@ private:
         return nullptr;
     }
 
+    // Settings' content for a disconnected Orbel (General and Manage) in `window`, at its size; its
+    // tabs' controller.
+    SettingsTabViewController* settingsIn(QQuickWindow& window) {
+        device->state = DeviceState::disconnected;
+        window.resize(800, 600);
+        QQuickItem* content =
+            SettingsContent::create(SettingsTabContext{nullptr, device.get(), nullptr}, &window);
+        if (!content) {
+            return nullptr;
+        }
+        content->setParentItem(window.contentItem());
+        content->setSize(QSizeF(800, 600));
+        return window.findChild<SettingsTabViewController*>();
+    }
+
 private slots:
     void init() {
         device = std::make_unique<FakeDeviceManager>();
@@ -296,15 +311,9 @@ private slots:
     // its ring go with the selection (what a screen reader is told of the tabs is the keyboard
     // test's, on the accessibility bus).
     void tabBarIsOneStopMovedByTheArrows() {
-        device->state = DeviceState::disconnected; // General and Manage
         QQuickWindow window;
-        window.resize(800, 600);
-        QQuickItem* content =
-            SettingsContent::create(SettingsTabContext{nullptr, device.get(), nullptr}, &window);
-        QVERIFY(content);
-        content->setParentItem(window.contentItem());
-        content->setSize(QSizeF(800, 600));
-        auto* controller = window.findChild<SettingsTabViewController*>();
+        auto* controller = settingsIn(window);
+        QVERIFY(controller);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QQuickItem* general = shownItem(window.contentItem(), QStringLiteral("tab_General"));
@@ -333,15 +342,8 @@ private slots:
     }
 
     void windowContentFollowsTheWindow() {
-        device->state = DeviceState::disconnected;
         QQuickWindow window;
-        window.resize(800, 600);
-        QQuickItem* content =
-            SettingsContent::create(SettingsTabContext{nullptr, device.get(), nullptr}, &window);
-        QVERIFY(content);
-        content->setParentItem(window.contentItem());
-        content->setSize(QSizeF(800, 600));
-        auto* controller = window.findChild<SettingsTabViewController*>();
+        auto* controller = settingsIn(window);
         QVERIFY(controller);
         QCOMPARE(controller->labels(), local);
         QVERIFY(!controller->isShown());
