@@ -67,7 +67,8 @@ INI
 # (held open on descriptor 3) closes. Sets port, control_port and fingerprint from its ready line.
 private_orbel_run_peer() {
   local name=$1
-  rm -f "$private_orbel_dir/peer-input"
+  # The output of the one before goes first: its ready line is not this one's.
+  rm -f "$private_orbel_dir/peer-input" "$private_orbel_dir/peer-output"
   mkfifo "$private_orbel_dir/peer-input"
   setsid node tests/peer/server.js --host "$host" --port "$2" --control-port "$3" --cert-dir "$private_orbel_dir/peer-certificate" \
     <"$private_orbel_dir/peer-input" >"$private_orbel_dir/peer-output" 2>"$private_orbel_dir/peer-errors" &
