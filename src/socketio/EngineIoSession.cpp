@@ -19,7 +19,12 @@ EngineIoSession::EngineIoSession(const SocketIoOptions& options, QObject* parent
     heartbeat_.setSingleShot(true);
     connect(&heartbeat_, &QTimer::timeout, this, [this] { fail(QStringLiteral("ping timeout")); });
     closeTimer_.setSingleShot(true);
-    connect(&closeTimer_, &QTimer::timeout, this, &EngineIoSession::endClosing);
+    connect(&closeTimer_, &QTimer::timeout, this, [this] {
+        Log::warning(
+            QStringLiteral("Socket.IO: the server did not take the close within %1 ms; the session is left")
+                .arg(options_.closeTimeout.count()));
+        endClosing();
+    });
 }
 
 // The transports are its children: whatever they still send ends with them.

@@ -551,10 +551,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(opened.settled(upgrade), waitMs);
 
         socketControl(QStringLiteral("hang"), {{"hang", true}});
+        const qint64 logStart = QFileInfo(DebugManager::shared().file()).size();
         QSignalSpy finished(&client, &SocketIoClient::closeFinished);
         client.close();
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, waitMs);
         QVERIFY(!client.isClosing());
+        if (upgrade) {
+            return; // the WebSocket's close ends once its frame is handed to the system
+        }
+        // While polling, the close's request waits for an answer until the bound, which the log tells.
+        QFile log(DebugManager::shared().file());
+        QVERIFY(log.open(QIODevice::ReadOnly) && log.seek(logStart));
+        const QByteArray lines = log.readAll();
+        QVERIFY2(
+            lines.contains("Socket.IO: the server did not take the close within 200 ms; the session is left"),
+            lines.constData());
     }
 
     // A client that was never opened, or whose session had ended, has nothing to tell.
