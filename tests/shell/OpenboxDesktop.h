@@ -5,6 +5,7 @@
 // window that reserves its strip, as a desktop's panel does), and a window's frame as the X server
 // has it.
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRect>
@@ -76,6 +77,25 @@ public:
             xcb_map_window(x_, panel_);
         }
         xcb_flush(x_);
+    }
+
+    // Shows the panel (as showPanel) and waits until the window manager announces `area` as the
+    // work area. Openbox can miss a panel shown while it still starts (its strip is then never
+    // left out), so one not counted within a while is shown anew. False when `area` is not
+    // announced within `timeoutMs`.
+    bool showPanelLeaving(int height, const QRect& area, int timeoutMs) {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            showPanel(height);
+            if (QTest::qWaitFor([&] { return workArea() == area; }, 10000)) {
+                return true;
+            }
+            if (waited.elapsed() >= timeoutMs) {
+                return false;
+            }
+            showPanel(0);
+        }
     }
 
     // The work area the window manager announces.

@@ -222,9 +222,8 @@ private slots:
             desktop_ = std::make_unique<OpenboxDesktop>();
             QVERIFY(desktop_->start());
         }
-        desktop_->showPanel(panel);
         const QRect area(0, 0, 1600, 1000 - panel);
-        QTRY_COMPARE_WITH_TIMEOUT(desktop_->workArea(), area, 10000);
+        QVERIFY(desktop_->showPanelLeaving(panel, area, 60000));
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::primaryScreen()->availableGeometry(), area, 10000);
 
         WindowFixture f({}, true);

@@ -203,10 +203,10 @@ private slots:
         const int panel = qEnvironmentVariableIntValue("ORBEL_WINDOW_FIT_PANEL");
         // Openbox keeps a work area once it has started managing: a panel before that is not counted.
         QTRY_VERIFY_WITH_TIMEOUT(desktop_->workArea().isValid(), generous);
-        desktop_->showPanel(panel);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         area_ = QRect(screen.topLeft(), QSize(screen.width(), screen.height() - panel));
-        QTRY_COMPARE_WITH_TIMEOUT(desktop_->workArea(), area_, generous);
+        QVERIFY2(desktop_->showPanelLeaving(panel, area_, generous),
+                 qPrintable(QStringLiteral("the work area stays %1").arg(described(desktop_->workArea()))));
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::primaryScreen()->availableGeometry(), area_, generous);
         qInfo().noquote() << "work area" << described(area_);
 
