@@ -120,9 +120,15 @@ class TestWindowFit : public QObject {
         };
         QTRY_VERIFY2_WITH_TIMEOUT(inside(), qPrintable(where()), generous);
         if (qobject_cast<QQuickWindow*>(window)) {
-            const QSize look = WindowLook::of(kind).size;
+            const WindowLook look = WindowLook::of(kind);
             const QSize room = area_.size().shrunkBy(window->frameMargins());
-            QTRY_COMPARE_WITH_TIMEOUT(window->size(), look.boundedTo(room), generous);
+            QTRY_COMPARE_WITH_TIMEOUT(window->size(), look.size.boundedTo(room), generous);
+            // A window of a fixed size stays so where it is made smaller: the window manager
+            // frames it as one (no grip along the bottom, no larger frame).
+            if (look.fixedSize) {
+                QCOMPARE(window->minimumSize(), window->size());
+                QCOMPARE(window->maximumSize(), window->size());
+            }
         }
         qInfo().noquote() << where();
     }
@@ -239,7 +245,17 @@ private slots:
         }
     }
 
-    // Settings, each of its tabs in turn, signed in.
+    void threatProtection() {
+        windows_->showProtectWindow(network_);
+        QTRY_VERIFY_WITH_TIMEOUT(windows_->window(WindowKind::protect), generous);
+        QObject* window = windows_->window(WindowKind::protect);
+        checkPlacement(window, WindowKind::protect, QStringLiteral("protection"));
+        checkControls(window, QStringLiteral("protection"));
+    }
+
+    // Settings, each of its tabs in turn, signed in; after Threat Protection, whose frame (a
+    // resizable window's, with openbox's grip along the bottom) is larger than Settings' own (a
+    // fixed size: no grip), by which Settings is placed until its own is known.
     void settings() {
         device_.moveTo(DeviceState::connectedAuthenticated);
         windows_->showSettingsWindow(network_, device_, nullptr);
@@ -256,14 +272,6 @@ private slots:
             checkControls(window,
                           QStringLiteral("settings tab %1 %2").arg(tab).arg(tabs->labels().value(tab)));
         }
-    }
-
-    void threatProtection() {
-        windows_->showProtectWindow(network_);
-        QTRY_VERIFY_WITH_TIMEOUT(windows_->window(WindowKind::protect), generous);
-        QObject* window = windows_->window(WindowKind::protect);
-        checkPlacement(window, WindowKind::protect, QStringLiteral("protection"));
-        checkControls(window, QStringLiteral("protection"));
     }
 
     void joinDialogs() {

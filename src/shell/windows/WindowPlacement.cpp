@@ -14,14 +14,17 @@ namespace {
 QMargins lastSeenFrame;
 
 // A window at `size` takes no more than its limits allow: a minimum above it is lowered, and a
-// fixed length (its minimum and maximum alike) becomes the size's.
+// fixed length (its minimum and maximum alike) becomes the size's, still fixed (a window manager
+// frames a window that can be resized otherwise: openbox with a grip along its bottom).
 template <typename Window> void limitTo(Window& window, const QSize& size) {
     QSize minimum = window.minimumSize();
     QSize maximum = window.maximumSize();
     if (minimum.width() == maximum.width()) {
+        minimum.setWidth(size.width());
         maximum.setWidth(size.width());
     }
     if (minimum.height() == maximum.height()) {
+        minimum.setHeight(size.height());
         maximum.setHeight(size.height());
     }
     minimum = minimum.boundedTo(size);
