@@ -341,11 +341,16 @@ void MenuRowWidget::showEvent(QShowEvent* event) {
 
 void MenuRowWidget::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
-    if (entry_.action != MenuAction::none) {
+    if (entry_.action != MenuAction::none && focusPolicy() == Qt::NoFocus) {
         setHighlighted(true);
-        if (focusPolicy() != Qt::NoFocus) {
-            setFocus(Qt::MouseFocusReason);
-        }
+    }
+}
+
+void MenuRowWidget::mouseMoveEvent(QMouseEvent* event) {
+    QWidget::mouseMoveEvent(event);
+    // Moved onto, not only under a pointer that rested where the window opened.
+    if (entry_.action != MenuAction::none && focusPolicy() != Qt::NoFocus && !hasFocus()) {
+        setFocus(Qt::MouseFocusReason);
     }
 }
 

@@ -18,8 +18,8 @@ class QToolButton;
 // menu and acts; the branding row steps to its next text instead and the menu stays open. A screen
 // reader meets it as a menu item named by its title and described by its second line. Where the
 // row takes the keyboard's focus (in the menu's own window, not in a QMenu), it highlights while
-// it has it, and the pointer over it gives it the focus, so that one row is highlighted, as in a
-// menu.
+// it has it instead, and the pointer moved over it gives it the focus, so that one row is
+// highlighted, as in a menu.
 class MenuRowWidget : public QWidget {
     Q_OBJECT
 
@@ -53,6 +53,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
