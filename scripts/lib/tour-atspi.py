@@ -18,7 +18,7 @@
 #   tour-atspi.py listen <pid> <file>   writes what a screen reader is told by the app to <file>,
 #       one line per event as it comes, until ended: "focus", "active-descendant" or "selected",
 #       then the role and name of the object told (tab-separated); "name" when the focused
-#       object's name changed
+#       object's name changed; "window" when a window of the app became the active one
 import re
 import subprocess
 import sys
@@ -182,6 +182,8 @@ def listen(pid, out):
                 kind = "focus"
             elif event.type == "object:state-changed:selected" and event.detail1 == 1:
                 kind = "selected"
+            elif event.type == "window:activate":
+                kind = "window"
             elif event.type == "object:active-descendant-changed":
                 kind, node = "active-descendant", event.any_data
             elif event.type == "object:property-change:accessible-name" and \
@@ -196,7 +198,8 @@ def listen(pid, out):
 
     listener = Atspi.EventListener.new(told)
     for kind in ("object:state-changed:focused", "object:state-changed:selected",
-                 "object:active-descendant-changed", "object:property-change:accessible-name"):
+                 "object:active-descendant-changed", "object:property-change:accessible-name",
+                 "window:activate"):
         listener.register(kind)
     with open(out, "a", encoding="utf-8") as file:
         print("listening", file=file)

@@ -7,6 +7,7 @@
 #include "DebugManager.h"
 #include "GLibLogRouting.h"
 #include "QuitSignals.h"
+#include "X11Screen.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -26,6 +27,9 @@ int main(int argc, char* argv[]) {
     // Ties the app's windows to its desktop entry, so the desktop names them as the launcher does.
     QApplication::setDesktopFileName(AppIdentity::desktopEntry);
     QApplication app(argc, argv);
+    // On X11 the windows' class is the app's name, as the desktop entry's StartupWMClass says: task
+    // bars group them under it (Xfce's shows it) and find the entry's name and icon by it.
+    X11Screen::setWindowClass(AppIdentity::displayName);
     // The app lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QMetaMethod>
+#include <QPlatformSurfaceEvent>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -20,6 +22,50 @@ xcb_atom_t atom(xcb_connection_t* connection, const QByteArray& name) {
     free(reply);
     return result;
 }
+// Writes the window class into each top-level window's WM_CLASS as the window is made, before it
+// is mapped (a window manager reads it then).
+class WindowClassWriter : public QObject {
+public:
+    WindowClassWriter(xcb_connection_t* connection, const QByteArray& className)
+        : QObject(qGuiApp)
+        , connection_(connection)
+        , className_(className) {
+        qGuiApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::PlatformSurface &&
+            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+                QPlatformSurfaceEvent::SurfaceCreated) {
+            if (auto* window = qobject_cast<QWindow*>(object); window && window->isTopLevel()) {
+                write(xcb_window_t(window->winId()));
+            }
+        }
+        return false;
+    }
+
+private:
+    void write(xcb_window_t window) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
+            nullptr);
+        // The instance as Qt wrote it: up to its terminating NUL.
+        QByteArray value;
+        if (reply && reply->format == 8) {
+            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        }
+        free(reply);
+        value.truncate(qMax(0, int(value.indexOf('\0'))));
+        value += '\0' + className_ + '\0';
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            quint32(value.size()), value.constData());
+        xcb_flush(connection_);
+    }
+
+    xcb_connection_t* connection_;
+    QByteArray className_;
+};
 } // namespace
 
 bool X11Screen::available() {
@@ -95,4 +141,10 @@ void X11Screen::watchTrayManagers(QObject* receiver, const char* slot) {
     const QMetaMethod changed = platform->metaObject()->method(index);
     const QMetaMethod called = receiver->metaObject()->method(receiver->metaObject()->indexOfSlot(slot));
     QObject::connect(platform, changed, receiver, called, Qt::QueuedConnection);
+}
+
+void X11Screen::setWindowClass(const QString& className) {
+    if (xcb_connection_t* x11 = connection()) {
+        new WindowClassWriter(x11, className.toUtf8()); // owned by the application
+    }
 }

@@ -1,8 +1,9 @@
 // A second launch of the executable hands over to the running app and ends at once; the running app
 // hears of it, and the tray keeps one icon. Signed in, with a tray that shows the icon, a window of
 // the running app comes forward: the menu's window, at the pointer, the active window of the window
-// manager (openbox in a virtual X server). Runs on a private session bus, where this test is the
-// StatusNotifierWatcher (the tray) that counts the icons registered.
+// manager (openbox in a virtual X server), of the X window class the desktop entry names. Runs on a
+// private session bus, where this test is the StatusNotifierWatcher (the tray) that counts the icons
+// registered.
 
 #include "AppProcess.h"
 #include "DesktopWait.h"
@@ -13,6 +14,7 @@
 
 #include <QDBusConnection>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QtTest>
@@ -26,6 +28,28 @@ QString xdotool(const QStringList& arguments) {
         return {};
     }
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+// What xprop says of a window's property, e.g. `WM_CLASS(STRING) = "YorvClient", "Yorv"`.
+QString xprop(const QString& window, const QString& property) {
+    QProcess tool;
+    tool.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window, property});
+    return tool.waitForFinished(10000) ? QString::fromUtf8(tool.readAllStandardOutput()).trimmed()
+                                       : QString();
+}
+
+// The value of `key` in the app's desktop entry (packaging/).
+QString desktopEntryValue(const QString& key) {
+    QFile entry(QStringLiteral(ORBEL_DESKTOP_ENTRY));
+    if (!entry.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    for (const QByteArray& line : entry.readAll().split('\n')) {
+        if (line.startsWith(key.toUtf8() + '=')) {
+            return QString::fromUtf8(line.mid(key.size() + 1)).trimmed();
+        }
+    }
+    return {};
 }
 
 bool windowManagerRunning() {
@@ -155,6 +179,13 @@ private slots:
             (firstOutput += first.readAll())
                 .contains("Another launch of the app: the menu's window at the pointer comes forward"),
             desktopWaitMs);
+        // Its X window class (by which task bars group the app's windows and find its desktop entry,
+        // and which Xfce's shows) is the desktop entry's: its StartupWMClass, which is its name; the
+        // instance is the program's.
+        const QString name = desktopEntryValue(QStringLiteral("Name"));
+        QCOMPARE(xprop(window, QStringLiteral("WM_CLASS")),
+                 QStringLiteral("WM_CLASS(STRING) = \"YorvClient\", \"%1\"").arg(name));
+        QCOMPARE(desktopEntryValue(QStringLiteral("StartupWMClass")), name);
 
         first.terminate();
         QVERIFY(first.waitForFinished(20000));

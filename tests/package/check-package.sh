@@ -120,7 +120,7 @@ dbus-run-session --config-file="$source_dir/tests/system/private-session-bus.con
   deadline=$((SECONDS + 120))
   while ((SECONDS < deadline)); do
     kill -0 $app 2>/dev/null || break
-    for icon in $(xdotool search --class YorvClient 2>/dev/null); do
+    for icon in $(xdotool search --classname YorvClient 2>/dev/null); do
       parent=$(xwininfo -tree -id "$icon" 2>/dev/null | sed -n "s/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p")
       [[ -n $parent && $parent != "$root" ]] && embedded=$icon
     done

@@ -28,7 +28,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEnterEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -233,13 +233,14 @@ int main(int argc, char** argv) {
                               ShellFixtures::network(QStringLiteral("Faint"), 10)};
     window.setModel(menu.builder().fullMenu());
     picture(QStringLiteral("menu-window-signed-in"), window, [] {});
-    // A row under the pointer: the selection's text and symbols on the selection.
+    // A row with the focus (the keyboard's, or the pointer's moved onto it): the selection's text
+    // and symbols on the selection; a rich row and a network's at once.
     picture(QStringLiteral("menu-window-highlighted"), window, [&] {
         for (auto* row : window.findChildren<MenuRowWidget*>()) {
             if (row->titleText().startsWith(QStringLiteral("Settings")) ||
                 row->titleText().contains(QStringLiteral("Lab_5G"))) {
-                QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-                QCoreApplication::sendEvent(row, &enter);
+                QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+                QCoreApplication::sendEvent(row, &focusIn);
                 if (!row->isHighlighted()) {
                     ++failures;
                 }

@@ -749,6 +749,31 @@ private slots:
         QCOMPARE(manager.calls.size(), 1);
     }
 
+    // A screen reader is told each dialog as a dialog named by its title.
+    void toldAsADialog() {
+        WindowManager shown;
+        shown.registerContent(WindowKind::connectWifi,
+                              [&](const WindowRequest& request, QObject*) -> QObject* {
+                                  auto* dialog = new ConnectWifiViewController(windows, saved, fast);
+                                  dialog->setNetwork(*request.network, &manager);
+                                  return dialog;
+                              });
+        shown.registerContent(WindowKind::connectHiddenNetwork,
+                              [&](const WindowRequest&, QObject*) -> QObject* {
+                                  return new ConnectHiddenNetworkViewController(windows, fast);
+                              });
+        shown.showConnectWifiWindow(network(QStringLiteral("Cafe")), manager);
+        shown.showConnectHiddenNetworkWindow(manager);
+        for (const WindowKind kind : {WindowKind::connectWifi, WindowKind::connectHiddenNetwork}) {
+            QTRY_VERIFY(shown.isShown(kind));
+            auto* window = qobject_cast<QWidget*>(shown.window(kind));
+            QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(window);
+            QCOMPARE(dialog->role(), QAccessible::Dialog);
+            QVERIFY(!window->windowTitle().isEmpty());
+            QCOMPARE(dialog->text(QAccessible::Name), window->windowTitle());
+        }
+    }
+
     void hiddenFailures_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("title");

@@ -20,6 +20,7 @@
 
 #include "TestEnvironment.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
@@ -39,10 +40,21 @@ using namespace ShellFixtures;
 namespace {
 constexpr std::chrono::milliseconds grace(30);
 
+// A text without the isolates of an outside text in it.
+QString withoutIsolates(QString text) {
+    return text.remove(QChar(0x2068)).remove(QChar(0x2069));
+}
+
+// A row's title as shown.
+QString shownName(const MenuRowWidget* row) {
+    return withoutIsolates(row->titleText());
+}
+
 struct WindowFixture {
     FakeDeviceManager device;
     FakeNetworkManager network;
     FakeWindowManager windows;
+    QDateTime clock = ShellFixtures::now(); // the menu's now
     bool trayThere = false;
     QStringList notifications;
     std::unique_ptr<MenuController> controller;
@@ -52,7 +64,7 @@ struct WindowFixture {
     explicit WindowFixture(std::function<bool()> probe = {}, bool trayAtStart = false) {
         trayThere = trayAtStart;
         ShellEnvironment environment;
-        environment.now = &ShellFixtures::now;
+        environment.now = [this] { return clock; };
         environment.appVersion = QStringLiteral("0.1.0");
         environment.showWifiNetworksWhenEthernetConnected = [] { return false; };
         environment.quit = [] {};
@@ -79,9 +91,7 @@ struct WindowFixture {
     }
     MenuRowWidget* row(const QString& title) const {
         for (MenuRowWidget* candidate : rows()) {
-            QString shown = candidate->titleText();
-            shown.remove(QChar(0x2068)).remove(QChar(0x2069)); // the isolates of an outside text
-            if (shown == title) {
+            if (shownName(candidate) == title) {
                 return candidate;
             }
         }
@@ -91,6 +101,11 @@ struct WindowFixture {
         device.state = DeviceState::connectedAuthenticated;
         device.config = configuration();
         controller->updateMenu();
+    }
+    // Whether the menu's model is the signed-in one.
+    bool signedInRows() const {
+        return std::any_of(controller->model().begin(), controller->model().end(),
+                           [](const MenuEntry& entry) { return entry.title == QStringLiteral("Sign Out"); });
     }
 };
 
@@ -329,6 +344,56 @@ private slots:
         QTRY_VERIFY(scrollBar->isVisible());
     }
 
+    // Its first showing on a small screen (the test's: 1024x600) takes the height its rows need, also
+    // where that is more than two thirds of the work area (Qt's bound on a window's own size).
+    void opensAsTallAsItsRowsOnASmallWorkArea() {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        WindowFixture f({}, true);
+        f.network.available = {network(QStringLiteral("Home"), 90), network(QStringLiteral("Cafe"), 70),
+                               network(QStringLiteral("Library"), 60), network(QStringLiteral("Attic"), 50),
+                               network(QStringLiteral("Faint"), 10)};
+        f.network.state = NetworkState::disconnected();
+        f.signIn();
+        QTRY_VERIFY(f.signedInRows());
+        f.setTray(false);
+        QTRY_VERIFY_WITH_TIMEOUT(f.fallback->windowShown(), desktopWaitMs);
+        MenuWindow* window = f.fallback->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window, desktopWaitMs));
+        const int rows = window->sizeHint().height();
+        QVERIFY2(rows > area.height() * 2 / 3 && rows <= area.height(),
+                 qPrintable(QStringLiteral("rows of %1 in %2").arg(rows).arg(area.height())));
+        QVERIFY2(window->height() == rows && area.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 high for rows of %2").arg(window->height()).arg(rows)));
+        QVERIFY(!window->findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
+    }
+
+    // The rows are the menu's as it is when the window shows: an address blocked 2 s before the
+    // first showing was blocked 22 s before one 20 s later (another launch brings it forward), with
+    // and without a tray.
+    void eachShowingBringsTheRowsUpToDate_data() {
+        QTest::addColumn<bool>("tray");
+        QTest::newRow("no tray") << false;
+        QTest::newRow("beside a tray") << true;
+    }
+    void eachShowingBringsTheRowsUpToDate() {
+        QFETCH(bool, tray);
+        WindowFixture f({}, tray);
+        f.network.blocked = {
+            BlockedIP{QStringLiteral("DE"), QStringLiteral("203.0.113.9"), f.clock.addSecs(-2)}};
+        f.signIn();
+        QTRY_VERIFY(f.signedInRows());
+        const auto blocked = [&f] {
+            const MenuRowWidget* row = f.row(QStringLiteral("Blocked IP Address"));
+            return row ? withoutIsolates(row->subtitleText()) : QString();
+        };
+        QCOMPARE(f.fallback->bringForward(), tray);
+        QTRY_COMPARE(blocked(), QStringLiteral("203.0.113.9 from Germany, 2s ago"));
+        f.fallback->window()->close();
+        f.clock = f.clock.addSecs(20);
+        QCOMPARE(f.fallback->bringForward(), tray);
+        QTRY_COMPARE(blocked(), QStringLiteral("203.0.113.9 from Germany, 22s ago"));
+    }
+
     // The same rows as the menu, following its model, and the same actions.
     void showsTheMenuRowsAndActsThroughTheMenu() {
         WindowFixture f;
@@ -381,9 +446,9 @@ private slots:
         int named = 0;
         for (MenuRowWidget* row : f.rows()) {
             QVERIFY2(!isNamelessSsid(row->titleText()), qPrintable(row->accessibleName()));
-            QString shown = row->titleText();
-            shown.remove(QChar(0x2068)).remove(QChar(0x2069));
-            named += shown.startsWith(OutsideText::flattened(ssid).left(4)) ? 1 : 0; // a long name is elided
+            named += shownName(row).startsWith(OutsideText::flattened(ssid).left(4))
+                         ? 1
+                         : 0; // a long name is elided
         }
         if (readable) {
             QCOMPARE(named, 2);
@@ -446,6 +511,106 @@ private slots:
         QTest::keyClick(f.fallback->window(), Qt::Key_Escape);
         QVERIFY(f.fallback->window()->isMinimized());
         QVERIFY(f.windows.calls.isEmpty());
+    }
+
+    // By the keyboard as a menu: it opens with the focus on its first row that acts, Down and Up go
+    // through the rows that act (an inert line is passed over) and round at the ends, Tab too, Home
+    // and End to the first and last; Return and Space act on the focused row. A rebuild of the rows
+    // keeps the focus on the same row, and moves it nowhere else on the way.
+    void keysGoThroughTheRowsAsInAMenu() {
+        WindowFixture f({}, true);
+        f.network.available = {network(QStringLiteral("Cafe"), 70), network(QStringLiteral("Attic"), 60)};
+        f.network.state = NetworkState::disconnected();
+        f.signIn();
+        QTRY_VERIFY(f.signedInRows());
+        f.setTray(false);
+        QTRY_VERIFY_WITH_TIMEOUT(f.fallback->windowShown(), desktopWaitMs);
+        MenuWindow* window = f.fallback->window();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window, desktopWaitMs));
+        QStringList acting;
+        for (MenuRowWidget* row : f.rows()) {
+            if (row->isEnabled()) {
+                acting << shownName(row);
+            }
+        }
+        QVERIFY2(acting.size() < f.rows().size(), "no inert line to pass over");
+        const auto focused = [] {
+            auto* row = qobject_cast<MenuRowWidget*>(QApplication::focusWidget());
+            return row ? shownName(row) : QStringLiteral("(not a row)");
+        };
+        const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        QCOMPARE(focused(), acting.first());
+        QStringList down;
+        for (int step = 0; step < acting.size(); ++step) {
+            press(Qt::Key_Down);
+            down << focused();
+        }
+        QCOMPARE(down, acting.mid(1) << acting.first());
+        press(Qt::Key_Up);
+        QCOMPARE(focused(), acting.last());
+        press(Qt::Key_Home);
+        QCOMPARE(focused(), acting.first());
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), acting.at(1));
+        press(Qt::Key_End);
+        QCOMPARE(focused(), QStringLiteral("Quit Yorv"));
+
+        while (focused() != QStringLiteral("Settings...")) {
+            press(Qt::Key_Up);
+        }
+        QList<QWidget*> focusedOnTheWay;
+        const QMetaObject::Connection watch = connect(
+            qApp, &QApplication::focusChanged, this, [&](QWidget*, QWidget* now) { focusedOnTheWay << now; });
+        f.network.available << network(QStringLiteral("Zoo"), 40);
+        f.controller->updateMenu();
+        QTRY_VERIFY(f.row(QStringLiteral("Zoo")));
+        disconnect(watch);
+        QCOMPARE(focused(), QStringLiteral("Settings..."));
+        QCOMPARE(focusedOnTheWay.size(), 1);
+        QVERIFY(qobject_cast<MenuRowWidget*>(focusedOnTheWay.first()));
+
+        press(Qt::Key_Return);
+        QCOMPARE(f.windows.calls, QStringList{QStringLiteral("showSettingsWindow")});
+        while (focused() != QStringLiteral("Cafe")) {
+            press(Qt::Key_Up);
+        }
+        press(Qt::Key_Space);
+        QTRY_COMPARE(f.windows.calls.last(), QStringLiteral("showConnectWifiWindow(Cafe)"));
+    }
+
+    // What a screen reader is told: a window (a frame) named by its title, whose rows are menu items
+    // named by their words: a network's row by its whole name, with no description (its tooltip's
+    // markup is not read out), a row with a second line described by it.
+    void toldAsAWindowOfMenuItems() {
+        WindowFixture f;
+        const QString longName = QStringLiteral("Library ") + QStringLiteral("W").repeated(60);
+        f.network.available = {network(QStringLiteral("Home"), 70), network(longName, 60)};
+        f.network.blocked = {
+            BlockedIP{QStringLiteral("DE"), QStringLiteral("203.0.113.9"), f.clock.addSecs(-2)}};
+        f.signIn();
+        QTRY_VERIFY_WITH_TIMEOUT(f.fallback->windowShown(), desktopWaitMs);
+        QTRY_VERIFY(f.row(QStringLiteral("Home")));
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(f.fallback->window());
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Yorv"));
+        const auto told = [](QWidget* row, QAccessible::Text text) {
+            return withoutIsolates(QAccessible::queryAccessibleInterface(row)->text(text));
+        };
+        QWidget* home = f.row(QStringLiteral("Home"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(home)->role(), QAccessible::MenuItem);
+        QCOMPARE(told(home, QAccessible::Name), QStringLiteral("Home"));
+        QCOMPARE(told(home, QAccessible::Description), QString());
+        const QList<MenuRowWidget*> rows = f.rows();
+        const auto library = std::find_if(rows.begin(), rows.end(), [](MenuRowWidget* row) {
+            return row->titleText().contains(QStringLiteral("Library"));
+        });
+        QVERIFY(library != rows.end());
+        QCOMPARE(told(*library, QAccessible::Name), longName);
+        QCOMPARE(told(*library, QAccessible::Description), QString());
+        QWidget* blocked = f.row(QStringLiteral("Blocked IP Address"));
+        QVERIFY(blocked);
+        QCOMPARE(told(blocked, QAccessible::Description), QStringLiteral("203.0.113.9 from Germany, 2s ago"));
     }
 
     // A network name is one line, elided, and never widens the window.

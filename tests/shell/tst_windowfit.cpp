@@ -6,6 +6,7 @@
 
 #include "AppDelegate.h"
 #include "FocusReveal.h"
+#include "MenuController.h"
 #include "OpenboxDesktop.h"
 #include "SettingsTabViewController.h"
 #include "ShellFakes.h"
@@ -14,6 +15,7 @@
 #include "WindowManager.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
@@ -120,9 +122,15 @@ class TestWindowFit : public QObject {
         };
         QTRY_VERIFY2_WITH_TIMEOUT(inside(), qPrintable(where()), generous);
         if (qobject_cast<QQuickWindow*>(window)) {
-            const QSize look = WindowLook::of(kind).size;
+            const WindowLook look = WindowLook::of(kind);
             const QSize room = area_.size().shrunkBy(window->frameMargins());
-            QTRY_COMPARE_WITH_TIMEOUT(window->size(), look.boundedTo(room), generous);
+            QTRY_COMPARE_WITH_TIMEOUT(window->size(), look.size.boundedTo(room), generous);
+            // A window of a fixed size stays so where it is made smaller: the window manager
+            // frames it as one (no grip along the bottom, no larger frame).
+            if (look.fixedSize) {
+                QCOMPARE(window->minimumSize(), window->size());
+                QCOMPARE(window->maximumSize(), window->size());
+            }
         }
         qInfo().noquote() << where();
     }
@@ -239,7 +247,17 @@ private slots:
         }
     }
 
-    // Settings, each of its tabs in turn, signed in.
+    void threatProtection() {
+        windows_->showProtectWindow(network_);
+        QTRY_VERIFY_WITH_TIMEOUT(windows_->window(WindowKind::protect), generous);
+        QObject* window = windows_->window(WindowKind::protect);
+        checkPlacement(window, WindowKind::protect, QStringLiteral("protection"));
+        checkControls(window, QStringLiteral("protection"));
+    }
+
+    // Settings, each of its tabs in turn, signed in; after Threat Protection, whose frame (a
+    // resizable window's, with openbox's grip along the bottom) is larger than Settings' own (a
+    // fixed size: no grip), by which Settings is placed until its own is known.
     void settings() {
         device_.moveTo(DeviceState::connectedAuthenticated);
         windows_->showSettingsWindow(network_, device_, nullptr);
@@ -258,12 +276,85 @@ private slots:
         }
     }
 
-    void threatProtection() {
-        windows_->showProtectWindow(network_);
-        QTRY_VERIFY_WITH_TIMEOUT(windows_->window(WindowKind::protect), generous);
-        QObject* window = windows_->window(WindowKind::protect);
-        checkPlacement(window, WindowKind::protect, QStringLiteral("protection"));
-        checkControls(window, QStringLiteral("protection"));
+    // The tray's menu as an XEmbed tray shows it (Qt's own), opened beside an icon at the top right
+    // with more rows than the work area is high, lies inside the work area with every row in it, as
+    // it opens, its "Other Networks" too, and as it grows while open.
+    void trayMenu() {
+        FakeDeviceManager device;
+        FakeNetworkManager network;
+        ShellEnvironment environment;
+        environment.now = &ShellFixtures::now;
+        environment.appVersion = QStringLiteral("0.1.0");
+        environment.showWifiNetworksWhenEthernetConnected = [] { return false; };
+        environment.quit = [] {};
+        MenuController controller(device, network, nullptr, *windows_, environment);
+        // `count` saved networks, and as many weak ones (listed under "Other Networks").
+        const auto saved = [&network](int count) {
+            network.available.clear();
+            for (int index = 0; index < count; ++index) {
+                network.available << ShellFixtures::network(QStringLiteral("Saved %1").arg(index), 90 - index,
+                                                            true, index + 1)
+                                  << ShellFixtures::network(QStringLiteral("Faint %1").arg(index), 10);
+            }
+        };
+        saved(3);
+        network.state = NetworkState::disconnected();
+        device.config = ShellFixtures::configuration();
+        device.moveTo(DeviceState::connectedAuthenticated);
+        controller.updateMenu();
+        QMenu& menu = controller.statusBar().menu();
+        QTRY_VERIFY_WITH_TIMEOUT(menu.actions().size() > 8, generous);
+        const auto inside = [this](const QMenu& shown) {
+            if (!area_.contains(shown.geometry())) {
+                return false;
+            }
+            for (QAction* action : shown.actions()) {
+                if (action->isVisible() && !shown.rect().contains(shown.actionGeometry(action))) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        const auto where = [this](const QString& step, const QMenu& shown) {
+            return QStringLiteral("%1: at %2 (its size hint %3x%4) in the work area %5")
+                .arg(step, described(shown.geometry()))
+                .arg(shown.sizeHint().width())
+                .arg(shown.sizeHint().height())
+                .arg(described(area_));
+        };
+        saved(40);
+        network.publish(NetworkUpdate::networkList(network.available));
+        QTRY_VERIFY_WITH_TIMEOUT(menu.sizeHint().width() > 500, generous); // laid out in columns
+        controller.statusBar().popUpAt(QRect(area_.right() - 24, area_.top(), 24, 24));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu, generous));
+        QTRY_VERIFY2_WITH_TIMEOUT(inside(menu), qPrintable(where(QStringLiteral("the menu opened"), menu)),
+                                  generous);
+        savePicture(QStringLiteral("tray menu"));
+        const QList<QAction*> actions = menu.actions();
+        const auto other =
+            std::find_if(actions.begin(), actions.end(), [](QAction* action) { return action->menu(); });
+        QVERIFY(other != actions.end());
+        menu.setActiveAction(*other);
+        QTest::keyClick(&menu, Qt::Key_Right);
+        QMenu& submenu = *(*other)->menu();
+        QVERIFY(QTest::qWaitForWindowExposed(&submenu, generous));
+        QVERIFY(submenu.actions().size() > 20);
+        QTRY_VERIFY2_WITH_TIMEOUT(inside(submenu),
+                                  qPrintable(where(QStringLiteral("Other Networks"), submenu)), generous);
+        savePicture(QStringLiteral("tray menu other networks"));
+        menu.hide();
+
+        saved(3);
+        network.publish(NetworkUpdate::networkList(network.available));
+        QTRY_VERIFY_WITH_TIMEOUT(menu.sizeHint().width() < 500, generous);
+        controller.statusBar().popUpAt(QRect(area_.right() - 24, area_.top(), 24, 24));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu, generous));
+        saved(40);
+        network.publish(NetworkUpdate::networkList(network.available));
+        QTRY_VERIFY_WITH_TIMEOUT(menu.height() > area_.height() / 2, generous);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            inside(menu), qPrintable(where(QStringLiteral("the menu grown while open"), menu)), generous);
+        menu.hide();
     }
 
     void joinDialogs() {

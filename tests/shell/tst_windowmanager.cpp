@@ -300,10 +300,11 @@ private slots:
         auto* window = qobject_cast<QQuickWindow*>(windows.window(WindowKind::protect));
         QVERIFY(window);
         QCOMPARE(window->title(), QStringLiteral("Threat Protection"));
-        // Its first size, as far as the screen takes it with its frame.
+        // Its own first size and least size, on a screen that takes it (a smaller one: tst_windowfit).
         const QSize area = window->screen()->availableGeometry().size().shrunkBy(window->frameMargins());
-        QCOMPARE(window->size(), QSize(1000, 675).boundedTo(area));
-        QCOMPARE(window->minimumSize(), QSize(450, 600).boundedTo(area));
+        QVERIFY2(area.width() >= 1000 && area.height() >= 675, "a screen smaller than the window");
+        QCOMPARE(window->size(), QSize(1000, 675));
+        QCOMPARE(window->minimumSize(), QSize(450, 600));
         QVERIFY(window->isVisible());
         // The placeholder page fills the window.
         QVERIFY(pageOf(window));

@@ -3,7 +3,8 @@
 // The shell's common room (src/shell/common/), below every other room: what the whole shell leans
 // on. The app's quit once the user confirmed it (ApplicationQuit), what the shell asks of the
 // desktop, injectable for tests (ShellEnvironment, this file), the shell's intervals (ShellTimings),
-// its texts (ShellStrings, with the tables in strings/) and its images by name (ShellIcons).
+// its texts (ShellStrings, with the tables in strings/), its images by name (ShellIcons) and what a
+// screen reader is told its widget windows are (WindowRole).
 
 #include <QDateTime>
 #include <QString>

@@ -94,11 +94,17 @@ bool isClickable(const MenuEntry& entry) {
 }
 
 // A row as a screen reader meets it: a menu item named by its texts (set by the row) that a press
-// activates as a click does.
+// activates as a click does. Its description is its own only: Qt's would be the tooltip where it
+// has none, whose markup would be read out.
 class AccessibleMenuRow : public QAccessibleWidget {
 public:
     explicit AccessibleMenuRow(MenuRowWidget* row)
         : QAccessibleWidget(row, QAccessible::MenuItem) {}
+
+    QString text(QAccessible::Text text) const override {
+        return text == QAccessible::Description ? widget()->accessibleDescription()
+                                                : QAccessibleWidget::text(text);
+    }
 
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override {
@@ -335,13 +341,31 @@ void MenuRowWidget::showEvent(QShowEvent* event) {
 
 void MenuRowWidget::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
-    if (entry_.action != MenuAction::none) {
+    if (entry_.action != MenuAction::none && focusPolicy() == Qt::NoFocus) {
         setHighlighted(true);
+    }
+}
+
+void MenuRowWidget::mouseMoveEvent(QMouseEvent* event) {
+    QWidget::mouseMoveEvent(event);
+    // Moved onto, not only under a pointer that rested where the window opened.
+    if (entry_.action != MenuAction::none && focusPolicy() != Qt::NoFocus && !hasFocus()) {
+        setFocus(Qt::MouseFocusReason);
     }
 }
 
 void MenuRowWidget::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
+    setHighlighted(hasFocus());
+}
+
+void MenuRowWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    setHighlighted(true);
+}
+
+void MenuRowWidget::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
     setHighlighted(false);
 }
 

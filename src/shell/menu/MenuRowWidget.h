@@ -16,7 +16,10 @@ class QToolButton;
 // for the failed software update a dismiss button. A row with an action highlights under the
 // pointer and, when clicked, closes the
 // menu and acts; the branding row steps to its next text instead and the menu stays open. A screen
-// reader meets it as a menu item named by its texts.
+// reader meets it as a menu item named by its title and described by its second line. Where the
+// row takes the keyboard's focus (in the menu's own window, not in a QMenu), it highlights while
+// it has it instead, and the pointer moved over it gives it the focus, so that one row is
+// highlighted, as in a menu.
 class MenuRowWidget : public QWidget {
     Q_OBJECT
 
@@ -25,6 +28,8 @@ public:
                   QWidget* parent = nullptr);
 
     bool isHighlighted() const { return highlighted_; }
+    // The entry the row shows.
+    const MenuEntry& entry() const { return entry_; }
     // What a click on the row does (a screen reader's press too).
     void activate();
     QString titleText() const;
@@ -48,6 +53,9 @@ protected:
     void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;

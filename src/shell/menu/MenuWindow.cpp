@@ -2,6 +2,7 @@
 
 #include "AppIdentity.h"
 #include "ApplicationQuit.h"
+#include "WindowRole.h"
 
 #include "MenuRowWidget.h"
 #include "MenuText.h"
@@ -48,34 +49,120 @@ MenuEntry shownEntry(const MenuEntry& entry, const QFontMetrics& metrics) {
 MenuWindow::MenuWindow(Activation onActivate, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , onActivate_(std::move(onActivate)) {
+    WindowRole::tellAs<MenuWindow, QAccessible::Window>();
     setObjectName(QStringLiteral("menuWindow"));
     setWindowTitle(AppIdentity::displayName);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    rows_ = new QWidget(scroll);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows take the focus, not the area around them (a nameless stop).
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    rows_ = new QWidget(scroll_);
     layout_ = new QVBoxLayout(rows_);
     layout_->setContentsMargins(0, 6, 0, 6);
     layout_->setSpacing(0);
-    scroll->setWidget(rows_);
+    scroll_->setWidget(rows_);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    outer->addWidget(scroll_);
     setFixedWidth(windowWidth);
 }
 
 void MenuWindow::setModel(const MenuModel& model) {
+    if (drawn_ && model == model_) {
+        return;
+    }
+    model_ = model;
+    drawn_ = true;
+    auto* focused = qobject_cast<MenuRowWidget*>(focusWidget());
+    const int focusedAt = focusRows().indexOf(focused);
+    QList<QWidget*> old;
     while (QLayoutItem* item = layout_->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
-            // Not inside the click of one of its own rows.
-            widget->hide();
-            widget->deleteLater();
+            old << widget;
         }
         delete item;
     }
     addEntries(model, 0);
     layout_->addStretch(1);
+    // Shown now, not on a later turn: a row may take the focus at once.
+    for (int index = 0; index < layout_->count(); ++index) {
+        if (QWidget* widget = layout_->itemAt(index)->widget()) {
+            widget->show();
+        }
+    }
+    if (focusedAt >= 0) {
+        // Straight from the old row to the new one: no other stop is told on the way.
+        const QList<MenuRowWidget*> rows = focusRows();
+        const auto same = std::find_if(rows.begin(), rows.end(), [focused](const MenuRowWidget* row) {
+            return row->entry().kind == focused->entry().kind && row->entry().title == focused->entry().title;
+        });
+        if (MenuRowWidget* next =
+                same != rows.end() ? *same : rows.value(std::min(focusedAt, int(rows.size()) - 1))) {
+            next->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    for (QWidget* widget : std::as_const(old)) {
+        // Not inside the click of one of its own rows.
+        widget->hide();
+        widget->deleteLater();
+    }
+}
+
+void MenuWindow::focusFirstRow() {
+    if (MenuRowWidget* first = focusRows().value(0)) {
+        first->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QList<MenuRowWidget*> MenuWindow::focusRows() const {
+    QList<MenuRowWidget*> rows;
+    for (int index = 0; index < layout_->count(); ++index) {
+        auto* row = qobject_cast<MenuRowWidget*>(layout_->itemAt(index)->widget());
+        if (row && row->isEnabled() && row->focusPolicy() != Qt::NoFocus) {
+            rows << row;
+        }
+    }
+    return rows;
+}
+
+void MenuWindow::moveFocus(MenuRowWidget* row, int step) {
+    const QList<MenuRowWidget*> rows = focusRows();
+    if (rows.isEmpty()) {
+        return;
+    }
+    const int at = int(rows.indexOf(row));
+    const int count = int(rows.size());
+    rows.at(((at < 0 ? 0 : at + step) % count + count) % count)->setFocus(Qt::OtherFocusReason);
+}
+
+bool MenuWindow::rowKeyPress(MenuRowWidget* row, const QKeyEvent& key) {
+    if (key.modifiers() & ~Qt::KeypadModifier) {
+        return false;
+    }
+    const QList<MenuRowWidget*> rows = focusRows();
+    switch (key.key()) {
+    case Qt::Key_Down:
+        moveFocus(row, 1);
+        return true;
+    case Qt::Key_Up:
+        moveFocus(row, -1);
+        return true;
+    case Qt::Key_Home:
+        moveFocus(rows.value(0), 0);
+        return true;
+    case Qt::Key_End:
+        moveFocus(rows.value(rows.size() - 1), 0);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        row->activate();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void MenuWindow::addEntries(const MenuModel& model, int indent) {
@@ -104,14 +191,16 @@ void MenuWindow::addEntries(const MenuModel& model, int indent) {
             [this, original] { onActivate_(original, true); }, rows_);
         row->setObjectName(QStringLiteral("menuWindowRow"));
         row->installEventFilter(this);
-        // Greyed out as the menu shows a disabled line.
+        // Greyed out as the menu shows a disabled line (which takes no focus).
         row->setEnabled(actsWhenClicked(entry));
+        row->setFocusPolicy(Qt::StrongFocus);
         row->setMinimumWidth(0);
         row->setContentsMargins(indent, 0, 0, 0);
-        // A network's full name, as the menu's network lines have it; other rows keep their own
-        // (their full texts where a text is cut).
+        // A network's full name, as the menu's network lines have it, to the eye and to a screen
+        // reader; other rows keep their own (their full texts where a text is cut).
         if (entry.kind == MenuEntry::Kind::wifiNetwork) {
             row->setToolTip(MenuText::toolTip(MenuText::line(entry.title), metrics));
+            row->setAccessibleName(MenuText::line(entry.title));
         }
         layout_->addWidget(row);
     }
@@ -141,6 +230,18 @@ void MenuWindow::keyPressEvent(QKeyEvent* event) {
 bool MenuWindow::eventFilter(QObject* watched, QEvent* event) {
     // A row acts on the release; the one that drops the click is the one it never sees.
     switch (event->type()) {
+    case QEvent::KeyPress:
+        if (auto* row = qobject_cast<MenuRowWidget*>(watched);
+            row && rowKeyPress(row, *static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::FocusIn:
+        if (auto* row = qobject_cast<QWidget*>(watched)) {
+            scroll_->ensureWidgetVisible(row, 0, 0);
+        }
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         pressedAt_ = static_cast<QMouseEvent*>(event)->timestamp();

@@ -130,6 +130,10 @@ void MenuController::updateMenu() {
     schedule();
 }
 
+void MenuController::refresh() {
+    show(signedIn() ? builder_.fullMenu() : builder_.deviceStateMenu(deviceManager_.deviceState()));
+}
+
 void MenuController::updateDeviceSection(const DeviceState& state) {
     pending_ = Pending::deviceSection;
     pendingState_ = state;

@@ -63,6 +63,9 @@ public:
 
     // Asks for a full rebuild on the next turn of the event loop.
     void updateMenu();
+    // Rebuilds the model now from the managers' state (its times counted to now), as a window
+    // showing the rows opens.
+    void refresh();
     void updateDeviceSection(const DeviceState& state);
     void updateStatusBarIcon(const NetworkState& state);
 

@@ -46,6 +46,9 @@ public:
     bool trayShown() const;
     // Where the menu's top left goes so that it lies beside the icon and within the screen's work area.
     static QPoint menuPosition(const QRect& icon, const QSize& menu, const QRect& screen);
+    // Opens Qt's menu beside the icon that lies at `icon` on the screen, inside the work area, as
+    // a click on the XEmbed icon does (or moves it there where it is open).
+    void popUpAt(const QRect& icon);
     // The XEmbed tray's icon; null while the StatusNotifierItem is used, or before the first answer
     // of the session bus.
     QSystemTrayIcon* trayIcon() { return trayIcon_.get(); }
@@ -75,7 +78,6 @@ protected:
 private:
     void apply();
     void onActivated(QSystemTrayIcon::ActivationReason reason);
-    void popUpAt(const QRect& icon);
     // The StatusNotifierItem while a host shows it, else the XEmbed icon.
     void switchTray(bool hostAvailable);
     void redrawMenuImages();

@@ -66,12 +66,11 @@ bool TrayFallback::bringForward() {
     }
     makeWindow();
     window_->setMinimiseOnClose(false);
-    showRows();
+    menuController_.refresh();
     if (!window_->isVisible()) {
         placement_->atPointer(QCursor::pos());
     }
-    window_->showNormal();
-    window_->raise();
+    present();
     window_->activateWindow();
     return true;
 }
@@ -97,36 +96,34 @@ void TrayFallback::makeWindow() {
             menuController_.activate(entry, isAccessory);
         });
         placement_ = new WindowPlacement(*window_);
+        window_->setModel(menuController_.model());
     }
 }
 
 void TrayFallback::showRows() {
     window_->setModel(menuController_.model());
     // As tall as its rows whenever they change (within the work area); a hidden window is sized as
-    // it shows. Rows added to a shown window show on a later turn, and count from then on.
+    // it shows.
     if (window_->isVisible()) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (window_ && window_->isVisible()) {
-                    placement_->resize(window_->sizeHint());
-                }
-            },
-            Qt::QueuedConnection);
+        placement_->resize(window_->sizeHint());
     }
+}
+
+void TrayFallback::present() {
+    window_->focusFirstRow();
+    window_->showNormal();
+    window_->raise();
 }
 
 void TrayFallback::showWindow() {
     makeWindow();
     window_->setMinimiseOnClose(true);
     Log::info(QStringLiteral("No tray shows the icon: the menu opens in a window"));
-    showRows();
+    menuController_.refresh();
     if (!window_->isVisible()) {
-        window_->adjustSize();
-        placement_->wherePlaced();
+        placement_->wherePlaced(window_->sizeHint());
     }
-    window_->showNormal();
-    window_->raise();
+    present();
     if (!notified_ && notify_) {
         notified_ = true;
         notify_(notificationTitle(), notificationBody());

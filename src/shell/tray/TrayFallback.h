@@ -20,7 +20,8 @@ class WindowPlacement;
 // what another launch of the app brings forward, beside a tray too. The window lies inside the
 // work area by its frame (WindowPlacement): where the window manager puts it, or at the pointer
 // where another launch brings it beside a tray; it takes the height of its rows whenever they
-// change.
+// change. Each showing brings the rows up to date (the menu rebuilt from the managers' state as
+// it is then) and puts the focus on the first row, as a menu opens.
 class TrayFallback : public QObject {
     Q_OBJECT
 
@@ -50,7 +51,10 @@ private:
     void showWindow();
     // The menu's rows into the window, which takes their height.
     void showRows();
+    // The window made, with the menu's rows, the first time it is needed.
     void makeWindow();
+    // Shown (also from minimised) and raised, the focus on its first row.
+    void present();
 
     MenuController& menuController_;
     std::unique_ptr<TrayHostWatcher> watcher_;

@@ -1,6 +1,7 @@
 #include "JoinDialog.h"
 
 #include "ApplicationQuit.h"
+#include "WindowRole.h"
 
 #include "SecureTextField.h"
 #include "WindowShake.h"
@@ -27,6 +28,7 @@ JoinDialog::JoinDialog(JoinDialogTimings timings, QWidget* parent)
     , busyIndicator_(new QProgressBar)
     , cancelButton_(new QPushButton(QStringLiteral("Cancel")))
     , connectButton_(new QPushButton(QStringLiteral("Connect"))) {
+    WindowRole::tellAs<JoinDialog, QAccessible::Dialog>();
     content_->setObjectName(QStringLiteral("contentFrame"));
     passwordField_->setObjectName(QStringLiteral("passwordField"));
     passwordField_->setPlaceholderText(QStringLiteral("Password"));

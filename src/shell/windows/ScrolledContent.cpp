@@ -1,10 +1,8 @@
 #include "ScrolledContent.h"
 
-#include "DebugManager.h"
 #include "UiEngine.h"
 
 #include <QGuiApplication>
-#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStyleHints>
@@ -40,7 +38,9 @@ bool movesFurther(const QQuickItem& flickable, bool up) {
 // In a window smaller than its content, a wheel turned up or down scrolls the content, but over
 // a list of it that can still move that way, which takes it: Qt Quick's views take every wheel
 // event over them, at their ends too (and one that moves sideways only turns it into a sideways
-// move), so the content could not be scrolled past a list that fills its width.
+// move), so the content could not be scrolled past a list that fills its width. Where the content
+// is at its end that way, the wheel goes on to what is under the pointer (a map or a chart of it
+// may take it).
 class WheelPastInnerViews : public QObject {
 public:
     WheelPastInnerViews(QQuickWindow& window, QQuickItem& view)
@@ -56,9 +56,8 @@ public:
         }
         const auto* wheel = static_cast<QWheelEvent*>(event);
         const int steps = wheel->angleDelta().y();
-        const qreal room = view_.property("contentHeight").toReal() - view_.height();
         // Where something lies over the view there (a popup's overlay), it is that one's wheel.
-        if (steps == 0 || room <= 0 ||
+        if (steps == 0 || !movesFurther(view_, steps > 0) ||
             window_.contentItem()->childAt(wheel->position().x(), wheel->position().y()) != &view_) {
             return false;
         }
@@ -70,6 +69,7 @@ public:
         const qreal by = -steps / 120.0 * lines * 20;
         QMetaObject::invokeMethod(&view_, "cancelFlick"); // a flick under way would take it back
         const qreal at = view_.property("contentY").toReal();
+        const qreal room = view_.property("contentHeight").toReal() - view_.height();
         view_.setProperty("contentY", std::clamp(at + by, 0.0, room));
         return true;
     }
@@ -81,47 +81,16 @@ private:
 } // namespace
 
 bool ScrolledContent::place(QQuickWindow& window, QQuickItem& content, const QSize& least) {
-    QQmlComponent component(&UiEngine::shared());
-    component.setData(
-        QByteArrayLiteral("import QtQuick\n"
-                          "import QtQuick.Controls\n"
-                          "Flickable {\n"
-                          "    id: view\n"
-                          "    required property Item content\n"
-                          "    required property size least\n"
-                          "    readonly property bool scrolls: view.contentWidth > view.width\n"
-                          "        || view.contentHeight > view.height\n"
-                          "    contentWidth: Math.max(view.width, view.least.width)\n"
-                          "    contentHeight: Math.max(view.height, view.least.height)\n"
-                          "    boundsBehavior: Flickable.StopAtBounds\n"
-                          "    interactive: view.scrolls\n"
-                          "    clip: view.scrolls\n"
-                          "    ScrollBar.vertical: ScrollBar {\n"
-                          "        policy: view.contentHeight > view.height\n"
-                          "            ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff\n"
-                          "    }\n"
-                          "    ScrollBar.horizontal: ScrollBar {\n"
-                          "        policy: view.contentWidth > view.width\n"
-                          "            ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff\n"
-                          "    }\n"
-                          "    Component.onCompleted: {\n"
-                          "        view.content.parent = view.contentItem;\n"
-                          "        view.content.width = Qt.binding(() => view.contentWidth);\n"
-                          "        view.content.height = Qt.binding(() => view.contentHeight);\n"
-                          "    }\n"
-                          "}\n"),
-        QUrl(QStringLiteral("qrc:/orbel/shell/ScrolledContent.qml")));
-    QObject* made = component.createWithInitialProperties(
+    QQuickItem* view = UiEngine::createItem(
+        UiEngine::shared(), QStringLiteral("components/ScrolledContentView.qml"),
         {{QStringLiteral("content"), QVariant::fromValue(&content)},
          {QStringLiteral("least"), least},
          // The window's own size from the start: its content item follows only once the window
          // is shown, and content first laid out at no size at all keeps traces of it.
          {QStringLiteral("width"), window.width()},
-         {QStringLiteral("height"), window.height()}});
-    auto* view = qobject_cast<QQuickItem*>(made);
+         {QStringLiteral("height"), window.height()}},
+        QStringLiteral("Window content view"));
     if (!view) {
-        Log::error(QStringLiteral("Window content view failed: ") + component.errorString());
-        delete made;
         return false;
     }
     view->setObjectName(QLatin1String(viewName));

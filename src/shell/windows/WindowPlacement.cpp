@@ -14,14 +14,17 @@ namespace {
 QMargins lastSeenFrame;
 
 // A window at `size` takes no more than its limits allow: a minimum above it is lowered, and a
-// fixed length (its minimum and maximum alike) becomes the size's.
+// fixed length (its minimum and maximum alike) becomes the size's, still fixed (a window manager
+// frames a window that can be resized otherwise: openbox with a grip along its bottom).
 template <typename Window> void limitTo(Window& window, const QSize& size) {
     QSize minimum = window.minimumSize();
     QSize maximum = window.maximumSize();
     if (minimum.width() == maximum.width()) {
+        minimum.setWidth(size.width());
         maximum.setWidth(size.width());
     }
     if (minimum.height() == maximum.height()) {
+        minimum.setHeight(size.height());
         maximum.setHeight(size.height());
     }
     minimum = minimum.boundedTo(size);
@@ -51,9 +54,13 @@ void WindowPlacement::atPointer(const QPoint& pointer) {
     place();
 }
 
-void WindowPlacement::wherePlaced() {
+void WindowPlacement::wherePlaced(const QSize& size) {
     way_ = Way::wherePlaced;
-    size_.reset();
+    size_ = size;
+    const QMargins own = frame();
+    lastFrame_ = own.isNull() ? lastSeenFrame : own;
+    const QRect area = screen() ? screen()->availableGeometry() : QRect(QPoint(), size.grownBy(lastFrame_));
+    resizeTo(size.grownBy(lastFrame_).boundedTo(area.size()).shrunkBy(lastFrame_));
     frameUnknown_ = true;
 }
 
@@ -144,10 +151,19 @@ QRect WindowPlacement::wanted(const QMargins& frame) const {
     return QRect(keptInside(QRect(outer.topLeft(), size), area), size).marginsRemoved(frame);
 }
 
+void WindowPlacement::resizeTo(const QSize& size) {
+    if (widget_) {
+        limitTo(*widget_, size);
+        widget_->resize(size);
+    } else {
+        limitTo(*window_, size);
+        window_->resize(size);
+    }
+}
+
 void WindowPlacement::apply(const QRect& geometry, const QMargins& frame) {
     if (widget_) {
-        limitTo(*widget_, geometry.size());
-        widget_->resize(geometry.size());
+        resizeTo(geometry.size());
         // A widget's position is its frame's.
         widget_->move(geometry.topLeft() - QPoint(frame.left(), frame.top()));
     } else {

@@ -33,8 +33,10 @@ public:
 
     // Before the window shows: at the pointer, at its size hint (a widget's).
     void atPointer(const QPoint& pointer);
-    // Before the window shows: where the window manager puts it, kept inside the work area.
-    void wherePlaced();
+    // Before the window shows: where the window manager puts it, at `size` (within the work area
+    // by the frame last known, however large: a widget's own adjustSize() stops at two thirds of
+    // the screen), kept inside the work area.
+    void wherePlaced(const QSize& size);
     // Centred in the work area at `size`, or at the work area's size where that is smaller: before
     // the window shows, or at once when it is shown.
     void centred(const QSize& size);
@@ -66,6 +68,9 @@ private:
     QRect workArea(const QPoint& at) const;
     // Where the window goes by `frame`, the way it is placed.
     QRect wanted(const QMargins& frame) const;
+    // The window at `size`, its limits lowered (or a fixed size moved) to it where they keep it
+    // from it; where it is, is left to the window manager.
+    void resizeTo(const QSize& size);
     // Puts the window's frame at `geometry` grown by `frame`.
     void apply(const QRect& geometry, const QMargins& frame);
     // Before it shows, by the frame last known; once shown, by its own.

@@ -1,6 +1,7 @@
 #include "UiEngine.h"
 
 #include "ControlPalette.h"
+#include "DebugManager.h"
 #include "IconImageProvider.h"
 #include "KeyboardFocus.h"
 #include "QuickAccessibility.h"
@@ -8,7 +9,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QStyle>
 
@@ -34,6 +37,23 @@ void UiEngine::releaseUnused() {
         sharedEngine->collectGarbage();
         sharedEngine->trimComponentCache();
     }
+}
+
+QQuickItem* UiEngine::createItem(QQmlEngine& engine, const QString& file, const QVariantMap& properties,
+                                 const QString& what) {
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Yorv/") + file));
+    // Qt's making of a component that is not ready reads what it does not have.
+    if (!component.isReady()) {
+        Log::error(QStringLiteral("%1 failed: %2").arg(what, component.errorString()));
+        return nullptr;
+    }
+    QObject* created = component.createWithInitialProperties(properties);
+    auto* item = qobject_cast<QQuickItem*>(created);
+    if (!item) {
+        Log::error(QStringLiteral("%1 failed: %2").arg(what, component.errorString()));
+        delete created;
+    }
+    return item;
 }
 
 void UiEngine::useFusionStyle() {

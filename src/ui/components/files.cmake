@@ -28,6 +28,7 @@ list(APPEND ORBEL_UI_QML
   components/ModalOverlay.qml
   components/PopupClickStop.qml
   components/PopupName.qml
+  components/ScrolledContentView.qml
   components/NetworkScanningView.qml
   components/StatusOverlay.qml
   components/WebView.qml

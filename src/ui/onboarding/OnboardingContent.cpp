@@ -1,10 +1,8 @@
 #include "OnboardingContent.h"
 
-#include "DebugManager.h"
 #include "OnboardingViewModel.h"
 #include "UiEngine.h"
 
-#include <QQmlComponent>
 #include <QQuickItem>
 #include <QWindow>
 
@@ -14,14 +12,10 @@ QQuickItem* OnboardingContent::create(IDeviceManager& deviceManager, INetworkMan
     auto* viewModel = new OnboardingViewModel(deviceManager, networkManager, finish, {},
                                               OnboardingComputer::system(), owner);
     viewModel->setCaptivePortalOpener(std::move(openCaptivePortal));
-    QQmlComponent component(&UiEngine::shared(),
-                            QUrl(QStringLiteral("qrc:/qt/qml/Yorv/onboarding/OnboardingView.qml")));
-    QObject* created =
-        component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(viewModel)}});
-    auto* item = qobject_cast<QQuickItem*>(created);
+    QQuickItem* item = UiEngine::createItem(
+        UiEngine::shared(), QStringLiteral("onboarding/OnboardingView.qml"),
+        {{QStringLiteral("model"), QVariant::fromValue(viewModel)}}, QStringLiteral("Onboarding view"));
     if (!item) {
-        Log::error(QStringLiteral("Onboarding view failed: ") + component.errorString());
-        delete created;
         delete viewModel;
         return nullptr;
     }

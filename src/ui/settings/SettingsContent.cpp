@@ -1,23 +1,17 @@
 #include "SettingsContent.h"
 
-#include "DebugManager.h"
 #include "SettingsTabViewController.h"
 #include "UiEngine.h"
 
-#include <QQmlComponent>
 #include <QQuickItem>
 #include <QWindow>
 
 QQuickItem* SettingsContent::create(const SettingsTabContext& context, QObject* owner) {
     auto* controller = new SettingsTabViewController;
-    QQmlComponent component(&UiEngine::shared(),
-                            QUrl(QStringLiteral("qrc:/qt/qml/Yorv/settings/SettingsView.qml")));
-    QObject* created = component.createWithInitialProperties(
-        {{QStringLiteral("controller"), QVariant::fromValue(controller)}});
-    auto* item = qobject_cast<QQuickItem*>(created);
+    QQuickItem* item = UiEngine::createItem(UiEngine::shared(), QStringLiteral("settings/SettingsView.qml"),
+                                            {{QStringLiteral("controller"), QVariant::fromValue(controller)}},
+                                            QStringLiteral("Settings view"));
     if (!item) {
-        Log::error(QStringLiteral("Settings view failed: ") + component.errorString());
-        delete created;
         delete controller;
         return nullptr;
     }

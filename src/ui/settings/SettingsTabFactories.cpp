@@ -1,14 +1,12 @@
 #include "SettingsTabFactories.h"
 
 #include "ComputersViewModel.h"
-#include "DebugManager.h"
 #include "DeviceViewModel.h"
 #include "DiscoverySettingsViewModel.h"
 #include "ManageViewModel.h"
 #include "NetworksViewModel.h"
 #include "UiEngine.h"
 
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 
@@ -77,16 +75,12 @@ QQmlEngine& SettingsTabFactories::engineFor(QObject* owner) {
 
 QQuickItem* SettingsTabFactories::createView(const QString& path, QObject* viewModel, QObject* owner) {
     QQmlEngine& engine = engineFor(owner);
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Yorv/") + path));
     QVariantMap properties;
     if (viewModel) {
         properties.insert(QStringLiteral("model"), QVariant::fromValue(viewModel));
     }
-    QObject* created = component.createWithInitialProperties(properties);
-    auto* item = qobject_cast<QQuickItem*>(created);
+    QQuickItem* item = UiEngine::createItem(engine, path, properties, QStringLiteral("Settings tab ") + path);
     if (!item) {
-        Log::error(QStringLiteral("Settings tab %1 failed: %2").arg(path, component.errorString()));
-        delete created;
         delete viewModel;
         return nullptr;
     }
