@@ -14,8 +14,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -31,31 +29,15 @@ void bringToFront(QWidget* widget) {
 
 constexpr const char* alertIndexProperty = "orbelAlertIndex";
 
-// Shown while a kind has no content of its own yet, in the window's palette (the app's one
-// palette, which every window is given and which follows the desktop's).
+// Shown while a kind has no content of its own yet.
 QObject* placeholderContent(const WindowRequest& request, QObject* owner) {
-    QQmlComponent component(&UiEngine::shared());
-    component.setData(QByteArrayLiteral("import QtQuick\n"
-                                        "Rectangle {\n"
-                                        "    id: page\n"
-                                        "    property string title\n"
-                                        "    color: page.palette.window\n"
-                                        "    Text {\n"
-                                        "        objectName: \"title\"\n"
-                                        "        anchors.centerIn: parent\n"
-                                        "        textFormat: Text.PlainText\n"
-                                        "        color: page.palette.windowText\n"
-                                        "        text: page.title\n"
-                                        "    }\n"
-                                        "}\n"),
-                      QUrl(QStringLiteral("qrc:/orbel/shell/Placeholder.qml")));
-    QObject* item = component.createWithInitialProperties(
-        {{QStringLiteral("title"), WindowLook::of(request.kind).title}});
-    if (!item) {
-        Log::error(QStringLiteral("Window placeholder failed: ") + component.errorString());
-        return nullptr;
+    QQuickItem* item =
+        UiEngine::createItem(UiEngine::shared(), QStringLiteral("components/WindowPlaceholder.qml"),
+                             {{QStringLiteral("title"), WindowLook::of(request.kind).title}},
+                             QStringLiteral("Window placeholder"));
+    if (item) {
+        item->setParent(owner);
     }
-    item->setParent(owner);
     return item;
 }
 

@@ -32,6 +32,7 @@ list(APPEND ORBEL_UI_QML
   components/NetworkScanningView.qml
   components/StatusOverlay.qml
   components/WebView.qml
+  components/WindowPlaceholder.qml
   components/YorvButton.qml
   components/YorvCard.qml
   components/YorvConfirmationButton.qml
