@@ -121,6 +121,20 @@ class TestAppQuit : public QObject {
         }
         return {};
     }
+    // What the app's log says of its event channel.
+    static QString channelLines() {
+        QFile log(logFile());
+        QStringList lines;
+        if (log.open(QIODevice::ReadOnly)) {
+            const QStringList all = QString::fromUtf8(log.readAll()).split(u'\n');
+            for (qsizetype i = 1; i < all.size(); ++i) {
+                if (all[i].contains(u"Socket.IO") || all[i].startsWith(u"Websocket")) {
+                    lines << all[i - 1] + u' ' + all[i];
+                }
+            }
+        }
+        return lines.join(u'\n');
+    }
     // Why the Orbel saw that session end; empty while it has not.
     QString channelEnd(const QString& sid) { return channelRecord(sid).value("disconnectReason").toString(); }
     void steerChannel(const Channel& channel) {
@@ -237,11 +251,10 @@ class TestAppQuit : public QObject {
         QVERIFY2(ready, context.constData());
         QVERIFY2(settled,
                  qPrintable(QStringLiteral("the app's channel was not on %1 within %2 ms of the driver's "
-                                           "ready line (its sessions: %3)\n")
+                                           "ready line (its sessions: %3); what its log says of it:\n%4")
                                 .arg(channel.upgrades ? u"the WebSocket"_qs : u"polling"_qs)
                                 .arg(channelWaitMs)
-                                .arg(channels.join(u", ")) +
-                            context));
+                                .arg(channels.join(u", "), channelLines())));
         QVERIFY2(quitMs >= 0, qPrintable(QStringLiteral("no quit began\n") + context));
         QVERIFY2(ended && quitMs <= quitLimitMs,
                  qPrintable(QStringLiteral("the quit took %1 ms\n").arg(quitMs) + context));
