@@ -9,7 +9,6 @@
 #include "NetworkingError.h"
 #include "OrbelTrust.h"
 #include "SignInRefusal.h"
-#include "SocketIoClient.h"
 #include "SystemNetworkingManager.h"
 #include "USBManager.h"
 #include "UserSettingsManager.h"
@@ -218,14 +217,8 @@ void DeviceManager::handleUSBUpdate(USBUpdate update) {
         break;
     case USBUpdate::deviceDisconnected:
         setDeviceState(DeviceState::disconnected);
-        closeEventChannel();
+        socketManager_->close({});
         break;
-    }
-}
-
-void DeviceManager::closeEventChannel() {
-    if (SocketIoClient* client = socketManager_->socket()) {
-        client->close();
     }
 }
 
@@ -413,7 +406,7 @@ QCoro::Task<> DeviceManager::changeGateway(QString ip, bool manual, std::chrono:
     if (manual) {
         listeners_.publish(DeviceUpdate::manualConfigurationRequired(ip));
         setDeviceState(DeviceState::disconnected);
-        closeEventChannel();
+        socketManager_->close({});
         co_return;
     }
     std::optional<QString> serviceName;

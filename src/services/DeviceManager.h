@@ -122,7 +122,6 @@ private:
     void setConfiguration(std::optional<OrbelConfiguration> configuration);
     void setCloudConnected(bool connected);
     void handleSocketConnected();
-    void closeEventChannel();
     QCoro::Task<> initializeAttempt(int attempt, bool isRetry, quint64 generation);
     QCoro::Task<> restoreSession(quint64 generation);
     // The steps of one account creation (number `signIn`); throws NetworkingError `cancelled`,

@@ -3,14 +3,16 @@
 #include "ListenerList.h"
 #include "SocketUpdate.h"
 
+#include <functional>
+
 class SocketIoClient;
 
 // One listener record of the socket manager: the observer's identity and its callback.
 using SocketEventHandler = ListenerRecord<SocketUpdate>;
 
 // How the other services hold the socket manager: its listener records, its current channel
-// client, whether the channel counts as connected, and (re)opening the channel. Other services
-// close the channel through the client: `if (auto* client = manager.socket()) client->close();`.
+// client, whether the channel counts as connected, and (re)opening and closing the channel. The
+// channel is closed here alone, never through its client.
 class ISocketManager {
 public:
     virtual ~ISocketManager() = default;
@@ -23,4 +25,9 @@ public:
     virtual bool socketConnected() const = 0;
     // (Re)opens the channel with a new client; the result arrives later as `connected`.
     virtual void connect() = 0;
+    // Closes the channel until the next connect(): `disconnected` is published at once when it was
+    // connected; `told` (if any) is called once the Orbel has been told, in the background within
+    // the channel's bound for that (at once when there is no channel). The telling needs the event
+    // loop to run meanwhile.
+    virtual void close(std::function<void()> told) = 0;
 };

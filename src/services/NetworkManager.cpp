@@ -316,16 +316,18 @@ QCoro::Task<Connection> NetworkManager::fetchConnection() {
     QPointer<NetworkManager> self(this);
     const std::shared_ptr<IAPIClient> api = apiClient_;
     Connection connection = Connection::empty();
+    auto cause = NetworkUpdate::Cause::orbel;
     try {
         std::function<QCoro::Task<Connection>()> request = [api] { return api->getConnection(); };
         connection = co_await renewingSession(std::move(request));
     } catch (const std::exception& error) {
         Log::warning(QStringLiteral("Fetching the connection failed: ") + displayMessage(error));
+        cause = NetworkUpdate::Cause::failedRead;
     }
     if (!self) {
         co_return connection;
     }
-    self->setCurrentConnection(std::move(connection));
+    self->setCurrentConnection(std::move(connection), cause);
     // A copy: QCoro moves from a non-const lvalue given to co_return.
     co_return Connection(self->currentConnection_);
 }

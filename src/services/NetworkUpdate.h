@@ -24,10 +24,11 @@ public:
         networkWarningsUpdated,
     };
 
-    // What made the network state change: what the Orbel reported or did, or the app letting go of
+    // What made the network state change: what the Orbel reported or did, the app letting go of
     // what it knew of it (the network manager's reset: a sign-out, the Orbel gone, the app's end),
-    // which says nothing about the Orbel's uplink.
-    enum class Cause { orbel, reset };
+    // or a read of the connection that failed (a time-out, an error status); the last two say
+    // nothing about the Orbel's uplink.
+    enum class Cause { orbel, reset, failedRead };
 
     struct StateChange {
         NetworkState newState;

@@ -149,19 +149,32 @@ void NotificationManager::onDeviceUpdate(const DeviceUpdate& update) {
 }
 
 void NotificationManager::onNetworkUpdate(const NetworkUpdate& update) {
-    if (!shouldSendNetworkNotifications_) {
-        return;
+    if (const auto* change = update.networkState()) {
+        onUplinkChange(*change);
+    } else if (update.ipBlocked() && shouldSendNetworkNotifications_ && shouldSendIPBlockNotifications_) {
+        shouldSendIPBlockNotifications_ = false;
+        // The address is not shown.
+        post(content(QStringLiteral("blockedIP"), QStringLiteral("blockedIPTitle"),
+                     QStringLiteral("blockedIPBody")));
     }
-    if (update.ipBlocked()) {
-        if (shouldSendIPBlockNotifications_) {
-            shouldSendIPBlockNotifications_ = false;
-            // The address is not shown.
-            post(content(QStringLiteral("blockedIP"), QStringLiteral("blockedIPTitle"),
-                         QStringLiteral("blockedIPBody")));
+}
+
+void NotificationManager::onUplinkChange(const NetworkUpdate::StateChange& change) {
+    switch (change.cause) {
+    case NetworkUpdate::Cause::failedRead:
+        if (!beforeFailedReads_) {
+            beforeFailedReads_ = change.oldState;
         }
-    } else if (const auto* change = update.networkState();
-               change && change->cause == NetworkUpdate::Cause::orbel) {
-        post(haverelNotificationContent(change->newState, change->oldState));
+        return;
+    case NetworkUpdate::Cause::reset:
+        beforeFailedReads_.reset();
+        return;
+    case NetworkUpdate::Cause::orbel:
+        break;
+    }
+    const NetworkState oldState = std::exchange(beforeFailedReads_, std::nullopt).value_or(change.oldState);
+    if (shouldSendNetworkNotifications_) {
+        post(haverelNotificationContent(change.newState, oldState));
     }
 }
 

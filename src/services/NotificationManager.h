@@ -4,6 +4,7 @@
 #include "DeviceState.h"
 #include "ListenerList.h"
 #include "NetworkState.h"
+#include "NetworkUpdate.h"
 #include "NotificationContent.h"
 #include "SoftwareUpdateState.h"
 
@@ -17,7 +18,6 @@ class IDeviceManager;
 class INetworkManager;
 class INotificationPoster;
 class ISocketManager;
-class NetworkUpdate;
 class SocketUpdate;
 
 // Turns the device, network and socket managers' updates into user notifications: the Orbel's
@@ -26,10 +26,11 @@ class SocketUpdate;
 //
 // A device state is posted when it differs from the one before (the same state assigned again
 // posts nothing); software-update notifications are always posted. Uplink notifications follow
-// the Orbel's own changes (not the app's reset of what it knew: a sign-out, the app's end) and only
-// while the Orbel is connectedAuthenticated, firewall notifications only while it is in a
-// state other than detected, initializing, initialized, disconnected and rebootRequired; before
-// the first device state neither is posted.
+// the Orbel's own changes (not the app's reset of what it knew: a sign-out, the app's end; nor a
+// read of the connection that failed, after which the next one read is told against the uplink
+// before it) and only while the Orbel is connectedAuthenticated, firewall notifications only
+// while it is in a state other than detected, initializing, initialized, disconnected and
+// rebootRequired; before the first device state neither is posted.
 class NotificationManager : public QObject, public Listener {
     Q_OBJECT
 public:
@@ -68,9 +69,11 @@ public:
 
 private:
     void post(const std::optional<NotificationContent>& content);
+    void onUplinkChange(const NetworkUpdate::StateChange& change);
 
     INotificationPoster& poster_;
     bool shouldSendNetworkNotifications_ = false;
     bool shouldSendFirewallNotifications_ = false;
-    bool shouldSendIPBlockNotifications_ = true; // the blocked-address notification is sent once a run
+    bool shouldSendIPBlockNotifications_ = true;    // the blocked-address notification is sent once a run
+    std::optional<NetworkState> beforeFailedReads_; // the uplink before reads that failed, while they last
 };

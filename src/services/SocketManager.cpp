@@ -69,11 +69,15 @@ SocketManager::SocketManager(Environment environment)
 }
 
 SocketManager::~SocketManager() {
-    // Nothing the closing client reports reaches the listeners any more.
+    // Nothing the closing client reports reaches the listeners any more; what is still telling the
+    // Orbel ends with the manager.
     ++generation_;
     if (socket_) {
         socket_->close();
         delete socket_;
+    }
+    for (const QPointer<SocketIoClient>& client : std::as_const(closing_)) {
+        delete client;
     }
 }
 
@@ -114,25 +118,42 @@ void SocketManager::connect() {
     }
 }
 
-void SocketManager::dropClient() {
+void SocketManager::dropClient(std::function<void()> told) {
     const QPointer<SocketIoClient> old = socket_;
     socket_.clear();
     ++generation_; // nothing the old client reports from now on counts
+    closing_.removeAll(nullptr);
     if (old) {
         old->close();
-        // It goes once the Orbel has been told (in the background, bounded).
-        if (old->isClosing()) {
-            QObject::connect(old, &SocketIoClient::closeFinished, old, &QObject::deleteLater);
-        } else {
-            old->deleteLater();
-        }
     }
+    if (!old || !old->isClosing()) {
+        if (old) {
+            old->deleteLater(); // it may be reporting still
+        }
+        if (told) {
+            told();
+        }
+        return;
+    }
+    // It goes once the Orbel has been told (in the background, bounded).
+    closing_.append(old);
+    QObject::connect(old, &SocketIoClient::closeFinished, old, [old, told = std::move(told)] {
+        old->deleteLater();
+        if (told) {
+            told();
+        }
+    });
+}
+
+void SocketManager::close(std::function<void()> told) {
+    dropClient(std::move(told));
+    onDisconnected(true);
 }
 
 void SocketManager::configureSocket() {
     dropClient();
     // A connected channel that was just closed is reported, once, before the next one starts.
-    onDisconnected();
+    onDisconnected(true);
     if (socket_) {
         return; // a listener has already configured the next client
     }
@@ -250,11 +271,12 @@ void SocketManager::onConnected() {
     publish(SocketUpdate::connected());
 }
 
-void SocketManager::onDisconnected() {
+void SocketManager::onDisconnected(bool asked) {
     if (!socketConnected_) {
         return;
     }
-    Log::warning(QStringLiteral("Websocket Disconnected"));
+    const QString line = QStringLiteral("Websocket Disconnected");
+    asked ? Log::info(line) : Log::warning(line);
     socketConnected_ = false;
     publish(SocketUpdate::disconnected());
 }

@@ -2,6 +2,7 @@
 
 #include "ISocketManager.h"
 #include "JsonValue.h"
+#include "SocketIoClient.h"
 #include "SocketIoOptions.h"
 
 #include <QJsonArray>
@@ -11,7 +12,6 @@
 #include <functional>
 #include <optional>
 
-class SocketIoClient;
 struct APIConnection;
 struct APIScanResult;
 struct SocketAlert;
@@ -50,6 +50,7 @@ public:
 
     // Closes a connected channel first, builds a new client and opens it.
     void connect() override;
+    void close(std::function<void()> told) override;
     // Closes the current client (if any) and builds a new one with its handlers, not yet open.
     void configureSocket();
 
@@ -63,7 +64,8 @@ private:
     void onAnyEvent(const QString& name, const JsonArray& items);
     void onEvent(const QString& name, const JsonArray& items);
     void onConnected();
-    void onDisconnected();
+    // The channel is lost (a warning) or ended by the app (asked).
+    void onDisconnected(bool asked = false);
     template <typename Record>
     void decodeSocketData(const JsonArray& items, const QString& event, const QString& recordName,
                           void (SocketManager::*handler)(const Record&));
@@ -74,11 +76,13 @@ private:
     void onCloudState(const SocketCloudState& state);
     void onCaptivePortalMode(const SocketCaptivePortalMode& mode);
     void publish(const SocketUpdate& update) { listeners_.publish(update); }
-    void dropClient();
+    // Ends the current client: it goes once it has told the Orbel; `told` (if any) then.
+    void dropClient(std::function<void()> told = {});
 
     Environment environment_;
     ListenerList<SocketUpdate> listeners_;
     QPointer<SocketIoClient> socket_;
+    QList<QPointer<SocketIoClient>> closing_; // dropped clients still telling the Orbel
     bool socketConnected_ = false;
     quint64 generation_ = 0;
 };

@@ -61,11 +61,11 @@ void EngineIoSession::open() {
     polling_->poll();
 }
 
-void EngineIoSession::close() {
+void EngineIoSession::close(const QString& lastMessage) {
     if (state_ == State::closed) {
         return;
     }
-    teardown(state_ == State::open);
+    teardown(state_ == State::open, lastMessage);
 }
 
 void EngineIoSession::send(const QString& message) {
@@ -199,7 +199,7 @@ void EngineIoSession::finishUpgrade() {
     }
     webSocket_->send(EngineIoPacket{EngineIoPacket::Type::upgrade, {}}.encode());
     upgrade_ = Upgrade::done;
-    polling_->close(false);
+    polling_->close();
     polling_->deleteLater();
     polling_.clear();
     webSocket_->disconnect(this);
@@ -237,14 +237,23 @@ void EngineIoSession::fail(const QString& reason) {
     emit closed(reason);
 }
 
-void EngineIoSession::teardown(bool tellServer) {
+void EngineIoSession::teardown(bool tellServer, const QString& lastMessage) {
     state_ = State::closed;
     heartbeat_.stop();
     QStringList last = std::exchange(heldBack_, {});
     const bool overWebSocket = upgrade_ == Upgrade::done && webSocket_;
+    QStringList farewell;
+    if (tellServer && !lastMessage.isEmpty()) {
+        farewell << EngineIoPacket{EngineIoPacket::Type::message, lastMessage}.encode();
+    }
     if (webSocket_) {
         // Closing the socket after what was sent tells the server (as its closing handshake comes
         // after the packets, the server has read them first).
+        if (overWebSocket) {
+            for (const QString& packet : std::as_const(farewell)) {
+                webSocket_->send(packet);
+            }
+        }
         webSocket_->close();
         if (!webSocket_->isClosing() || !(tellServer && overWebSocket)) {
             webSocket_->deleteLater();
@@ -255,11 +264,12 @@ void EngineIoSession::teardown(bool tellServer) {
     }
     if (polling_) {
         // What waited for the transports' swap goes out with the close.
-        const bool sendClose = tellServer && !overWebSocket;
-        if (sendClose) {
+        if (tellServer && !overWebSocket) {
             polling_->send(last);
+            polling_->closeTellingServer(farewell);
+        } else {
+            polling_->close();
         }
-        polling_->close(sendClose);
         if (!polling_->isClosing()) {
             polling_->deleteLater();
             polling_.clear();

@@ -22,9 +22,9 @@ struct EngineIoPacket;
 // -> closed. A session is used once; closed() is emitted once when it ends by itself (failed
 // handshake, transport error, server close, heartbeat loss), never after close(). close() of an
 // open session tells the server in the background: the packets sent last still go out over the
-// transport in use, then the close (polling: a close packet once they were answered; WebSocket: its
-// closing handshake after them), and closeFinished() says when that is done or when closeTimeout
-// passed without it.
+// transport in use, then its last message and the close (polling: each in a request of its own
+// once those before were answered; WebSocket: the message, then its closing handshake after
+// them), and closeFinished() says when that is done or when closeTimeout passed without it.
 class EngineIoSession : public QObject {
     Q_OBJECT
 public:
@@ -37,9 +37,10 @@ public:
     ~EngineIoSession() override;
 
     void open();
-    // Ends the session, telling the server when it is open: only closeFinished() follows, while
-    // isClosing().
-    void close();
+    // Ends the session, telling the server when it is open, with lastMessage (one the server takes
+    // twice without harm: the namespace's disconnect) before the close: only closeFinished()
+    // follows, while isClosing().
+    void close(const QString& lastMessage = {});
     bool isClosing() const { return closing_; }
     // Sends one message packet ("4" + text); held back while the transports are being swapped.
     void send(const QString& message);
@@ -68,7 +69,8 @@ private:
     void finishUpgrade();
     void abandonProbe(const QString& reason);
     void fail(const QString& reason);
-    void teardown(bool tellServer);
+    // Ends the transports; with tellServer, after the last message (none when empty).
+    void teardown(bool tellServer, const QString& lastMessage = {});
     void finishClosing();
     void endClosing();
 

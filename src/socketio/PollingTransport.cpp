@@ -109,11 +109,7 @@ QNetworkReply* PollingTransport::post(const QString& payload) {
     return reply;
 }
 
-void PollingTransport::flush() {
-    if (closed_ || postReply_ || waiting_.isEmpty()) {
-        return;
-    }
-    // As many waiting packets as the server takes in one request, and at least one.
+QStringList PollingTransport::takeBatch() {
     QStringList batch{waiting_.takeFirst()};
     qint64 size = batch.first().toUtf8().size();
     while (!waiting_.isEmpty()) {
@@ -124,7 +120,14 @@ void PollingTransport::flush() {
         size += next;
         batch.append(waiting_.takeFirst());
     }
-    postReply_ = post(EngineIoPacket::joinPayload(batch));
+    return batch;
+}
+
+void PollingTransport::flush() {
+    if (closed_ || postReply_ || waiting_.isEmpty()) {
+        return;
+    }
+    postReply_ = post(EngineIoPacket::joinPayload(takeBatch()));
     connect(postReply_, &QNetworkReply::finished, this, &PollingTransport::onPostFinished);
 }
 
@@ -190,23 +193,33 @@ void PollingTransport::abort(QPointer<QNetworkReply>& reply) {
     reply.clear();
 }
 
-void PollingTransport::close(bool sendClose) {
+void PollingTransport::close() {
     if (closed_) {
         return;
     }
     closed_ = true;
-    if (!sendClose || sid_.isEmpty()) {
-        abort(getReply_);
-        abort(postReply_);
-        waiting_.clear();
+    abort(getReply_);
+    abort(postReply_);
+    waiting_.clear();
+}
+
+void PollingTransport::closeTellingServer(const QStringList& farewell) {
+    if (closed_) {
         return;
     }
-    // The poll waiting at the server stays until the close is answered: a poll cut before would
-    // end the session there as a transport error.
+    if (sid_.isEmpty()) {
+        close();
+        return;
+    }
+    closed_ = true;
+    // The poll waiting at the server stays until the close is answered.
     if (getReply_) {
         getReply_->disconnect(this);
     }
-    closing_ = true;
+    // The server acts on a namespace's disconnect a moment after reading it, and on a close at
+    // once: the close goes once the requests before it were answered.
+    farewell_ = farewell;
+    farewell_.append(EngineIoPacket{EngineIoPacket::Type::close, {}}.encode());
     if (postReply_) {
         // Its end, answered or not, lets the next request go.
         postReply_->disconnect(this);
@@ -221,10 +234,9 @@ void PollingTransport::sendLast() {
         QNetworkReply* ended = postReply_;
         postReply_.clear();
         ended->deleteLater();
-        // Unanswered (its connection dropped, often one the server had just closed as idle): sent
-        // once more, on a new connection. The packets of a close do no harm when taken twice.
-        if (ended->error() != QNetworkReply::NoError &&
-            !ended->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && !resent_) {
+        const bool unanswered = ended->error() != QNetworkReply::NoError &&
+                                !ended->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+        if (unanswered && postIsFarewell_ && !resent_) {
             Log::info(QStringLiteral("Socket.IO: a request of the close went unanswered (%1); sent once more")
                           .arg(ended->errorString()));
             resent_ = true;
@@ -234,19 +246,15 @@ void PollingTransport::sendLast() {
         }
     }
     resent_ = false;
+    postIsFarewell_ = waiting_.isEmpty();
     if (!waiting_.isEmpty()) {
-        postReply_ = post(EngineIoPacket::joinPayload(std::exchange(waiting_, {})));
-        connect(postReply_, &QNetworkReply::finished, this, &PollingTransport::sendLast);
-        return;
-    }
-    if (!closing_) {
+        postReply_ = post(EngineIoPacket::joinPayload(takeBatch()));
+    } else if (!farewell_.isEmpty()) {
+        postReply_ = post(farewell_.takeFirst());
+    } else {
         abort(getReply_);
         emit closeFinished();
         return;
     }
-    // In a request of its own once the packets before it were answered: the server acts on a
-    // namespace's disconnect a moment after reading it, and on a close at once.
-    closing_ = false;
-    postReply_ = post(EngineIoPacket{EngineIoPacket::Type::close, {}}.encode());
     connect(postReply_, &QNetworkReply::finished, this, &PollingTransport::sendLast);
 }

@@ -35,14 +35,22 @@ public:
     // Allows GETs again after a pause.
     void resume() { paused_ = false; }
     bool isPolling() const { return !getReply_.isNull(); }
-    // Ends the transport: no new GET and no other signal from now on. Without sendClose every
-    // request ends at once. With sendClose the packets still waiting go to the server after the
-    // POST that runs (the server takes one at a time), then a close packet in a request of its own,
-    // while the poll waits on: closeFinished() once that has ended, answered or not. A request of
-    // these left unanswered is sent once more.
-    void close(bool sendClose);
-    // Whether the requests of close(true) have not ended yet.
-    bool isClosing() const { return closed_ && (!postReply_.isNull() || !waiting_.isEmpty() || closing_); }
+    // Ends the transport at once: no new GET, every request ends, and no signal from now on.
+    void close();
+    // Ends the transport telling the server, while the poll waits on (a poll cut before would end
+    // the session there as a transport error): the packets still waiting go after the POST that
+    // runs (the server takes one at a time), as many in a request as the server takes, then each
+    // packet of `farewell` (packets the server takes twice without harm: the namespace's
+    // disconnect) and the close packet in a request of its own. No signal from now on but
+    // closeFinished(), once the last request has ended, answered or not. A request that carried
+    // other packets is never sent again, as at any other time: the server may have taken them. One
+    // of the farewell or the close left unanswered (its connection dropped, often one the server
+    // had just closed as idle) is sent once more, on a new connection.
+    void closeTellingServer(const QStringList& farewell);
+    // Whether the requests of closeTellingServer() have not ended yet.
+    bool isClosing() const {
+        return closed_ && (!postReply_.isNull() || !waiting_.isEmpty() || !farewell_.isEmpty());
+    }
 
 signals:
     void packetReceived(const QString& encodedPacket);
@@ -56,6 +64,8 @@ private:
     QNetworkReply* post(const QString& payload);
     void onGetFinished();
     void onPostFinished();
+    // The waiting packets that go in the next POST: as many as the server takes in one, at least one.
+    QStringList takeBatch();
     void flush();
     void checkPaused();
     void sendLast();
@@ -74,7 +84,8 @@ private:
     QStringList waiting_;
     bool paused_ = false;
     bool closed_ = false;
-    bool closing_ = false; // the close packet of close(true) is still to be sent
-    QString postPayload_;  // of the last POST
-    bool resent_ = false;  // the last POST of close(true) went unanswered and was sent again
+    QStringList farewell_;        // what closeTellingServer() still sends, each in a request of its own
+    QString postPayload_;         // of the last POST
+    bool postIsFarewell_ = false; // the last POST holds one of the farewell or the close
+    bool resent_ = false;         // and it went unanswered and was sent again
 };

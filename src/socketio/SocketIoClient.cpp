@@ -44,11 +44,9 @@ void SocketIoClient::close() {
     reconnectTimer_.stop();
     openTimer_.stop();
     const bool wasConnected = status_ == Status::connected;
-    if (session_) {
-        // Also while the server's answer to the namespace's connect is on its way.
-        session_->send(SocketIoPacket::of(SocketIoPacket::Type::disconnect).encode());
-    }
-    endSession();
+    closeAsked_ = true;
+    // The namespace's disconnect, also while the server's answer to its connect is on its way.
+    endSession(SocketIoPacket::of(SocketIoPacket::Type::disconnect).encode());
     backoff_.reset();
     const QPointer<SocketIoClient> guard(this);
     if (status_ != Status::notConnected) {
@@ -62,6 +60,7 @@ void SocketIoClient::close() {
         }
     }
     if (guard && !isClosing()) {
+        closeAsked_ = false;
         emit closeFinished();
     }
 }
@@ -89,14 +88,14 @@ void SocketIoClient::startSession() {
     session_->open();
 }
 
-void SocketIoClient::endSession() {
+void SocketIoClient::endSession(const QString& lastMessage) {
     if (!session_) {
         return;
     }
     EngineIoSession* session = session_;
     session_.clear();
     session->disconnect(this);
-    session->close();
+    session->close(lastMessage);
     if (!session->isClosing()) {
         session->deleteLater();
         return;
@@ -104,7 +103,7 @@ void SocketIoClient::endSession() {
     ++closingSessions_;
     connect(session, &EngineIoSession::closeFinished, this, [this, session] {
         session->deleteLater();
-        if (--closingSessions_ == 0) {
+        if (--closingSessions_ == 0 && std::exchange(closeAsked_, false)) {
             emit closeFinished();
         }
     });

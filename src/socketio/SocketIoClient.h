@@ -40,9 +40,9 @@ public:
     void open();
     // Closes the channel for good: no reconnection. Emits disconnected() (synchronously) when
     // the namespace was connected; closeFinished() follows once the server has been told (at once
-    // when there was no session to end).
+    // when there was no session to end), and only after a close().
     void close();
-    // Whether an ended session is still telling the server.
+    // Whether an ended session is still telling the server (also one the server ended).
     bool isClosing() const { return closingSessions_ > 0; }
     // Sends "42[name, items...]" when connected; returns whether it was sent.
     bool send(const QString& name, const QJsonArray& items = {});
@@ -71,7 +71,9 @@ private:
     void handle(const SocketIoPacket& packet);
     void onSessionClosed(const QString& reason);
     void onOpenTimeout();
-    void endSession();
+    // Ends the current session, telling the server in the background (lastMessage before the
+    // close, where the session is open).
+    void endSession(const QString& lastMessage = {});
     void scheduleReconnect();
     void clientEvent(const QString& name, const QJsonArray& items);
 
@@ -82,4 +84,5 @@ private:
     QTimer reconnectTimer_;
     QTimer openTimer_;
     int closingSessions_ = 0;
+    bool closeAsked_ = false; // a close() whose closeFinished() is still to come
 };

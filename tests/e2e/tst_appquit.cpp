@@ -5,9 +5,11 @@
 // (threaded) render loop, against the simulated Orbel, driven to each window as a user would by a
 // plugin of the test (driver/AppDriverPlugin.cpp). A sanitizer's report, a Qt or QML warning or a
 // status other than 0 fails the row; after a signal the log says so and ends with the app's last
-// line (nothing queued was dropped), and the Orbel's event channel was closed by the app, also
-// while it still polls (unless, on a machine loaded beyond it, the Orbel did not take the close
-// within the app's bound, which the app's log says). The quit alone, from the click on Quit or the
+// line (nothing queued was dropped), and the Orbel's event channel, on the transport the row
+// expects (the quit waits for it), was closed by the app's own disconnect, also while it still
+// polls. A close the app left at its bound (its log says so) is taken only where the Orbel's own
+// record shows the disconnect came that late after the quit began, on a machine loaded beyond the
+// bound. The quit alone, from the click on Quit or the
 // signal to the process's end, takes at most 15 s, also when the Orbel no longer answers. No quit
 // posts "Connection Lost": the Orbel stays connected (the test plays the desktop's notification
 // service on its private bus).
@@ -20,6 +22,7 @@
 
 #include "KeychainManager.h"
 #include "QuitSignals.h"
+#include "SocketIoOptions.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -33,6 +36,11 @@ namespace {
 const QString serialNumber = QStringLiteral("ORB-0001");
 // The longest a user would wait for the app to end after asking, on a loaded two-core machine.
 constexpr qint64 quitLimitMs = 15000;
+// The longest the app waits for the Orbel to take its close (the channel's bound).
+const qint64 closeBoundMs = SocketIoOptions{}.closeTimeout.count();
+// The longest the test waits for the app's channel to be as the row expects before the quit (the
+// driver gives up a step after a minute).
+constexpr qint64 channelWaitMs = 45000;
 
 QString logFile() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
@@ -93,14 +101,15 @@ class TestAppQuit : public QObject {
         return {{QStringLiteral("menu"), 0}, {QStringLiteral("SIGTERM"), SIGTERM}};
     }
 
-    // The sessions of the event channel connected now.
-    QStringList connectedChannels() {
-        QStringList sids;
+    // The sessions of the event channel connected now, with their transports.
+    QHash<QString, QString> connectedChannels() {
+        QHash<QString, QString> transports;
         for (const QJsonValue& socket :
              orbel_.control("GET", "/control/socket/seen").toObject().value("connected").toArray()) {
-            sids << socket.toObject().value("sid").toString();
+            transports.insert(socket.toObject().value("sid").toString(),
+                              socket.toObject().value("transport").toString());
         }
-        return sids;
+        return transports;
     }
     // What the Orbel saw of that session.
     QJsonObject channelRecord(const QString& sid) {
@@ -111,6 +120,20 @@ class TestAppQuit : public QObject {
             }
         }
         return {};
+    }
+    // What the app's log says of its event channel.
+    static QString channelLines() {
+        QFile log(logFile());
+        QStringList lines;
+        if (log.open(QIODevice::ReadOnly)) {
+            const QStringList all = QString::fromUtf8(log.readAll()).split(u'\n');
+            for (qsizetype i = 1; i < all.size(); ++i) {
+                if (all[i].contains(u"Socket.IO") || all[i].startsWith(u"Websocket")) {
+                    lines << all[i - 1] + u' ' + all[i];
+                }
+            }
+        }
+        return lines.join(u'\n');
     }
     // Why the Orbel saw that session end; empty while it has not.
     QString channelEnd(const QString& sid) { return channelRecord(sid).value("disconnectReason").toString(); }
@@ -137,15 +160,37 @@ class TestAppQuit : public QObject {
             app.setChildProcessModifier([ignored] { ::signal(ignored, SIG_IGN); });
         }
         // The test's own sessions (a sign-up's) are not the app's.
-        const QStringList before = connectedChannels();
+        const QList<QString> before = connectedChannels().keys();
         app.start();
         QVERIFY(app.waitForStarted());
 
         QByteArray output;
         bool codeGiven = false;
         bool ready = false;
+        QElapsedTimer readyFor;
+        bool settled = false;
+        bool quitAsked = false;
         QStringList channels;
         QElapsedTimer quitting;
+        qint64 quitBeganAt = 0; // ms since the epoch, the clock the Orbel's records use
+        const auto beginQuit = [&] {
+            quitting.start();
+            quitBeganAt = QDateTime::currentMSecsSinceEpoch();
+        };
+        // The app's channel as the row expects it: connected, and moved to the WebSocket where
+        // the Orbel offers it.
+        const auto channelSettled = [&] {
+            QHash<QString, QString> transports = connectedChannels();
+            for (const QString& sid : before) {
+                transports.remove(sid);
+            }
+            channels = transports.keys();
+            const QString expected =
+                channel.upgrades ? QStringLiteral("websocket") : QStringLiteral("polling");
+            return !channels.isEmpty() &&
+                   std::all_of(transports.cbegin(), transports.cend(),
+                               [&expected](const QString& transport) { return transport == expected; });
+        };
         bool ended = QTest::qWaitFor(
             [&] {
                 // Its state first: the output of an app that has ended is read whole below (a quick
@@ -158,8 +203,11 @@ class TestAppQuit : public QObject {
                 }
                 if (!ready && output.contains("app-driver: ready")) {
                     ready = true;
-                    channels = connectedChannels();
-                    channels.removeIf([&before](const QString& sid) { return before.contains(sid); });
+                    readyFor.start();
+                }
+                if (ready && running && !quitAsked &&
+                    ((settled = channelSettled()) || readyFor.elapsed() > channelWaitMs)) {
+                    quitAsked = true;
                     if (!channel.answers) {
                         steerChannel(channel);
                     }
@@ -167,12 +215,14 @@ class TestAppQuit : public QObject {
                         ::kill(pid_t(app.processId()), way.ignoredAtStart);
                     }
                     if (way.signal) {
-                        quitting.start();
+                        beginQuit();
                         ::kill(pid_t(app.processId()), way.signal);
+                    } else {
+                        app.write("quit\n");
                     }
                 }
                 if (!quitting.isValid() && output.contains("app-driver: quits")) {
-                    quitting.start();
+                    beginQuit();
                 }
                 // A quit past its limit is not waited for further.
                 return !running || (quitting.isValid() && quitting.elapsed() > quitLimitMs);
@@ -199,6 +249,12 @@ class TestAppQuit : public QObject {
         const qsizetype report = output.indexOf("==ERROR: ");
         context += report >= 0 ? output.mid(report, 6000) : output.right(4000);
         QVERIFY2(ready, context.constData());
+        QVERIFY2(settled,
+                 qPrintable(QStringLiteral("the app's channel was not on %1 within %2 ms of the driver's "
+                                           "ready line (its sessions: %3); what its log says of it:\n%4")
+                                .arg(channel.upgrades ? u"the WebSocket"_qs : u"polling"_qs)
+                                .arg(channelWaitMs)
+                                .arg(channels.join(u", "), channelLines())));
         QVERIFY2(quitMs >= 0, qPrintable(QStringLiteral("no quit began\n") + context));
         QVERIFY2(ended && quitMs <= quitLimitMs,
                  qPrintable(QStringLiteral("the quit took %1 ms\n").arg(quitMs) + context));
@@ -215,9 +271,10 @@ class TestAppQuit : public QObject {
                      qPrintable(notification.summary + QStringLiteral(" - ") + notification.body));
         }
 
-        // The app closed the event channel itself ("41"), rather than having it cut; unless the
-        // Orbel, on a machine loaded beyond it, did not take the close within the app's bound, and
-        // the app says that it left the channel.
+        // The app closed the event channel itself ("41"), rather than having it cut, and the close
+        // ended well inside its bound: one the app left there (its log says so) is taken only
+        // where the Orbel took the disconnect no sooner than the bound after the quit began (the
+        // machine too loaded for any close to be answered in time).
         QFile log(logFile());
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QByteArray lines = log.readAll().trimmed();
@@ -227,15 +284,24 @@ class TestAppQuit : public QObject {
         }
         for (const QString& sid : std::as_const(channels)) {
             QTRY_VERIFY_WITH_TIMEOUT(!channelEnd(sid).isEmpty(), 60000);
-            if (closeLeft) {
-                qInfo("The Orbel did not take the close within the app's bound; the channel ended by \"%s\"",
-                      qPrintable(channelEnd(sid)));
-                continue;
-            }
             QVERIFY2(channelEnd(sid) == QLatin1String("client namespace disconnect"),
                      qPrintable(QStringLiteral("the Orbel saw the channel end by \"%1\"; the app's log:\n%2")
                                     .arg(channelEnd(sid), QString::fromUtf8(lines.right(3000)))));
             QCOMPARE(channelRecord(sid).value("upgraded").toBool(), channel.upgrades);
+            const qint64 arrivedAfter = qint64(channelRecord(sid).value("endedAt").toDouble()) - quitBeganAt;
+            if (closeLeft) {
+                QVERIFY2(
+                    arrivedAfter >= closeBoundMs,
+                    qPrintable(QStringLiteral("the app left its close at its bound (%1 ms), though the "
+                                              "Orbel took its disconnect %2 ms after the quit began; the "
+                                              "app's log:\n%3")
+                                   .arg(closeBoundMs)
+                                   .arg(arrivedAfter)
+                                   .arg(QString::fromUtf8(lines.right(3000)))));
+                qInfo("The app left its close at its bound; the Orbel took its disconnect %lld ms after the "
+                      "quit began",
+                      arrivedAfter);
+            }
         }
         if (way.signal) {
             QVERIFY2(lines.contains(QuitSignals::name(way.signal).toLatin1() + ": the app quits"),

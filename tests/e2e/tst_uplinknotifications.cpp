@@ -1,7 +1,8 @@
 // "Connection Lost" says that the Orbel lost its uplink, and nothing else: with the services wired as
 // the app wires them against the simulated Orbel and a real Secret Service, signed in with the Orbel
-// connected, the notification follows the Orbel reporting the uplink gone, and neither a sign-out
-// nor the services' end (the app's quit) posts it while the Orbel stays connected.
+// connected, the notification follows the Orbel reporting the uplink gone, and neither a sign-out,
+// a read of the connection that failed, nor the services' end (the app's quit) posts it while the
+// Orbel stays connected.
 #include "AwaitTask.h"
 #include "OrbelPeer.h"
 #include "TestEnvironment.h"
@@ -41,6 +42,7 @@ private slots:
         QTest::newRow("the Orbel loses its uplink")
             << "loss" << QStringList{QStringLiteral("Connection Lost")};
         QTest::newRow("sign-out") << "sign-out" << QStringList{};
+        QTest::newRow("a failed read of the connection") << "failed read" << QStringList{};
         QTest::newRow("the services end, as at quit") << "end" << QStringList{};
     }
     void connectionLostOnlyWhenTheOrbelLosesIt() {
@@ -77,6 +79,13 @@ private slots:
             awaitTask(services.deviceManager->signOut());
             QTRY_COMPARE_WITH_TIMEOUT(services.deviceManager->deviceState(),
                                       DeviceState(DeviceState::connectedNotAuthenticated), waitMs);
+        } else if (event == u"failed read") {
+            peer_.orbel.control("POST", QStringLiteral("/control/next"), QJsonObject{{"status", 500}});
+            awaitTask(network->fetchConnection());
+            // Shown as no connection, as before; and the uplink read again is no news.
+            QCOMPARE(network->networkState().kind(), NetworkState::Kind::disconnected);
+            awaitTask(network->fetchConnection());
+            QCOMPARE(network->networkState().kind(), NetworkState::Kind::connected);
         } else {
             network.reset();
         }

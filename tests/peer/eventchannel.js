@@ -20,11 +20,15 @@
 //                               connections made from now on: those stay on polling
 //   /control/socket/hang        {hang: bool}  stops (or resumes) reading every TLS connection of the
 //                               server, those open and those to come: an Orbel that no longer answers
+//   /control/socket/max-payload {bytes}  the longest payload the server takes in one request (its
+//                               maxPayload in the handshake; a longer POST is refused and ends the
+//                               session), for connections made from now on; 1000000 by default
 //   GET /control/socket/seen    what the server saw: handshakes (headers of each polling handshake),
 //                               upgrades (headers of each WebSocket request, deflate offered or not),
 //                               connections (sid, transport, upgraded, and once it ended the
 //                               disconnectReason: "client namespace disconnect" when the client
-//                               closed it), events the clients emitted
+//                               closed it, and endedAt: when, in ms since the epoch: for the
+//                               client's disconnect, when that arrived), events the clients emitted
 //   DELETE /control/socket/seen forgets it
 //   /control/socket/drop-post   the next polling POST of a session is taken (its packets reach the
 //                               server) and its connection cut before the answer
@@ -72,6 +76,10 @@ function attach(httpsServer, state, control) {
 
     const io = new Server(httpsServer, {
         path : '/socket.io/',
+        // A client on a loaded machine (sanitizers, two busy cores) can stall longer than Engine.IO's
+        // 10 s while it moves to the WebSocket, which the server then closes: the client stays on
+        // polling for good, and a test that expects the WebSocket fails. The server waits longer.
+        upgradeTimeout : 60000,
         perMessageDeflate : false,
         httpCompression : false,
         serveClient : false,
@@ -96,6 +104,7 @@ function attach(httpsServer, state, control) {
         socket.onAny((event, ...items) => seen.events.push({event, items}));
         socket.on('disconnect', (reason) => {
             record.disconnectReason = reason;
+            record.endedAt = Date.now();
         });
     });
 
@@ -191,6 +200,10 @@ function attach(httpsServer, state, control) {
     control.addRoute('POST', '/control/socket/upgrades', (json) => {
         io.engine.opts.allowUpgrades = !json || json.allow !== false;
         return {allow : io.engine.opts.allowUpgrades};
+    });
+    control.addRoute('POST', '/control/socket/max-payload', (json) => {
+        io.engine.opts.maxHttpBufferSize = Number(json && json.bytes) || 1e6;
+        return {bytes : io.engine.opts.maxHttpBufferSize};
     });
     control.addRoute('POST', '/control/socket/hang', (json) => {
         hanging = !json || json.hang !== false;

@@ -235,9 +235,8 @@ private slots:
         f.usb->listeners.publish(USBUpdate::deviceConnected);
         QVERIFY(f.updates.isEmpty());
 
-        f.socket->startConnecting();
         f.usb->listeners.publish(USBUpdate::deviceDisconnected);
-        QVERIFY(f.socket->channelClosed());
+        QCOMPARE(f.socket->closes, 1);
         QCOMPARE(f.kinds(), (QStringList{"configuration:none", "softwareUpdate", "state:disconnected"}));
         QCOMPARE(f.updates.last().oldState(), DeviceState(DeviceState::connectedNotAuthenticated));
         QVERIFY(!f.manager->configuration());
@@ -327,7 +326,6 @@ private slots:
         f.socket->publish(SocketUpdate::networkConfiguration(
             SocketNetworkConfiguration{QStringLiteral("127.0.0.2"), newGateway, dhcp}));
         QCOMPARE(UserSettingsManager::shared().deviceInterface()->routerIp, storedRouter);
-        f.socket->startConnecting();
         QTest::qWait(30);
         if (renewed) {
             // The state may already be the final one: wait for the new start that follows the renewal.
@@ -340,7 +338,7 @@ private slots:
             QTRY_COMPARE(f.states(), QStringList{"connectedNotAuthenticated"});
         }
         if (finalState == "disconnected") {
-            QVERIFY(f.socket->channelClosed());
+            QCOMPARE(f.socket->closes, 1);
             QCOMPARE(f.kinds().first(), u"manual:"_qs + newGateway);
             QCOMPARE(f.kinds().last(), u"state:disconnected"_qs);
         }

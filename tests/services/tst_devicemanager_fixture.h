@@ -12,7 +12,6 @@
 #include "IUSBManager.h"
 #include "KeychainError.h"
 #include "NetworkingError.h"
-#include "SocketIoClient.h"
 #include "SystemNetworkingFixture.h"
 #include "UserSettingsManager.h"
 
@@ -21,7 +20,6 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
-#include <QTcpServer>
 #include <QtTest>
 
 #include <functional>
@@ -164,26 +162,19 @@ private:
 class FakeSocketManager : public ISocketManager {
 public:
     ListenerList<SocketUpdate>& listeners() override { return listeners_; }
-    SocketIoClient* socket() const override { return client.get(); }
+    SocketIoClient* socket() const override { return nullptr; }
     bool socketConnected() const override { return false; }
     void connect() override { ++connects; }
+    void close(std::function<void()> told) override {
+        ++closes;
+        if (told) {
+            told();
+        }
+    }
     void publish(const SocketUpdate& update) { listeners_.publish(update); }
 
-    // A channel client that stays connecting (its server on loopback never answers), so that
-    // closing it shows.
-    void startConnecting() {
-        silentServer.listen(QHostAddress::LocalHost);
-        SocketIoOptions options;
-        options.url = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(silentServer.serverPort()));
-        options.reconnection = false;
-        client = std::make_unique<SocketIoClient>(options);
-        client->open();
-    }
-    bool channelClosed() const { return client && client->status() == SocketIoClient::Status::disconnected; }
-
     int connects = 0;
-    std::unique_ptr<SocketIoClient> client;
-    QTcpServer silentServer;
+    int closes = 0;
 
 private:
     ListenerList<SocketUpdate> listeners_;

@@ -164,6 +164,11 @@ public:
     SocketIoClient* socket() const override { return nullptr; }
     bool socketConnected() const override { return false; }
     void connect() override {}
+    void close(std::function<void()> told) override {
+        if (told) {
+            told();
+        }
+    }
 
     void emitUpdate(const SocketUpdate& update) { listeners_.publish(update); }
 

@@ -316,6 +316,26 @@ private slots:
         QCOMPARE(takePost(poster), none);
     }
 
+    // Reads of the connection that failed say nothing of the uplink: they post nothing, and the
+    // next one read is told against the uplink before them, as if they had not been.
+    void aReadAfterFailedReadsIsToldAgainstTheUplinkBefore_data() { uplinkChanges_data(); }
+    void aReadAfterFailedReadsIsToldAgainstTheUplinkBefore() {
+        QFETCH(NetworkState, newState);
+        QFETCH(NetworkState, oldState);
+        RecordingPoster poster;
+        NotificationManager manager(poster);
+        manager.onDeviceUpdate(stateUpdate(DeviceState::connectedAuthenticated));
+        poster.posts.clear();
+        const NetworkState unread = NetworkState::disconnected();
+        manager.onNetworkUpdate(
+            NetworkUpdate::networkState(unread, oldState, NetworkUpdate::Cause::failedRead));
+        manager.onNetworkUpdate(
+            NetworkUpdate::networkState(unread, unread, NetworkUpdate::Cause::failedRead));
+        QCOMPARE(takePost(poster), none);
+        manager.onNetworkUpdate(NetworkUpdate::networkState(newState, unread));
+        compareToColumns(takePost(poster));
+    }
+
     // A network name is shown as the Orbel reports it, even when it looks like a placeholder.
     void networkNameIsShownAsItIs() {
         RecordingPoster poster;

@@ -7,8 +7,10 @@
 #include "TestEnvironment.h"
 #include "UserSettingsManager.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSslCertificate>
 
 using namespace std::chrono_literals;
@@ -349,14 +351,69 @@ private slots:
         QCOMPARE(seen().value("handshakes").toArray().size(), 2);
     }
 
-    void closingTheClientPublishesDisconnectedOnce() {
+    // The app's own close of the channel (at its end, the Orbel unplugged): the manager publishes
+    // the loss once, builds no new client, tells the Orbel and then says so.
+    void closeTellsTheOrbelThenSaysSo() {
         Channel channel;
         connectChannel(channel);
-        channel.manager.socket()->close();
+        const QString sid = *connectedSessions().constBegin();
+        int told = 0;
+        channel.manager.close([&told] { ++told; });
         QCOMPARE(kinds(channel.updates), QStringList{"disconnected"});
+        QVERIFY(!channel.manager.socketConnected());
+        QVERIFY(!channel.manager.socket());
+        QTRY_COMPARE_WITH_TIMEOUT(told, 1, waitMs);
+        QString end;
+        for (const QJsonValue& connection : seen().value("connections").toArray()) {
+            if (connection.toObject().value("sid").toString() == sid) {
+                end = connection.toObject().value("disconnectReason").toString();
+            }
+        }
+        QCOMPARE(end, QStringLiteral("client namespace disconnect"));
         QTest::qWait(100);
         QCOMPARE(kinds(channel.updates), QStringList{"disconnected"});
         QCOMPARE(seen().value("handshakes").toArray().size(), 1);
+
+        // Nothing left to close: said at once.
+        channel.manager.close([&told] { ++told; });
+        QCOMPARE(told, 2);
+    }
+
+    // A channel the app ends itself is no fault: its end is logged as information; one the Orbel
+    // drops is a warning.
+    void theEndOfTheChannelIsLoggedByWhoEndedIt_data() {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("level");
+        QTest::newRow("closed by the app") << "close"
+                                           << "INFO";
+        QTest::newRow("replaced by the app") << "connect"
+                                             << "INFO";
+        QTest::newRow("dropped by the Orbel") << "drop"
+                                              << "WARNING";
+    }
+    void theEndOfTheChannelIsLoggedByWhoEndedIt() {
+        QFETCH(QString, end);
+        QFETCH(QString, level);
+        Channel channel;
+        connectChannel(channel);
+        const qint64 logStart = QFileInfo(DebugManager::shared().file()).size();
+        if (end == u"close") {
+            channel.manager.close({});
+        } else if (end == u"connect") {
+            channel.manager.connect();
+        } else {
+            socketControl(QStringLiteral("drop"), {{"mode", "destroy"}});
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(kinds(channel.updates).value(0), QStringLiteral("disconnected"), waitMs);
+        const auto logged = [logStart] {
+            QFile file(DebugManager::shared().file());
+            return file.open(QIODevice::ReadOnly) && file.seek(logStart) ? QString::fromUtf8(file.readAll())
+                                                                         : QString();
+        };
+        static const QRegularExpression line(
+            QStringLiteral(" ([A-Z]+) SocketManager:\\d+\nWebsocket Disconnected\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(line.match(logged()).hasMatch(), waitMs);
+        QCOMPARE(line.match(logged()).captured(1), level);
     }
 
     void certificateNotPinnedIsRefusedOnBothTransports() {

@@ -172,6 +172,30 @@ QStringList labels(const DBusMenuLayoutItem& item) {
     return result;
 }
 
+// A host that moves rows only in its list and never on screen (GNOME Shell's tray): it adds a row
+// it does not know at its place, leaves a known one where it is on screen, and removes those left
+// over. draw() takes a layout it read and returns the labels of the rows it then shows.
+struct HostThatDrawsNoMoves {
+    QList<int> drawn;
+    QHash<int, QString> labels;
+
+    QStringList draw(const DBusMenuLayoutItem& root) {
+        const QList<int> next = childIds(root);
+        for (qsizetype at = 0; at < next.size(); ++at) {
+            labels.insert(next[at], root.children[at].properties.value(QStringLiteral("label")).toString());
+            if (!drawn.contains(next[at])) {
+                drawn.insert(qMin(at, drawn.size()), next[at]);
+            }
+        }
+        drawn.removeIf([&next](int id) { return !next.contains(id); });
+        QStringList shown;
+        for (int id : std::as_const(drawn)) {
+            shown << labels.value(id);
+        }
+        return shown;
+    }
+};
+
 // The menu's exporter on the session bus (the item's own).
 DBusMenuExporter* exporterOnTheBus() {
     return qobject_cast<DBusMenuExporter*>(
@@ -422,27 +446,11 @@ private slots:
             menu.addAction(text);
         }
         DBusMenuExporter exporter(menu);
-        // The host draws the rows of the layout it reads: it adds a row it does not know at its
-        // place, leaves a known one where it is on screen, and removes those left over.
-        QList<int> drawn;
-        QHash<int, QString> labels;
+        HostThatDrawsNoMoves host;
         const auto hostReads = [&] {
             DBusMenuLayoutItem root;
             exporter.GetLayout(0, -1, {}, root);
-            const QList<int> next = childIds(root);
-            for (qsizetype at = 0; at < next.size(); ++at) {
-                labels.insert(next[at],
-                              root.children[at].properties.value(QStringLiteral("label")).toString());
-                if (!drawn.contains(next[at])) {
-                    drawn.insert(qMin(at, drawn.size()), next[at]);
-                }
-            }
-            drawn.removeIf([&next](int id) { return !next.contains(id); });
-            QStringList shown;
-            for (int id : std::as_const(drawn)) {
-                shown << labels.value(id);
-            }
-            return std::make_pair(shown, next);
+            return std::make_pair(host.draw(root), childIds(root));
         };
         const QList<int> idsBefore = hostReads().second;
 
@@ -580,6 +588,59 @@ private slots:
         QCOMPARE(menuCall(QStringLiteral("AboutToShow"), {submenu}).arguments().value(0).toBool(), true);
         QCOMPARE(labels(hostReads(submenu, 1)), QStringList{QStringLiteral("Faint")});
         QVERIFY(exported.exporter->hostUpToDate());
+    }
+
+    // Another reader of the menu (a second tray, an inspection tool) reads it after a label
+    // changed, before the change is sent or while the host's open menu holds it: the host still
+    // gets the label.
+    void anotherReaderLeavesTheHostItsChangedLabel_data() {
+        QTest::addColumn<bool>("menuOpen");
+        QTest::newRow("read before the change is sent") << false;
+        QTest::newRow("read while the host's menu is open") << true;
+    }
+    void anotherReaderLeavesTheHostItsChangedLabel() {
+        QFETCH(bool, menuOpen);
+        ExportedMenu exported(2s, {}, 1h);
+        const int second = hostReads(0, -1).children.at(1).id;
+        if (menuOpen) { // as Plasma opens it
+            for (const QString& step : {QStringLiteral("AboutToShow"), QStringLiteral("opened")}) {
+                QCOMPARE(send(step).type(), QDBusMessage::ReplyMessage);
+            }
+        }
+        QSignalSpy updated(exported.exporter.get(), &DBusMenuExporter::ItemsPropertiesUpdated);
+        exported.menu.actions().at(1)->setText(QStringLiteral("Changed"));
+        exported.layout(); // the other reader, in this process: at once
+        if (menuOpen) {
+            QCOMPARE(send(QStringLiteral("closed")).type(), QDBusMessage::ReplyMessage);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(updated.size(), 1, desktopWaitMs);
+        const auto rows = updated.first().at(0).value<QList<DBusMenuItemProperties>>();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().id, second);
+        QCOMPARE(rows.first().properties.value(QStringLiteral("label")).toString(),
+                 QStringLiteral("Changed"));
+    }
+
+    // Another reader's reads of the menu are its own: they do not pass for the host's (the host is
+    // not up to date until it reads the menu itself), and rows reach the host in the order it shows
+    // them from what it holds, not from what the other reader holds.
+    void anotherReadersReadsAreNotTheHosts() {
+        ExportedMenu exported;
+        const LayoutUpdates layouts;
+        QVERIFY(layouts.listening);
+        HostThatDrawsNoMoves host;
+        QCOMPARE(host.draw(hostReads(0, -1)),
+                 (QStringList{QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")}));
+
+        exported.menu.addAction(QStringLiteral("Fourth"));
+        QTRY_COMPARE_WITH_TIMEOUT(layouts.count(), 1, desktopWaitMs);
+        exported.layout();
+        QVERIFY(!exported.exporter->hostUpToDate());
+        exported.menu.removeAction(exported.menu.actions().at(1));
+        QTRY_COMPARE_WITH_TIMEOUT(layouts.count(), 2, desktopWaitMs);
+        exported.layout();
+        QCOMPARE(host.draw(hostReads(0, -1)),
+                 (QStringList{QStringLiteral("First"), QStringLiteral("Third"), QStringLiteral("Fourth")}));
     }
 
     // Readers that read the menu and leave the bus are forgotten: only the host's reads stay kept.

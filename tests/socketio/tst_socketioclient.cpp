@@ -122,6 +122,15 @@ class TestSocketIoClient : public QObject {
         }
         return sids;
     }
+    // What the server saw of one session.
+    QJsonObject connectionRecord(const QString& sid) {
+        for (const QJsonValue& connection : seen().value("connections").toArray()) {
+            if (connection.toObject().value("sid").toString() == sid) {
+                return connection.toObject();
+            }
+        }
+        return {};
+    }
     void socketControl(const QString& route, const QJsonObject& body = {}) {
         orbel.control("POST", QStringLiteral("/control/socket/") + route, body);
     }
@@ -142,6 +151,7 @@ private slots:
         socketControl(QStringLiteral("refuse"), {{"refuse", false}});
         socketControl(QStringLiteral("hang"), {{"hang", false}});
         socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 25000}, {"pingTimeout", 20000}});
+        socketControl(QStringLiteral("max-payload"), {{"bytes", 1000000}});
         orbel.control("DELETE", QStringLiteral("/control/socket/seen"));
     }
 
@@ -330,18 +340,27 @@ private slots:
         QCOMPARE(seen().value("handshakes").toArray().size(), 2);
     }
 
-    // A refused namespace is a failed attempt: retried until the attempts are used up.
+    // A refused namespace is a failed attempt: retried until the attempts are used up. Each
+    // refused session still tells the server it ends, in the background, and that is no close of
+    // the client's: closeFinished() is for close() alone.
     void refusedNamespaceIsRetried() {
         socketControl(QStringLiteral("refuse"), {{"refuse", true}, {"message", "not allowed"}});
         SocketIoOptions options = this->options();
         options.reconnectionAttempts = 2;
         OpenedClient opened(options);
         auto& [client, recorder] = opened;
+        QSignalSpy finished(&client, &SocketIoClient::closeFinished);
+        int tellingTheServer = 0;
+        connect(&client, &SocketIoClient::error, &client,
+                [&] { tellingTheServer += client.isClosing() ? 1 : 0; });
         QTRY_COMPARE_WITH_TIMEOUT(recorder.lines,
                                   (QStringList{"error: not allowed", "error: not allowed",
                                                "error: not allowed", "reconnect failed"}),
                                   waitMs);
         QCOMPARE(seen().value("handshakes").toArray().size(), 3);
+        QVERIFY(tellingTheServer > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!client.isClosing(), waitMs);
+        QCOMPARE(finished.size(), 0);
 
         socketControl(QStringLiteral("refuse"), {{"refuse", false}});
         socketControl(QStringLiteral("hang"), {{"hang", false}});
@@ -507,7 +526,8 @@ private slots:
 
     // The server is told on either transport, and while polling also with a POST of the client's
     // own still running (the server takes one at a time): the event sent last and the namespace's
-    // disconnect reach it, then closeFinished() says so.
+    // disconnect reach it, then closeFinished() says so, as soon as the server has taken them: the
+    // close's bound, which no close here comes near, is for a server that does not answer.
     void closeTellsTheServer_data() {
         QTest::addColumn<bool>("upgrade");
         QTest::newRow("over the WebSocket") << true;
@@ -515,7 +535,9 @@ private slots:
     }
     void closeTellsTheServer() {
         QFETCH(bool, upgrade);
-        OpenedClient opened(options(upgrade));
+        SocketIoOptions options = this->options(upgrade);
+        options.closeTimeout = 10min;
+        OpenedClient opened(options);
         auto& [client, recorder] = opened;
         QTRY_VERIFY_WITH_TIMEOUT(opened.settled(upgrade), waitMs);
         const QString sid = seen().value("connections").toArray().first().toObject().value("sid").toString();
@@ -525,22 +547,16 @@ private slots:
         client.close();
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, waitMs);
         QVERIFY(!client.isClosing());
-        const auto record = [this, &sid] {
-            for (const QJsonValue& connection : seen().value("connections").toArray()) {
-                if (connection.toObject().value("sid").toString() == sid) {
-                    return connection.toObject();
-                }
-            }
-            return QJsonObject();
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(record().value("disconnectReason").toString(),
+        QTRY_COMPARE_WITH_TIMEOUT(connectionRecord(sid).value("disconnectReason").toString(),
                                   QStringLiteral("client namespace disconnect"), waitMs);
-        QCOMPARE(record().value("upgraded").toBool(), upgrade);
+        QCOMPARE(connectionRecord(sid).value("upgraded").toBool(), upgrade);
         QCOMPARE(seen().value("events").toArray().last().toObject().value("event").toString(),
                  QStringLiteral("last"));
     }
 
-    // A server that no longer answers keeps the close no longer than its bound.
+    // A server that no longer answers keeps the close no longer than its bound, which the log
+    // tells: while polling the close's request waits for its answer; over the WebSocket the closing
+    // handshake waits behind what the client sent last, more than the connection's buffers hold.
     void closeEndsWithinItsBoundWhenTheServerDoesNotAnswer_data() { closeTellsTheServer_data(); }
     void closeEndsWithinItsBoundWhenTheServerDoesNotAnswer() {
         QFETCH(bool, upgrade);
@@ -551,21 +567,80 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(opened.settled(upgrade), waitMs);
 
         socketControl(QStringLiteral("hang"), {{"hang", true}});
+        if (upgrade) {
+            const QString chunk(512 * 1024, u'x');
+            for (int i = 0; i < 32; ++i) {
+                QVERIFY(client.send(QStringLiteral("bulk"), {chunk}));
+            }
+        }
         const qint64 logStart = QFileInfo(DebugManager::shared().file()).size();
         QSignalSpy finished(&client, &SocketIoClient::closeFinished);
         client.close();
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, waitMs);
         QVERIFY(!client.isClosing());
-        if (upgrade) {
-            return; // the WebSocket's close ends once its frame is handed to the system
-        }
-        // While polling, the close's request waits for an answer until the bound, which the log tells.
         QFile log(DebugManager::shared().file());
         QVERIFY(log.open(QIODevice::ReadOnly) && log.seek(logStart));
         const QByteArray lines = log.readAll();
         QVERIFY2(
             lines.contains("Socket.IO: the server did not take the close within 200 ms; the session is left"),
             lines.constData());
+    }
+
+    // The close keeps the polling transport's rules. A POST whose answer was lost may have reached
+    // the server: it is not sent again, as at any other time; the namespace's disconnect, which the
+    // server takes twice without harm, goes in a request of its own and is sent once more. And the
+    // packets that wait go in requests no longer than the server takes.
+    void closeSendsNoPacketTwice_data() {
+        QTest::addColumn<bool>("eventFirst"); // an event's request runs as the close begins
+        QTest::newRow("the last event's request dropped") << true;
+        QTest::newRow("the disconnect's request dropped") << false;
+    }
+    void closeSendsNoPacketTwice() {
+        QFETCH(bool, eventFirst);
+        SocketIoOptions options = this->options(false);
+        options.closeTimeout = 10min;
+        OpenedClient opened(options);
+        auto& [client, recorder] = opened;
+        QTRY_VERIFY_WITH_TIMEOUT(opened.settled(false), waitMs);
+        const QString sid = seen().value("connections").toArray().first().toObject().value("sid").toString();
+
+        socketControl(QStringLiteral("drop-post"));
+        if (eventFirst) {
+            QVERIFY(client.send(QStringLiteral("once")));
+        }
+        QSignalSpy finished(&client, &SocketIoClient::closeFinished);
+        client.close();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(connectionRecord(sid).value("disconnectReason").toString(),
+                                  QStringLiteral("client namespace disconnect"), waitMs);
+        QCOMPARE(seen().value("events").toArray().size(), eventFirst ? 1 : 0);
+    }
+
+    void closeSendsWhatWaitsInRequestsTheServerTakes() {
+        socketControl(QStringLiteral("max-payload"), {{"bytes", 1000}});
+        SocketIoOptions options = this->options(false);
+        options.closeTimeout = 10min;
+        OpenedClient opened(options);
+        auto& [client, recorder] = opened;
+        QTRY_VERIFY_WITH_TIMEOUT(opened.settled(false), waitMs);
+        const QString sid = seen().value("connections").toArray().first().toObject().value("sid").toString();
+
+        // The first goes at once; the others wait for it, together four times the limit.
+        QStringList sent;
+        for (int i = 0; i < 13; ++i) {
+            sent << QStringLiteral("event %1").arg(i);
+            QVERIFY(client.send(sent.last(), {QString(300, u'x')}));
+        }
+        QSignalSpy finished(&client, &SocketIoClient::closeFinished);
+        client.close();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(connectionRecord(sid).value("disconnectReason").toString(),
+                                  QStringLiteral("client namespace disconnect"), waitMs);
+        QStringList received;
+        for (const QJsonValue& event : seen().value("events").toArray()) {
+            received << event.toObject().value("event").toString();
+        }
+        QCOMPARE(received, sent);
     }
 
     // A client that was never opened, or whose session had ended, has nothing to tell.

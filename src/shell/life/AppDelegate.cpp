@@ -15,7 +15,6 @@
 #include "NotificationManager.h"
 #include "ShellPrompts.h"
 #include "ShellStrings.h"
-#include "SocketIoClient.h"
 #include "SocketManager.h"
 #include "SystemNetworkingManager.h"
 #include "TrayFallback.h"
@@ -378,15 +377,11 @@ bool AppDelegate::openNetworkSettings() {
 }
 
 void AppDelegate::closeEventChannel(std::function<void()> closed) {
-    SocketIoClient* client = services_.socketManager ? services_.socketManager->socket() : nullptr;
-    if (client) {
-        client->close();
-    }
-    if (!client || !client->isClosing()) {
+    if (services_.socketManager) {
+        services_.socketManager->close(std::move(closed));
+    } else {
         closed();
-        return;
     }
-    connect(client, &SocketIoClient::closeFinished, this, std::move(closed), Qt::SingleShotConnection);
 }
 
 QCoro::Task<> AppDelegate::confirmQuit() {

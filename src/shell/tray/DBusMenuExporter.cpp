@@ -103,7 +103,7 @@ int DBusMenuExporter::idOf(QAction* action) {
     }
     const int id = nextId_++;
     ids_.insert(action, id);
-    entries_.insert(id, Entry{action, {}, 0, {}});
+    entries_.insert(id, Entry{action, 0, {}});
     connect(action, &QObject::destroyed, this, [this, action] { forgetEntry(ids_.take(action)); });
     return id;
 }
@@ -115,7 +115,7 @@ void DBusMenuExporter::renew(QAction* action) {
     }
     forgetEntry(*found);
     *found = nextId_++;
-    entries_.insert(*found, Entry{action, {}, 0, {}});
+    entries_.insert(*found, Entry{action, 0, {}});
     if (QMenu* submenu = action->menu()) {
         const QList<QAction*> actions = submenu->actions();
         for (QAction* child : actions) {
@@ -127,9 +127,10 @@ void DBusMenuExporter::renew(QAction* action) {
 void DBusMenuExporter::forgetEntry(int id) {
     entries_.remove(id);
     changedEntries_.remove(id);
-    shownChildren_.remove(id);
     for (Reader& reader : readers_) {
         reader.submenusToFill.remove(id);
+        reader.sent.remove(id);
+        reader.shownChildren.remove(id);
     }
     forgetRead(id);
 }
@@ -222,7 +223,7 @@ DBusMenuLayoutItem DBusMenuExporter::layoutOf(int id, QMenu* menu, int depth, co
     item.id = id;
     QVariantMap all = properties(id);
     if (id != 0) {
-        entries_[id].sent = all;
+        reader.sent.insert(id, all);
     }
     item.properties = only(all, names);
     if (!menu) {
@@ -241,28 +242,39 @@ DBusMenuLayoutItem DBusMenuExporter::layoutOf(int id, QMenu* menu, int depth, co
     }
     watch(menu);
     const QList<QAction*> actions = menu->actions();
-    const QList<int> childIds = idsInHostOrder(id, actions);
+    const QList<int> childIds = idsInHostOrder(id, actions, reader);
     for (qsizetype i = 0; i < actions.size(); ++i) {
         item.children << layoutOf(childIds[i], actions[i]->menu(), depth < 0 ? -1 : depth - 1, names, reader);
     }
     return item;
 }
 
-QList<int> DBusMenuExporter::idsInHostOrder(int parentId, const QList<QAction*>& actions) {
+QList<int> DBusMenuExporter::idsInHostOrder(int parentId, const QList<QAction*>& actions, Reader& reader) {
     QList<int> childIds;
     for (QAction* action : actions) {
         childIds << idOf(action);
     }
-    const auto shown = shownChildren_.constFind(parentId);
-    if (shown != shownChildren_.constEnd()) {
+    const auto shown = reader.shownChildren.constFind(parentId);
+    if (shown != reader.shownChildren.constEnd()) {
         const QList<int> renewed = HostMenuOrder::entriesToRenew(*shown, childIds);
+        for (Reader& other : readers_) {
+            const QList<int> held = other.shownChildren.value(parentId);
+            if (&other != &reader && std::any_of(renewed.cbegin(), renewed.cend(),
+                                                 [&held](int id) { return held.contains(id); })) {
+                // Its rows of the menu are gone: it is told, as of a change.
+                other.submenusRead.remove(parentId);
+                other.submenusAnnounced.remove(parentId);
+                changedLayouts_.insert(parentId);
+                schedule();
+            }
+        }
         for (int renewedId : renewed) {
             const qsizetype at = childIds.indexOf(renewedId);
             renew(actions[at]);
             childIds[at] = ids_.value(actions[at]);
         }
     }
-    shownChildren_.insert(parentId, childIds);
+    reader.shownChildren.insert(parentId, childIds);
     return childIds;
 }
 
@@ -275,7 +287,7 @@ uint DBusMenuExporter::GetLayout(int parentId, int recursionDepth, const QString
     }
     Reader& reader = callingReader();
     layout = layoutOf(parentId, menu, recursionDepth, propertyNames, reader);
-    revisionRead_ = revision_;
+    reader.revisionRead = revision_;
     if (!reader.submenusToFill.isEmpty()) {
         // After the answer: the host knows the submenu by then.
         QTimer::singleShot(0, this, &DBusMenuExporter::announceUnreadSubmenus);
@@ -310,6 +322,7 @@ QList<DBusMenuItemProperties> DBusMenuExporter::GetGroupProperties(const QList<i
         std::sort(chosen.begin(), chosen.end());
         chosen.prepend(0);
     }
+    Reader& reader = callingReader();
     for (int id : std::as_const(chosen)) {
         if (!known(id)) {
             continue;
@@ -318,7 +331,7 @@ QList<DBusMenuItemProperties> DBusMenuExporter::GetGroupProperties(const QList<i
         item.id = id;
         const QVariantMap all = properties(id);
         if (id != 0) {
-            entries_[id].sent = all;
+            reader.sent.insert(id, all);
         }
         item.properties = only(all, propertyNames);
         result << item;
@@ -464,22 +477,21 @@ void DBusMenuExporter::checkAnswers() {
 }
 
 bool DBusMenuExporter::hostUpToDate() const {
-    const bool submenusFilled = std::all_of(readers_.cbegin(), readers_.cend(), [](const Reader& reader) {
-        return reader.submenusToFill.isEmpty();
+    const bool read = std::any_of(readers_.cbegin(), readers_.cend(),
+                                  [](const Reader& reader) { return reader.revisionRead != 0; });
+    const bool current = std::all_of(readers_.cbegin(), readers_.cend(), [this](const Reader& reader) {
+        return reader.submenusToFill.isEmpty() &&
+               (reader.revisionRead == 0 || reader.revisionRead == revision_);
     });
-    return revisionRead_ == revision_ && submenusFilled && waiting_.isEmpty() && settled();
+    return read && current && waiting_.isEmpty() && settled();
 }
 
 void DBusMenuExporter::forgetHost() {
     hostSendsOpened_ = false;
     announced_ = Announced::nothing;
     openingUnanswered_ = false;
-    shownChildren_.clear();
     readers_.clear();
     readersOnBus_.setWatchedServices({});
-    for (Entry& entry : entries_) {
-        entry.sent.clear();
-    }
     if (menuGrab_.waiting()) {
         menuGrab_.finish(); // the menu of a host that tells no closing: closed with the host
     } else if (menuOpen_) {
@@ -588,26 +600,32 @@ void DBusMenuExporter::flush() {
     QList<DBusMenuItemProperties> updated;
     QList<DBusMenuItemKeys> removed;
     for (int id : std::as_const(changedEntries_)) {
-        const auto found = entries_.find(id);
-        // An entry the host never read comes with the layout it is in.
-        if (found == entries_.end() || !found->action || found->sent.isEmpty()) {
+        const auto found = entries_.constFind(id);
+        if (found == entries_.constEnd() || !found->action) {
             continue;
         }
         const QVariantMap now = properties(id);
-        Entry& entry = entries_[id];
+        // One signal for every reader: what any of them lacks. A reader that never read the entry
+        // gets it with the layout it is in.
         DBusMenuItemProperties changed{id, {}};
         DBusMenuItemKeys gone{id, {}};
-        for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
-            if (entry.sent.value(it.key()) != it.value()) {
-                changed.properties.insert(it.key(), it.value());
+        for (Reader& reader : readers_) {
+            const auto sent = reader.sent.find(id);
+            if (sent == reader.sent.end()) {
+                continue;
             }
-        }
-        for (auto it = entry.sent.constBegin(); it != entry.sent.constEnd(); ++it) {
-            if (!now.contains(it.key())) {
-                gone.names << it.key();
+            for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
+                if (sent->value(it.key()) != it.value()) {
+                    changed.properties.insert(it.key(), it.value());
+                }
             }
+            for (auto it = sent->constBegin(); it != sent->constEnd(); ++it) {
+                if (!now.contains(it.key()) && !gone.names.contains(it.key())) {
+                    gone.names << it.key();
+                }
+            }
+            *sent = now;
         }
-        entry.sent = now;
         if (!changed.properties.isEmpty()) {
             updated << changed;
         }

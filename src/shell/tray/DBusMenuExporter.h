@@ -52,8 +52,12 @@ class QMenu;
 // them, is announced to it at once (LayoutUpdated with the submenu as the parent), so that it has
 // the rows before it opens the submenu; an AboutToShow of a submenu the host lacks the rows of
 // says the rows changed. What was read is kept for each reader (each caller on the bus, by its
-// unique name), so that another reader of the whole menu (a second tray, a dock, an inspection
-// tool) does not pass for the host; a reader is forgotten when its name leaves the bus.
+// unique name): the submenus it read, what it last received of each row (a changed row's
+// properties are sent while any reader lacks them), the rows of each menu as it holds them (a row
+// is renewed by what that reader would have to move; a reader left holding a renewed row is told
+// to read the menu again) and the revision it read, so that another reader of the menu (a second
+// tray, a dock, an inspection tool) neither passes for the host nor takes its changes; a reader is
+// forgotten when its name leaves the bus.
 //
 // What the export learnt of a host (whether it tells its opening and closing, the layout it read)
 // is forgotten when the host changes (forgetHost), so that a host that tells no closing gets
@@ -96,9 +100,9 @@ public:
     // became known or changed: MenuGlyphEngine::setHostMenuBackground).
     void redrawImages();
 
-    // Whether the host has the menu as it is meant to show now: it read the layout since its last
-    // change, no change waits to be sent (but those held while its menu is open) and no opening
-    // waits for its answer.
+    // Whether the host has the menu as it is meant to show now: the layout was read, and every
+    // reader that read it read it since its last change, no change waits to be sent (but those
+    // held while its menu is open) and no opening waits for its answer.
     bool hostUpToDate() const;
     // How many readers' reads are kept (one for each caller on the bus that read the menu).
     qsizetype readersKept() const { return readers_.size(); }
@@ -143,16 +147,18 @@ private:
     };
 
     // What one reader of the menu (a caller on the bus, by its unique name; the empty name for a
-    // call from this process) has of the submenus.
+    // call from this process) has of it.
     struct Reader {
-        QSet<int> submenusRead;      // the submenus whose rows it read since they last changed
-        QSet<int> submenusToFill;    // those it read a layout without and lacks the rows of
-        QSet<int> submenusAnnounced; // those announced to it since their rows last changed
+        QSet<int> submenusRead;               // the submenus whose rows it read since they last changed
+        QSet<int> submenusToFill;             // those it read a layout without and lacks the rows of
+        QSet<int> submenusAnnounced;          // those announced to it since their rows last changed
+        QHash<int, QVariantMap> sent;         // per entry, the properties it last received
+        QHash<int, QList<int>> shownChildren; // per menu, the entries of the layout it last read
+        uint revisionRead = 0;                // the layout's revision it last read; 0: none
     };
 
     struct Entry {
         QPointer<QAction> action;
-        QVariantMap sent;   // the properties the host last received
         qint64 iconKey = 0; // the icon whose image is in iconData
         QByteArray iconData;
     };
@@ -166,9 +172,9 @@ private:
     void forgetEntry(int id);
     // A new id for the action, and for the actions of its submenu.
     void renew(QAction* action);
-    // The ids of a menu's actions as the host gets them next: those the host would put out of
-    // order are renewed (HostMenuOrder).
-    QList<int> idsInHostOrder(int parentId, const QList<QAction*>& actions);
+    // The ids of a menu's actions as the reader gets them next: those it would put out of order
+    // are renewed (HostMenuOrder), and the other readers that hold them are to read the menu again.
+    QList<int> idsInHostOrder(int parentId, const QList<QAction*>& actions, Reader& reader);
     QMenu* menuOf(int id) const;
     QVariantMap properties(int id);
     DBusMenuLayoutItem layoutOf(int id, QMenu* menu, int depth, const QStringList& names, Reader& reader);
@@ -193,9 +199,8 @@ private:
     QMenu& menu_;
     QHash<QAction*, int> ids_;
     QHash<int, Entry> entries_;
-    QHash<int, QList<int>> shownChildren_; // per menu, the entries of the layout the host last read
-    QHash<QString, Reader> readers_;       // by the reader's bus name
-    QDBusServiceWatcher readersOnBus_;     // their names, to forget a reader that left the bus
+    QHash<QString, Reader> readers_;   // by the reader's bus name
+    QDBusServiceWatcher readersOnBus_; // their names, to forget a reader that left the bus
     QSet<QMenu*> watched_;
     QSet<int> changedEntries_;
     QSet<int> changedLayouts_;
@@ -205,7 +210,6 @@ private:
     PointerGrabWait menuGrab_;
     int nextId_ = 1;
     uint revision_ = 1;
-    uint revisionRead_ = 0; // the layout's revision a host last read
     quint64 changesSent_ = 0;
     QList<Waiting> waiting_;
     Announced announced_ = Announced::nothing;

@@ -1,8 +1,8 @@
 // Loaded into the app by tst_appquit only (QT_QPA_GENERIC_PLUGINS=appdriver, found on the test's
 // plugin path): drives the app as a user would to the scene named by ORBEL_APP_DRIVER_SCENE, says
-// "app-driver: ready" on the standard error, and with ORBEL_APP_DRIVER_QUIT=menu then quits it
-// through the menu and the confirmation ("app-driver: quits" once it clicked Quit there). The app itself
-// carries none of it.
+// "app-driver: ready" on the standard error, and with ORBEL_APP_DRIVER_QUIT=menu then quits it,
+// once the line "quit" comes on the standard input, through the menu and the confirmation
+// ("app-driver: quits" once it clicked Quit there). The app itself carries none of it.
 //
 // Scenes: "setup/<page>" (the setup window on that page, 0 to 4: introduction, the Orbel's
 // network, e-mail address, code, done; the code is read from the standard input after the line
@@ -60,8 +60,11 @@ public:
             return true;
         });
         if (quitThroughMenu) {
+            steps_.add(QStringLiteral("the word to quit"),
+                       [this] { return input_.contains(QStringLiteral("quit")); });
             quit(kind == QLatin1String("alert"));
         }
+        readInput();
         steps_.start();
     }
 
@@ -89,10 +92,14 @@ private:
             page(3, QStringLiteral("the code page"));
         }
         if (target >= 4) {
-            readCodeFromInput();
+            steps_.add(QStringLiteral("asking for the code"), [] {
+                say(QStringLiteral("code?"));
+                return true;
+            });
+            // The first line of the input.
             steps_.add(QStringLiteral("the e-mailed code"),
                        AppWindows::typeInto(setupTitle, QStringLiteral("verifyTokenPage"),
-                                            [this] { return code_; }));
+                                            [this] { return input_.value(0); }));
             page(4, QStringLiteral("the last page"));
         }
     }
@@ -166,29 +173,27 @@ private:
                    });
     }
 
-    void readCodeFromInput() {
-        steps_.add(QStringLiteral("asking for the code"), [this] {
-            say(QStringLiteral("code?"));
-            auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
-            connect(input, &QSocketNotifier::activated, this, [this, input] {
-                char buffer[64];
-                const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-                if (got <= 0) {
-                    input->setEnabled(false);
-                    return;
-                }
-                pending_.append(buffer, got);
-                if (pending_.contains('\n')) {
-                    code_ = QString::fromLatin1(pending_.left(pending_.indexOf('\n')).trimmed());
-                }
-            });
-            return true;
+    // The lines of the standard input, as they come.
+    void readInput() {
+        auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+        connect(input, &QSocketNotifier::activated, this, [this, input] {
+            char buffer[64];
+            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got <= 0) {
+                input->setEnabled(false);
+                return;
+            }
+            pending_.append(buffer, got);
+            for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n')) {
+                input_ << QString::fromLatin1(pending_.left(end).trimmed());
+                pending_.remove(0, end + 1);
+            }
         });
     }
 
     StepRunner steps_;
     QByteArray pending_;
-    QString code_;
+    QStringList input_;
 };
 } // namespace
 
