@@ -239,6 +239,52 @@ Item {
         }
     }
 
+    Component {
+        id: listSheet
+
+        // A sheet holding a list view that is one Tab stop (it hands the focus to its current row)
+        // before two buttons.
+        Item {
+            property alias sheet: sheet
+            property alias list: list
+            property alias cancel: cancel
+
+            width: 400
+            height: 400
+
+            Popup {
+                id: sheet
+
+                modal: true
+                focus: true
+                closePolicy: Popup.CloseOnEscape
+                width: 300
+                height: 300
+
+                Column {
+                    ListView {
+                        id: list
+
+                        width: 200
+                        height: 100
+                        activeFocusOnTab: true
+                        currentIndex: -1
+                        model: ["Home", "Cafe", "Old Library"]
+                        onActiveFocusChanged: if (activeFocus && currentIndex < 0) currentIndex = 0
+                        delegate: Rectangle {
+                            required property string modelData
+                            objectName: modelData
+                            width: 200
+                            height: 25
+                        }
+                    }
+                    YorvButton { id: cancel; title: "Cancel"; width: 100 }
+                    YorvButton { title: "Forget"; width: 100 }
+                }
+            }
+        }
+    }
+
     SignalSpy {
         id: clicks
     }
@@ -373,6 +419,30 @@ Item {
             for (let i = 0; i < 8; ++i)
                 keyClick(Qt.Key_Tab, Qt.ShiftModifier);
             compare(view.contentY, 0);
+        }
+
+        // The rows a list hands the focus to are no lost focus: the arrows stay in the list on a
+        // later visit too, after Tab has gone through the sheet's buttons and back.
+        function test_listInASheetKeepsTheFocusOnALaterVisit() {
+            const scene = createTemporaryObject(listSheet, root);
+            scene.sheet.open();
+            tryVerify(() => scene.sheet.opened);
+            scene.list.forceActiveFocus(Qt.TabFocusReason);
+            for (const visit of ["first", "later"]) {
+                keyClick(Qt.Key_Down);
+                tryVerify(() => scene.list.currentIndex === 1, 1000, visit + " visit: Down moved no row");
+                wait(0); // a focus handed on after the key would come now
+                const focused = scene.list.Window.activeFocusItem;
+                verify(scene.list.activeFocus, visit + " visit: Down took the focus to " + (focused.title ?? focused));
+                compare(scene.list.currentIndex, 1);
+                keyClick(Qt.Key_Up);
+                keyClick(Qt.Key_Tab);
+                keyClick(Qt.Key_Tab);
+                verify(!scene.list.activeFocus);
+                keyClick(Qt.Key_Tab, Qt.ShiftModifier);
+                keyClick(Qt.Key_Tab, Qt.ShiftModifier);
+                tryVerify(() => scene.list.activeFocus, 1000, visit + " visit: Shift+Tab back into the list");
+            }
         }
 
         function test_closedPopupGivesTheFocusBack() {
