@@ -6,6 +6,7 @@ list(APPEND ORBEL_UI_SOURCES
   components/FocusReveal.h components/FocusReveal.cpp
   components/KeyboardFocus.h components/KeyboardFocus.cpp
   components/OutsideTextQml.h components/OutsideTextQml.cpp
+  components/PopupFocus.h components/PopupFocus.cpp
   components/PopupFocusReturn.h components/PopupFocusReturn.cpp
   components/QuickAccessibility.h components/QuickAccessibility.cpp
   components/RepeatedClickFilterQml.h components/RepeatedClickFilterQml.cpp
