@@ -25,10 +25,14 @@ set_source_files_properties(components/YorvStyle.qml PROPERTIES QT_QML_SINGLETON
 list(APPEND ORBEL_UI_QML
   components/ConnectionStatusView.qml
   components/Divided.qml
+  components/FocusKeeper.qml
   components/LoadingOverlay.qml
   components/ModalOverlay.qml
   components/PopupClickStop.qml
   components/PopupName.qml
+  components/RowKeys.qml
+  components/RowTelling.qml
+  components/ScrollPlaceKeeper.qml
   components/NetworkScanningView.qml
   components/StatusOverlay.qml
   components/WebView.qml
@@ -41,6 +45,7 @@ list(APPEND ORBEL_UI_QML
   components/YorvDataListHeader.qml
   components/YorvFocusRing.qml
   components/YorvKeyboardList.qml
+  components/YorvKeyboardListView.qml
   components/YorvLabel.qml
   components/YorvMFATextFieldStyle.qml
   components/YorvSettingsItem.qml

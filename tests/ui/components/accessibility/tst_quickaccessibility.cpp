@@ -109,22 +109,12 @@ ApplicationWindow {
         YorvKeyboardList { objectName: "rowKeys"; anchors.fill: rows; rowsRoot: rows; Accessible.name: "Networks" }
     }
     // A list view as the protection window's table: one Tab stop handing the focus to its current row.
-    ListView {
+    YorvKeyboardListView {
         objectName: "tableRows"
         y: 250; width: 200; height: 100
-        activeFocusOnTab: true
-        currentIndex: -1
         model: ["198.51.100.10", "198.51.100.11", "198.51.100.12"]
         Accessible.role: Accessible.Table
         Accessible.name: "Blocked addresses"
-        onActiveFocusChanged: {
-            if (!activeFocus)
-                return;
-            if (currentIndex < 0 && count > 0)
-                currentIndex = 0;
-            RowFocus.tell(this, currentItem);
-        }
-        onCurrentItemChanged: if (activeFocus && currentItem) RowFocus.tell(this, currentItem)
         delegate: Rectangle {
             required property string modelData
             objectName: "address:" + modelData
