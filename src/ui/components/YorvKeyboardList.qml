@@ -13,7 +13,8 @@ import Yorv
 // The current row is kept across a refresh of the rows' model: a row made anew in its place (the
 // row with the same keyboardKey, else objectName) becomes the current one, told again only when
 // its words changed. Hidden a while (a join shows its progress in place of the list), it takes
-// again the place the view it scrolls in had (ScrollPlaceKeeper) and the focus (FocusKeeper).
+// again the place the view it scrolls in had (ScrollPlaceKeeper) and the focus (FocusKeeper), its
+// current row in sight.
 Item {
     id: list
 
@@ -123,6 +124,11 @@ Item {
         id: place
 
         item: list
+        // Within it, the current row stays in sight (a join moved its network up meanwhile).
+        onPlaced: {
+            if (list.activeFocus && list.currentRow)
+                FocusReveal.reveal(list.currentRow);
+        }
     }
     FocusKeeper {
         item: list

@@ -408,6 +408,38 @@ Item {
             verify(view.keys.showsFocus(view.keys.currentRow));
         }
 
+        // A join moves the current row's network to the top while the list is hidden (its progress
+        // shows in place of the list): shown again, that row is in view with the focus drawn on it,
+        // and Down moves on from it.
+        function test_currentRowMovedWhileHiddenStaysInView() {
+            const view = createTemporaryObject(refreshedList, root);
+            waitForRendering(view);
+            view.keys.forceActiveFocus(Qt.TabFocusReason);
+            keyClick(Qt.Key_End);
+            for (let i = 0; i < 3; ++i)
+                keyClick(Qt.Key_Up);
+            compare(view.keys.currentRow.objectName, "row:Network 6");
+            verify(view.contentY > 0);
+            view.section.visible = false;
+            waitForRendering(view);
+            view.networks.remove(6);
+            view.networks.insert(0, { name: "Network 6" });
+            view.section.visible = true;
+            tryVerify(() => view.keys.activeFocus);
+            // (The removed row goes after the event that removed it: then the new one is current.)
+            tryVerify(() => view.keys.currentRow !== null && view.keys.currentRow === view.keys.rows()[0]);
+            const row = view.keys.currentRow;
+            compare(row.objectName, "row:Network 6");
+            let at = NaN;
+            tryVerify(() => {
+                at = row.mapToItem(view, 0, 0).y;
+                return at >= 0 && at + row.height <= view.height;
+            }, 2000, "the current row in view");
+            verify(view.keys.showsFocus(row));
+            keyClick(Qt.Key_Down);
+            compare(view.keys.currentRow.objectName, "row:Network 0");
+        }
+
         function test_focusedItemScrollsIntoView() {
             const view = createTemporaryObject(scrolled, root);
             compare(view.contentY, 0);
