@@ -14,6 +14,7 @@ struct HeldRow {
     QPointer<QQuickItem> row;
     QString words;                 // what the row says now; what was told of it, once told
     QPointer<QObject> wordsSource; // the row's Accessible attached object, whose name is followed
+    QPointer<QObject> wordsWatch;  // the RowFocus that follows it
     bool pending = false;          // a telling of the row is queued
 };
 
@@ -54,18 +55,22 @@ RowFocus::RowFocus(QObject* parent)
 
 void RowFocus::holdRow(QQuickItem* list, QQuickItem* row) {
     HeldRow& held = heldRow();
-    if (held.wordsSource) {
-        QObject::disconnect(held.wordsSource, nullptr, this, nullptr);
+    if (held.wordsSource && held.wordsWatch) {
+        QObject::disconnect(held.wordsSource, nullptr, held.wordsWatch, nullptr);
     }
     held.list = list;
     held.row = row;
     held.words = rowWords(row);
+    held.wordsSource = nullptr;
+    if (!row) {
+        return;
+    }
     // A new name of the focused object is told by Qt itself: followed here, so that a row made anew
     // with those words is not told again.
     const QQmlProperty name(row, QStringLiteral("Accessible.name"), qmlContext(row));
-    held.wordsSource = row ? name.object() : nullptr;
-    if (held.wordsSource) {
-        name.connectNotifySignal(this, SLOT(followWords()));
+    if (name.isValid() && name.connectNotifySignal(this, SLOT(followWords()))) {
+        held.wordsSource = name.object();
+        held.wordsWatch = this;
     }
 }
 
