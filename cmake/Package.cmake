@@ -24,7 +24,8 @@ set(ORBEL_PACKAGE_RUNTIME_DEPENDS
 # Qt Quick's private classes (src/ui/components/QuickAccessibility.cpp) are laid out as the Qt
 # release the app was built with lays them, and Qt keeps no promise about them from one release to
 # the next, not even a patch release: the package holds to that release (any Debian revision of
-# it). tests/package/check-package.sh reads the bound back from the built package.
+# it). tests/package/check-package.sh reads the bound back from the built package, and
+# tests/package/check-private-api.sh checks that no other source uses them.
 string(REGEX MATCH "^([0-9]+)\\.([0-9]+)\\.([0-9]+)" ORBEL_QT_RELEASE "${Qt6Quick_VERSION}")
 if(NOT ORBEL_QT_RELEASE)
   message(FATAL_ERROR "Package: Qt Quick's version \"${Qt6Quick_VERSION}\" is not a release number")

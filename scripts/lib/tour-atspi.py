@@ -173,6 +173,10 @@ ROWS = ("list item", "table row")
 
 def listen(pid, out):
     """Writes the events a screen reader speaks from, those of the app `pid`, to the file `out`."""
+    # What each event is told of (its role and name) is asked of the app, which may take seconds to
+    # answer on a loaded machine: within libatspi's own bound (0.8 s) the event was lost.
+    Atspi.set_timeout(30000, 60000)
+
     def told(event):
         try:
             if event.source.get_process_id() != pid:

@@ -5,7 +5,8 @@
 # from the simulated Orbel (what the app asked of it). Only the tray's menu is opened with the
 # pointer, as the windows are reached from it. Settings: the Networks tab (an interface chosen in
 # the list, a network joined from the Wi-Fi list, the connect sheet of a secured network opened and
-# cancelled, the saved networks' sheet, a saved network forgotten there), every tab selected by the
+# cancelled, the saved networks' sheet (its list walked by the arrows, and again after Tab went round
+# its buttons), a saved network forgotten there), every tab selected by the
 # arrows on the tab bar (one Tab stop), the General tab's switch, the Manage tab's sheets opened and cancelled, Discovery's list; Threat
 # Protection, each row's details; the first run to signed in. Tab goes through each window in the
 # order it is drawn (top to bottom, a pane to the right after the one at its left), a focused row is
@@ -33,6 +34,19 @@ networks_in_range
 tour_app_start "$app" "$probe_plugins"
 wait_log "Device state: connectedAuthenticated" || stop_at "the app did not sign in by itself"
 signed_in=$EPOCHREALTIME
+
+# Down, then Up, in the list named `$1` that has the focus: each moves its current row (the one
+# told as focused) and leaves the focus in the list; fails the step `$2` otherwise.
+walk_list() {
+  local key row
+  for key in Down Up; do
+    row=$(focused | cut -f8)
+    press "$key"
+    wait_until 30 current_row_moved_from "$row" || fail "$2: $key moved no row from \"$row\""
+    expect_focus "$1" "$2: $key" || return 1
+  done
+}
+current_row_moved_from() { [[ $(focused | cut -f8) != "$1" ]]; }
 
 # --- Settings ------------------------------------------------------------------------------------
 menu_pick "Settings\.\.\." "the settings window"
@@ -78,6 +92,10 @@ if tab_to "All Saved Networks\.\.\." "the saved networks' button" --back || tab_
   opener=$(focused)
   press_and_wait Return || true # the sheet, once open, holds the focus
   if tab_to "Saved networks" "the saved networks' sheet, opened by Return"; then
+    # Walked by the arrows, and again on a later visit, after Tab went through the sheet's buttons.
+    walk_list "Saved networks" "the saved networks' list" || true
+    tab_to Forget "the sheet's Forget" --back && tab_to "Saved networks" "the saved networks' list, again" &&
+      walk_list "Saved networks" "the saved networks' list on a later visit" || true
     press Down
     sleep 0.3
     picture settings-saved-network-chosen

@@ -126,8 +126,49 @@ print(json.dumps({"alerts": [{"code": 17, "message": "Blocked",
   menu_pick "Threat Protection" "the protection window"
   activate "Threat Protection" || return 0
   play "threat protection table" "Blocked addresses" "198\.51\.100\.[0-9]+, .+, .+" Down Down End Home
+  # Each Down tells the row it reaches once; Return opens the row's details, their first control
+  # told as they open; Escape tells the row again.
+  local key mark
+  for key in Down Down; do
+    told_once "threat protection table" "$key" "198\.51\.100\.[0-9]+, .+, .+" || break
+  done
+  mark=$(told_count)
+  press Return
+  if wait_until 30 told_focus_on "$mark" "Copy Details"; then
+    picture threat-protection-details
+    expect_named_stop "threat protection details: Return"
+    mark=$(told_count)
+    press Escape
+    wait_until 30 row_told "$mark" "198\.51\.100\.[0-9]+, .+, .+" "" >/dev/null ||
+      { fail "threat protection details: Escape told no row; told:"; told_lines "$mark"; }
+  else
+    fail "threat protection details: Return on a row told no \"Copy Details\" as they opened; told:"
+    told_lines "$mark"
+  fi
   close_window "Threat Protection"
 }
+# Presses `$2` in the list of the step `$1`: the rows told as focused for it, once all it told has
+# come (nothing more for a second), are one, in words like `$3`.
+told_once() {
+  local mark rows
+  mark=$(told_count)
+  press "$2"
+  wait_until 30 row_told "$mark" "$3" "" >/dev/null || { fail "$1: $2 told no row; told:"; told_lines "$mark"; return 1; }
+  wait_until 30 told_quiet_for_a_second
+  rows=$(told_since "$mark" | awk -F'\t' '$1 == "focus" && ($2 == "list item" || $2 == "table row")' | wc -l)
+  ((rows == 1)) && return 0
+  fail "$1: $2 told $rows rows as focused, not one:"
+  told_lines "$mark"
+  return 1
+}
+told_quiet_for_a_second() {
+  local before
+  before=$(told_count)
+  sleep 1
+  [[ $(told_count) == "$before" ]]
+}
+# Whether a control named `$2` was told as focused after the first `$1` lines.
+told_focus_on() { told_since "$1" | awk -F'\t' -v name="$2" '$1 == "focus" && $3 == name { found = 1 } END { exit !found }'; }
 first_run() {
   menu_pick "Sign Out" "Sign Out"
   if alert=$(wait_window "Sign Out"); then

@@ -49,6 +49,10 @@ void FocusReveal::reveal(QQuickItem* item) const {
 }
 
 void FocusReveal::scrollTo(QQuickItem& item) {
+    // Where it lies now: a row just made, or moved, may not be laid out yet.
+    for (QQuickItem* placed = &item; placed; placed = placed->parentItem()) {
+        placed->ensurePolished();
+    }
     for (QQuickItem* ancestor = item.parentItem(); ancestor; ancestor = ancestor->parentItem()) {
         if (ancestor->inherits("QQuickFlickable")) {
             scrollIn(*ancestor, item);

@@ -39,6 +39,15 @@ void KeyboardFocus::install() {
     app->installEventFilter(filter);
 }
 
+void KeyboardFocus::controlsShown(QQuickItem& frame) {
+    QCoreApplication* app = QCoreApplication::instance();
+    auto* filter = app ? app->findChild<KeyboardFocus*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    QQuickItem* focused = frame.window() ? frame.window()->activeFocusItem() : nullptr;
+    if (filter && focused && (focused == &frame || frame.isAncestorOf(focused))) {
+        filter->focusReturn_.focusIn(*focused, Qt::PopupFocusReason);
+    }
+}
+
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::FocusIn) ||

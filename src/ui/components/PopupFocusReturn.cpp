@@ -27,13 +27,26 @@ bool within(const QQuickItem* item, const QQuickItem* ancestor) {
     return false;
 }
 
+// The focus scope around `item` that is a Tab stop and hands the focus on to what it holds (a list
+// view, to its current row), or none; below `popup`, when given.
+const QQuickItem* handingStop(const QQuickItem& item, const QQuickItem* popup) {
+    for (const QQuickItem* up = item.parentItem(); up && up != popup; up = up->parentItem()) {
+        if (up->isFocusScope() && up->activeFocusOnTab()) {
+            return up;
+        }
+    }
+    return nullptr;
+}
+
 // Where Qt leaves the focus when a popup opens or closes: no control, only the window's content, a
-// popup's frame, or an item of a popup that the Tab key does not stop at (a page, a loader).
+// popup's frame, or an item of a popup that the Tab key does not stop at (a page, a loader) and
+// that no Tab stop around it handed the focus to.
 bool bare(const QQuickItem& item) {
     const QQuickWindow* window = item.window();
+    const QQuickItem* popup = popupOf(&item);
     return &item == window->contentItem() || item.inherits("QQuickPopupItem") ||
            (window->contentItem() && &item == window->contentItem()->parentItem()) ||
-           (popupOf(&item) && !item.activeFocusOnTab());
+           (popup && !item.activeFocusOnTab() && !handingStop(item, popup));
 }
 
 // The popup's first control in the Tab order, or none.
@@ -83,8 +96,16 @@ bool PopupFocusReturn::focusIn(QQuickItem& item, Qt::FocusReason reason) {
     }
     if (!bare(item)) {
         // Qt gives the popup below a closed one its focus back with a reason of its own: the
-        // control keeps the reason it had (and its ring).
+        // control keeps the reason it had (and its ring). So does an item that a Tab stop around
+        // it hands the focus to (a list's next row): the reason the stop had it for.
         Qt::FocusReason kept = reason;
+        if (const QQuickItem* stop = reason == Qt::OtherFocusReason ? handingStop(item, nullptr) : nullptr) {
+            for (const Holder& holder : std::as_const(holders_)) {
+                if (holder.item && (holder.item == stop || stop->isAncestorOf(holder.item))) {
+                    kept = holder.reason;
+                }
+            }
+        }
         for (const Holder& holder : std::as_const(holders_)) {
             if (holder.item == &item && reason == Qt::PopupFocusReason) {
                 kept = holder.reason;

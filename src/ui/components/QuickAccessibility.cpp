@@ -20,8 +20,9 @@ public:
             state.disabled = true;
         }
         if (role() == QAccessible::ListItem || role() == QAccessible::Row) {
+            // A row that holds the focus itself (a list view's), or a list's current row.
             state.focusable = true;
-            state.focused = RowFocus::isFocusedRow(item());
+            state.focused = state.focused || RowFocus::isFocusedRow(item());
         }
         return state;
     }

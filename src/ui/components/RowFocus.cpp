@@ -3,19 +3,19 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QQmlProperty>
+#include <QtQml/qqml.h>
 
 #include <utility>
-// The row's Accessible attached object, whose name Qt tells again itself when it changes (Qt 6.4
-// offers no public way to watch it).
-#include <QtQuick/private/qquickaccessibleattached_p.h>
 
 namespace {
 struct HeldRow {
     QPointer<QQuickItem> list;
     QPointer<QQuickItem> row;
-    QString words; // what the row says now; what was told of it, once told
-    QMetaObject::Connection watch;
-    bool pending = false; // a telling of the row is queued
+    QString words;                 // what the row says now; what was told of it, once told
+    QPointer<QObject> wordsSource; // the row's Accessible attached object, whose name is followed
+    QPointer<QObject> wordsWatch;  // the RowFocus that follows it
+    bool pending = false;          // a telling of the row is queued
 };
 
 HeldRow& heldRow() {
@@ -23,26 +23,13 @@ HeldRow& heldRow() {
     return held;
 }
 
-QString rowWords(const QQuickItem* row) {
-    return row ? QQuickAccessibleAttached::property(row, "name").toString() : QString();
-}
-
-// Holds `row` as the current one of `list`, its words followed as they change (a new name of the
-// focused object is told by Qt itself).
-void holdRow(QQuickItem* list, QQuickItem* row) {
-    HeldRow& held = heldRow();
-    QObject::disconnect(held.watch);
-    held.list = list;
-    held.row = row;
-    held.words = rowWords(row);
-    if (auto* attached = row ? QQuickAccessibleAttached::attachedProperties(row) : nullptr) {
-        held.watch = QObject::connect(attached, &QQuickAccessibleAttached::nameChanged, attached,
-                                      [] { heldRow().words = rowWords(heldRow().row); });
-    }
+QString rowWords(QQuickItem* row) {
+    QAccessibleInterface* accessible = row ? QAccessible::queryAccessibleInterface(row) : nullptr;
+    return accessible ? accessible->text(QAccessible::Name) : QString();
 }
 
 // Told after the events of the key or focus change that moved the row (the list's own focus
-// event comes first: then the row).
+// event comes first: then the row). Not a row that holds the focus itself: Qt told it as it took it.
 void tellRowLater(QQuickItem* list) {
     if (std::exchange(heldRow().pending, true)) {
         return; // told once, for all the moves of one key or focus change
@@ -52,7 +39,7 @@ void tellRowLater(QQuickItem* list) {
         [list = QPointer(list)] {
             heldRow().pending = false;
             const QPointer<QQuickItem> row = heldRow().row;
-            if (!list || !row || heldRow().list != list || !list->hasActiveFocus() ||
+            if (!list || !row || heldRow().list != list || !list->hasActiveFocus() || row->hasActiveFocus() ||
                 !QAccessible::isActive()) {
                 return;
             }
@@ -65,6 +52,31 @@ void tellRowLater(QQuickItem* list) {
 
 RowFocus::RowFocus(QObject* parent)
     : QObject(parent) {}
+
+void RowFocus::holdRow(QQuickItem* list, QQuickItem* row) {
+    HeldRow& held = heldRow();
+    if (held.wordsSource && held.wordsWatch) {
+        QObject::disconnect(held.wordsSource, nullptr, held.wordsWatch, nullptr);
+    }
+    held.list = list;
+    held.row = row;
+    held.words = rowWords(row);
+    held.wordsSource = nullptr;
+    if (!row) {
+        return;
+    }
+    // A new name of the focused object is told by Qt itself: followed here, so that a row made anew
+    // with those words is not told again.
+    const QQmlProperty name(row, QStringLiteral("Accessible.name"), qmlContext(row));
+    if (name.isValid() && name.connectNotifySignal(this, SLOT(followWords()))) {
+        held.wordsSource = name.object();
+        held.wordsWatch = this;
+    }
+}
+
+void RowFocus::followWords() {
+    heldRow().words = rowWords(heldRow().row);
+}
 
 void RowFocus::tell(QQuickItem* list, QQuickItem* row) {
     holdRow(list, row);

@@ -7,8 +7,9 @@
 // The keyboard's current row of a list, told to a screen reader as the focused object (the list
 // keeps the keyboard's focus and moves its current row; the row is what is said): the row says it
 // is focused while its list has the focus, and each move tells it (a focus event, after the list's
-// own). Rows are accessible items with a list item's or a table row's role, named by their words.
-// One list holds the keyboard at a time: the last one told.
+// own), unless the row holds the focus itself (a list view hands it to its current row), which Qt
+// tells as the row takes it. Rows are accessible items with a list item's or a table row's role,
+// named by their words. One list holds the keyboard at a time: the last one told.
 class RowFocus : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -25,4 +26,10 @@ public:
 
     // Whether `item` is the current row of a list that has the keyboard's focus.
     static bool isFocusedRow(const QQuickItem* item);
+
+private slots:
+    void followWords();
+
+private:
+    void holdRow(QQuickItem* list, QQuickItem* row);
 };

@@ -6,6 +6,7 @@ list(APPEND ORBEL_UI_SOURCES
   components/FocusReveal.h components/FocusReveal.cpp
   components/KeyboardFocus.h components/KeyboardFocus.cpp
   components/OutsideTextQml.h components/OutsideTextQml.cpp
+  components/PopupFocus.h components/PopupFocus.cpp
   components/PopupFocusReturn.h components/PopupFocusReturn.cpp
   components/QuickAccessibility.h components/QuickAccessibility.cpp
   components/RepeatedClickFilterQml.h components/RepeatedClickFilterQml.cpp
@@ -24,10 +25,14 @@ set_source_files_properties(components/YorvStyle.qml PROPERTIES QT_QML_SINGLETON
 list(APPEND ORBEL_UI_QML
   components/ConnectionStatusView.qml
   components/Divided.qml
+  components/FocusKeeper.qml
   components/LoadingOverlay.qml
   components/ModalOverlay.qml
   components/PopupClickStop.qml
   components/PopupName.qml
+  components/RowKeys.qml
+  components/RowTelling.qml
+  components/ScrollPlaceKeeper.qml
   components/ScrolledContentView.qml
   components/NetworkScanningView.qml
   components/StatusOverlay.qml
@@ -42,6 +47,7 @@ list(APPEND ORBEL_UI_QML
   components/YorvDataListHeader.qml
   components/YorvFocusRing.qml
   components/YorvKeyboardList.qml
+  components/YorvKeyboardListView.qml
   components/YorvLabel.qml
   components/YorvMFATextFieldStyle.qml
   components/YorvSettingsItem.qml

@@ -64,7 +64,9 @@ ColumnLayout {
         color: YorvStyle.textBackground
         clip: true
 
-        ListView {
+        // One Tab stop: the arrow keys (Home, End) select; the current row is told to a screen
+        // reader as the focused one.
+        YorvKeyboardListView {
             id: list
 
             objectName: "knownList"
@@ -73,31 +75,8 @@ ColumnLayout {
             model: sheet.model.savedNetworks
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
-            // One Tab stop: the arrow keys (Home, End) select (the view keeps the current row in sight); the
-            // current row is told to a screen reader as the focused one (RowFocus).
-            activeFocusOnTab: true
-            currentIndex: -1
             Accessible.role: Accessible.List
             Accessible.name: qsTr("Saved networks")
-            onActiveFocusChanged: {
-                if (!activeFocus)
-                    return;
-                if (currentIndex < 0 && count > 0)
-                    currentIndex = 0;
-                RowFocus.tell(list, currentItem);
-            }
-            onCurrentItemChanged: {
-                if (activeFocus && currentItem) {
-                    FocusReveal.reveal(currentItem);
-                    RowFocus.tell(list, currentItem);
-                }
-            }
-            Keys.onPressed: event => {
-                if ((event.key === Qt.Key_Home || event.key === Qt.Key_End) && count > 0) {
-                    event.accepted = true;
-                    currentIndex = event.key === Qt.Key_Home ? 0 : count - 1;
-                }
-            }
 
             delegate: Rectangle {
                 id: knownRow

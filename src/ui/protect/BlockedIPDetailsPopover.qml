@@ -23,6 +23,15 @@ Popup {
     PopupName { popup: popover; name: qsTr("Details of %1").arg(popover.details.ipAddress) }
     PopupClickStop {}
 
+    // Its controls show once the address is looked up: the first takes the focus then.
+    Connections {
+        target: popover.details
+        function onIsLoadingChanged() {
+            if (popover.visible && !popover.details.isLoading)
+                PopupFocus.controlsShown(popover);
+        }
+    }
+
     contentItem: Loader {
         readonly property BlockedIPDetails details: popover.details
         active: popover.visible

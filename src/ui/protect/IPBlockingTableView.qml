@@ -140,8 +140,11 @@ Item {
     }
 
     // One item per row: a new block makes one row, and the rows already made only move (a table
-    // view made all its shown cells again, and shaped their texts anew, at each new row).
-    ListView {
+    // view made all its shown cells again, and shaped their texts anew, at each new row). One Tab
+    // stop: the arrow keys (Home, End) move the current row, Space or Return opens its details;
+    // its Details button shows the focus. The current row is told to a screen reader as the
+    // focused one: its address, country and time.
+    YorvKeyboardListView {
         id: table
         objectName: "blockedTable"
         Accessible.role: Accessible.Table
@@ -153,41 +156,12 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: root.model.tableModel
+        onActivated: row => {
+            FocusReveal.reveal(row); // scrolled away meanwhile: opened where it is seen
+            row.openDetails();
+        }
 
         ScrollBar.vertical: ScrollBar {}
-
-        // One Tab stop: the arrow keys (Home, End) move the current row (kept in sight), Space or Return opens
-        // its details; its Details button shows the focus. The current row is told to a screen
-        // reader as the focused one (RowFocus): its address, country and time.
-        activeFocusOnTab: true
-        currentIndex: -1
-        onActiveFocusChanged: {
-            if (!activeFocus)
-                return;
-            if (currentIndex < 0 && count > 0)
-                currentIndex = Math.max(0, indexAt(0, contentY + 1));
-            RowFocus.tell(table, currentItem);
-        }
-        onCurrentItemChanged: {
-            if (activeFocus && currentItem) {
-                FocusReveal.reveal(currentItem);
-                RowFocus.tell(table, currentItem);
-            }
-        }
-        Keys.onPressed: event => {
-            if ((event.key === Qt.Key_Home || event.key === Qt.Key_End) && count > 0) {
-                event.accepted = true;
-                currentIndex = event.key === Qt.Key_Home ? 0 : count - 1;
-                return;
-            }
-            if (event.key !== Qt.Key_Space && event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
-                return;
-            event.accepted = true;
-            if (currentItem) {
-                FocusReveal.reveal(currentItem); // scrolled away meanwhile: opened where it is seen
-                currentItem.openDetails();
-            }
-        }
 
         delegate: Rectangle {
             id: tableRow

@@ -59,6 +59,9 @@ public:
             manager, [now] { return now; }, this);
     }
     Q_INVOKABLE void releaseFetches() { manager.releaseFetches(); }
+    // Address lookups wait until released (as one over the network does).
+    Q_INVOKABLE void holdLookups() { manager.holdLookups(); }
+    Q_INVOKABLE void releaseLookups() { manager.releaseLookups(); }
     // The time a whole run stands at, so that it does not pass or fail by the hour it is run at:
     // ORBEL_TEST_CLOCK ("HH:mm") is that time today ("yyyy-MM-ddTHH:mm:ss"); empty where unset.
     static QString testClock() {

@@ -1,3 +1,4 @@
+#include "AccessibleFocusLog.h"
 #include "PopupClickProbe.h"
 #include "ProtectFixture.h"
 #include "UiEngine.h"
@@ -13,7 +14,7 @@
 Q_IMPORT_QML_PLUGIN(YorvPlugin)
 
 // Gives each test's engine what the app's engine has (the module's import path, the icons), the
-// fixture and the popups' click probe.
+// fixture, the popups' click probe and the log of what a screen reader is told.
 class Setup : public QObject {
     Q_OBJECT
 
@@ -21,6 +22,7 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         UiEngine::configure(*engine);
         PopupClickProbe::registerWith(*engine);
+        AccessibleFocusLog::registerWith(*engine);
         engine->rootContext()->setContextProperty(QStringLiteral("fixture"), new ProtectFixture(engine));
     }
 };

@@ -1,6 +1,7 @@
 #include "PopupClickProbe.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QJSValue>
 #include <QMouseEvent>
 #include <QPointingDevice>
@@ -28,18 +29,31 @@ bool takesPointer(const QQuickItem& item) {
                        [](const QObject* child) { return child->inherits("QQuickPointerHandler"); });
 }
 
-// Whether a shown, enabled item of the window's content under `point` (window coordinates) takes
-// the pointer; the overlay, which holds the popups, left out.
-bool takerAt(const QQuickItem& item, const QQuickItem* overlay, QPointF point) {
-    if (!item.isVisible() || !item.isEnabled() || &item == overlay) {
-        return false;
+// The shown, enabled items under `item` that take the pointer, in the order the window delivers
+// to them (the topmost last), with their boxes in the window; `overlay` (which holds the popups)
+// and what is under it counts as the popup's.
+struct Taker {
+    const QQuickItem* item;
+    QRectF box;
+    bool behind;
+};
+
+void collectTakers(const QQuickItem& item, const QQuickItem* overlay, bool behind, QList<Taker>& takers) {
+    if (!item.isVisible() || !item.isEnabled()) {
+        return;
     }
-    if (takesPointer(item) && item.contains(item.mapFromScene(point))) {
-        return true;
+    behind = behind && &item != overlay;
+    if (takesPointer(item)) {
+        takers.append({&item, item.mapRectToScene(QRectF(0, 0, item.width(), item.height())), behind});
     }
     const QList<QQuickItem*> children = item.childItems();
-    return std::any_of(children.begin(), children.end(),
-                       [&](const QQuickItem* child) { return takerAt(*child, overlay, point); });
+    for (const QQuickItem* child : children) {
+        collectTakers(*child, overlay, behind, takers);
+    }
+}
+
+bool takes(const Taker& taker, QPointF point) {
+    return taker.box.contains(point) && taker.item->contains(taker.item->mapFromScene(point));
 }
 
 QString describe(const QObject* object) {
@@ -111,12 +125,35 @@ QVariantMap PopupClickProbe::clickOver(QObject* popupObject, int step, QJSValue 
     }
     overlay_ = frame->parentItem();
     const QRectF area = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
-    QList<QPoint> points;
+    QList<Taker> takers;
+    collectTakers(*window->contentItem(), overlay_, true, takers);
+    // The points every `step` px over what takes the pointer behind the popup, by what takes it
+    // there, behind the popup and in it: a click acts alike at each point of one such place, so
+    // one click, at its middle point, stands for them all.
+    QList<QList<QPoint>> places;
+    QHash<QList<const QQuickItem*>, qsizetype> placeOf;
+    qsizetype points = 0;
     for (qreal y = area.top() + 1; y < area.bottom() - 1; y += step) {
         for (qreal x = area.left() + 1; x < area.right() - 1; x += step) {
-            if (takerAt(*window->contentItem(), overlay_, QPointF(x, y))) {
-                points.append(QPointF(x, y).toPoint());
+            const QPointF point(x, y);
+            QList<const QQuickItem*> takersHere;
+            bool overBehind = false;
+            for (const Taker& taker : std::as_const(takers)) {
+                if (takes(taker, point)) {
+                    takersHere.append(taker.item);
+                    overBehind = overBehind || taker.behind;
+                }
             }
+            if (!overBehind) {
+                continue;
+            }
+            ++points;
+            auto place = placeOf.constFind(takersHere);
+            if (place == placeOf.constEnd()) {
+                place = placeOf.insert(takersHere, places.size());
+                places.append(QList<QPoint>());
+            }
+            places[place.value()].append(point.toPoint());
         }
     }
     QList<QMetaObject::Connection> grabs;
@@ -134,7 +171,8 @@ QVariantMap PopupClickProbe::clickOver(QObject* popupObject, int step, QJSValue 
         }
     }
     QCoreApplication::instance()->installEventFilter(this);
-    for (const QPoint point : std::as_const(points)) {
+    for (const QList<QPoint>& place : std::as_const(places)) {
+        const QPoint point = place.at(place.size() / 2);
         if (!popup) {
             leaks_.append(QStringLiteral("a click at %1,%2 took the popup away (what showed it went)")
                               .arg(point_.x())
@@ -162,5 +200,7 @@ QVariantMap PopupClickProbe::clickOver(QObject* popupObject, int step, QJSValue 
     for (const auto& grab : std::as_const(grabs)) {
         disconnect(grab);
     }
-    return {{QStringLiteral("points"), points.size()}, {QStringLiteral("leaks"), leaks_}};
+    return {{QStringLiteral("points"), points},
+            {QStringLiteral("clicks"), places.size()},
+            {QStringLiteral("leaks"), leaks_}};
 }

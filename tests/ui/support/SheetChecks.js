@@ -42,8 +42,9 @@ function wayOut(test, out) {
         test.verify(!stop.includes("''"), "a nameless stop on the way out: " + JSON.stringify(out));
 }
 
-// A click every 6 px of the open `popup` where it lies over what takes the pointer behind it acts
-// in the popup alone (`reopen`, when given, opens it again after a click that closed it).
+// A click on the open `popup` where it lies over what takes the pointer behind it, in each place
+// that differs in what takes the pointer there (looked for every 6 px), acts in the popup alone
+// (`reopen`, when given, opens it again after a click that closed it).
 function clicksStayIn(test, clicks, popup, reopen) {
     test.tryCompare(popup, "opened", true);
     const result = clicks.clickOver(popup, 6, reopen);

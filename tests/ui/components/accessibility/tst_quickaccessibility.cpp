@@ -22,11 +22,18 @@
 Q_IMPORT_QML_PLUGIN(YorvPlugin)
 
 namespace {
-// What a screen reader was told: each event's kind and the object's name.
+// What a screen reader was told: each event's kind and the object's name; and the objects told
+// as focused that said they were not as they were told.
 QList<QPair<QAccessible::Event, QString>> told;
+QStringList toldUnfocused;
 
 void record(QAccessibleEvent* event) {
-    told.append({event->type(), event->object() ? event->object()->objectName() : QString()});
+    const QString name = event->object() ? event->object()->objectName() : QString();
+    told.append({event->type(), name});
+    if (event->type() == QAccessible::Focus && event->accessibleInterface() &&
+        !event->accessibleInterface()->state().focused) {
+        toldUnfocused.append(name);
+    }
 }
 
 int toldCount(QAccessible::Event kind, const QString& objectName) {
@@ -100,6 +107,21 @@ ApplicationWindow {
             }
         }
         YorvKeyboardList { objectName: "rowKeys"; anchors.fill: rows; rowsRoot: rows; Accessible.name: "Networks" }
+    }
+    // A list view as the protection window's table: one Tab stop handing the focus to its current row.
+    YorvKeyboardListView {
+        objectName: "tableRows"
+        y: 250; width: 200; height: 100
+        model: ["198.51.100.10", "198.51.100.11", "198.51.100.12"]
+        Accessible.role: Accessible.Table
+        Accessible.name: "Blocked addresses"
+        delegate: Rectangle {
+            required property string modelData
+            objectName: "address:" + modelData
+            width: 200; height: 25
+            Accessible.role: Accessible.Row
+            Accessible.name: modelData
+        }
     }
     Popup {
         id: sheet
@@ -206,6 +228,40 @@ ApplicationWindow {
         QTest::keyClick(window, Qt::Key_Down);
         QTRY_COMPARE(toldCount(QAccessible::Focus, QStringLiteral("row:Attic")), 1);
         QVERIFY(current()->state().disabled);
+        QAccessible::installUpdateHandler(nullptr);
+        platform->setActive(false);
+    }
+
+    // A list view hands the focus to its current row, which Qt tells itself as it takes it: each
+    // key tells the row it reaches once, and the row says it is focused as it is told.
+    void rowsHoldingTheFocusAreToldOnceAsFocused() {
+        told.clear();
+        toldUnfocused.clear();
+        QAccessible::installUpdateHandler(record);
+        QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform);
+        platform->setActive(true);
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto* table = window->findChild<QQuickItem*>(QStringLiteral("tableRows"));
+        QVERIFY(table);
+        table->forceActiveFocus(Qt::TabFocusReason);
+        for (const QString& address : {QStringLiteral("198.51.100.10"), QStringLiteral("198.51.100.11"),
+                                       QStringLiteral("198.51.100.12")}) {
+            if (address != QStringLiteral("198.51.100.10")) {
+                QTest::keyClick(window, Qt::Key_Down);
+            }
+            const QString row = QStringLiteral("address:") + address;
+            QTRY_VERIFY(toldCount(QAccessible::Focus, row) > 0);
+            QCoreApplication::processEvents(); // what is told after the key
+            QCOMPARE(toldCount(QAccessible::Focus, row), 1);
+            QVERIFY2(
+                toldUnfocused.isEmpty(),
+                qPrintable(QStringLiteral("told as focused, saying unfocused: ") + toldUnfocused.join(u' ')));
+            QAccessibleInterface* current =
+                QAccessible::queryAccessibleInterface(table->window()->activeFocusItem());
+            QVERIFY(current && current->state().focused);
+        }
         QAccessible::installUpdateHandler(nullptr);
         platform->setActive(false);
     }

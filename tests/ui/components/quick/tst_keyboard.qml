@@ -239,6 +239,52 @@ Item {
         }
     }
 
+    Component {
+        id: listSheet
+
+        // A sheet holding a list view that is one Tab stop (it hands the focus to its current row)
+        // before two buttons.
+        Item {
+            property alias sheet: sheet
+            property alias list: list
+            property alias cancel: cancel
+
+            width: 400
+            height: 400
+
+            Popup {
+                id: sheet
+
+                modal: true
+                focus: true
+                closePolicy: Popup.CloseOnEscape
+                width: 300
+                height: 300
+
+                Column {
+                    ListView {
+                        id: list
+
+                        width: 200
+                        height: 100
+                        activeFocusOnTab: true
+                        currentIndex: -1
+                        model: ["Home", "Cafe", "Old Library"]
+                        onActiveFocusChanged: if (activeFocus && currentIndex < 0) currentIndex = 0
+                        delegate: Rectangle {
+                            required property string modelData
+                            objectName: modelData
+                            width: 200
+                            height: 25
+                        }
+                    }
+                    YorvButton { id: cancel; title: "Cancel"; width: 100 }
+                    YorvButton { title: "Forget"; width: 100 }
+                }
+            }
+        }
+    }
+
     SignalSpy {
         id: clicks
     }
@@ -362,6 +408,38 @@ Item {
             verify(view.keys.showsFocus(view.keys.currentRow));
         }
 
+        // A join moves the current row's network to the top while the list is hidden (its progress
+        // shows in place of the list): shown again, that row is in view with the focus drawn on it,
+        // and Down moves on from it.
+        function test_currentRowMovedWhileHiddenStaysInView() {
+            const view = createTemporaryObject(refreshedList, root);
+            waitForRendering(view);
+            view.keys.forceActiveFocus(Qt.TabFocusReason);
+            keyClick(Qt.Key_End);
+            for (let i = 0; i < 3; ++i)
+                keyClick(Qt.Key_Up);
+            compare(view.keys.currentRow.objectName, "row:Network 6");
+            verify(view.contentY > 0);
+            view.section.visible = false;
+            waitForRendering(view);
+            view.networks.remove(6);
+            view.networks.insert(0, { name: "Network 6" });
+            view.section.visible = true;
+            tryVerify(() => view.keys.activeFocus);
+            // (The removed row goes after the event that removed it: then the new one is current.)
+            tryVerify(() => view.keys.currentRow !== null && view.keys.currentRow === view.keys.rows()[0]);
+            const row = view.keys.currentRow;
+            compare(row.objectName, "row:Network 6");
+            let at = NaN;
+            tryVerify(() => {
+                at = row.mapToItem(view, 0, 0).y;
+                return at >= 0 && at + row.height <= view.height;
+            }, 2000, "the current row in view");
+            verify(view.keys.showsFocus(row));
+            keyClick(Qt.Key_Down);
+            compare(view.keys.currentRow.objectName, "row:Network 0");
+        }
+
         function test_focusedItemScrollsIntoView() {
             const view = createTemporaryObject(scrolled, root);
             compare(view.contentY, 0);
@@ -373,6 +451,30 @@ Item {
             for (let i = 0; i < 8; ++i)
                 keyClick(Qt.Key_Tab, Qt.ShiftModifier);
             compare(view.contentY, 0);
+        }
+
+        // The rows a list hands the focus to are no lost focus: the arrows stay in the list on a
+        // later visit too, after Tab has gone through the sheet's buttons and back.
+        function test_listInASheetKeepsTheFocusOnALaterVisit() {
+            const scene = createTemporaryObject(listSheet, root);
+            scene.sheet.open();
+            tryVerify(() => scene.sheet.opened);
+            scene.list.forceActiveFocus(Qt.TabFocusReason);
+            for (const visit of ["first", "later"]) {
+                keyClick(Qt.Key_Down);
+                tryVerify(() => scene.list.currentIndex === 1, 1000, visit + " visit: Down moved no row");
+                wait(0); // a focus handed on after the key would come now
+                const focused = scene.list.Window.activeFocusItem;
+                verify(scene.list.activeFocus, visit + " visit: Down took the focus to " + (focused.title ?? focused));
+                compare(scene.list.currentIndex, 1);
+                keyClick(Qt.Key_Up);
+                keyClick(Qt.Key_Tab);
+                keyClick(Qt.Key_Tab);
+                verify(!scene.list.activeFocus);
+                keyClick(Qt.Key_Tab, Qt.ShiftModifier);
+                keyClick(Qt.Key_Tab, Qt.ShiftModifier);
+                tryVerify(() => scene.list.activeFocus, 1000, visit + " visit: Shift+Tab back into the list");
+            }
         }
 
         function test_closedPopupGivesTheFocusBack() {

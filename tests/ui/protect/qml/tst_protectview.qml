@@ -392,6 +392,56 @@ Item {
             keyClick(Qt.Key_Escape)
         }
 
+        // From the keyboard: the table is one Tab stop; each Down tells the row it reaches once, in
+        // its words; Return opens the row's details with the focus on their first control, told in
+        // the popover's title, once the address is looked up (its controls show then); Escape
+        // gives the focus back to the row, told again. No stop told on the way is nameless.
+        function test_tableByKeyboardTellsEachRowOnce() {
+            const view = makeView(6, 1000)
+            loaded(view)
+            const table = findChild(view, "blockedTable")
+            const row = /^Row '.*198\.51\.100\.\d+.*'$/
+            tryVerify(() => table.itemAtIndex(2) !== null)
+            table.forceActiveFocus(Qt.TabFocusReason)
+            tryCompare(table, "currentIndex", 0)
+            FocusLog.start()
+            try {
+                for (let key = 1; key <= 2; ++key) {
+                    const before = FocusLog.stops.length
+                    keyClick(Qt.Key_Down)
+                    tryCompare(table, "currentIndex", key)
+                    wait(50) // anything more told of the key
+                    const told = FocusLog.stops.slice(before)
+                    compare(told.length, 1, "Down to row " + key + " told " + JSON.stringify(told))
+                    verify(row.test(told[0]), told[0])
+                }
+                const popover = findChild(view, "detailsPopover")
+                const opening = FocusLog.stops.length
+                fixture.holdLookups()
+                keyClick(Qt.Key_Return)
+                tryVerify(() => popover.opened)
+                verify(popover.contentItem.details.isLoading)
+                fixture.releaseLookups()
+                tryVerify(() => !popover.contentItem.details.isLoading)
+                tryVerify(() => FocusLog.stops.length > opening
+                          && /^\w+ 'Copy Details' in 'Details of 198\.51\.100\.\d+'$/.test(FocusLog.stops[FocusLog.stops.length - 1]),
+                          2000, "the opening told " + JSON.stringify(FocusLog.stops.slice(opening)))
+                verify(findChild(popover.contentItem, "copyButton").activeFocus)
+                const closing = FocusLog.stops.length
+                keyClick(Qt.Key_Escape)
+                tryVerify(() => !popover.visible)
+                tryVerify(() => table.activeFocus)
+                tryVerify(() => FocusLog.stops.length > closing, 2000, "Escape told nothing")
+                wait(50)
+                const out = FocusLog.stops.slice(closing)
+                verify(row.test(out[out.length - 1]), "Escape told " + JSON.stringify(out))
+                for (const stop of FocusLog.stops)
+                    verify(!stop.includes("''"), "a nameless stop: " + JSON.stringify(FocusLog.stops))
+            } finally {
+                FocusLog.stop()
+            }
+        }
+
         function test_noLookupWithGeolocationOff() {
             fixture.setGeocode(false)
             const view = makeView(2, 1000)
