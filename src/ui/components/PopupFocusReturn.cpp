@@ -1,12 +1,12 @@
 #include "PopupFocusReturn.h"
 
+#include "FirstFocus.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
 
 namespace {
 constexpr qsizetype kKept = 32;
-// Enough for the controls of any popup of the screens.
-constexpr int kChainLimit = 500;
 
 // The frame of the popup that shows `item` (the popup's own item), or none.
 const QQuickItem* popupOf(const QQuickItem* item) {
@@ -18,15 +18,6 @@ const QQuickItem* popupOf(const QQuickItem* item) {
     return nullptr;
 }
 
-bool within(const QQuickItem* item, const QQuickItem* ancestor) {
-    for (; item; item = item->parentItem()) {
-        if (item == ancestor) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Where Qt leaves the focus when a popup opens or closes: no control, only the window's content, a
 // popup's frame, or an item of a popup that the Tab key does not stop at (a page, a loader).
 bool bare(const QQuickItem& item) {
@@ -34,21 +25,6 @@ bool bare(const QQuickItem& item) {
     return &item == window->contentItem() || item.inherits("QQuickPopupItem") ||
            (window->contentItem() && &item == window->contentItem()->parentItem()) ||
            (popupOf(&item) && !item.activeFocusOnTab());
-}
-
-// The popup's first control in the Tab order, or none.
-QQuickItem* firstControl(QQuickItem& popup) {
-    QQuickItem* next = &popup;
-    for (int step = 0; step < kChainLimit; ++step) {
-        next = next->nextItemInFocusChain(true);
-        if (!next || next == &popup) {
-            return nullptr;
-        }
-        if (within(next, &popup) && next->isVisible() && next->isEnabled()) {
-            return next;
-        }
-    }
-    return nullptr;
 }
 } // namespace
 
@@ -115,7 +91,7 @@ bool PopupFocusReturn::focusIn(QQuickItem& item, Qt::FocusReason reason) {
         return true;
     }
     auto* popup = const_cast<QQuickItem*>(popupOf(&item));
-    QQuickItem* control = popup ? firstControl(*popup) : nullptr;
+    QQuickItem* control = popup ? FirstFocus::firstControl(*popup) : nullptr;
     if (!control) {
         return false;
     }
