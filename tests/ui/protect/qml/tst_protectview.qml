@@ -59,6 +59,15 @@ Item {
             verify(findChild(view, "dashboardBody"))
         }
 
+        // The window opens with the focus on its first control, the table, at its first row.
+        function test_opensWithTheFocusOnTheTable() {
+            const view = makeView(5, 1000)
+            loaded(view)
+            const table = findChild(view, "blockedTable")
+            tryVerify(() => table.activeFocus, 5000, "the table has the focus")
+            compare(table.currentIndex, 0)
+        }
+
         // 16 of padding on each side: 782 leaves exactly 750 inside.
         function test_layout_data() {
             return [
