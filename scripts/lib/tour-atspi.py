@@ -178,7 +178,7 @@ def click(pid, title, name, lowest_within=None):
 
 ROWS = ("list item", "table row")
 # What a screen reader says as the focus enters it, where it is named.
-CONTEXTS = ("panel", "grouping", "dialog", "alert", "page tab")
+CONTEXTS = ("panel", "grouping", "dialog", "alert")
 
 
 def words(node):
