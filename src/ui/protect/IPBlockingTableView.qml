@@ -161,13 +161,19 @@ Item {
         // reader as the focused one (RowFocus): its address, country and time.
         activeFocusOnTab: true
         currentIndex: -1
+        // With the focus and no current row (taking the focus, or rows arriving after it took
+        // it, as when the window opens with the focus on the table): the first row shown.
+        function takeCurrentRow() {
+            if (currentIndex < 0 && count > 0)
+                currentIndex = Math.max(0, indexAt(0, contentY + 1));
+        }
         onActiveFocusChanged: {
             if (!activeFocus)
                 return;
-            if (currentIndex < 0 && count > 0)
-                currentIndex = Math.max(0, indexAt(0, contentY + 1));
+            takeCurrentRow();
             RowFocus.tell(table, currentItem);
         }
+        onCountChanged: if (activeFocus) takeCurrentRow()
         onCurrentItemChanged: {
             if (activeFocus && currentItem) {
                 FocusReveal.reveal(currentItem);
