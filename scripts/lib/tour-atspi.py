@@ -21,8 +21,10 @@
 #       the named groupings, panels and dialogs it lies in, outermost first (" / " between them: the
 #       context a screen reader says as the focus enters them); "name" when the focused object's
 #       name changed; "available" or "unavailable" when a control's availability changed. It
-#       listens to every event of the app, as a screen reader does: <file>.heard has the time of the
-#       last one heard, and <file>.busy is there while one is being read (the app is asked about it)
+#       hears every change of state (an object shown, hidden, focused, ...), of a focused object's
+#       name and of an active descendant, the events a screen reader speaks from: <file>.heard has
+#       the time of the last one heard, and <file>.busy is there while one is being read (the app
+#       is asked about it)
 #
 # A call into the app waits up to a minute for its answer (the library's own limit, 0.8 s, gives up
 # on an app loaded by the sanitizers on two busy cores, and the listener would miss what it tells).
@@ -199,6 +201,9 @@ def context(node):
 def listen(pid, out):
     """Writes the events a screen reader speaks from, those of the app `pid`, to the file `out`."""
     heard, busy = out + ".heard", out + ".busy"
+    # The object told focused last: a change of its name is told (known without asking the app,
+    # which a busy app answers late).
+    focused = [None]
 
     def told(event):
         kind, node, more = None, event.source, ()
@@ -208,15 +213,16 @@ def listen(pid, out):
             kind = "selected"
         elif event.type == "object:active-descendant-changed":
             kind, node = "active-descendant", event.any_data
-        elif event.type == "object:property-change:accessible-name":
+        elif event.type == "object:property-change:accessible-name" and focused[0] is not None:
             kind = "name"
         elif event.type == "object:state-changed:sensitive":
             kind = "available" if event.detail1 == 1 else "unavailable"
         if kind is None or node is None or event.source.get_process_id() != pid:
             return
-        if kind == "name" and not node.get_state_set().contains(Atspi.StateType.FOCUSED):
+        if kind == "name" and node != focused[0]:
             return
         if kind == "focus":
+            focused[0] = node
             more = (context(node),)
         return "\t".join((kind, node.get_role_name(), words(node)) + more)
 
@@ -235,7 +241,9 @@ def listen(pid, out):
             os.remove(busy)
 
     listener = Atspi.EventListener.new(heard_one)
-    for kind in ("object:", "window:", "focus:"):
+    # Qt sends every change of state once any is listened to.
+    for kind in ("object:state-changed", "object:active-descendant-changed",
+                 "object:property-change:accessible-name"):
         listener.register(kind)
     with open(out, "a", encoding="utf-8") as file:
         print("listening", file=file)
