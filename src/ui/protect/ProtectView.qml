@@ -49,8 +49,10 @@ Item {
             active: !root.model.isFirstLoad && root.windowShown
             asynchronous: true
             sourceComponent: dashboard
-            // The window opens with the focus on the dashboard's first control (the table of blocks).
-            onLoaded: FirstFocus.give(item)
+            // The window opens with the focus on the dashboard's first control (the table of blocks),
+            // as a window's own focus: where the window is smaller than its content, the content
+            // is not scrolled to it.
+            onLoaded: FirstFocus.give(item, Qt.ActiveWindowFocusReason)
         }
 
         // Not a bound component (pragma ComponentBehavior: Bound): Qt 6.4's Loader creates it in a
