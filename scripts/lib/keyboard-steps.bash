@@ -9,6 +9,8 @@
 #   expect_request <request> <step>  what the simulated Orbel was asked
 #   networks_in_range       sets the simulated Orbel's saved and scanned networks the tests use
 #   to_tab <tab>            selects the Settings tab so named from its tab bar (one Tab stop) by Right
+#   sign_out                signs out from the tray menu (stops the test where the app does not)
+#   post_blocks <count>     gives the simulated Orbel that many blocks since the app signed in
 window_title=
 # The control that has the focus in the window: "role<TAB>name<TAB>x<TAB>y<TAB>w<TAB>h", or nothing.
 focused() { atspi focused "$window_title" 2>/dev/null || true; }
@@ -119,4 +121,28 @@ networks_in_range() {
     "scanResults": [{"signal_strength": 70, "ssid": "Home", "security_mode": "WPA2"},
     {"signal_strength": 50, "ssid": "Cafe", "security_mode": "none"},
     {"signal_strength": 45, "ssid": "Attic", "security_mode": "WPA2"}]}' >/dev/null
+}
+
+# Signs out from the tray menu, its alert answered by Return.
+sign_out() {
+  local alert
+  menu_pick "Sign Out" "Sign Out"
+  if alert=$(wait_window "Sign Out"); then
+    xdotool windowactivate --sync "$alert" key Return
+  fi
+  wait_log "Device state: connectedNotAuthenticated" || stop_at "not signed out"
+}
+
+# `$1` blocks from two countries, spread between the time the app signed in ($signed_in: the
+# protection window lists the blocks of the session) and now.
+post_blocks() {
+  private_orbel_control POST /control/state "$(/usr/bin/python3 -c '
+import datetime, json, sys
+now = datetime.datetime.now(datetime.timezone.utc)
+count = int(sys.argv[2])
+step = max(now.timestamp() - float(sys.argv[1]), 1) / (count + 1)
+print(json.dumps({"alerts": [{"code": 17, "message": "Blocked",
+    "timestamp": (now - datetime.timedelta(seconds=i * step)).strftime("%Y-%m-%dT%H:%M:%S.%fZ"),
+    "data": {"ip_address": "198.51.100.%d" % (i + 10), "country_code": "DE" if i % 2 else "NL"}}
+    for i in range(count)]}))' "$signed_in" "$1")" >/dev/null
 }

@@ -17,8 +17,19 @@
 #       role and name; exits 1 when none has
 #   tour-atspi.py listen <pid> <file>   writes what a screen reader is told by the app to <file>,
 #       one line per event as it comes, until ended: "focus", "active-descendant" or "selected",
-#       then the role and name of the object told (tab-separated); "name" when the focused
-#       object's name changed; "window" when a window of the app became the active one
+#       then the role and name of the object told (tab-separated), and after a focus the names of
+#       the named groupings, panels and dialogs it lies in, outermost first (" / " between them: the
+#       context a screen reader says as the focus enters them); "name" when the focused object's
+#       name changed; "available" or "unavailable" when a control's availability changed;
+#       "window" when a window of the app became the active one. It
+#       hears every change of state (an object shown, hidden, focused, ...), of a focused object's
+#       name and of an active descendant, the events a screen reader speaks from: <file>.heard has
+#       the time of the last one heard, and <file>.busy is there while one is being read (the app
+#       is asked about it)
+#
+# A call into the app waits up to a minute for its answer (the library's own limit, 0.8 s, gives up
+# on an app loaded by the sanitizers on two busy cores, and the listener would miss what it tells).
+import os
 import re
 import subprocess
 import sys
@@ -169,41 +180,73 @@ def click(pid, title, name, lowest_within=None):
 
 
 ROWS = ("list item", "table row")
+# What a screen reader says as the focus enters it, where it is named.
+CONTEXTS = ("panel", "grouping", "dialog", "alert")
+
+
+def words(node):
+    return (node.get_name() or "").replace("\n", " ")
+
+
+def context(node):
+    """The names of the named groupings, panels and dialogs `node` lies in, outermost first."""
+    names = []
+    node = node.get_parent()
+    while node is not None and node.get_role_name() not in ("frame", "window", "application"):
+        if node.get_role_name() in CONTEXTS and words(node):
+            names.insert(0, words(node))
+        node = node.get_parent()
+    return " / ".join(names)
 
 
 def listen(pid, out):
     """Writes the events a screen reader speaks from, those of the app `pid`, to the file `out`."""
-    # What each event is told of (its role and name) is asked of the app, which may take seconds to
-    # answer on a loaded machine: within libatspi's own bound (0.8 s) the event was lost.
-    Atspi.set_timeout(30000, 60000)
+    heard, busy = out + ".heard", out + ".busy"
+    # The object told focused last: a change of its name is told (known without asking the app,
+    # which a busy app answers late).
+    focused = [None]
 
     def told(event):
+        kind, node, more = None, event.source, ()
+        if event.type == "object:state-changed:focused" and event.detail1 == 1:
+            kind = "focus"
+        elif event.type == "object:state-changed:selected" and event.detail1 == 1:
+            kind = "selected"
+        elif event.type == "window:activate":
+            kind = "window"
+        elif event.type == "object:active-descendant-changed":
+            kind, node = "active-descendant", event.any_data
+        elif event.type == "object:property-change:accessible-name" and focused[0] is not None:
+            kind = "name"
+        elif event.type == "object:state-changed:sensitive":
+            kind = "available" if event.detail1 == 1 else "unavailable"
+        if kind is None or node is None or event.source.get_process_id() != pid:
+            return
+        if kind == "name" and node != focused[0]:
+            return
+        if kind == "focus":
+            focused[0] = node
+            more = (context(node),)
+        return "\t".join((kind, node.get_role_name(), words(node)) + more)
+
+    def heard_one(event):
+        open(busy, "w").close()
         try:
-            if event.source.get_process_id() != pid:
-                return
-            kind, node = None, event.source
-            if event.type == "object:state-changed:focused" and event.detail1 == 1:
-                kind = "focus"
-            elif event.type == "object:state-changed:selected" and event.detail1 == 1:
-                kind = "selected"
-            elif event.type == "window:activate":
-                kind = "window"
-            elif event.type == "object:active-descendant-changed":
-                kind, node = "active-descendant", event.any_data
-            elif event.type == "object:property-change:accessible-name" and \
-                    node.get_state_set().contains(Atspi.StateType.FOCUSED):
-                kind = "name"
-            if kind and node is not None:
-                line = "\t".join((kind, node.get_role_name(), (node.get_name() or "").replace("\n", " ")))
+            line = told(event)
+            if line:
                 with open(out, "a", encoding="utf-8") as file:
                     print(line, file=file)
         except gi.repository.GLib.Error:
             pass  # an object gone meanwhile
+        finally:
+            open(heard, "a").close()
+            os.utime(heard)
+            os.remove(busy)
 
-    listener = Atspi.EventListener.new(told)
-    for kind in ("object:state-changed:focused", "object:state-changed:selected",
-                 "object:active-descendant-changed", "object:property-change:accessible-name",
-                 "window:activate"):
+    listener = Atspi.EventListener.new(heard_one)
+    # Qt sends every change of state once any is listened to.
+    for kind in ("object:state-changed", "object:active-descendant-changed",
+                 "object:property-change:accessible-name", "window:activate"):
         listener.register(kind)
     with open(out, "a", encoding="utf-8") as file:
         print("listening", file=file)
@@ -215,6 +258,7 @@ def main():
     if len(args) < 3:
         fail("usage: click|state|names|focused|listen <pid> <window title or file> ...")
     Atspi.init()
+    Atspi.set_timeout(60000, 60000)
     command, pid, title = args[0], int(args[1]), args[2]
     if command == "listen":
         listen(pid, title)

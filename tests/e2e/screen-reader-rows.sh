@@ -5,7 +5,9 @@
 # name) is recorded from the accessibility bus (scripts/lib/tour-atspi.py listen). Each scene Tabs
 # to a list and presses keys in it: the row landed on by Tab and by each key must be told, as a list
 # item or table row with the row's words (its name and what it shows), and where the focus rests
-# after each key (the list and its current row) must have a name. The scenes, in the order they are
+# after each key (the list and its current row) must have a name. Each key is pressed once the
+# listener has heard nothing for a moment (what the app told before, as a table's rows arrive, is
+# not taken for the key's), and what it tells is waited for. The scenes, in the order they are
 # played (scenes): Settings' interface and Wi-Fi lists, the Known Networks sheet's list, the
 # Computers tab's table, Discovery's list, Threat Protection's table and the first run's network
 # page. Pictures of each scene go to <build folder>/screenshots/screen-reader-rows/.
@@ -17,41 +19,33 @@ cd "$(dirname "$0")/../.."
 
 source scripts/lib/app-test.bash
 source scripts/lib/keyboard-steps.bash
+source scripts/lib/screen-reader-steps.bash
 app_test_begin "$1" screen-reader-rows
 
 # --- what was told ---------------------------------------------------------------------------------
-told=$work/told
-told_count() { wc -l <"$told"; }
-# The events told after the first `$1` lines.
-told_since() { tail -n +"$(($1 + 1))" "$told"; }
-# The name of the last row told after line `$1` whose name matches `$2` (a regular expression
-# matching the whole name) and differs from `$3`; fails when there is none. The marks that set an
-# outside text apart from the app's own (first strong isolate, pop) are not said: left out.
+# The name of the last row told (focused, the active descendant or selected) after line `$1` whose
+# name matches `$2` (a regular expression matching the whole name) and differs from `$3`; fails when
+# there is none.
 row_told() {
   local name
-  name=$(told_since "$1" | awk -F'\t' '$1 != "name" && ($2 == "list item" || $2 == "table row") { print $3 }' |
-    sed 's/\xe2\x81\xa8//g; s/\xe2\x81\xa9//g' |
+  name=$(told_said "$1" | awk -F'\t' '($1 == "focus" || $1 == "active-descendant" || $1 == "selected") &&
+      ($2 == "list item" || $2 == "table row") { print $3 }' |
     grep -E -x -- "$2" | grep -F -x -v -- "${3:-$'\x01'}" | tail -n 1) || return 1
   [[ -n $name ]] && echo "$name"
 }
-# Fails the step `$1` when the focus rests on a control without a name, or on a nameless row.
-expect_named_stop() {
-  local role name row_role row_name
-  IFS=$'\t' read -r role name _ _ _ _ row_role row_name < <(focused; echo)
-  [[ -n $role && -z $name ]] && fail "$1: the focus rests on a $role without a name"
-  [[ -n $row_role && -z $row_name ]] && fail "$1: the focus rests on a $row_role without a name"
-  return 0
-}
-told_lines() { told_since "$1" | sed 's/\t/ /g; s/^/    /'; }
 
 # --- a scene: the list reached by Tab, then keys in it -----------------------------------------------
 # play <step> <list's name> <rows' words> <keys...>: Tabs to the list named so in the active
-# window; the row it lands on and the row each key moves to must be told, in words matching the
-# pattern, each key's row other than the one before.
+# window (where the window or page opened with the focus on it, what was told since the scene
+# began counts); the row it lands on and the row each key moves to must be told, in words matching
+# the pattern, each key's row other than the one before. Each key is pressed once the listener is
+# quiet.
 play() {
   local what=$1 list=$2 words=$3 key row previous="" mark
   shift 3
+  wait_quiet
   mark=$(told_count)
+  focus_named "$list" && mark=$scene_mark
   if ! tab_to "$list" "$what: the list"; then
     return 0
   fi
@@ -63,6 +57,7 @@ play() {
     expect_named_stop "$what: Tab"
     previous=$row
     for key in "$@"; do
+      wait_quiet
       mark=$(told_count)
       press "$key"
       if ! row=$(wait_until_told "$mark" "$words" "$previous"); then
@@ -75,14 +70,7 @@ play() {
     done
   fi
 }
-wait_until_told() {
-  local deadline=$((SECONDS + 30)) row
-  until row=$(row_told "$@"); do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-  echo "$row"
-}
+wait_until_told() { wait_until 30 row_told "$@"; }
 
 # --- the scenes ------------------------------------------------------------------------------------
 # Each opens its window, sheet or page, plays its list, and leaves the app as the next expects.
@@ -114,15 +102,7 @@ discovery() {
   close_window "^Settings$"
 }
 blocked_addresses() {
-  # Five blocks since the app signed in (the table lists those of the session).
-  private_orbel_control POST /control/state "$(/usr/bin/python3 -c '
-import datetime, json, sys
-now = datetime.datetime.now(datetime.timezone.utc)
-step = max(now.timestamp() - float(sys.argv[1]), 1) / 6
-print(json.dumps({"alerts": [{"code": 17, "message": "Blocked",
-    "timestamp": (now - datetime.timedelta(seconds=i * step)).strftime("%Y-%m-%dT%H:%M:%S.%fZ"),
-    "data": {"ip_address": "198.51.100.%d" % (i + 10), "country_code": "DE" if i % 2 else "NL"}}
-    for i in range(5)]}))' "$signed_in")" >/dev/null
+  post_blocks 5
   menu_pick "Threat Protection" "the protection window"
   activate "Threat Protection" || return 0
   play "threat protection table" "Blocked addresses" "198\.51\.100\.[0-9]+, .+, .+" Down Down End Home
@@ -170,11 +150,7 @@ told_quiet_for_a_second() {
 # Whether a control named `$2` was told as focused after the first `$1` lines.
 told_focus_on() { told_since "$1" | awk -F'\t' -v name="$2" '$1 == "focus" && $3 == name { found = 1 } END { exit !found }'; }
 first_run() {
-  menu_pick "Sign Out" "Sign Out"
-  if alert=$(wait_window "Sign Out"); then
-    xdotool windowactivate --sync "$alert" key Return
-  fi
-  wait_log "Device state: connectedNotAuthenticated" || stop_at "not signed out"
+  sign_out
   activate "^Yorv Setup$" || return 0
   tab_to "Get Started" "the introduction's button" && press Return
   expect_shown Continue || fail "Return on \"Get Started\" did not show the network page"
@@ -194,15 +170,13 @@ for number, name, system in ((2, "Atelier", "Linux 6.6"), (3, "Studio", "Linux 6
                       custom=name, operating_system=system))
 print(json.dumps({"users": users}))')" >/dev/null
 tour_app_start "$app" "$probe_plugins"
-: >"$told"
-DBUS_SESSION_BUS_ADDRESS=$(cat "$work/session-bus") /usr/bin/python3 scripts/lib/tour-atspi.py listen "$app_pid" "$told" &
-listener=$!
-trap 'kill "$listener" 2>/dev/null || true; app_test_cleanup' EXIT
-wait_until 30 grep -q -x listening "$told" || stop_at "the accessibility bus's events could not be listened to"
+listener_start
 wait_log "Device state: connectedAuthenticated" || stop_at "the app did not sign in by itself"
 signed_in=$EPOCHREALTIME
 
 for scene in "${scenes[@]}"; do
+  wait_quiet
+  scene_mark=$(told_count)
   "$scene"
 done
 cp "$told" "$pictures/told.log"

@@ -554,7 +554,8 @@ private slots:
     }
 
     // A screen reader names the security picker by its label and reads the chosen type as its
-    // value (Qt names a combo box by its chosen item), and the fields by their labels.
+    // value (Qt names a combo box by its chosen item), and the fields by their labels; the password
+    // field, named by its placeholder, does not say it again as its description.
     void hiddenDialogNamesItsFieldsByTheirLabels() {
         auto dialog = hiddenDialog();
         QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(dialog->securityTypePicker());
@@ -566,6 +567,9 @@ private slots:
         QCOMPARE(picker->child(0)->object(), dialog->securityTypePicker()->view());
         QCOMPARE(QAccessible::queryAccessibleInterface(dialog->networkNameField())->text(QAccessible::Name),
                  QStringLiteral("Network name:"));
+        QAccessibleInterface* password = QAccessible::queryAccessibleInterface(dialog->passwordField());
+        QCOMPARE(password->text(QAccessible::Name), QStringLiteral("Password"));
+        QCOMPARE(password->text(QAccessible::Description), QStringLiteral("Minimum 8 characters"));
     }
 
     // The name first; Tab goes name, security, password as drawn (not to Cancel before the

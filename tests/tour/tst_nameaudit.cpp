@@ -1,7 +1,8 @@
 // The tour's name audit: a control or dialog a screen reader cannot name is found (a symbol-only
 // button, a field without a label, a sheet without a title, a password field whose name Qt Quick
 // hides), one with a name, a label or text is not, nor a hidden one; so are two controls of one
-// window or dialog with one name, a combo box named by its value, and a control whose accessible
+// window or dialog with one name, a combo box named by its value, a field that says its name again
+// as its description, and a control whose accessible
 // state says enabled while it is disabled; and a row the keyboard lands on (of the kit's keyboard
 // list, of a list view or table view that is a Tab stop) without a list item's or table row's
 // role or without a name is found, a row with both is not, nor a hidden one or one of a list the
@@ -104,7 +105,8 @@ ApplicationWindow {
             Button { required property string modelData; objectName: "namedDetails"; Accessible.name: "Details of " + modelData }
         }
         TextField { objectName: "password"; Accessible.name: "Password"; echoMode: TextInput.Password }
-        TextField { objectName: "networkName"; Accessible.name: "Network Name" }
+        TextField { objectName: "networkName"; Accessible.name: "Network Name"; placeholderText: "Home" }
+        TextField { objectName: "email"; Accessible.name: "E-mail Address"; placeholderText: "E-mail Address" }
         Button { objectName: "hiddenAndDisabled"; visible: false; enabled: false }
     }
     Popup {
@@ -146,7 +148,13 @@ ApplicationWindow {
         QCOMPARE(details.size(), 1);
         QVERIFY2(details[0].startsWith(QStringLiteral("2 controls share the name \"Details\": button ")),
                  qPrintable(details[0]));
-        QCOMPARE(found.size(), 4);
+        const QStringList email = about(found, QStringLiteral("\"email\""));
+        QCOMPARE(email.size(), 1);
+        QVERIFY2(email[0].startsWith(QStringLiteral("text field ")) &&
+                     email[0].endsWith(
+                         QStringLiteral(" says its name \"E-mail Address\" again as its description")),
+                 qPrintable(email[0]));
+        QCOMPARE(found.size(), 5);
         QAccessible::setActive(false);
     }
 

@@ -33,6 +33,8 @@ JoinDialog::JoinDialog(JoinDialogTimings timings, QWidget* parent)
     passwordField_->setObjectName(QStringLiteral("passwordField"));
     passwordField_->setPlaceholderText(QStringLiteral("Password"));
     passwordField_->setAccessibleName(QStringLiteral("Password")); // no label beside it to name it
+    // Said after the name (Qt would say the placeholder, the name again): what the field takes.
+    passwordField_->setAccessibleDescription(QStringLiteral("Minimum 8 characters"));
     showPasswordCheckbox_->setObjectName(QStringLiteral("showPasswordCheckbox"));
     busyIndicator_->setObjectName(QStringLiteral("busyIndicator"));
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));

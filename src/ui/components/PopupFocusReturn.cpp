@@ -1,12 +1,12 @@
 #include "PopupFocusReturn.h"
 
+#include "FirstFocus.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
 
 namespace {
 constexpr qsizetype kKept = 32;
-// Enough for the controls of any popup of the screens.
-constexpr int kChainLimit = 500;
 
 // The frame of the popup that shows `item` (the popup's own item), or none.
 const QQuickItem* popupOf(const QQuickItem* item) {
@@ -16,15 +16,6 @@ const QQuickItem* popupOf(const QQuickItem* item) {
         }
     }
     return nullptr;
-}
-
-bool within(const QQuickItem* item, const QQuickItem* ancestor) {
-    for (; item; item = item->parentItem()) {
-        if (item == ancestor) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // The focus scope around `item` that is a Tab stop and hands the focus on to what it holds (a list
@@ -47,21 +38,6 @@ bool bare(const QQuickItem& item) {
     return &item == window->contentItem() || item.inherits("QQuickPopupItem") ||
            (window->contentItem() && &item == window->contentItem()->parentItem()) ||
            (popup && !item.activeFocusOnTab() && !handingStop(item, popup));
-}
-
-// The popup's first control in the Tab order, or none.
-QQuickItem* firstControl(QQuickItem& popup) {
-    QQuickItem* next = &popup;
-    for (int step = 0; step < kChainLimit; ++step) {
-        next = next->nextItemInFocusChain(true);
-        if (!next || next == &popup) {
-            return nullptr;
-        }
-        if (within(next, &popup) && next->isVisible() && next->isEnabled()) {
-            return next;
-        }
-    }
-    return nullptr;
 }
 } // namespace
 
@@ -136,7 +112,7 @@ bool PopupFocusReturn::focusIn(QQuickItem& item, Qt::FocusReason reason) {
         return true;
     }
     auto* popup = const_cast<QQuickItem*>(popupOf(&item));
-    QQuickItem* control = popup ? firstControl(*popup) : nullptr;
+    QQuickItem* control = popup ? FirstFocus::firstControl(*popup) : nullptr;
     if (!control) {
         return false;
     }

@@ -38,9 +38,29 @@ public:
                 return item()->property("displayText").toString();
             }
         }
+        // A field's placeholder, which Qt gives as its description, is its name too where it
+        // names the field: said once.
+        if (type == QAccessible::Description) {
+            const QString description = QAccessibleQuickItem::text(type);
+            return description == text(QAccessible::Name) ? QString() : description;
+        }
         return QAccessibleQuickItem::text(type);
     }
 };
+
+// Each change of the item's availability (its own enabled, or its container's) is told as it
+// happens, as Qt's widgets tell theirs: a screen reader keeps the states it last read.
+void tellAvailability(QQuickItem* item) {
+    QObject::connect(item, &QQuickItem::enabledChanged, item, [item] {
+        if (!QAccessible::isActive()) {
+            return;
+        }
+        QAccessible::State changed;
+        changed.disabled = true;
+        QAccessibleStateChangeEvent event(item, changed);
+        QAccessible::updateAccessibility(&event);
+    });
+}
 
 // Asked after Qt's own factories have passed over the item's more particular classes, as Qt's
 // own is for a plain item: every accessible item gets the mended interface.
@@ -52,6 +72,7 @@ QAccessibleInterface* accessibleQuickItem(const QString& className, QObject* obj
     if (!item || !QQuickItemPrivate::get(item)->isAccessible) {
         return nullptr;
     }
+    tellAvailability(item);
     return new AccessibleQuickItem(item);
 }
 } // namespace

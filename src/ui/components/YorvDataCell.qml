@@ -3,11 +3,11 @@ import QtQuick.Layouts
 import Yorv
 
 // A title at the left and a value at the right ("No Data" when there is none), the value (outside
-// text) on one line, isolated and elided in the middle. A click on the value (a Tab stop: Space or
-// Return too) copies the value as it came (without the isolates) to the clipboard and shows
-// "Copied" in its place until copiedDuration after the first click of a burst: every click
-// schedules its own reset, and the first reset to come hides the confirmation. Children are
-// accessories right of the value.
+// text) on one line, isolated and elided in the middle. A click on the value (a Tab stop named by
+// what it copies, "Copy Public IP 10.0.0.1": Space or Return too) copies the value as it came
+// (without the isolates) to the clipboard and shows "Copied" in its place until copiedDuration
+// after the first click of a burst: every click schedules its own reset, and the first reset to
+// come hides the confirmation. Children are accessories right of the value.
 // The value takes what it needs up to half the row; the title the rest. The implicit width never
 // depends on the width the row was given, so a layout that sizes the row from it settles at once
 // (bound to its own width, the row looped in polish and stayed elided as first laid out).
@@ -146,7 +146,8 @@ Item {
             // From the keyboard: a Tab stop, Space or Return copies.
             activeFocusOnTab: true
             Accessible.role: Accessible.Button
-            Accessible.name: toolTip.text
+            Accessible.name: StringTable.format("Localizable", "Copy %@", "Copy %1",
+                                                (cell.title !== "" ? cell.title + " " : "") + cell.drawnValue)
             Accessible.onPressAction: cell.copy()
             Keys.onPressed: event => {
                 if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {

@@ -2,10 +2,10 @@ import QtQuick
 import Yorv
 
 // A list view of rows that is one Tab stop: the row keys (RowKeys) move its current row, Space and
-// Return act on it (activated(row)); taking the focus, it starts at the first row in sight. The
-// view hands the keyboard's focus to its current row, which draws it and is told to a screen
-// reader as it takes it (each row declares its role, Accessible.ListItem or Accessible.Row, and
-// its words); RowTelling keeps the row in sight.
+// Return act on it (activated(row)); with the focus and no current row, it takes the first row in
+// sight. The view hands the keyboard's focus to its current row, which draws it and is told to a
+// screen reader as it takes it (each row declares its role, Accessible.ListItem or Accessible.Row,
+// and its words); RowTelling keeps the row in sight.
 ListView {
     id: view
 
@@ -14,10 +14,14 @@ ListView {
     activeFocusOnTab: true
     currentIndex: -1
     Keys.forwardTo: [rowKeys]
-    onActiveFocusChanged: {
+    // With the focus and no current row (taking the focus, or rows arriving after it took it, as
+    // when a window opens with the focus on the list): the first row in sight.
+    function takeCurrentRow() {
         if (activeFocus && currentIndex < 0 && count > 0)
             currentIndex = Math.max(0, indexAt(0, contentY + 1));
     }
+    onActiveFocusChanged: takeCurrentRow()
+    onCountChanged: takeCurrentRow()
 
     RowKeys {
         id: rowKeys

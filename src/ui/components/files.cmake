@@ -3,6 +3,7 @@ list(APPEND ORBEL_UI_SOURCES
   components/CommonStrings.h components/CommonStrings.cpp
   components/ConnectedNetworkNotifier.h components/ConnectedNetworkNotifier.cpp
   components/ControlPalette.h components/ControlPalette.cpp
+  components/FirstFocus.h components/FirstFocus.cpp
   components/FocusReveal.h components/FocusReveal.cpp
   components/KeyboardFocus.h components/KeyboardFocus.cpp
   components/OutsideTextQml.h components/OutsideTextQml.cpp

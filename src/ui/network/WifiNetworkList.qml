@@ -12,6 +12,8 @@ Item {
 
     required property NetworksViewModel model
     readonly property bool isHovering: hover.hovered
+    readonly property bool hasNetworks: model.connectedNetworks.count + model.knownNetworksList.count
+                                        + model.availableNetworks.count + model.weakNetworks.count > 0
 
     implicitWidth: sections.implicitWidth
     implicitHeight: sections.implicitHeight
@@ -20,14 +22,15 @@ Item {
         id: hover
     }
 
-    // One Tab stop over every category, laid over them: the arrow keys move among the rows, Space
-    // or Return joins (as a click does), the menu key opens a row's menu.
+    // One Tab stop over every category, laid over them (none without a network): the arrow keys
+    // move among the rows, Space or Return joins (as a click does), the menu key opens a row's menu.
     YorvKeyboardList {
         id: rowKeys
 
         objectName: "networkKeys"
         anchors.fill: parent
         rowsRoot: sections
+        activeFocusOnTab: list.hasNetworks
         Accessible.name: qsTr("Wi-Fi networks")
         onActivated: row => row.clicked()
         onMenuRequested: row => row.popupMenu()

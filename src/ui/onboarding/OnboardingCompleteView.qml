@@ -9,6 +9,7 @@ FocusScope {
 
     required property OnboardingViewModel model
     readonly property string stringsFileName: "OnboardingComplete"
+    readonly property string title: StringTable.text(stringsFileName, "title")
 
     Keys.onReturnPressed: model.complete()
     Keys.onEnterPressed: model.complete()
@@ -22,7 +23,7 @@ FocusScope {
 
         OnboardingPageHeaderView {
             Layout.fillWidth: true
-            titleText: StringTable.text(page.stringsFileName, "title")
+            titleText: page.title
             bodyText: StringTable.text(page.stringsFileName, "body")
 
             Item {

@@ -3,12 +3,16 @@ import QtQuick.Layouts
 import Yorv
 
 // The first page: artwork of the attached Orbel (chosen from the configuration known when the page
-// is built; "Error" without one) and "Get Started", which moves to the network page.
+// is built; "Error" without one) and "Get Started", which moves to the network page. Its title is
+// the artwork's (the kind of Orbel).
 Item {
     id: page
 
     required property OnboardingViewModel model
     readonly property string artwork: model !== null ? model.introductionArtwork() : ""
+    readonly property string title: artwork === "" ? StringTable.text("Localizable", "Error")
+        : StringTable.text("Localizable", artwork === "endpoint" ? "Endpoint" : "Gateway") + " "
+          + StringTable.text("Localizable", "Orbel")
 
     ColumnLayout {
         anchors.fill: parent
@@ -21,7 +25,7 @@ Item {
             objectName: "errorText"
             visible: page.artwork === ""
             Layout.alignment: Qt.AlignHCenter
-            text: StringTable.text("Localizable", "Error")
+            text: page.title
             font: YorvStyle.title2
         }
 

@@ -11,6 +11,7 @@ Item {
 
     required property OnboardingViewModel model
     readonly property string stringsFileName: "OBNetwork"
+    readonly property string title: StringTable.text(stringsFileName, "authenticationTitle")
     // Made once, when the page is built, and kept when the model goes; owned by the page.
     readonly property NetworksViewModel networksModel: model !== null
                                                        ? model.makeNetworksViewModel(page) as NetworksViewModel
@@ -38,7 +39,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.leftMargin: 28
                     Layout.rightMargin: 28
-                    titleText: StringTable.text(page.stringsFileName, "authenticationTitle")
+                    titleText: page.title
                     bodyText: StringTable.text(page.stringsFileName,
                                                page.isConnected ? "connectedBody" : "notConnectedBody")
 

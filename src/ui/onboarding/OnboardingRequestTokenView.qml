@@ -12,6 +12,8 @@ FocusScope {
     required property OnboardingViewModel model
     readonly property string stringsFileName: "OBRequestTokenAuthentication"
     readonly property bool canSend: model.isEmailValid && !model.isSendingCode
+    readonly property string title: key(model.isSendingCode ? "loadingTitle"
+                                        : model.hasSendCodeError ? "errorTitle" : "defaultTitle")
 
     function key(name) {
         return StringTable.text(stringsFileName, name);
@@ -49,8 +51,7 @@ FocusScope {
                 Layout.fillWidth: true
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
-                titleText: page.key(page.model.isSendingCode ? "loadingTitle"
-                                    : page.model.hasSendCodeError ? "errorTitle" : "defaultTitle")
+                titleText: page.title
                 bodyText: page.model.isSendingCode ? page.key("loadingBody")
                           : page.model.hasSendCodeError ? page.model.sendCodeErrorMessage : page.key("defaultBody")
 

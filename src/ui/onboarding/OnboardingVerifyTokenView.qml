@@ -17,6 +17,7 @@ FocusScope {
     property bool termsOfServiceAccepted: true
     readonly property bool canVerify: termsOfServiceAccepted && model.isCodeValid && !model.isVerifyingCode
     readonly property bool failed: model.hasVerifyCodeError && !model.isVerifyingCode
+    readonly property string title: key(model.isVerifyingCode ? "loadingTitle" : failed ? "errorTitle" : "defaultTitle")
 
     function key(name) {
         return StringTable.text(stringsFileName, name);
@@ -54,8 +55,7 @@ FocusScope {
                 Layout.fillWidth: true
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
-                titleText: page.key(page.model.isVerifyingCode ? "loadingTitle"
-                                    : page.failed ? "errorTitle" : "defaultTitle")
+                titleText: page.title
                 bodyText: page.model.isVerifyingCode ? page.key("loadingBody")
                           : page.failed ? page.model.verifyCodeErrorMessage
                           : StringTable.format(page.stringsFileName, "defaultBody", "%1", page.model.email)

@@ -4,8 +4,10 @@ import Yorv
 
 // The onboarding window's root: the fixed header above the page on screen. Each page change
 // builds a new page, which slides in from the trailing side on a forward move (the old one leaves
-// to the leading side) and the other way round on a back move. The captive-portal alert shows
-// over any page while the view model reports a portal.
+// to the leading side) and the other way round on a back move, and gives the keyboard's focus to
+// its first control (the page itself where it has none). A page is a grouping named by its title,
+// so that the focus that enters it is told with the title. The captive-portal alert shows over any
+// page while the view model reports a portal.
 FocusScope {
     id: root
 
@@ -50,12 +52,22 @@ FocusScope {
             x: currentSlot ? (fromRight ? width : -width) : 0,
             slideDuration: slideDuration
         });
-        pageComponent(page).createObject(slot, { model: root.model });
-        slot.focus = true;
+        const made = pageComponent(page).createObject(slot, { model: root.model });
+        slot.title = Qt.binding(() => made.title);
         slot.x = 0;
         currentSlot = slot;
+        focusPage();
     }
 
+    // The page's first control takes the focus, else the page; once the view is in its window.
+    function focusPage() {
+        if (hostWindow !== null && !FirstFocus.give(currentSlot))
+            currentSlot.forceActiveFocus();
+    }
+
+    readonly property var hostWindow: root.Window.window
+
+    onHostWindowChanged: if (currentSlot) focusPage()
     Component.onCompleted: showPage(model.currentPage)
 
     Connections {
@@ -100,9 +112,12 @@ FocusScope {
             id: slot
 
             required property int slideDuration
+            property string title
 
             width: parent.width
             height: parent.height
+            Accessible.role: Accessible.Grouping
+            Accessible.name: slot.title
 
             Behavior on x {
                 NumberAnimation { duration: slot.slideDuration; easing.type: Easing.OutCubic }
@@ -132,7 +147,6 @@ FocusScope {
         OnboardingRequestTokenView {
             objectName: "requestTokenPage"
             anchors.fill: parent
-            focus: true
         }
     }
     Component {
@@ -141,7 +155,6 @@ FocusScope {
         OnboardingVerifyTokenView {
             objectName: "verifyTokenPage"
             anchors.fill: parent
-            focus: true
         }
     }
     Component {
@@ -150,7 +163,6 @@ FocusScope {
         OnboardingCompleteView {
             objectName: "completePage"
             anchors.fill: parent
-            focus: true
         }
     }
 

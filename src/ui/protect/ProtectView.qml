@@ -3,8 +3,8 @@ import QtQuick.Window
 import Yorv
 
 // The protection window's content: "Loading..." until the first refresh has ended, then the
-// dashboard. Refreshes when shown and when its window becomes active; regroups (without a
-// fetch) when the application becomes active.
+// dashboard, with the focus on its first control. Refreshes when shown and when its window becomes
+// active; regroups (without a fetch) when the application becomes active.
 Item {
     id: root
 
@@ -49,6 +49,10 @@ Item {
             active: !root.model.isFirstLoad && root.windowShown
             asynchronous: true
             sourceComponent: dashboard
+            // The window opens with the focus on the dashboard's first control (the table of blocks),
+            // as a window's own focus: where the window is smaller than its content, the content
+            // is not scrolled to it.
+            onLoaded: FirstFocus.give(item, Qt.ActiveWindowFocusReason)
         }
 
         // Not a bound component (pragma ComponentBehavior: Bound): Qt 6.4's Loader creates it in a

@@ -216,7 +216,11 @@ bool SettingsTabViewController::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Alt) {
             altKeyPressed();
         } else if (const int step = tabStep(*key)) {
+            const int from = currentIndex_;
             selectNeighbour(step);
+            if (currentIndex_ != from) {
+                emit steppedByKey();
+            }
             return true;
         }
         break;

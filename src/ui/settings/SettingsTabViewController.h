@@ -62,7 +62,8 @@ public:
     void setShown(bool shown);
     bool isShown() const { return shown_; }
     // Follows the window: its visibility, an Alt press (also one held when the window is
-    // activated), and the keys that change tabs (Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown/PageUp).
+    // activated), and the keys that change tabs (Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown/PageUp;
+    // steppedByKey() follows the change they make, wherever the focus was).
     void watchWindow(QWindow* window);
 
     QList<SettingsTabKind> tabKinds() const;
@@ -82,6 +83,8 @@ signals:
     void tabsChanged();
     void currentIndexChanged();
     void pageContainerChanged();
+    // One of the keys that change tabs selected another tab.
+    void steppedByKey();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,11 +7,15 @@ import Yorv
 // The settings window: the tab bar over the selected tab's page. The tabs and their pages are the
 // controller's; this view only shows them. The tab bar is one Tab stop, the selected tab, where
 // Left and Right select the tab before or after it, as a desktop's tab bars do; the focus follows
-// the selection while a tab has it (Ctrl+Tab included).
+// the selection while a tab has it, and goes to the tab that Ctrl+Tab and its kin select, also
+// from inside a page. The window opens with the focus on the selected tab.
 Rectangle {
     id: view
 
     required property SettingsTabViewController controller
+    readonly property var hostWindow: view.Window.window
+
+    onHostWindowChanged: if (hostWindow !== null) FirstFocus.give(tabBar)
 
     color: YorvStyle.palette.window
 
@@ -127,6 +131,9 @@ Rectangle {
         target: view.controller
         function onCurrentIndexChanged() {
             tabBar.currentIndex = view.controller.currentIndex;
+        }
+        function onSteppedByKey() {
+            tabBar.currentItem?.forceActiveFocus(Qt.TabFocusReason);
         }
     }
 

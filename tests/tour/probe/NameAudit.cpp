@@ -200,6 +200,10 @@ struct Audit {
             } else {
                 named[scope][name] << node;
             }
+            if (!name.isEmpty() && name == node->text(QAccessible::Description).trimmed()) {
+                found << describe(node) +
+                             QStringLiteral(" says its name \"%1\" again as its description").arg(name);
+            }
             if (role == QAccessible::ComboBox && name == node->text(QAccessible::Value).trimmed()) {
                 found << describe(node) +
                              QStringLiteral(" is named by its value \"%1\", not by its label").arg(name);

@@ -12,6 +12,7 @@
 #include <QCommandLineParser>
 #include <QFont>
 #include <QQmlEngine>
+#include <QStyleHints>
 #include <QTextStream>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
         parser.showHelp(2);
     }
     UiEngine::useFusionStyle();
+    // A focused field's text cursor steady, not blinking by the wall clock (a picture would show
+    // it or not by the machine's speed).
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
     QGuiApplication::setPalette(appearanceName == QStringLiteral("dark") ? GalleryPalettes::dark()
                                                                          : GalleryPalettes::light());
 

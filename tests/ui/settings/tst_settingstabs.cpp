@@ -1,6 +1,7 @@
 // The settings window's tabs: which tabs each device state shows, the bare Networks slot without a
 // configuration, the Discovery tab under the Alt key, rebuilds (new pages, none while hidden), the
 // listener's life and the tab bar's keys.
+#include "AccessibleFocusLog.h"
 #include "ComputersViewModel.h"
 #include "DeviceViewModel.h"
 #include "FakeDeviceManager.h"
@@ -339,6 +340,58 @@ private slots:
         QCOMPARE(controller->currentIndex(), 0);
         QTRY_VERIFY(general->hasActiveFocus());
         QVERIFY(general->property("visualFocus").toBool());
+    }
+
+    // The window opens with the focus on the selected tab (no ring: not from the keyboard).
+    void opensWithTheFocusOnTheSelectedTab() {
+        QQuickWindow window;
+        QVERIFY(settingsIn(window));
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QQuickItem* general = shownItem(window.contentItem(), QStringLiteral("tab_General"));
+        QVERIFY(general);
+        QTRY_VERIFY(general->hasActiveFocus());
+        QVERIFY(!general->property("visualFocus").toBool());
+    }
+
+    // The keys that change tabs, pressed with the focus inside a page, select the next or previous
+    // tab and take the focus to it, with a ring (from the keyboard).
+    void tabKeysInsideAPageTakeTheFocusToTheTab() {
+        QQuickWindow window;
+        auto* controller = settingsIn(window);
+        QVERIFY(controller);
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QQuickItem* general = shownItem(window.contentItem(), QStringLiteral("tab_General"));
+        QQuickItem* manage = shownItem(window.contentItem(), QStringLiteral("tab_Manage"));
+        QVERIFY(general && manage);
+        const auto inPage = [&window, controller](int index) {
+            for (QQuickItem* item = window.activeFocusItem(); item; item = item->parentItem()) {
+                if (item == controller->page(index)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        general->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QTRY_VERIFY(inPage(0));
+        AccessibleFocusLog told;
+        told.start();
+        QTest::keyClick(&window, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(controller->currentIndex(), 1);
+        QTRY_VERIFY(manage->hasActiveFocus());
+        QVERIFY(manage->property("visualFocus").toBool());
+        QCoreApplication::processEvents();
+        QCOMPARE(told.stops(), QStringList{QStringLiteral("PageTab 'Manage'")});
+        told.stop();
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QTRY_VERIFY(inPage(1));
+        QTest::keyClick(&window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(controller->currentIndex(), 0);
+        QTRY_VERIFY(general->hasActiveFocus());
     }
 
     void windowContentFollowsTheWindow() {

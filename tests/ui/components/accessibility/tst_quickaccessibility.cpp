@@ -1,8 +1,9 @@
 // What a screen reader reads of the kit's Qt Quick controls: a disabled button (or one in a
-// disabled container) says disabled, a password field keeps its label's name and never gives its
-// typed text, a sheet or an alert is named by its title, and the keyboard list's current row is
-// told as the focused list item (again only when its words change, also when a refresh makes it
-// anew).
+// disabled container) says disabled, and each change of it is told; a password field keeps its
+// label's name and never gives its typed text; a field named by its placeholder does not say it
+// again as its description; a sheet or an alert is named by its title, and the keyboard list's
+// current row is told as the focused list item (again only when its words change, also when a
+// refresh makes it anew).
 #include "UiEngine.h"
 
 #include "TestEnvironment.h"
@@ -39,6 +40,39 @@ void record(QAccessibleEvent* event) {
 int toldCount(QAccessible::Event kind, const QString& objectName) {
     return int(std::count(told.cbegin(), told.cend(), QPair(kind, objectName)));
 }
+
+// The objects whose availability (enabled) was told as changed, in order.
+QStringList availabilityTold;
+
+void recordAvailability(QAccessibleEvent* event) {
+    record(event);
+    if (event->type() == QAccessible::StateChanged &&
+        static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().disabled && event->object()) {
+        availabilityTold.append(event->object()->objectName());
+    }
+}
+
+// While it lives, a screen reader listens: what it is told is recorded, and the platform's
+// accessibility is on, as the bus's bridge turns it.
+class Listening {
+public:
+    Listening()
+        : platform_(QGuiApplicationPrivate::platformIntegration()->accessibility()) {
+        told.clear();
+        availabilityTold.clear();
+        QAccessible::installUpdateHandler(recordAvailability);
+        platform_->setActive(true);
+    }
+    ~Listening() {
+        QAccessible::installUpdateHandler(nullptr);
+        platform_->setActive(false);
+    }
+    Listening(const Listening&) = delete;
+    Listening& operator=(const Listening&) = delete;
+
+private:
+    QPlatformAccessibility* platform_;
+};
 } // namespace
 
 class TestQuickAccessibility : public QObject {
@@ -66,6 +100,7 @@ ApplicationWindow {
         YorvButton { objectName: "connect"; title: "Connect"; disabled: true }
         YorvButton { objectName: "cancel"; title: "Cancel" }
         Item {
+            objectName: "container"
             enabled: false
             width: 100; height: 30
             YorvButton { objectName: "inDisabled"; title: "Forget" }
@@ -153,6 +188,30 @@ ApplicationWindow {
         QCOMPARE(bool(button->state().disabled), disabled);
     }
 
+    // Each change is told as it happens (a screen reader keeps the states it read): the control's
+    // own and its container's, both ways; the state then read says it.
+    void availabilityChangesAreTold() {
+        QVERIFY(QGuiApplicationPrivate::platformIntegration()->accessibility());
+        Listening listening;
+        auto* container = window->findChild<QQuickItem*>(QStringLiteral("container"));
+        auto* connect = window->findChild<QQuickItem*>(QStringLiteral("connect"));
+        QAccessibleInterface* connectButton = accessible("connect");
+        QAccessibleInterface* forgetButton = accessible("inDisabled");
+        connect->setProperty("disabled", false);
+        QCOMPARE(availabilityTold, QStringList{QStringLiteral("connect")});
+        QVERIFY(!connectButton->state().disabled);
+        container->setEnabled(true);
+        QVERIFY2(availabilityTold.contains(QStringLiteral("inDisabled")),
+                 qPrintable(availabilityTold.join(u',')));
+        QVERIFY(!forgetButton->state().disabled);
+        availabilityTold.clear();
+        connect->setProperty("disabled", true);
+        container->setEnabled(false);
+        QCOMPARE(availabilityTold.count(QStringLiteral("connect")), 1);
+        QCOMPARE(availabilityTold.count(QStringLiteral("inDisabled")), 1);
+        QVERIFY(connectButton->state().disabled && forgetButton->state().disabled);
+    }
+
     void fieldsKeepTheirNames() {
         QAccessibleInterface* password = accessible("password");
         QVERIFY(password);
@@ -165,6 +224,10 @@ ApplicationWindow {
         QVERIFY(text);
         QVERIFY(!text->text(0, text->characterCount()).contains(QStringLiteral("secret")));
         QCOMPARE(accessible("name")->text(QAccessible::Name), QStringLiteral("Network Name"));
+        // Named by its placeholder: said once, not again as its description; a placeholder other
+        // than the name stays the description.
+        QCOMPARE(accessible("name")->text(QAccessible::Description), QString());
+        QCOMPARE(password->text(QAccessible::Description), QStringLiteral("Minimum 8 characters"));
     }
 
     void sheetsAreNamedByTheirTitles() {
@@ -176,12 +239,8 @@ ApplicationWindow {
     }
 
     void keyboardRowsAreToldAsTheyAreReached() {
-        told.clear();
-        QAccessible::installUpdateHandler(record);
-        // A screen reader listens: the platform's accessibility is on, as the bus's bridge turns it.
-        QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
-        QVERIFY(platform);
-        platform->setActive(true);
+        QVERIFY(QGuiApplicationPrivate::platformIntegration()->accessibility());
+        Listening listening;
         auto* scene = window->findChild<QQuickItem*>(QStringLiteral("rowScene"));
         auto* keys = window->findChild<QQuickItem*>(QStringLiteral("rowKeys"));
         // The rows are the Repeater's (not found by name from the window): the list's current one.
@@ -228,8 +287,6 @@ ApplicationWindow {
         QTest::keyClick(window, Qt::Key_Down);
         QTRY_COMPARE(toldCount(QAccessible::Focus, QStringLiteral("row:Attic")), 1);
         QVERIFY(current()->state().disabled);
-        QAccessible::installUpdateHandler(nullptr);
-        platform->setActive(false);
     }
 
     // A list view hands the focus to its current row, which Qt tells itself as it takes it: each

@@ -91,6 +91,14 @@ Item {
             compare(findChild(cell, "toolTip").text, "Copy \"" + drawn + "\"");
         }
 
+        // Named by what it copies, with its label: rows of one value are told apart.
+        function test_copyIsNamedByItsLabel() {
+            const cells = [createTemporaryObject(cellComponent, root, { title: "Local IP", value: "10.0.0.1" }),
+                           createTemporaryObject(cellComponent, root, { title: "Router IP", value: "10.0.0.1" })];
+            compare(valueArea(cells[0]).Accessible.name, "Copy Local IP \u206810.0.0.1\u2069");
+            compare(valueArea(cells[1]).Accessible.name, "Copy Router IP \u206810.0.0.1\u2069");
+        }
+
         // Two clicks half the duration apart: the confirmation ends one duration after the FIRST
         // click; a timer restarted by the second click would end it one duration after that
         // click. The duration is long enough for a loaded machine's late timers to tell the two.

@@ -63,11 +63,12 @@ Item {
             compare(findChild(row(view, "Home"), "signalText").text, "Excellent Signal");
             compare(findChild(row(view, "Far"), "signalText").text, "Terrible Signal");
             compare(row(view, ""), null, "the scan's nameless network has no row");
+            verify(findChild(view, "networkKeys").activeFocusOnTab, "the rows are a Tab stop");
             compare(NetworkDoubles.calls, ["refresh"]); // shown: refreshed once
         }
 
         // No network: the scanning indicator while a scan runs, else a line that says so, never
-        // an empty area under a text that points at a list.
+        // an empty area under a text that points at a list; and no Tab stop over no row.
         function test_noNetworks_data() {
             return [ { tag: "scanning", scanning: true }, { tag: "no scan", scanning: false } ];
         }
@@ -80,6 +81,7 @@ Item {
             compare(line.visible, !data.scanning);
             compare(line.text, "No Visible Networks");
             verify(line.height > 0 && line.width > 0);
+            verify(!findChild(view, "networkKeys").activeFocusOnTab, "no Tab stop over no row");
         }
 
         // A section without services shows no heading; the others show theirs over their rows.

@@ -292,6 +292,25 @@ Item {
             }
         }
 
+        // Each page as it comes gives the keyboard's focus to its first control, inside a grouping
+        // named by the page's title (said by a screen reader as the focus enters it).
+        function test_pageTakesTheFocusToItsFirstControl_data() {
+            return [
+                { tag: "introduction", page: 0, control: "getStartedButton", title: "Gateway Orbel" },
+                { tag: "network", page: 1, control: "continueButton", title: "Connect Your Orbel" },
+                { tag: "code request", page: 2, control: "emailField", title: "Sign In" },
+                { tag: "verification", page: 3, control: "codeField", title: "Check Your E-mail" },
+                { tag: "completion", page: 4, control: "doneButton", title: "You're All Set" }
+            ];
+        }
+        function test_pageTakesTheFocusToItsFirstControl(data) {
+            const view = makeView({ orbel: "gateway", connected: true, email: "ada@example.com" }, data.page);
+            const control = child(view, data.control);
+            tryVerify(() => control.activeFocus, 1000, data.control + " has the focus");
+            compare(view.currentSlot.Accessible.role, Accessible.Grouping);
+            compare(view.currentSlot.Accessible.name, data.title);
+        }
+
         function test_networkPage() {
             const view = makeView({}, 1);
             compare(pageBody(view), "Your Orbel is not connected to the internet yet. Choose a Wi-Fi network below, or plug it into an Ethernet network.");

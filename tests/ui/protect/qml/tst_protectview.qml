@@ -59,6 +59,29 @@ Item {
             verify(findChild(view, "dashboardBody"))
         }
 
+        // The window opens with the focus on its first control, the table, at its first row.
+        function test_opensWithTheFocusOnTheTable() {
+            const view = makeView(5, 1000)
+            loaded(view)
+            const table = findChild(view, "blockedTable")
+            tryVerify(() => table.activeFocus, 5000, "the table has the focus")
+            compare(table.currentIndex, 0)
+        }
+
+        // Opened with no blocks, the table has the focus and no row; the first block to arrive is
+        // its current row (told to a screen reader, ringed).
+        function test_firstRowArrivingWhileFocusedIsCurrent() {
+            const view = makeView(0, 1000)
+            loaded(view)
+            const table = findChild(view, "blockedTable")
+            tryVerify(() => table.activeFocus, 5000, "the table has the focus")
+            compare(table.currentIndex, -1)
+            fixture.block("DE", "198.51.100.7")
+            tryCompare(table, "count", 1)
+            tryCompare(table, "currentIndex", 0)
+            verify(table.currentItem !== null)
+        }
+
         // 16 of padding on each side: 782 leaves exactly 750 inside.
         function test_layout_data() {
             return [
