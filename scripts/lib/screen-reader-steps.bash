@@ -1,7 +1,7 @@
-# Sourced by the tests that listen to what a screen reader is told (tests/e2e/screen-reader-*.sh),
-# after keyboard-steps.bash: the listener on the accessibility bus (scripts/lib/tour-atspi.py listen)
-# and what it wrote to $told, one line per event: kind, role, name (and after a focus its context,
-# the named groupings and dialogs it lies in), tab-separated.
+# Sourced by the tests that listen to what a screen reader is told (tests/e2e/screen-reader-*.sh,
+# menu-window-keys.sh), after keyboard-steps.bash: the listener on the accessibility bus
+# (scripts/lib/tour-atspi.py listen) and what it wrote to $told, one line per event: kind, role,
+# name (and after a focus its context, the named groupings and dialogs it lies in), tab-separated.
 #   listener_start           starts listening to the app (after tour_app_start) into $work/told
 #   told_count, told_since <count>, told_lines <count>   the lines written (after the first count)
 #   wait_quiet               waits until the listener has heard nothing for a moment (before a key,

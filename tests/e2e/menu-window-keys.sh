@@ -16,19 +16,14 @@ cd "$(dirname "$0")/../.."
 
 source scripts/lib/app-test.bash
 source scripts/lib/keyboard-steps.bash
+source scripts/lib/screen-reader-steps.bash
 app_test_begin "$1" menu-window-keys
 
 # --- what was told ---------------------------------------------------------------------------------
-told=$work/told
-told_count() { wc -l <"$told"; }
-# The events told after the first `$1` lines, without the marks that set an outside text apart
-# (first strong isolate, pop), which are not said.
-told_since() { tail -n +"$(($1 + 1))" "$told" | sed 's/\xe2\x81\xa8//g; s/\xe2\x81\xa9//g'; }
-told_lines() { told_since "$1" | sed 's/\t/ /g; s/^/    /'; }
 # The name of the last row (a menu item) told focused after line `$1` other than `$2`; fails when
 # there is none.
 row_told() {
-  told_since "$1" | awk -F'\t' -v other="${2-}" '
+  told_said "$1" | awk -F'\t' -v other="${2-}" '
     $1 == "focus" && $2 == "menu item" && $3 != "" && $3 != other { name = $3 }
     END { if (name == "") exit 1; print name }'
 }
@@ -42,7 +37,7 @@ wait_row_told() {
 }
 # Whether the window "Yorv" was told as a frame after line `$1`, and a row focused after it.
 opening_told() {
-  told_since "$1" | awk -F'\t' '
+  told_said "$1" | awk -F'\t' '
     $1 == "window" && $2 == "frame" && $3 == "Yorv" { framed = 1 }
     framed && $1 == "focus" && $2 == "menu item" && $3 != "" { found = 1 }
     END { exit !found }'
@@ -50,7 +45,7 @@ opening_told() {
 # Fails the step `$2` where a focus after line `$1` went to anything but a named row.
 expect_only_rows_focused() {
   local stray
-  stray=$(told_since "$1" | awk -F'\t' '$1 == "focus" && ($2 != "menu item" || $3 == "")')
+  stray=$(told_said "$1" | awk -F'\t' '$1 == "focus" && ($2 != "menu item" || $3 == "")')
   [[ -z $stray ]] && return 0
   fail "$2: the focus went to something other than a named row:"
   sed 's/\t/ /g; s/^/    /' <<<"$stray"
@@ -85,11 +80,7 @@ tray_gone() { ! tray_runs; }
 wait_until 30 tray_gone || stop_at "trayer did not end"
 networks_in_range
 tour_app_start "$app" "$probe_plugins"
-: >"$told"
-DBUS_SESSION_BUS_ADDRESS=$(cat "$work/session-bus") /usr/bin/python3 scripts/lib/tour-atspi.py listen "$app_pid" "$told" &
-listener=$!
-trap 'kill "$listener" 2>/dev/null || true; app_test_cleanup' EXIT
-wait_until 30 grep -q -x listening "$told" || stop_at "the accessibility bus's events could not be listened to"
+listener_start
 wait_log "Device state: connectedAuthenticated" || stop_at "the app did not sign in by itself"
 wait_window "^Yorv$" >/dev/null || stop_at "no menu window without a tray"
 # Closed first, so that the window is opened as a user opens it once the app has settled.

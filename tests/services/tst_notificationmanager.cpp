@@ -30,6 +30,16 @@ DeviceUpdate stateUpdate(DeviceState::Case state) {
     return DeviceUpdate::deviceState(DeviceState(state), DeviceState(DeviceState::disconnected));
 }
 
+// A manager that knows the Orbel as signed in, with nothing posted yet.
+struct SignedInManager {
+    RecordingPoster poster;
+    NotificationManager manager{poster};
+    SignedInManager() {
+        manager.onDeviceUpdate(stateUpdate(DeviceState::connectedAuthenticated));
+        poster.posts.clear();
+    }
+};
+
 WifiNetwork network(const QString& ssid) {
     return WifiNetwork{ssid, std::nullopt, std::nullopt, std::nullopt};
 }
@@ -294,10 +304,8 @@ private slots:
     void uplinkChanges() {
         QFETCH(NetworkState, newState);
         QFETCH(NetworkState, oldState);
-        RecordingPoster poster;
-        NotificationManager manager(poster);
-        manager.onDeviceUpdate(stateUpdate(DeviceState::connectedAuthenticated));
-        poster.posts.clear();
+        SignedInManager signedIn;
+        auto& [poster, manager] = signedIn;
         manager.onNetworkUpdate(NetworkUpdate::networkState(newState, oldState));
         compareToColumns(takePost(poster));
     }
@@ -308,10 +316,8 @@ private slots:
     void resetPostsNothing() {
         QFETCH(NetworkState, newState);
         QFETCH(NetworkState, oldState);
-        RecordingPoster poster;
-        NotificationManager manager(poster);
-        manager.onDeviceUpdate(stateUpdate(DeviceState::connectedAuthenticated));
-        poster.posts.clear();
+        SignedInManager signedIn;
+        auto& [poster, manager] = signedIn;
         manager.onNetworkUpdate(NetworkUpdate::networkState(newState, oldState, NetworkUpdate::Cause::reset));
         QCOMPARE(takePost(poster), none);
     }
@@ -322,10 +328,8 @@ private slots:
     void aReadAfterFailedReadsIsToldAgainstTheUplinkBefore() {
         QFETCH(NetworkState, newState);
         QFETCH(NetworkState, oldState);
-        RecordingPoster poster;
-        NotificationManager manager(poster);
-        manager.onDeviceUpdate(stateUpdate(DeviceState::connectedAuthenticated));
-        poster.posts.clear();
+        SignedInManager signedIn;
+        auto& [poster, manager] = signedIn;
         const NetworkState unread = NetworkState::disconnected();
         manager.onNetworkUpdate(
             NetworkUpdate::networkState(unread, oldState, NetworkUpdate::Cause::failedRead));
@@ -338,20 +342,16 @@ private slots:
 
     // A network name is shown as the Orbel reports it, even when it looks like a placeholder.
     void networkNameIsShownAsItIs() {
-        RecordingPoster poster;
-        NotificationManager manager(poster);
-        manager.onDeviceUpdate(stateUpdate(DeviceState::connectedAuthenticated));
-        poster.posts.clear();
+        SignedInManager signedIn;
+        auto& [poster, manager] = signedIn;
         manager.onNetworkUpdate(NetworkUpdate::networkState(
             NetworkState::connectingFailed(network(QStringLiteral("%1 <Lab>")), QStringLiteral("%2")), {}));
         QCOMPARE(takePost(poster).body, QStringLiteral("The Orbel could not join %1 <Lab>: %2"));
     }
 
     void otherNetworkUpdatesPostNothing() {
-        RecordingPoster poster;
-        NotificationManager manager(poster);
-        manager.onDeviceUpdate(stateUpdate(DeviceState::connectedAuthenticated));
-        poster.posts.clear();
+        SignedInManager signedIn;
+        auto& [poster, manager] = signedIn;
         for (const NetworkUpdate& update :
              {NetworkUpdate::isScanning(true), NetworkUpdate::networkList({network(QStringLiteral("Cafe"))}),
               NetworkUpdate::captivePortalMode(CaptivePortalMode::active),
@@ -420,10 +420,8 @@ private slots:
     }
 
     void otherSocketUpdatesPostNothing() {
-        RecordingPoster poster;
-        NotificationManager manager(poster);
-        manager.onDeviceUpdate(stateUpdate(DeviceState::connectedAuthenticated));
-        poster.posts.clear();
+        SignedInManager signedIn;
+        auto& [poster, manager] = signedIn;
         manager.onSocketUpdate(SocketUpdate::alert(DeviceAlert(DeviceAlert::CountryIPBlocked{
             QStringLiteral("203.0.113.9"), QStringLiteral("DE"), QDateTime::currentDateTimeUtc()})));
         manager.onSocketUpdate(SocketUpdate::connected());

@@ -107,6 +107,19 @@ struct WindowFixture {
         return std::any_of(controller->model().begin(), controller->model().end(),
                            [](const MenuEntry& entry) { return entry.title == QStringLiteral("Sign Out"); });
     }
+    // Signed in, the Orbel on no network with `available` in sight, then the tray gone: the window
+    // shown with the signed-in rows, or none where it did not show.
+    MenuWindow* shownSignedIn(const QList<WifiNetwork>& available) {
+        network.available = available;
+        network.state = NetworkState::disconnected();
+        signIn();
+        if (!QTest::qWaitFor([this] { return signedInRows(); })) {
+            return nullptr;
+        }
+        setTray(false);
+        return QTest::qWaitFor([this] { return fallback->windowShown(); }, desktopWaitMs) ? fallback->window()
+                                                                                          : nullptr;
+    }
 };
 
 void click(QWidget* widget) {
@@ -349,15 +362,11 @@ private slots:
     void opensAsTallAsItsRowsOnASmallWorkArea() {
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         WindowFixture f({}, true);
-        f.network.available = {network(QStringLiteral("Home"), 90), network(QStringLiteral("Cafe"), 70),
-                               network(QStringLiteral("Library"), 60), network(QStringLiteral("Attic"), 50),
-                               network(QStringLiteral("Faint"), 10)};
-        f.network.state = NetworkState::disconnected();
-        f.signIn();
-        QTRY_VERIFY(f.signedInRows());
-        f.setTray(false);
-        QTRY_VERIFY_WITH_TIMEOUT(f.fallback->windowShown(), desktopWaitMs);
-        MenuWindow* window = f.fallback->window();
+        MenuWindow* window =
+            f.shownSignedIn({network(QStringLiteral("Home"), 90), network(QStringLiteral("Cafe"), 70),
+                             network(QStringLiteral("Library"), 60), network(QStringLiteral("Attic"), 50),
+                             network(QStringLiteral("Faint"), 10)});
+        QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window, desktopWaitMs));
         const int rows = window->sizeHint().height();
         QVERIFY2(rows > area.height() * 2 / 3 && rows <= area.height(),
@@ -519,13 +528,9 @@ private slots:
     // keeps the focus on the same row, and moves it nowhere else on the way.
     void keysGoThroughTheRowsAsInAMenu() {
         WindowFixture f({}, true);
-        f.network.available = {network(QStringLiteral("Cafe"), 70), network(QStringLiteral("Attic"), 60)};
-        f.network.state = NetworkState::disconnected();
-        f.signIn();
-        QTRY_VERIFY(f.signedInRows());
-        f.setTray(false);
-        QTRY_VERIFY_WITH_TIMEOUT(f.fallback->windowShown(), desktopWaitMs);
-        MenuWindow* window = f.fallback->window();
+        MenuWindow* window =
+            f.shownSignedIn({network(QStringLiteral("Cafe"), 70), network(QStringLiteral("Attic"), 60)});
+        QVERIFY(window);
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window, desktopWaitMs));
         QStringList acting;

@@ -30,6 +30,25 @@ void turn(QQuickWindow& window, QPointF at, int steps) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&window, &wheel);
 }
+
+// A 300x400 content placed in a window 300 wide, shown.
+struct ShownContent {
+    QQuickWindow window;
+    WheelTaker* content = new WheelTaker;
+    QQuickItem* view = nullptr;
+
+    // False where the content could not be placed or shown.
+    bool show(int windowHeight) {
+        window.resize(300, windowHeight);
+        content->setParent(&window);
+        if (!ScrolledContent::place(window, *content, QSize(300, 400))) {
+            return false;
+        }
+        window.show();
+        view = QTest::qWaitForWindowExposed(&window) ? ScrolledContent::view(*content) : nullptr;
+        return view != nullptr;
+    }
+};
 } // namespace
 
 class TestScrolledContent : public QObject {
@@ -39,15 +58,9 @@ private slots:
     // In a window half as tall as its content, the wheel scrolls the content to its end and back;
     // turned on where the content cannot move, it goes on to the content under the pointer.
     void theWheelGoesOnWhereTheContentCannotMove() {
-        QQuickWindow window;
-        window.resize(300, 200);
-        auto* content = new WheelTaker;
-        content->setParent(&window);
-        QVERIFY(ScrolledContent::place(window, *content, QSize(300, 400)));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QQuickItem* view = ScrolledContent::view(*content);
-        QVERIFY(view);
+        ShownContent shown;
+        QVERIFY(shown.show(200));
+        auto& [window, content, view] = shown;
         QCOMPARE(view->property("contentHeight").toReal(), 400.0);
         const QPointF middle(150, 100);
 
@@ -75,15 +88,9 @@ private slots:
 
     // As large as its content, the window scrolls nothing: the content fills it and has the wheel.
     void aWindowAsLargeAsItsContentScrollsNothing() {
-        QQuickWindow window;
-        window.resize(300, 400);
-        auto* content = new WheelTaker;
-        content->setParent(&window);
-        QVERIFY(ScrolledContent::place(window, *content, QSize(300, 400)));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QQuickItem* view = ScrolledContent::view(*content);
-        QVERIFY(view);
+        ShownContent shown;
+        QVERIFY(shown.show(400));
+        auto& [window, content, view] = shown;
         QVERIFY(!view->property("scrolls").toBool());
         QCOMPARE(content->size(), QSizeF(300, 400));
         turn(window, QPointF(150, 200), -1);

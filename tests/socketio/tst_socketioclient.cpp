@@ -114,7 +114,17 @@ class TestSocketIoClient : public QObject {
         return options;
     }
 
+    // A close that ends only at this bound fails the test that waits for it.
+    SocketIoOptions unboundedClose(bool upgrade) const {
+        SocketIoOptions options = this->options(upgrade);
+        options.closeTimeout = 10min;
+        return options;
+    }
+
     QJsonObject seen() { return orbel.control("GET", QStringLiteral("/control/socket/seen")).toObject(); }
+    QString firstSid() {
+        return seen().value("connections").toArray().first().toObject().value("sid").toString();
+    }
     QStringList connectedSids() {
         QStringList sids;
         for (const auto& session : seen().value("connected").toArray()) {
@@ -535,12 +545,10 @@ private slots:
     }
     void closeTellsTheServer() {
         QFETCH(bool, upgrade);
-        SocketIoOptions options = this->options(upgrade);
-        options.closeTimeout = 10min;
-        OpenedClient opened(options);
+        OpenedClient opened(unboundedClose(upgrade));
         auto& [client, recorder] = opened;
         QTRY_VERIFY_WITH_TIMEOUT(opened.settled(upgrade), waitMs);
-        const QString sid = seen().value("connections").toArray().first().toObject().value("sid").toString();
+        const QString sid = firstSid();
 
         QSignalSpy finished(&client, &SocketIoClient::closeFinished);
         QVERIFY(client.send(QStringLiteral("last")));
@@ -597,12 +605,10 @@ private slots:
     }
     void closeSendsNoPacketTwice() {
         QFETCH(bool, eventFirst);
-        SocketIoOptions options = this->options(false);
-        options.closeTimeout = 10min;
-        OpenedClient opened(options);
+        OpenedClient opened(unboundedClose(false));
         auto& [client, recorder] = opened;
         QTRY_VERIFY_WITH_TIMEOUT(opened.settled(false), waitMs);
-        const QString sid = seen().value("connections").toArray().first().toObject().value("sid").toString();
+        const QString sid = firstSid();
 
         socketControl(QStringLiteral("drop-post"));
         if (eventFirst) {
@@ -618,12 +624,10 @@ private slots:
 
     void closeSendsWhatWaitsInRequestsTheServerTakes() {
         socketControl(QStringLiteral("max-payload"), {{"bytes", 1000}});
-        SocketIoOptions options = this->options(false);
-        options.closeTimeout = 10min;
-        OpenedClient opened(options);
+        OpenedClient opened(unboundedClose(false));
         auto& [client, recorder] = opened;
         QTRY_VERIFY_WITH_TIMEOUT(opened.settled(false), waitMs);
-        const QString sid = seen().value("connections").toArray().first().toObject().value("sid").toString();
+        const QString sid = firstSid();
 
         // The first goes at once; the others wait for it, together four times the limit.
         QStringList sent;
