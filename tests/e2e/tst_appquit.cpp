@@ -248,6 +248,12 @@ class TestAppQuit : public QObject {
         }
         const qsizetype report = output.indexOf("==ERROR: ");
         context += report >= 0 ? output.mid(report, 6000) : output.right(4000);
+        // A check's message keeps only its first kilobyte: where one below fails, all that tells
+        // why goes to the log first.
+        if (!(ready && settled && ended && quitMs >= 0 && quitMs <= quitLimitMs &&
+              app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0)) {
+            qInfo("What the app said:\n%s", context.constData());
+        }
         QVERIFY2(ready, context.constData());
         QVERIFY2(settled,
                  qPrintable(QStringLiteral("the app's channel was not on %1 within %2 ms of the driver's "
