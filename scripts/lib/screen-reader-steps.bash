@@ -6,12 +6,15 @@
 #   told_count, told_since <count>, told_lines <count>   the lines written (after the first count)
 #   wait_quiet               waits until the listener has heard nothing for a moment (before a key,
 #                            so that what earlier steps made the app tell is not taken for the key's)
+#   wait_told <command...>   waits until the command (a check of what was told) succeeds, as long
+#                            as the listener still hears the app, up to 30 s after it went quiet;
+#   wait_told_output <command...>   the same, then the command's output
 #   focus_told <count> <role> <name> [<context>]   whether a focus on a control of that role and
 #                            name (and context) was told after the first count lines (regular
 #                            expressions matching the whole role, name and context)
 #   expect_focus_told <step> <count> <role> <name> [<context>]   waits for it; fails the step else
 #   expect_named_stop <step>  fails the step when the focus rests on a control or row without a name
-# Each wait is for what it waits for, up to 30 s for the app on a loaded machine.
+# Each wait is for what it waits for, as long as the app on a loaded machine still tells something.
 told=
 listener_start() {
   told=$work/told
@@ -39,6 +42,18 @@ listener_quiet() {
 wait_quiet() {
   wait_until 60 listener_quiet || echo "$tour_name: note: the listener still hears the app after a minute"
 }
+# Waits until the command succeeds, for as long as the listener still hears or reads what the app
+# tells (an app loaded by the sanitizers answers the listener's questions late, and the events
+# behind wait for them): it gives up once the listener has been quiet for 30 s, or after 3 minutes.
+wait_told() {
+  local deadline=$((SECONDS + 180)) quiet_since=$SECONDS
+  until "$@"; do
+    listener_quiet || quiet_since=$SECONDS
+    ((SECONDS - quiet_since < 30 && SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+wait_told_output() { wait_told "$@" >/dev/null && "$@"; }
 
 focus_told() {
   told_said "$1" | awk -F'\t' -v role="^($2)\$" -v name="^($3)\$" -v context="^(${4:-.*})\$" \
@@ -47,7 +62,7 @@ focus_told() {
 expect_focus_told() {
   local what=$1
   shift
-  wait_until 30 focus_told "$@" && return 0
+  wait_told focus_told "$@" && return 0
   fail "$what: no focus told on a $2 named \"$3\"${4:+ in \"$4\"}; told:"
   told_lines "$1"
   return 1

@@ -21,7 +21,8 @@
 #       the named groupings, panels and dialogs it lies in, outermost first (" / " between them: the
 #       context a screen reader says as the focus enters them); "name" when the focused object's
 #       name changed; "available" or "unavailable" when a control's availability changed;
-#       "window" when a window of the app became the active one. It
+#       "window" when a window of the app became the active one; "unread", the event's type and
+#       why, where what an event tells could not be read from the app. It
 #       hears every change of state (an object shown, hidden, focused, ...), of a focused object's
 #       name and of an active descendant, the events a screen reader speaks from: <file>.heard has
 #       the time of the last one heard, and <file>.busy is there while one is being read (the app
@@ -224,10 +225,14 @@ def listen(pid, out):
             return
         if kind == "name" and node != focused[0]:
             return
+        said = (kind, node.get_role_name(), words(node))
         if kind == "focus":
             focused[0] = node
-            more = (context(node),)
-        return "\t".join((kind, node.get_role_name(), words(node)) + more)
+            try:
+                more = (context(node),)
+            except gi.repository.GLib.Error:
+                more = ("",)  # a grouping around it gone meanwhile: the focus is told still
+        return "\t".join(said + more)
 
     def heard_one(event):
         open(busy, "w").close()
@@ -236,8 +241,10 @@ def listen(pid, out):
             if line:
                 with open(out, "a", encoding="utf-8") as file:
                     print(line, file=file)
-        except gi.repository.GLib.Error:
-            pass  # an object gone meanwhile
+        except gi.repository.GLib.Error as error:
+            # The object gone meanwhile, or the app did not answer: said, for a test that misses it.
+            with open(out, "a", encoding="utf-8") as file:
+                print(f"unread\t{event.type}\t{error.message}", file=file)
         finally:
             open(heard, "a").close()
             os.utime(heard)

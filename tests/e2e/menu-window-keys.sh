@@ -27,14 +27,6 @@ row_told() {
     $1 == "focus" && $2 == "menu item" && $3 != "" && $3 != other { name = $3 }
     END { if (name == "") exit 1; print name }'
 }
-wait_row_told() {
-  local deadline=$((SECONDS + 30)) row
-  until row=$(row_told "$@"); do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-  echo "$row"
-}
 # Whether the window "Yorv" was told as a frame after line `$1`, and a row focused after it.
 opening_told() {
   told_said "$1" | awk -F'\t' '
@@ -63,7 +55,7 @@ open_window() {
   mark=$(told_count)
   launch_again
   activate "^Yorv$" || stop_at "another launch brought no menu window"
-  if ! wait_until 30 opening_told "$mark"; then
+  if ! wait_told opening_told "$mark"; then
     fail "$1: opening the menu's window told no frame \"Yorv\" and then a row; told:"
     told_lines "$mark"
     return 1
@@ -96,7 +88,7 @@ previous=$first
 while :; do
   mark=$(told_count)
   press Down
-  if ! row=$(wait_row_told "$mark" "$previous"); then
+  if ! row=$(wait_told_output row_told "$mark" "$previous"); then
     fail "Down from \"$previous\" told no other row; told:"
     told_lines "$mark"
     break
@@ -117,7 +109,7 @@ step() {
   local key=$1 expected=$2 before=$3 mark row
   mark=$(told_count)
   press "$key"
-  if ! row=$(wait_row_told "$mark" "$before") || [[ $row != "$expected" ]]; then
+  if ! row=$(wait_told_output row_told "$mark" "$before") || [[ $row != "$expected" ]]; then
     fail "$key from \"$before\" told \"${row:-nothing}\", not \"$expected\"; told:"
     told_lines "$mark"
   fi

@@ -34,7 +34,7 @@ availability_told() {
     END { print last }') == "${3:-available}" ]]
 }
 expect_available_told() {
-  wait_until 30 availability_told "$2" "$3" && return 0
+  wait_told availability_told "$2" "$3" && return 0
   fail "$1: no change of \"$3\" to available told; told:"
   told_lines "$2"
 }

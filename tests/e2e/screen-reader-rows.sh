@@ -49,7 +49,7 @@ play() {
   if ! tab_to "$list" "$what: the list"; then
     return 0
   fi
-  if ! row=$(wait_until_told "$mark" "$words" ""); then
+  if ! row=$(wait_told_output row_told "$mark" "$words" ""); then
     fail "$what: Tab to \"$list\" told no row in words like \"$words\"; told:"
     told_lines "$mark"
   else
@@ -60,7 +60,7 @@ play() {
       wait_quiet
       mark=$(told_count)
       press "$key"
-      if ! row=$(wait_until_told "$mark" "$words" "$previous"); then
+      if ! row=$(wait_told_output row_told "$mark" "$words" "$previous"); then
         fail "$what: $key from \"$previous\" told no other row; told:"
         told_lines "$mark"
         break
@@ -70,7 +70,6 @@ play() {
     done
   fi
 }
-wait_until_told() { wait_until 30 row_told "$@"; }
 
 # --- the scenes ------------------------------------------------------------------------------------
 # Each opens its window, sheet or page, plays its list, and leaves the app as the next expects.
@@ -114,12 +113,12 @@ blocked_addresses() {
   done
   mark=$(told_count)
   press Return
-  if wait_until 30 told_focus_on "$mark" "Copy Details"; then
+  if wait_told told_focus_on "$mark" "Copy Details"; then
     picture threat-protection-details
     expect_named_stop "threat protection details: Return"
     mark=$(told_count)
     press Escape
-    wait_until 30 row_told "$mark" "198\.51\.100\.[0-9]+, .+, .+" "" >/dev/null ||
+    wait_told row_told "$mark" "198\.51\.100\.[0-9]+, .+, .+" "" >/dev/null ||
       { fail "threat protection details: Escape told no row; told:"; told_lines "$mark"; }
   else
     fail "threat protection details: Return on a row told no \"Copy Details\" as they opened; told:"
@@ -133,7 +132,7 @@ told_once() {
   local mark rows
   mark=$(told_count)
   press "$2"
-  wait_until 30 row_told "$mark" "$3" "" >/dev/null || { fail "$1: $2 told no row; told:"; told_lines "$mark"; return 1; }
+  wait_told row_told "$mark" "$3" "" >/dev/null || { fail "$1: $2 told no row; told:"; told_lines "$mark"; return 1; }
   wait_until 30 told_quiet_for_a_second
   rows=$(told_since "$mark" | awk -F'\t' '$1 == "focus" && ($2 == "list item" || $2 == "table row")' | wc -l)
   ((rows == 1)) && return 0

@@ -73,15 +73,17 @@ Item {
             const chart = findChild(view, data.chart)
             const before = settledBarHeight(chart, data.index, data.count)
             fixture.block("NL", "192.0.2.1")
+            // Watched until it stands higher (however long a loaded machine takes to start it).
             let lowest = before
-            const watched = Date.now()
-            while (Date.now() - watched < 900) {
-                lowest = Math.min(lowest, barHeight(chart, data.index, data.count))
-                wait(10)
-            }
+            let last = -1
+            let height = before
+            tryVerify(() => {
+                last = height
+                height = barHeight(chart, data.index, data.count)
+                lowest = Math.min(lowest, height)
+                return height > before && height === last
+            }, desktopWaitMs, "the bar stands higher than " + before)
             verify(lowest >= before - 1, "the bar went down to " + lowest + " from " + before)
-            const after = settledBarHeight(chart, data.index, data.count)
-            verify(after > before, "the bar ends " + after + " high, from " + before)
         }
 
     }
