@@ -3,6 +3,12 @@
 # (scripts/lib/tour-atspi.py listen) and what it wrote to $told, one line per event: kind, role,
 # name (and after a focus its context, the named groupings and dialogs it lies in), tab-separated.
 #   listener_start           starts listening to the app (after tour_app_start) into $work/told
+#   listened_app_start       starts the app (tour_app_start) and the listener, and waits until the
+#                            app has signed in by itself (signed_in: when, for post_blocks)
+#   play_scenes <scene...>   plays each scene once the listener is quiet (scene_mark: the lines told
+#                            before it; a failed check is noted by fail and the scene goes on, a
+#                            failed command stops the test), then keeps what was told beside the
+#                            pictures
 #   told_count, told_since <count>, told_lines <count>   the lines written (after the first count)
 #   wait_quiet               waits until the listener has heard nothing for a moment (before a key,
 #                            so that what earlier steps made the app tell is not taken for the key's)
@@ -23,6 +29,21 @@ listener_start() {
   listener=$!
   trap 'kill "$listener" 2>/dev/null || true; app_test_cleanup' EXIT
   wait_until 30 grep -q -x listening "$told" || stop_at "the accessibility bus's events could not be listened to"
+}
+listened_app_start() {
+  tour_app_start "$app" "$probe_plugins"
+  listener_start
+  wait_log "Device state: connectedAuthenticated" || stop_at "the app did not sign in by itself"
+  signed_in=$EPOCHREALTIME
+}
+play_scenes() {
+  local scene
+  for scene in "$@"; do
+    wait_quiet
+    scene_mark=$(told_count)
+    "$scene"
+  done
+  cp "$told" "$pictures/told.log"
 }
 told_count() { wc -l <"$told"; }
 told_since() { tail -n +"$(($1 + 1))" "$told"; }

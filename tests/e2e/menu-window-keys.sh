@@ -71,9 +71,7 @@ kill "$(sed -n 2p "$work/helpers-pid")"
 tray_gone() { ! tray_runs; }
 wait_until 30 tray_gone || stop_at "trayer did not end"
 networks_in_range
-tour_app_start "$app" "$probe_plugins"
-listener_start
-wait_log "Device state: connectedAuthenticated" || stop_at "the app did not sign in by itself"
+listened_app_start
 wait_window "^Yorv$" >/dev/null || stop_at "no menu window without a tray"
 # Closed first, so that the window is opened as a user opens it once the app has settled.
 activate "^Yorv$" && press Escape

@@ -119,15 +119,6 @@ scenes=(settings_tabs protection first_run)
 private_orbel_start "$work" 127.0.0.6 "$tour_name"
 tour_desktop_start
 networks_in_range
-tour_app_start "$app" "$probe_plugins"
-listener_start
-wait_log "Device state: connectedAuthenticated" || stop_at "the app did not sign in by itself"
-signed_in=$EPOCHREALTIME
-
-# A step that fails is noted (fail) and its scene goes on.
-for scene in "${scenes[@]}"; do
-  wait_quiet
-  "$scene" || true
-done
-cp "$told" "$pictures/told.log"
+listened_app_start
+play_scenes "${scenes[@]}"
 app_test_end

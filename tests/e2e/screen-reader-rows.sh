@@ -168,15 +168,6 @@ for number, name, system in ((2, "Atelier", "Linux 6.6"), (3, "Studio", "Linux 6
     users.append(dict(users[0], id="user-%d" % number, password="secret-%d" % number, machine_name=name,
                       custom=name, operating_system=system))
 print(json.dumps({"users": users}))')" >/dev/null
-tour_app_start "$app" "$probe_plugins"
-listener_start
-wait_log "Device state: connectedAuthenticated" || stop_at "the app did not sign in by itself"
-signed_in=$EPOCHREALTIME
-
-for scene in "${scenes[@]}"; do
-  wait_quiet
-  scene_mark=$(told_count)
-  "$scene"
-done
-cp "$told" "$pictures/told.log"
+listened_app_start
+play_scenes "${scenes[@]}"
 app_test_end

@@ -66,6 +66,7 @@ Item {
             const table = findChild(view, "blockedTable")
             tryVerify(() => table.activeFocus, 5000, "the table has the focus")
             compare(table.currentIndex, 0)
+            tryVerify(() => table.currentItem && table.currentItem.activeFocus, 5000, "the first row has the focus")
         }
 
         // Opened with no blocks, the table has the focus and no row; the first block to arrive is
@@ -79,7 +80,7 @@ Item {
             fixture.block("DE", "198.51.100.7")
             tryCompare(table, "count", 1)
             tryCompare(table, "currentIndex", 0)
-            verify(table.currentItem !== null)
+            tryVerify(() => table.currentItem && table.currentItem.activeFocus, 5000, "the first row has the focus")
         }
 
         // 16 of padding on each side: 782 leaves exactly 750 inside.
