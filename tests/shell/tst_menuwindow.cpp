@@ -2,6 +2,7 @@
 // tray, its rows and what they do, outside text in it, and the turning spinner of an update. The
 // last test runs the real tray watcher in a virtual X server, with and without trayer.
 
+#include "Contrast.h"
 #include "DesktopWait.h"
 #include "MenuController.h"
 #include "MenuModelBuilder.h"
@@ -715,6 +716,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(row->spinner()->angle() != start, desktopWaitMs);
         host.hide(); // the menu closed
         QVERIFY(!row->spinner()->isTurning());
+    }
+
+    // A highlighted row's glyph stands out on the selection, as a menu's selected item's icon does:
+    // the joined network's glyph, blue elsewhere, is drawn in the selection's text colour.
+    void aHighlightedRowsGlyphStandsOutOnTheSelection() {
+        MenuEntry entry;
+        entry.kind = MenuEntry::Kind::wifiNetwork;
+        entry.title = QStringLiteral("Home");
+        entry.icon = network(QStringLiteral("Home"), 90, true, 1, true).statusIconName();
+        entry.enabled = true;
+        entry.action = MenuAction::showSettings;
+        QWidget host;
+        auto* row = new MenuRowWidget(
+            entry, [] {}, {}, &host);
+        row->setFocusPolicy(Qt::StrongFocus);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host, desktopWaitMs));
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(row, &focusIn);
+
+        const QImage drawn = row->grab().toImage();
+        const QColor selection = row->palette().color(QPalette::Highlight);
+        double best = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 12; x < 12 + 2 + MenuRowWidget::iconSide; ++x) { // the glyph's column
+                best = std::max(best, Contrast::ratio(drawn.pixelColor(x, y), selection));
+            }
+        }
+        QVERIFY2(best >= 3.0, qPrintable(QStringLiteral("the glyph stands out at most %1:1").arg(best)));
     }
 
     // The real watcher in a virtual X server: no tray, then trayer, then none again.

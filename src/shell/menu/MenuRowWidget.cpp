@@ -72,7 +72,11 @@ protected:
                 shown.color(QPalette::Active, QPalette::WindowText)) {
                 shown.setCurrentColorGroup(QPalette::Active);
             }
-            image_ = MenuGlyphEngine::draw(name_, size(), colour, shown);
+            // Highlighted, all of it in the selection's text colour, as a menu draws a selected
+            // item's icon (the joined network's blue would not stand out on the selection).
+            image_ = foregroundRole() == QPalette::HighlightedText
+                         ? ShellIcons::image(name_, size(), colour)
+                         : MenuGlyphEngine::draw(name_, size(), colour, shown);
         }
         QPainter painter(this);
         painter.drawImage(0, 0, image_);
