@@ -47,6 +47,13 @@ QPalette drawingPalette(MenuGlyphEngine::Target target) {
                      palette.color(QPalette::Active, QPalette::WindowText));
     return palette;
 }
+
+const QString joined = QStringLiteral("WifiConnected");
+
+// The joined network's images are the saved network's in a colour of their own.
+QString savedNetworkImage(const QString& joinedImage) {
+    return QStringLiteral("WifiKnown") + joinedImage.mid(joined.size());
+}
 } // namespace
 
 void MenuGlyphEngine::setHostMenuBackgrounds(const QList<QColor>& backgrounds) {
@@ -89,14 +96,17 @@ QColor MenuGlyphEngine::colour(QIcon::Mode mode, Target target) {
     return palette.color(QPalette::Active, QPalette::WindowText);
 }
 
+QImage MenuGlyphEngine::drawSelected(const QString& name, const QSize& size, const QColor& text) {
+    return ShellIcons::image(name.startsWith(joined) ? savedNetworkImage(name) : name, size, text);
+}
+
 QImage MenuGlyphEngine::draw(const QString& name, const QSize& size, const QColor& text,
                              const QPalette& palette, Target target) {
-    static const QString joined = QStringLiteral("WifiConnected");
     if (!name.startsWith(joined) || palette.currentColorGroup() == QPalette::Disabled) {
         return ShellIcons::image(name, size, text);
     }
-    // The joined network's images are the saved network's in the app's blue.
-    const QString known = QStringLiteral("WifiKnown") + name.mid(joined.size());
+    // In the app's blue.
+    const QString known = savedNetworkImage(name);
     if (onKnownBackgrounds(target)) {
         return ShellIcons::image(known, size, onHostsBackgrounds(accentBlue, hostSymbolContrast));
     }
@@ -110,7 +120,7 @@ QPixmap MenuGlyphEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::Stat
     if (drawn_.size() != size || tint != drawnColour_ || backgroundsSet != drawnBackgrounds_) {
         QPalette palette = drawingPalette(target_);
         palette.setCurrentColorGroup(mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active);
-        drawn_ = mode == QIcon::Selected ? ShellIcons::image(name_, size, tint)
+        drawn_ = mode == QIcon::Selected ? drawSelected(name_, size, tint)
                                          : draw(name_, size, tint, palette, target_);
         drawnColour_ = tint;
         drawnBackgrounds_ = backgroundsSet;

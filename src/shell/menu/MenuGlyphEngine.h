@@ -48,6 +48,9 @@ public:
     // network's blue must be read against).
     static QImage draw(const QString& name, const QSize& size, const QColor& text, const QPalette& palette,
                        Target target = Target::appMenu);
+    // The symbol on a menu's selection: all of it in the selection's text colour (the joined
+    // network's, which is blue elsewhere, as well).
+    static QImage drawSelected(const QString& name, const QSize& size, const QColor& text);
 
 private:
     QString name_;

@@ -72,10 +72,9 @@ protected:
                 shown.color(QPalette::Active, QPalette::WindowText)) {
                 shown.setCurrentColorGroup(QPalette::Active);
             }
-            // Highlighted, all of it in the selection's text colour, as a menu draws a selected
-            // item's icon (the joined network's blue would not stand out on the selection).
+            // Highlighted, as a menu draws a selected item's icon.
             image_ = foregroundRole() == QPalette::HighlightedText
-                         ? ShellIcons::image(name_, size(), colour)
+                         ? MenuGlyphEngine::drawSelected(name_, size(), colour)
                          : MenuGlyphEngine::draw(name_, size(), colour, shown);
         }
         QPainter painter(this);
