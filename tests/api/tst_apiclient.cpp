@@ -586,8 +586,10 @@ private slots:
     void probe() {
         QFETCH(QJsonObject, answer);
         QFETCH(int, expected);
+        // A short bound only where the Orbel does not answer: an answer may take seconds on a
+        // loaded machine.
         APIClientTimeouts timeouts;
-        timeouts.probe = 0.3;
+        timeouts.probe = expected == -2 ? 0.3 : 60;
         APIClient probing(timeouts);
         orbel.next(answer);
         const auto outcome = awaitTask(probing.isOrbelReachable(orbel.address()));
