@@ -350,8 +350,13 @@ private slots:
         controller.statusBar().popUpAt(QRect(area_.right() - 24, area_.top(), 24, 24));
         QVERIFY(QTest::qWaitForWindowExposed(&menu, generous));
         saved(40);
-        network.publish(NetworkUpdate::networkList(network.available));
-        QTRY_VERIFY_WITH_TIMEOUT(menu.height() > area_.height() / 2, generous);
+        // Published until the open menu shows them: the connection's refresh that its opening set
+        // off may render the menu again after them, from what it read before, on a loaded machine.
+        QTRY_VERIFY2_WITH_TIMEOUT((network.publish(NetworkUpdate::networkList(network.available)),
+                                   menu.height() > area_.height() / 2),
+                                  qPrintable(where(QStringLiteral("the menu growing while open"), menu) +
+                                             QStringLiteral(" with %1 rows").arg(menu.actions().size())),
+                                  generous);
         QTRY_VERIFY2_WITH_TIMEOUT(
             inside(menu), qPrintable(where(QStringLiteral("the menu grown while open"), menu)), generous);
         menu.hide();
