@@ -19,7 +19,8 @@
 // follow within gatherTime join it, then hands them all to the destinations and flushes them, so
 // that a busy log costs one wake-up and one write per batch rather than per line.
 // flush() returns once every line handed over before it is written and the destinations are
-// flushed. Destroying the sink writes what is still waiting.
+// flushed. endThread() (and destroying the sink) writes what is still waiting and ends the thread;
+// a line handed over after that is written at once, in the caller's thread.
 class AsyncLogSink final : public spdlog::sinks::sink {
 public:
     AsyncLogSink(std::vector<spdlog::sink_ptr> destinations, size_t capacity);
@@ -28,6 +29,8 @@ public:
     AsyncLogSink& operator=(const AsyncLogSink&) = delete;
 
     static constexpr std::chrono::milliseconds gatherTime{2};
+
+    void endThread();
 
     void log(const spdlog::details::log_msg& msg) override;
     void flush() override;
@@ -46,6 +49,8 @@ private:
     };
 
     void run();
+    void write(Item& item);
+    void flushDestinations();
 
     std::vector<spdlog::sink_ptr> destinations_;
     size_t capacity_;
@@ -56,5 +61,6 @@ private:
     std::uint64_t flushesDone_ = 0;
     bool stopping_ = false;
     bool writerIdle_ = false;
+    bool threadEnded_ = false; // lines are written by their callers, under mutex_
     std::thread thread_;
 };

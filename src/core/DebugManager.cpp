@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <cstdlib>
+
 #include "AsyncLogSink.h"
 #include "ConsoleLogSink.h"
 
@@ -67,8 +69,13 @@ void qtMessageHandler(QtMsgType type, const QMessageLogContext& context, const Q
 } // namespace
 
 DebugManager& DebugManager::shared() {
-    static DebugManager instance;
-    return instance;
+    // Never destroyed: Qt, GLib and threads of their own log until the process is gone.
+    static DebugManager* const instance = new DebugManager;
+    return *instance;
+}
+
+void DebugManager::endOfProcess() {
+    shared().writer_->endThread();
 }
 
 DebugManager::DebugManager() {
@@ -87,10 +94,10 @@ DebugManager::DebugManager() {
     logger_ = std::make_shared<ProcessLogger>("YorvClient", writer_);
     logger_->set_level(spdlog::level::trace);
     qInstallMessageHandler(qtMessageHandler);
-}
-
-DebugManager::~DebugManager() {
-    waitUntilWritten();
+    // As the process ends, the lines still waiting are written and the writing thread ends, so
+    // that a line logged later (a static's destructor, another thread) is written by its caller
+    // rather than waiting for a thread that is gone.
+    std::atexit(endOfProcess);
 }
 
 void DebugManager::waitUntilWritten() {

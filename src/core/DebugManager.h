@@ -17,7 +17,8 @@ class AsyncLogSink;
 // log file "YorvClientLogs.log" in the application's cache folder. Qt's own messages are
 // routed here too. Created on first use; set the application's name before that.
 // A line is written by the logger's own thread, in order, so logging never waits for a disk or
-// a terminal; critical and fault lines are written before write() returns.
+// a terminal; critical and fault lines are written before write() returns. The logger lives until
+// the process is gone; from the process's exit on, each line is written before write() returns.
 class DebugManager {
 public:
     static DebugManager& shared();
@@ -46,7 +47,8 @@ public:
 
 private:
     DebugManager();
-    ~DebugManager();
+    ~DebugManager() = delete;
+    static void endOfProcess();
 
     // Lines waiting for the writing thread; a caller that finds it full waits.
     static constexpr size_t queueSize = 8192;

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -264,6 +265,35 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().endsWith("message number 19\n"));
         QCOMPARE(current.permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    }
+
+    // Qt, GLib and threads of their own may log while the process ends, after main and after the
+    // log's own end-of-process step: such lines are written, and the process ends.
+    void linesLoggedAsTheProcessEndsAreWritten() {
+        QTemporaryDir cache;
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(LOG_AT_THE_END_PATH));
+        const bool ended = process.waitForFinished(60000);
+        const QByteArray console = process.readAllStandardError();
+        if (!ended) {
+            process.kill();
+            process.waitForFinished();
+        }
+        QVERIFY2(ended, "the process did not end");
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(process.exitCode() == 0, console.right(3000).constData());
+        QFile file(QString::fromLocal8Bit(process.readAllStandardOutput().trimmed()));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const QByteArray written = file.readAll();
+        for (const char* line : {"main ends", "a Qt warning at the end", "a line at the end",
+                                 "a line from a thread at the end"}) {
+            QVERIFY2(written.contains(QByteArray("\n") + line + "\n"), line);
+            QVERIFY2(console.contains(line), line);
+        }
+        QVERIFY(written.endsWith("\na line from a thread at the end\n"));
     }
 };
 

@@ -286,41 +286,47 @@ class TestAppQuit : public QObject {
         QFile log(logFile());
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QByteArray lines = log.readAll().trimmed();
+        // A check's message keeps only its first kilobyte: where one below fails, the log's end
+        // goes to the test's log first.
+        const auto withLog = [&lines](bool holds) {
+            if (!holds) {
+                qInfo("The app's log ends:\n%s", lines.right(4000).constData());
+            }
+            return holds;
+        };
         const bool closeLeft = lines.contains("Socket.IO: the server did not take the close within");
         if (!channel.answers) {
             return; // what the Orbel reads once it answers again is no longer the app's doing
         }
         for (const QString& sid : std::as_const(channels)) {
             QTRY_VERIFY_WITH_TIMEOUT(!channelEnd(sid).isEmpty(), 60000);
-            QVERIFY2(channelEnd(sid) == QLatin1String("client namespace disconnect"),
-                     qPrintable(QStringLiteral("the Orbel saw the channel end by \"%1\"; the app's log:\n%2")
-                                    .arg(channelEnd(sid), QString::fromUtf8(lines.right(3000)))));
+            QVERIFY2(
+                withLog(channelEnd(sid) == QLatin1String("client namespace disconnect")),
+                qPrintable(QStringLiteral("the Orbel saw the channel end by \"%1\"").arg(channelEnd(sid))));
             QCOMPARE(channelRecord(sid).value("upgraded").toBool(), channel.upgrades);
             const qint64 arrivedAfter = qint64(channelRecord(sid).value("endedAt").toDouble()) - quitBeganAt;
             if (closeLeft) {
-                QVERIFY2(
-                    arrivedAfter >= closeBoundMs,
-                    qPrintable(QStringLiteral("the app left its close at its bound (%1 ms), though the "
-                                              "Orbel took its disconnect %2 ms after the quit began; the "
-                                              "app's log:\n%3")
-                                   .arg(closeBoundMs)
-                                   .arg(arrivedAfter)
-                                   .arg(QString::fromUtf8(lines.right(3000)))));
+                QVERIFY2(withLog(arrivedAfter >= closeBoundMs),
+                         qPrintable(QStringLiteral("the app left its close at its bound (%1 ms), though the "
+                                                   "Orbel took its disconnect %2 ms after the quit began")
+                                        .arg(closeBoundMs)
+                                        .arg(arrivedAfter)));
                 qInfo("The app left its close at its bound; the Orbel took its disconnect %lld ms after the "
                       "quit began",
                       arrivedAfter);
             }
         }
         if (way.signal) {
-            QVERIFY2(lines.contains(QuitSignals::name(way.signal).toLatin1() + ": the app quits"),
-                     lines.right(2000).constData());
+            QVERIFY2(withLog(lines.contains(QuitSignals::name(way.signal).toLatin1() + ": the app quits")),
+                     "the log does not say the signal quit the app");
         }
         if (way.ignoredAtStart) {
-            QVERIFY2(!lines.contains(QuitSignals::name(way.ignoredAtStart).toLatin1() + ": the app quits"),
-                     lines.right(2000).constData());
+            QVERIFY2(withLog(!lines.contains(QuitSignals::name(way.ignoredAtStart).toLatin1() +
+                                             ": the app quits")),
+                     "the log says the signal ignored at the start quit the app");
         }
-        QVERIFY2(lines.mid(lines.lastIndexOf('\n') + 1).contains("YorvClient ended"),
-                 lines.right(2000).constData());
+        QVERIFY2(withLog(lines.mid(lines.lastIndexOf('\n') + 1).contains("YorvClient ended")),
+                 "the log's last line is not the app's end");
     }
 
     void signIn() {
