@@ -49,6 +49,31 @@ QString logFile() {
            QStringLiteral("/Yorv/YorvClient/YorvClientLogs.log");
 }
 
+// Where each of a process's threads is now (where gdb is installed): for an app that does not end.
+QByteArray threadsOf(qint64 pid) {
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    if (gdb.isEmpty()) {
+        return "(no gdb here to show them)";
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    // Only what is on this machine: no debug information fetched from elsewhere.
+    process.start(gdb, {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"),
+                        QStringLiteral("-iex"), QStringLiteral("set debuginfod enabled off"),
+                        QStringLiteral("-ex"), QStringLiteral("thread apply all bt 30")});
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    QByteArray frames;
+    for (const QByteArray& line : process.readAll().split('\n')) {
+        if (line.startsWith("Thread ") || line.startsWith('#')) {
+            frames += line + '\n';
+        }
+    }
+    return frames;
+}
+
 // The lines of the output that name a fault: a sanitizer's report, a Qt or QML warning, the driver
 // stopped short.
 QStringList faults(const QByteArray& output) {
@@ -236,6 +261,7 @@ class TestAppQuit : public QObject {
         ended = ended && app.state() == QProcess::NotRunning;
         qInfo("The quit took %lld ms", quitMs);
         if (!ended) {
+            qInfo("The app has not ended; its threads:\n%s", threadsOf(app.processId()).constData());
             app.kill();
             app.waitForFinished();
         }
