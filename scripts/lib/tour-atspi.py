@@ -22,7 +22,8 @@
 #       context a screen reader says as the focus enters them); "name" when the focused object's
 #       name changed; "available" or "unavailable" when a control's availability changed;
 #       "window" when a window of the app became the active one; "unread", the event's type and
-#       why, where what an event tells could not be read from the app. It
+#       why, where what an event tells could not be read from the app ("asked again" before each
+#       of the two further tries). It
 #       hears every change of state (an object shown, hidden, focused, ...), of a focused object's
 #       name and of an active descendant, the events a screen reader speaks from: <file>.heard has
 #       the time of the last one heard, and <file>.busy is there while one is being read (the app
@@ -237,7 +238,16 @@ def listen(pid, out):
     def heard_one(event):
         open(busy, "w").close()
         try:
-            line = told(event)
+            # A loaded app may not answer for a while (building a window): asked again twice.
+            for attempt in range(3):
+                try:
+                    line = told(event)
+                    break
+                except gi.repository.GLib.Error as error:
+                    if attempt == 2:
+                        raise
+                    with open(out, "a", encoding="utf-8") as file:
+                        print(f"asked again\t{event.type}\t{error.message}", file=file)
             if line:
                 with open(out, "a", encoding="utf-8") as file:
                     print(line, file=file)

@@ -75,6 +75,10 @@ export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache
 export XDG_DATA_HOME=$home/.local/share XDG_STATE_HOME=$home/.local/state XDG_RUNTIME_DIR=$runtime
 unset DISPLAY WAYLAND_DISPLAY XAUTHORITY AT_SPI_BUS_ADDRESS SESSION_MANAGER DBUS_STARTER_ADDRESS \
   DBUS_STARTER_BUS_TYPE
+# A home made afresh has no shader cache to read from: the graphics driver's writing one (a thread
+# of its own, waited for as the app closes its display) is only work for a loaded machine, and has
+# held an app's end past its test's limit.
+export MESA_SHADER_CACHE_DISABLE=true
 cat >"$runtime/session-bus.conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
