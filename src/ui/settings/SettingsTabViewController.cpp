@@ -106,6 +106,7 @@ void SettingsTabViewController::setShown(bool shown) {
 void SettingsTabViewController::updateTabs(const DeviceState& state) {
     ++rebuildCount_;
     rebuildWaiting_ = false;
+    emit tabsAboutToChange();
     // (A kind and a flag rather than an optional: g++ 12 at -O2 takes the optional's value for
     // uninitialised.)
     const bool hadSelection = currentIndex_ >= 0 && currentIndex_ < tabs_.size();
@@ -167,6 +168,7 @@ void SettingsTabViewController::altKeyPressed() {
             return;
         }
     }
+    emit tabsAboutToChange();
     addTab(makeTab(SettingsTabKind::discovery));
     placePages();
     announceTabs();

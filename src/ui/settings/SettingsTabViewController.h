@@ -80,6 +80,8 @@ public:
     int rebuildCount() const { return rebuildCount_; }
 
 signals:
+    // The tabs and their pages are about to be replaced (the view keeps the focus it had on them).
+    void tabsAboutToChange();
     void tabsChanged();
     void currentIndexChanged();
     void pageContainerChanged();

@@ -8,7 +8,8 @@ import Yorv
 // controller's; this view only shows them. The tab bar is one Tab stop, the selected tab, where
 // Left and Right select the tab before or after it, as a desktop's tab bars do; the focus follows
 // the selection while a tab has it, and goes to the tab that Ctrl+Tab and its kin select, also
-// from inside a page. The window opens with the focus on the selected tab.
+// from inside a page. The window opens with the focus on the selected tab, and a rebuild of the tabs
+// takes the focus that was on a tab or in a page to the selected tab of the new ones.
 Rectangle {
     id: view
 
@@ -18,6 +19,20 @@ Rectangle {
     onHostWindowChanged: if (hostWindow !== null) FirstFocus.give(tabBar)
 
     color: YorvStyle.palette.window
+
+    // Where the tabs' rebuild takes the focus: the reason it was given for, or none where it was
+    // neither on a tab nor in a page.
+    property int refocusReason: -1
+
+    function focusReasonWithin() {
+        for (let item = view.Window.activeFocusItem; item; item = item.parent) {
+            if (item === tabBar || item === pages) {
+                const focused = view.Window.activeFocusItem;
+                return focused.focusReason !== undefined ? focused.focusReason : Qt.OtherFocusReason;
+            }
+        }
+        return -1;
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -129,8 +144,16 @@ Rectangle {
 
     Connections {
         target: view.controller
+        function onTabsAboutToChange() {
+            view.refocusReason = view.focusReasonWithin();
+        }
         function onCurrentIndexChanged() {
             tabBar.currentIndex = view.controller.currentIndex;
+            if (view.refocusReason >= 0 && tabBar.currentItem) {
+                tabBar.currentItem.forceActiveFocus(view.refocusReason);
+                tabBar.currentItem.focusReason = view.refocusReason;
+            }
+            view.refocusReason = -1;
         }
         function onSteppedByKey() {
             tabBar.currentItem?.forceActiveFocus(Qt.TabFocusReason);

@@ -394,6 +394,52 @@ private slots:
         QTRY_VERIFY(general->hasActiveFocus());
     }
 
+    // A rebuild that changes the tabs (a change of the Orbel's state) replaces the tab bar's tabs
+    // and the pages: the focus that was on a tab or in a page goes to the selected tab of the new
+    // bar, told as it goes; where the window did not have it there, it stays where it was.
+    void rebuildKeepsTheFocusOnTheSelectedTab() {
+        QQuickWindow window;
+        auto* controller = settingsIn(window);
+        QVERIFY(controller);
+        device->config = someConfiguration();
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto manageTab = [&window] {
+            return shownItem(window.contentItem(), QStringLiteral("tab_Manage"));
+        };
+        const auto rebuiltTo = [this, controller](DeviceState::Case state, const QStringList& labels) {
+            device->setDeviceState(state);
+            QTRY_COMPARE(controller->labels(), labels);
+        };
+        controller->setCurrentIndex(1);
+        QPointer<QQuickItem> before = manageTab();
+        QVERIFY(before);
+        before->forceActiveFocus(Qt::TabFocusReason);
+        AccessibleFocusLog told;
+        told.start();
+        rebuiltTo(DeviceState::connectedAuthenticated, signedIn);
+        QTRY_VERIFY(before.isNull() || !before->isVisible());
+        QTRY_COMPARE(window.activeFocusItem(), manageTab());
+        QCoreApplication::processEvents();
+        QCOMPARE(told.stops().value(told.stops().size() - 1), QStringLiteral("PageTab 'Manage'"));
+        told.stop();
+
+        // From inside the page.
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QTRY_VERIFY(controller->page(4)->isAncestorOf(window.activeFocusItem()));
+        rebuiltTo(DeviceState::disconnected, local);
+        QTRY_COMPARE(window.activeFocusItem(), manageTab());
+
+        // Elsewhere: left there.
+        QQuickItem elsewhere(window.contentItem());
+        elsewhere.forceActiveFocus();
+        QCOMPARE(window.activeFocusItem(), &elsewhere);
+        rebuiltTo(DeviceState::connectedAuthenticated, signedIn);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.activeFocusItem(), &elsewhere);
+    }
+
     void windowContentFollowsTheWindow() {
         QQuickWindow window;
         auto* controller = settingsIn(window);
