@@ -5,7 +5,8 @@ import Yorv
 // Return act on it (activated(row)); with the focus and no current row, it takes the first row in
 // sight. The view hands the keyboard's focus to its current row, which draws it and is told to a
 // screen reader as it takes it (each row declares its role, Accessible.ListItem or Accessible.Row,
-// and its words); RowTelling keeps the row in sight.
+// and its words); RowTelling keeps the row in sight. With the focus and no row yet (its rows still
+// on their way), the view's own edge shows the focus.
 ListView {
     id: view
 
@@ -39,5 +40,12 @@ ListView {
     RowTelling {
         list: view
         row: view.currentItem
+    }
+    YorvFocusRing {
+        parent: view
+        anchors.fill: parent
+        z: 1
+        surface: YorvStyle.textBackground
+        visible: view.activeFocus && view.currentItem === null
     }
 }

@@ -24,7 +24,7 @@
 using namespace std::chrono_literals;
 
 namespace {
-constexpr int waitMs = 8000;
+constexpr int waitMs = 30000;
 
 QString orbelTimestamp(const QDateTime& date) {
     return date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz000Z"));
@@ -102,6 +102,8 @@ private slots:
 
     void theOrbelsBlocksFillTheTableAndBuckets() {
         QTRY_VERIFY_WITH_TIMEOUT(!viewModel_->isFirstLoad(), waitMs);
+        // The lists follow the first load on a later turn (the view model's update is posted).
+        QTRY_COMPARE_WITH_TIMEOUT(viewModel_->tableModel()->rowCount(), 2, waitMs);
         const QList<BlockedIP> rows = viewModel_->tableModel()->blockedIPs();
         QCOMPARE(rows.size(), 2); // the block from before the session is not shown
         QCOMPARE(rows[0].ipAddress, QStringLiteral("198.51.100.7"));

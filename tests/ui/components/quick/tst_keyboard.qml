@@ -285,6 +285,22 @@ Item {
         }
     }
 
+    Component {
+        id: emptyListView
+
+        YorvKeyboardListView {
+            width: 200
+            height: 100
+            model: ListModel {}
+            delegate: Rectangle {
+                required property string name
+                objectName: name
+                width: 200
+                height: 25
+            }
+        }
+    }
+
     SignalSpy {
         id: clicks
     }
@@ -374,6 +390,26 @@ Item {
             keyClick(Qt.Key_Tab);
             verify(!list.keys.activeFocus);
             verify(!list.keys.showsFocus(list.keys.currentRow));
+        }
+
+        // A list view focused before its rows arrive shows the focus on its edge, and on its
+        // current row once they come.
+        function test_listViewWithoutRowsShowsTheFocus() {
+            const view = createTemporaryObject(emptyListView, root);
+            const ring = findChild(view, "focusRing");
+            verify(ring);
+            verify(!ring.visible);
+            view.forceActiveFocus(Qt.TabFocusReason);
+            verify(ring.visible);
+            compare(ring.width, view.width);
+            view.model.append({ name: "198.51.100.10" });
+            tryVerify(() => view.currentItem !== null);
+            compare(view.currentItem.objectName, "198.51.100.10");
+            verify(!ring.visible);
+            view.focus = false;
+            view.model.clear();
+            view.forceActiveFocus(Qt.TabFocusReason);
+            tryVerify(() => ring.visible);
         }
 
         function test_listKeepsItsPlaceAndCurrentRowAcrossARefresh() {
