@@ -23,7 +23,8 @@
 #       name changed; "available" or "unavailable" when a control's availability changed;
 #       "window" when a window of the app became the active one; "unread", the event's type and
 #       why, where what an event tells could not be read from the app ("asked again" before each
-#       of the two further tries). It
+#       of the two further tries); "stale name", the kind, role and name, before a line whose
+#       name the accessibility library's cache held empty and the app itself gave. It
 #       hears every change of state (an object shown, hidden, focused, ...), of a focused object's
 #       name and of an active descendant, the events a screen reader speaks from: <file>.heard has
 #       the time of the last one heard, and <file>.busy is there while one is being read (the app
@@ -207,6 +208,8 @@ def listen(pid, out):
     # The object told focused last: a change of its name is told (known without asking the app,
     # which a busy app answers late).
     focused = [None]
+    # Names that the library's cache held empty, read again from the app (a line each).
+    stale = []
 
     def told(event):
         kind, node, more = None, event.source, ()
@@ -226,7 +229,15 @@ def listen(pid, out):
             return
         if kind == "name" and node != focused[0]:
             return
-        said = (kind, node.get_role_name(), words(node))
+        name = words(node)
+        if not name and kind in ("focus", "window"):
+            # The accessibility library's cached name, taken as the object was made, can be older
+            # than the object's own: asked of the app itself; the stale one is written down.
+            node.clear_cache()
+            name = words(node)
+            if name:
+                stale.append(f"stale name\t{kind}\t{node.get_role_name()}\t{name}")
+        said = (kind, node.get_role_name(), name)
         if kind == "focus":
             focused[0] = node
             try:
@@ -250,12 +261,15 @@ def listen(pid, out):
                         print(f"asked again\t{event.type}\t{error.message}", file=file)
             if line:
                 with open(out, "a", encoding="utf-8") as file:
+                    for note in stale:
+                        print(note, file=file)
                     print(line, file=file)
         except gi.repository.GLib.Error as error:
             # The object gone meanwhile, or the app did not answer: said, for a test that misses it.
             with open(out, "a", encoding="utf-8") as file:
                 print(f"unread\t{event.type}\t{error.message}", file=file)
         finally:
+            stale.clear()
             open(heard, "a").close()
             os.utime(heard)
             os.remove(busy)
