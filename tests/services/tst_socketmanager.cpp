@@ -363,13 +363,17 @@ private slots:
         QVERIFY(!channel.manager.socketConnected());
         QVERIFY(!channel.manager.socket());
         QTRY_COMPARE_WITH_TIMEOUT(told, 1, waitMs);
-        QString end;
-        for (const QJsonValue& connection : seen().value("connections").toArray()) {
-            if (connection.toObject().value("sid").toString() == sid) {
-                end = connection.toObject().value("disconnectReason").toString();
+        // The Orbel's record of the end (written as it handles the close, which the app may see
+        // done first).
+        const auto end = [this, &sid] {
+            for (const QJsonValue& connection : seen().value("connections").toArray()) {
+                if (connection.toObject().value("sid").toString() == sid) {
+                    return connection.toObject().value("disconnectReason").toString();
+                }
             }
-        }
-        QCOMPARE(end, QStringLiteral("client namespace disconnect"));
+            return QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(end(), QStringLiteral("client namespace disconnect"), waitMs);
         QTest::qWait(100);
         QCOMPARE(kinds(channel.updates), QStringList{"disconnected"});
         QCOMPARE(seen().value("handshakes").toArray().size(), 1);
