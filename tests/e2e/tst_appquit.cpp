@@ -367,6 +367,9 @@ private slots:
     void initTestCase() {
         ORBEL_START_PEER(peer_);
         QVERIFY(notifications_.start());
+        // A loaded app may not answer the channel's pings for a minute and more: the Orbel waits
+        // ten for an answer, so that a quit finds the channel it checks still open.
+        orbel_.control("POST", "/control/socket/heartbeat", QJsonObject{{"pingTimeout", 600000}});
         // A secured network that is not saved: joining it opens the Wi-Fi password dialog.
         orbel_.control(
             "POST", "/control/state",

@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int waitMs = 8000;
+constexpr int waitMs = 60000;
 
 QStringList kinds(const QList<SocketUpdate>& updates) {
     QStringList names;

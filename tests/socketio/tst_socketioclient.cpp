@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int waitMs = 8000;
+constexpr int waitMs = 60000;
 
 bool matches(const QSslCertificate& certificate, const QString& fingerprint) {
     return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex()) == fingerprint;

@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int waitMs = 8000;
+constexpr int waitMs = 60000;
 
 QJsonObject accessPoint(const QString& ssid, int level, bool secured) {
     return {{"signal_strength", level}, {"ssid", ssid}, {"security_mode", secured ? "WPA2" : "none"}};

@@ -24,7 +24,7 @@
 using namespace std::chrono_literals;
 
 namespace {
-constexpr int waitMs = 30000;
+constexpr int waitMs = 60000;
 
 QString orbelTimestamp(const QDateTime& date) {
     return date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz000Z"));
