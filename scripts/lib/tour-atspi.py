@@ -23,7 +23,7 @@
 #       name changed; "available" or "unavailable" when a control's availability changed;
 #       "window" when a window of the app became the active one; "unread", the event's type and
 #       why, where what an event tells could not be read from the app ("asked again" before each
-#       further try: as long as the app runs where it did not answer in time, else twice); "stale name", the kind, role and name, before a line whose
+#       of the two further tries); "stale name", the kind, role and name, before a line whose
 #       name the accessibility library's cache held empty and the app itself gave. It
 #       hears every change of state (an object shown, hidden, focused, ...), of a focused object's
 #       name and of an active descendant, the events a screen reader speaks from: <file>.heard has
@@ -202,11 +202,6 @@ def context(node):
     return " / ".join(names)
 
 
-def unanswered(error):
-    """Whether the app did not answer in time (rather than the object being gone)."""
-    return "appears to be hung" in error.message or "not receive a reply" in error.message.lower()
-
-
 def listen(pid, out):
     """Writes the events a screen reader speaks from, those of the app `pid`, to the file `out`."""
     heard, busy = out + ".heard", out + ".busy"
@@ -251,26 +246,18 @@ def listen(pid, out):
                 more = ("",)  # a grouping around it gone meanwhile: the focus is told still
         return "\t".join(said + more)
 
-    def app_runs():
-        try:
-            os.kill(pid, 0)
-            return True
-        except OSError:
-            return False
-
     def heard_one(event):
         open(busy, "w").close()
         try:
-            # A loaded app may not answer for minutes (building a window on two cores that run
-            # eight tests): asked again as long as it runs; another failure, twice more.
-            failures = 0
-            while True:
+            # A loaded app may not answer for a while (building a window): asked again twice. (Not
+            # more: once a call has gone unanswered, the library answers the next ones for that
+            # app at once with the same error.)
+            for attempt in range(3):
                 try:
                     line = told(event)
                     break
                 except gi.repository.GLib.Error as error:
-                    failures += 0 if unanswered(error) and app_runs() else 1
-                    if failures == 3:
+                    if attempt == 2:
                         raise
                     with open(out, "a", encoding="utf-8") as file:
                         print(f"asked again\t{event.type}\t{error.message}", file=file)
