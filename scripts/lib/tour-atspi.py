@@ -2,7 +2,8 @@
 # The tour's eyes and hands in the app, through the accessibility bus (AT-SPI): finds a window of
 # the app by its title and a control in it by its accessible name, clicks the control where it is
 # drawn (as a user does, with xdotool), after checking that the control is what is at that point,
-# and reads a control's state. Each command exits 1 with a line saying what it did not find.
+# and reads a control's state. Each command exits 1 with a line saying what it did not find, and 3
+# where the app did not answer (a call into it waits up to a minute, below).
 #
 #   tour-atspi.py click <pid> <window title> <name> [--lowest-within <name>]
 #       clicks the control named <name> (a regular expression matching the whole name); with
@@ -23,15 +24,12 @@
 #       name changed; "available" or "unavailable" when a control's availability changed;
 #       "window" when a window of the app became the active one; "unread", the event's type and
 #       why, where what an event tells could not be read from the app ("asked again" before each
-#       of the two further tries); "stale name", the kind, role and name, before a line whose
-#       name the accessibility library's cache held empty and the app itself gave. It
-#       hears every change of state (an object shown, hidden, focused, ...), of a focused object's
+#       further try, made for as long as the app runs where it did not answer); "stale name", the
+#       kind, role and name, before a line whose name the accessibility library's cache held empty
+#       and the app itself gave. It hears every change of state (an object shown, hidden, focused, ...), of a focused object's
 #       name and of an active descendant, the events a screen reader speaks from: <file>.heard has
 #       the time of the last one heard, and <file>.busy is there while one is being read (the app
 #       is asked about it)
-#
-# A call into the app waits up to a minute for its answer (the library's own limit, 0.8 s, gives up
-# on an app loaded by the sanitizers on two busy cores, and the listener would miss what it tells).
 import os
 import re
 import subprocess
@@ -41,20 +39,73 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 SCREEN = Atspi.CoordType.SCREEN
 
 
 def fail(message):
+    answered_throughout()
     print(f"tour-atspi: {message}", file=sys.stderr)
     sys.exit(1)
 
 
-def children(node):
+# How long a call into the app waits for its answer (the library's own limit, 0.8 s, gives up on an
+# app loaded by the sanitizers on two busy cores, and the listener would miss what it tells).
+CALL_TIMEOUT_MS = 60000
+
+
+class Unanswered(Exception):
+    """The app did not answer a call into it within CALL_TIMEOUT_MS."""
+
+
+# When this command started (monotonic).
+STARTED = time.monotonic()
+
+
+def answered_throughout():
+    """Raises Unanswered where the command's calls took as long as one call may wait: outside an
+    event's handling the library gives an unanswered call an empty answer (no name, no children),
+    not an error, so what was read then need not be what the app shows."""
+    if time.monotonic() - STARTED >= CALL_TIMEOUT_MS / 1000:
+        raise Unanswered()
+
+
+def unanswered(error):
+    """Whether the GLib error of a call into the app says that the app did not answer it (in time, or
+    since the library took it for hung), not that what was asked is gone."""
+    return any(words in error.message for words in ("Did not receive a reply", "appears to be hung",
+                                                     "Timeout was reached", "NoReply"))
+
+
+def running(pid):
     try:
-        return [c for c in (node.get_child_at_index(i) for i in range(node.get_child_count())) if c]
-    except gi.repository.GLib.Error:
+        os.kill(pid, 0)
+        return True
+    except ProcessLookupError:
+        return False
+
+
+def wait_for_answer():
+    """Runs the main loop for a second, a turn every 50 ms: the library reads the app's answer to its
+    ping there. (Not a blocking turn: while an event is being read, the library's queue of events
+    keeps an idle source ready, and a blocking turn would spin on it.)"""
+    context = GLib.MainContext.default()
+    for _ in range(20):
+        time.sleep(0.05)
+        context.iteration(False)
+
+
+def children(node):
+    """The children of `node`; none where it is gone meanwhile."""
+    try:
+        count = node.get_child_count()
+        if count < 0:
+            raise Unanswered()  # no count: the object gone meanwhile, or the app did not answer
+        return [c for c in (node.get_child_at_index(i) for i in range(count)) if c]
+    except gi.repository.GLib.Error as error:
+        if unanswered(error):
+            raise
         return []
 
 
@@ -62,7 +113,9 @@ def showing(node):
     try:
         states = node.get_state_set()
         return states.contains(Atspi.StateType.SHOWING) and states.contains(Atspi.StateType.VISIBLE)
-    except gi.repository.GLib.Error:
+    except gi.repository.GLib.Error as error:
+        if unanswered(error):
+            raise
         return False
 
 
@@ -176,6 +229,7 @@ def click(pid, title, name, lowest_within=None):
     hit = at_point(window, x, y)
     if not inside(hit, target):
         fail(f'a click at {x},{y} for "{target.get_name()}" would land on {hit.get_role_name()} "{hit.get_name()}"')
+    answered_throughout()
     # Pointed at first, and held a moment: a Qt Quick button takes a press only where the pointer
     # has been seen.
     subprocess.run(["xdotool", "mousemove", str(x), str(y), "sleep", "0.2", "mousedown", "1", "sleep", "0.1",
@@ -249,18 +303,20 @@ def listen(pid, out):
     def heard_one(event):
         open(busy, "w").close()
         try:
-            # A loaded app may not answer for a while (building a window): asked again twice. (Not
-            # more: once a call has gone unanswered, the library answers the next ones for that
-            # app at once with the same error.)
-            for attempt in range(3):
+            # A loaded app may not answer for a while (building a window): asked again as long as it
+            # runs. Once a call has gone unanswered, the library fails the next ones for that app at
+            # once ("hung") until the app has answered a ping the library sent it; that answer is
+            # read by the main loop, which is run meanwhile (events that come are queued, in order).
+            while True:
                 try:
                     line = told(event)
                     break
                 except gi.repository.GLib.Error as error:
-                    if attempt == 2:
+                    if not unanswered(error) or not running(pid):
                         raise
                     with open(out, "a", encoding="utf-8") as file:
                         print(f"asked again\t{event.type}\t{error.message}", file=file)
+                    wait_for_answer()
             if line:
                 with open(out, "a", encoding="utf-8") as file:
                     for note in stale:
@@ -287,11 +343,23 @@ def listen(pid, out):
 
 
 def main():
-    args = sys.argv[1:]
+    try:
+        run(sys.argv[1:])
+    except Unanswered:
+        print("tour-atspi: the app did not answer (or what was asked went meanwhile)", file=sys.stderr)
+        sys.exit(3)
+    except gi.repository.GLib.Error as error:
+        if not unanswered(error):
+            raise
+        print(f"tour-atspi: the app did not answer: {error.message}", file=sys.stderr)
+        sys.exit(3)
+
+
+def run(args):
     if len(args) < 3:
         fail("usage: click|state|names|focused|listen <pid> <window title or file> ...")
     Atspi.init()
-    Atspi.set_timeout(60000, 60000)
+    Atspi.set_timeout(CALL_TIMEOUT_MS, CALL_TIMEOUT_MS)
     command, pid, title = args[0], int(args[1]), args[2]
     if command == "listen":
         listen(pid, title)
@@ -302,7 +370,9 @@ def main():
     elif command == "state":
         target = control(app_window(pid, title), args[3])
         state = getattr(Atspi.StateType, args[4].upper())
-        sys.exit(0 if target.get_state_set().contains(state) else 1)
+        has = target.get_state_set().contains(state)
+        answered_throughout()
+        sys.exit(0 if has else 1)
     elif command == "focused":
         # The deepest of those that say so (a tab bar and its tab both do); a list's current row
         # says so too, told after the list.
@@ -314,10 +384,12 @@ def main():
             fail(f'nothing has the focus in the window "{title}"')
         deepest = next(c for c in reversed(controls) if not any(inside(o, c) and o != c for o in controls))
         row = (rows[0].get_role_name(), rows[0].get_name() or "") if rows else ()
+        answered_throughout()
         print(deepest.get_role_name(), deepest.get_name() or "", *box(deepest), *row, sep="\t")
     elif command == "names":
-        for c in shown_controls(app_window(pid, title)):
-            print(c.get_role_name(), repr(c.get_name()), box(c))
+        lines = [f"{c.get_role_name()} {c.get_name()!r} {box(c)}" for c in shown_controls(app_window(pid, title))]
+        answered_throughout()
+        print(*lines, sep="\n")
     else:
         fail(f"unknown command {command}")
 

@@ -179,11 +179,20 @@ close_window() {
   done
   fail "the window \"$1\" did not close"
 }
-# The accessibility bus: `atspi <command> <window title> ...` (scripts/lib/tour-atspi.py) on the app.
+# The accessibility bus: `atspi <command> <window title> ...` (scripts/lib/tour-atspi.py) on the app,
+# asked again (up to ten times, while the app runs) where it did not answer within a minute (a loaded
+# app stalls a minute and more building a window: what it answers then is what the step needs).
 atspi() {
-  local command=$1
+  local command=$1 status try
   shift
-  DBUS_SESSION_BUS_ADDRESS=$(cat "$work/session-bus") /usr/bin/python3 scripts/lib/tour-atspi.py "$command" "$app_pid" "$@"
+  for try in {1..10}; do
+    DBUS_SESSION_BUS_ADDRESS=$(cat "$work/session-bus") /usr/bin/python3 scripts/lib/tour-atspi.py "$command" "$app_pid" "$@" &&
+      return 0
+    status=$?
+    ((status == 3)) && ! app_ended || return "$status"
+    echo "$tour_name: note: the app did not answer on the accessibility bus (try $try)" >&2
+  done
+  return "$status"
 }
 # Clicks the control named `$2` in the window titled `$1` (more arguments go to the helper); fails
 # the step `$3` when it is not found or something else is drawn where it is.
