@@ -10,7 +10,8 @@
 // polls. A close the app left at its bound (its log says so) is taken only where the Orbel's own
 // record shows the disconnect came that late after the quit began, on a machine loaded beyond the
 // bound. The quit alone, from the click on Quit or the
-// signal to the process's end, takes at most 30 s, also when the Orbel no longer answers. No quit
+// signal to the process's end, takes at most 30 s (on the optimised build; under the sanitizers,
+// where a loaded app stalls for as long, it ends), also when the Orbel no longer answers. No quit
 // posts "Connection Lost": the Orbel stays connected (the test plays the desktop's notification
 // service on its private bus).
 #include "AwaitTask.h"
@@ -34,10 +35,15 @@
 
 namespace {
 const QString serialNumber = QStringLiteral("ORB-0001");
-// The longest the app may take to end after being asked: a quit that hangs meets it. Most quits
-// take 1 to 4 s on two loaded cores under the sanitizers, where the whole app at times stalls for
-// over 10 s (one quit in about eighty took 15 s there).
+// The longest the app may take to end after being asked: a quit that hangs meets it. Judged on the
+// optimised build (tst_appquit_*_optimised). Most quits take 1 to 4 s on two loaded cores under the
+// sanitizers, but there the whole app at times stalls for a minute (quits of 30 s have been seen):
+// there the limit catches only a quit that hangs.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 quitLimitMs = 120000;
+#else
 constexpr qint64 quitLimitMs = 30000;
+#endif
 // The longest the app waits for the Orbel to take its close (the channel's bound).
 const qint64 closeBoundMs = SocketIoOptions{}.closeTimeout.count();
 // The longest the test waits for the app's channel to be as the row expects before the quit (the

@@ -20,6 +20,19 @@
 #include <QtTest>
 
 namespace {
+// The longest the test waits for what it waits for (an app started, signed in, ended): on two
+// loaded cores under the sanitizers an app's start alone has taken over 20 s.
+constexpr int waitMs = 120000;
+// The longest a second launch may take from its start to its end, handing over: well within a
+// second on the optimised build (tst_secondlaunch_optimised), where the budget is judged; under the
+// sanitizers on two loaded cores, where a launch's start alone has taken over 20 s, it catches only
+// a launch that stays.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 secondLaunchBudgetMs = 60000;
+#else
+constexpr qint64 secondLaunchBudgetMs = 8000;
+#endif
+
 // What xdotool prints, trimmed; empty when it fails (no window found).
 QString xdotool(const QStringList& arguments) {
     QProcess tool;
@@ -82,36 +95,35 @@ private slots:
         QVERIFY(first.waitForStarted());
         QByteArray firstOutput;
         QTRY_VERIFY2_WITH_TIMEOUT(icons->items().size() == 1,
-                                  (firstOutput += first.readAll()).right(3000).constData(), 20000);
+                                  (firstOutput += first.readAll()).right(3000).constData(), waitMs);
 
         QProcess second;
         QElapsedTimer clock;
         clock.start();
         startApp(second);
-        QVERIFY(second.waitForFinished(20000));
+        QVERIFY(second.waitForFinished(waitMs));
         const qint64 elapsed = clock.elapsed();
         const QByteArray secondOutput = second.readAll();
         qInfo("The second launch ended after %lld ms", static_cast<long long>(elapsed));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QVERIFY2(second.exitCode() == 0, secondOutput.right(3000).constData());
         QVERIFY(secondOutput.contains("YorvClient is already running"));
-        // Generous for a sanitizer build on a loaded machine; an optimised build ends well within a second.
-        QVERIFY2(elapsed < 8000, secondOutput.right(3000).constData());
+        QVERIFY2(elapsed < secondLaunchBudgetMs, secondOutput.right(3000).constData());
 
         QTRY_VERIFY2_WITH_TIMEOUT((firstOutput += first.readAll()).contains("Another launch of the app"),
-                                  firstOutput.right(3000).constData(), 10000);
+                                  firstOutput.right(3000).constData(), waitMs);
         QCOMPARE(first.state(), QProcess::Running);
         QCOMPARE(icons->items().size(), 1);
 
         // Once the running app has gone, a launch is the app again.
         first.terminate();
-        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(first.waitForFinished(waitMs));
         QProcess third;
         startApp(third);
-        QTRY_VERIFY_WITH_TIMEOUT(icons->items().size() == 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(icons->items().size() == 2, waitMs);
         QCOMPARE(third.state(), QProcess::Running);
         third.terminate();
-        QVERIFY(third.waitForFinished(10000));
+        QVERIFY(third.waitForFinished(waitMs));
         icons->registered.clear();
     }
 
@@ -134,7 +146,7 @@ private slots:
         windowManager.start(QStringLiteral("openbox"), {});
         QVERIFY(windowManager.waitForStarted());
         // The window manager is there once it has put its mark on the screen.
-        QTRY_VERIFY_WITH_TIMEOUT(windowManagerRunning(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(windowManagerRunning(), desktopWaitMs);
 
         QProcess first;
         startApp(first, QStringLiteral("xcb"));
@@ -142,7 +154,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(
             (firstOutput += first.readAll()).contains("Device state: connectedAuthenticated") &&
                 icons_->items().size() == 1,
-            firstOutput.right(3000).constData(), 30000);
+            firstOutput.right(3000).constData(), waitMs);
         const QString pid = QString::number(first.processId());
         const QStringList appWindows{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                      QStringLiteral("--pid"), pid};
@@ -151,7 +163,7 @@ private slots:
         xdotool({QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("200")});
         QProcess second;
         startApp(second, QStringLiteral("xcb"));
-        QVERIFY(second.waitForFinished(20000));
+        QVERIFY(second.waitForFinished(waitMs));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QVERIFY2(second.exitCode() == 0, second.readAll().right(3000).constData());
 
@@ -159,7 +171,7 @@ private slots:
         QString window;
         QTRY_VERIFY2_WITH_TIMEOUT(!(window = xdotool(appWindows)).isEmpty() &&
                                       xdotool({QStringLiteral("getactivewindow")}) == window,
-                                  (firstOutput += first.readAll()).right(3000).constData(), 20000);
+                                  (firstOutput += first.readAll()).right(3000).constData(), waitMs);
         QCOMPARE(xdotool({QStringLiteral("getwindowname"), window}), QStringLiteral("Yorv"));
         const QStringList geometry =
             xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).split(u'\n');
@@ -188,7 +200,7 @@ private slots:
         QCOMPARE(desktopEntryValue(QStringLiteral("StartupWMClass")), name);
 
         first.terminate();
-        QVERIFY(first.waitForFinished(20000));
+        QVERIFY(first.waitForFinished(waitMs));
         QCOMPARE(first.exitCode(), 0);
         windowManager.terminate();
         windowManager.waitForFinished(5000);
