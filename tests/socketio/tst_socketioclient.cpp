@@ -568,6 +568,10 @@ private slots:
     void closeEndsWithinItsBoundWhenTheServerDoesNotAnswer_data() { closeTellsTheServer_data(); }
     void closeEndsWithinItsBoundWhenTheServerDoesNotAnswer() {
         QFETCH(bool, upgrade);
+        // The server's pings five minutes apart: on a loaded machine writing what the WebSocket
+        // row sends has taken longer than the usual interval and timeout together, and the server,
+        // reading nothing, ended the session, which ended the close before its bound.
+        socketControl(QStringLiteral("heartbeat"), {{"pingInterval", 300000}, {"pingTimeout", 20000}});
         SocketIoOptions options = this->options(upgrade);
         options.closeTimeout = 200ms;
         OpenedClient opened(options);
