@@ -47,8 +47,9 @@ constexpr qint64 quitLimitMs = 30000;
 // The longest the app waits for the Orbel to take its close (the channel's bound).
 const qint64 closeBoundMs = SocketIoOptions{}.closeTimeout.count();
 // The longest the test waits for the app's channel to be as the row expects before the quit (the
-// driver gives up a step after a minute).
-constexpr qint64 channelWaitMs = 45000;
+// driver gives up a step after five minutes): a loaded app has taken over a minute to move to the
+// WebSocket.
+constexpr qint64 channelWaitMs = 240000;
 
 QString logFile() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
@@ -260,9 +261,9 @@ class TestAppQuit : public QObject {
                 // A quit past its limit is not waited for further.
                 return !running || (quitting.isValid() && quitting.elapsed() > quitLimitMs);
             },
-            // A step of the driver gives up after a minute (status 97); on two loaded cores under
-            // the sanitizers, start and scene together have taken over two.
-            300000);
+            // A step of the driver gives up after five minutes (status 97); on two loaded cores
+            // under the sanitizers, start and scene together have taken over two.
+            900000);
         const qint64 quitMs = quitting.isValid() ? quitting.elapsed() : -1;
         ended = ended && app.state() == QProcess::NotRunning;
         qInfo("The quit took %lld ms", quitMs);

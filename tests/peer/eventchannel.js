@@ -78,8 +78,9 @@ function attach(httpsServer, state, control) {
         path : '/socket.io/',
         // A client on a loaded machine (sanitizers, two busy cores) can stall longer than Engine.IO's
         // 10 s while it moves to the WebSocket, which the server then closes: the client stays on
-        // polling for good, and a test that expects the WebSocket fails. The server waits longer.
-        upgradeTimeout : 60000,
+        // polling for good, and a test that expects the WebSocket fails. The server waits longer (a
+        // loaded app has taken over a minute).
+        upgradeTimeout : 600000,
         perMessageDeflate : false,
         httpCompression : false,
         serveClient : false,

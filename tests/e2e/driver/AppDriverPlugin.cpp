@@ -43,7 +43,7 @@ int setupPage() {
 class AppDriver : public QObject {
 public:
     AppDriver(const QString& scene, bool quitThroughMenu)
-        : steps_(std::chrono::seconds(60), this) {
+        : steps_(std::chrono::minutes(5), this) {
         connect(&steps_, &StepRunner::failed, this, [](const QString& what) {
             say(QStringLiteral("failed at ") + what);
             QCoreApplication::exit(97);
