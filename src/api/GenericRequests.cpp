@@ -177,12 +177,30 @@ QCoro::Task<RawReply> transfer(URLRequest request, FetchKind kind) {
         raw->abort();
     };
     const auto timeoutInterval = std::chrono::milliseconds(qint64(request.timeoutInterval * 1000));
+    // The time without progress is the server's silence, not this thread's: where the timer fires
+    // a second late or more (or an interval, where that is shorter), this thread was held up (a
+    // loaded machine), and what came meanwhile waits behind it; the timer runs once more, so that it
+    // is looked at first.
+    QElapsedTimer sinceProgress;
+    bool heldUpOnce = false;
     QTimer timer;
     timer.setSingleShot(true);
     timer.setInterval(timeoutInterval);
     QObject::connect(&timer, &QTimer::timeout, reply.get(),
-                     [timeOut] { timeOut(QStringLiteral("The request timed out.")); });
-    const auto restart = [&timer] { timer.start(); };
+                     [timeOut, &timer, &sinceProgress, &heldUpOnce, timeoutInterval] {
+                         const qint64 late = sinceProgress.elapsed() - timeoutInterval.count();
+                         if (!heldUpOnce && late >= std::min<qint64>(1000, timeoutInterval.count())) {
+                             heldUpOnce = true;
+                             timer.start();
+                             return;
+                         }
+                         timeOut(QStringLiteral("The request timed out."));
+                     });
+    const auto restart = [&timer, &sinceProgress, &heldUpOnce] {
+        sinceProgress.start();
+        heldUpOnce = false;
+        timer.start();
+    };
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &timer, restart);
     QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &timer, restart);
     QTimer deadline;
@@ -192,7 +210,7 @@ QCoro::Task<RawReply> transfer(URLRequest request, FetchKind kind) {
         timeOut(QStringLiteral("The request timed out: it did not end within %1 s.")
                     .arg(double(deadline.interval()) / 1000));
     });
-    timer.start();
+    restart();
     deadline.start();
     co_await reply.get();
     timer.stop();

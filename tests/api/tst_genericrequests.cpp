@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 QList<QByteArray> headerValues(const QJsonObject& request, const QString& name) {
@@ -383,6 +384,19 @@ private slots:
         QVERIFY(outcome.succeeded());
         QVERIFY(outcome.value->result.isSuccess());
         QVERIFY(outcome.value->duration >= 0.15);
+    }
+
+    // The time without progress is the server's silence, not this thread's: an answer that came
+    // while the thread was held up past the interval (a loaded machine) is taken.
+    void answerThatCameWhileThisThreadWasHeldUpIsTaken() {
+        orbel.next({{QStringLiteral("delayMs"), 200}});
+        auto task = fetch<APICloudStatus>(
+            request(QStringLiteral("/api/v1/cloud/"), APIRequestMethod::get, 1).urlRequest());
+        // Held up while the request is on its way: the answer comes at 0.2 s, the interval ends at
+        // 1 s (the whole request's deadline at 4 s).
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        const auto outcome = awaitTask(std::move(task));
+        QVERIFY2(outcome.succeeded(), qPrintable(logText().right(400)));
     }
 
     void droppedConnectionIsUnreachable() {
